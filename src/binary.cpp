@@ -1,0 +1,167 @@
+// Little-endian field reading and writing over byte buffers, whole-file
+// reading, and saving through a synced temporary file and a rename.
+#include "binary.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int binary_load_file(const char *path, std::vector<Uint8> *contents) {
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr) {
+        return -1;
+    }
+    std::vector<Uint8> bytes;
+    Uint8 chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    // A directory opens on some systems and then fails to read.
+    bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed) {
+        return -1;
+    }
+    contents->swap(bytes);
+    return 0;
+}
+
+binary_reader_struct binary_reader(const Uint8 *data, size_t size) {
+    binary_reader_struct reader;
+    reader.data = data;
+    reader.size = size;
+    reader.position = 0;
+    return reader;
+}
+
+binary_reader_struct binary_reader(const std::vector<Uint8> &data) {
+    return binary_reader(data.data(), data.size());
+}
+
+void binary_seek(binary_reader_struct *reader, size_t position) {
+    reader->position = position;
+}
+
+size_t binary_remaining(const binary_reader_struct *reader) {
+    return reader->position < reader->size ? reader->size - reader->position : 0;
+}
+
+// Claims width bytes at the position; on a short buffer moves to the end.
+static const Uint8 *claim(binary_reader_struct *reader, size_t width) {
+    if (binary_remaining(reader) < width) {
+        if (reader->position < reader->size) {
+            reader->position = reader->size;
+        }
+        return nullptr;
+    }
+    const Uint8 *field = reader->data + reader->position;
+    reader->position += width;
+    return field;
+}
+
+bool binary_read_u8(binary_reader_struct *reader, Uint8 *value) {
+    const Uint8 *field = claim(reader, 1);
+    if (field == nullptr) {
+        return false;
+    }
+    *value = field[0];
+    return true;
+}
+
+bool binary_read_u16(binary_reader_struct *reader, Uint16 *value) {
+    const Uint8 *field = claim(reader, 2);
+    if (field == nullptr) {
+        return false;
+    }
+    *value = static_cast<Uint16>(field[0] | (field[1] << 8));
+    return true;
+}
+
+bool binary_read_s16(binary_reader_struct *reader, Sint16 *value) {
+    Uint16 bits = 0;
+    if (!binary_read_u16(reader, &bits)) {
+        return false;
+    }
+    *value = static_cast<Sint16>(bits);
+    return true;
+}
+
+void binary_put_u8(std::vector<Uint8> *out, Uint8 value) {
+    out->push_back(value);
+}
+
+void binary_put_u16(std::vector<Uint8> *out, Uint16 value) {
+    out->push_back(static_cast<Uint8>(value & 0xFF));
+    out->push_back(static_cast<Uint8>(value >> 8));
+}
+
+void binary_put_s16(std::vector<Uint8> *out, Sint16 value) {
+    binary_put_u16(out, static_cast<Uint16>(value));
+}
+
+// The directory part of path, with its trailing slash, or "" for a bare name.
+static std::string directory_of(const char *path) {
+    const char *slash = strrchr(path, '/');
+    return slash == nullptr ? std::string() : std::string(path, slash + 1);
+}
+
+static bool write_all(int fd, const Uint8 *data, size_t size) {
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+int binary_write_temporary(const char *path, const std::vector<Uint8> &data,
+                           std::string *temporary_path) {
+    // The temporary lies beside its target so that the rename stays on one file system.
+    std::string name = directory_of(path) + ".quorvedit-XXXXXX";
+    std::vector<char> pattern(name.begin(), name.end());
+    pattern.push_back('\0');
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        return -1;
+    }
+    bool written = write_all(fd, data.data(), data.size());
+    written = written && fsync(fd) == 0;
+    // Keep the usual permissions of a file the game's tools would write.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    written = close(fd) == 0 && written;
+    if (!written) {
+        unlink(pattern.data());
+        return -1;
+    }
+    temporary_path->assign(pattern.data());
+    return 0;
+}
+
+int binary_replace(const char *temporary_path, const char *path) {
+    if (rename(temporary_path, path) != 0) {
+        unlink(temporary_path);
+        return -1;
+    }
+    return 0;
+}
+
+int binary_save_file(const char *path, const std::vector<Uint8> &data) {
+    std::string temporary;
+    if (binary_write_temporary(path, data, &temporary) != 0) {
+        return -1;
+    }
+    return binary_replace(temporary.c_str(), path);
+}

@@ -1,0 +1,56 @@
+// Little-endian reading and writing of the game's binary files: every file
+// format goes through these helpers, so no read or write can leave its buffer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// A read position over a byte buffer that the reader does not own.
+struct binary_reader_struct {
+    const Uint8 *data;
+    size_t size;
+    size_t position;
+};
+
+// Reads the whole file at path into *contents (replacing what it held).
+// Returns 0, or -1 when the file cannot be opened or read (a directory, say);
+// prints nothing, so that the caller can report the path from its own line.
+int binary_load_file(const char *path, std::vector<Uint8> *contents);
+
+// Returns a reader at position 0 of the size bytes at data.
+binary_reader_struct binary_reader(const Uint8 *data, size_t size);
+binary_reader_struct binary_reader(const std::vector<Uint8> &data);
+
+// Moves the reader to position, which may lie beyond the end; reads there fail.
+void binary_seek(binary_reader_struct *reader, size_t position);
+
+// Bytes left between the reader's position and the end (0 beyond the end).
+size_t binary_remaining(const binary_reader_struct *reader);
+
+// Each reads one field and advances the position by its width.
+// Returns false, and leaves *value untouched, when the field does not lie
+// wholly inside the buffer; the position then moves to the end.
+bool binary_read_u8(binary_reader_struct *reader, Uint8 *value);
+bool binary_read_u16(binary_reader_struct *reader, Uint16 *value);
+bool binary_read_s16(binary_reader_struct *reader, Sint16 *value);
+
+// Each appends one field, little-endian, to *out.
+void binary_put_u8(std::vector<Uint8> *out, Uint8 value);
+void binary_put_u16(std::vector<Uint8> *out, Uint16 value);
+void binary_put_s16(std::vector<Uint8> *out, Sint16 value);
+
+// Writes data into a new temporary file in the directory of path, then
+// flushes and syncs it. Returns 0 and the temporary's name in *temporary_path,
+// or -1 when it cannot be created or fully written; then nothing is left behind.
+int binary_write_temporary(const char *path, const std::vector<Uint8> &data,
+                           std::string *temporary_path);
+
+// Renames temporary_path over path. Returns 0, or -1 (the temporary is then removed).
+int binary_replace(const char *temporary_path, const char *path);
+
+// Writes data to path through a synced temporary and a rename, so that path
+// holds either its old bytes or all of the new ones. Returns 0 or -1.
+int binary_save_file(const char *path, const std::vector<Uint8> &data);

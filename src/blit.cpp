@@ -1,0 +1,62 @@
+// The four-plane de-interleave of the game's planar images, and the dashed
+// outline that marks the selection.
+#include "blit.h"
+
+void decode_blk(Uint8 *dest, const Uint8 *src, int size) {
+    int o = 0;
+    for (int p = 0; p < 4; p++) {
+        for (int j = 0; p + j < size; j += 4) {
+            dest[p + j] = src[o++];
+        }
+    }
+}
+
+// Dash phase of the next outline pixel, 0 to 7; lives for the whole process.
+static int b = 0;
+
+// Walks one side of length pixels from (column, row) by (step_x, step_y),
+// writing the pixels that lie on the surface, and moves the phase on by the
+// side's length whether or not its pixels were visible.
+static void dash_side(SDL_Surface *dest, long long column, long long row, int step_x, int step_y,
+                      long long length) {
+    if (length <= 0) {
+        return;
+    }
+    // Positions i in [first, last) lie on the surface.
+    long long first = 0;
+    long long last = length;
+    long long extent = step_x != 0 ? dest->w : dest->h;
+    long long start = step_x != 0 ? column : row;
+    long long fixed = step_x != 0 ? row : column;
+    long long fixed_extent = step_x != 0 ? dest->h : dest->w;
+    int step = step_x != 0 ? step_x : step_y;
+    if (fixed < 0 || fixed >= fixed_extent) {
+        last = 0;
+    } else if (step > 0) {
+        first = start < 0 ? -start : 0;
+        last = extent - start < length ? extent - start : length;
+    } else {
+        first = start >= extent ? start - extent + 1 : 0;
+        last = start + 1 < length ? start + 1 : length;
+    }
+    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    for (long long i = first; i < last; i++) {
+        long long c = column + i * step_x;
+        long long r = row + i * step_y;
+        pixels[r * dest->pitch + c] = ((b + i) & 7) <= 3 ? 255 : 0;
+    }
+    b = static_cast<int>((b + length) & 7);
+}
+
+void box_dashed(SDL_Surface *dest, int x, int y, int width, int height) {
+    int bb = b;
+    if (width > 0 && height > 0) {
+        long long w = static_cast<long long>(width) - 1;
+        long long h = static_cast<long long>(height) - 1;
+        dash_side(dest, x, y, 1, 0, w);
+        dash_side(dest, x + w, y, 0, 1, h);
+        dash_side(dest, x + w, y + h, -1, 0, w);
+        dash_side(dest, x, y + h, 0, -1, h);
+    }
+    b = (bb + 1) % 8;
+}

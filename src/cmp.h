@@ -1,0 +1,30 @@
+// Compressed animation sets: an index file (.IND) of sizes and frame counts
+// and a stream file (.CMP) of four-plane, nibble-coded frames.
+#pragma once
+
+#include <SDL.h>
+
+// One animation: frames code streams; frame_size[j] is the length of frame j,
+// so that a frame cut short by the end of its file is never read past.
+struct cmp_animation_struct {
+    Uint8 width;
+    Uint8 height;
+    Uint8 frames;
+    Uint8 **frame;
+    int *frame_size;
+};
+
+struct cmp_struct {
+    int animations;
+    cmp_animation_struct *animation;
+};
+
+// Loads name.IND and name.CMP. Returns 0, or -1 (reported) with *cmp untouched.
+int cmp_load(cmp_struct *cmp, const char *name);
+
+// Releases everything cmp_load allocated and empties the record. Safe to repeat.
+void cmp_free(cmp_struct *cmp);
+
+// Draws frame frame of animation animation with its origin at (x, y),
+// clipped to dest. An animation or frame that does not exist draws nothing.
+void cmp_blit(SDL_Surface *dest, int x, int y, const cmp_struct *cmp, int animation, int frame);

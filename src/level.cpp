@@ -1,0 +1,256 @@
+// The level header and its two object lists: reading and writing the three
+// level files under LEVELS/, and the operations on the object lists.
+#include "level.h"
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "binary.h"
+#include "memory.h"
+#include "style.h"
+
+level_struct level;
+
+// Each object file record is id, x and y: 6 bytes, little-endian.
+static const size_t object_record_size = 6;
+
+int level_load(level_struct *level, int n) {
+    char level_n[32];
+    char obs_n[32];
+    snprintf(level_n, sizeof level_n, "LEVELS/LEVEL%03d.DAT", n);
+    std::vector<Uint8> contents;
+    if (binary_load_file(level_n, &contents) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, level_n);
+        return -1;
+    }
+    // A short file leaves the fields wholly beyond its end as they were.
+    binary_reader_struct reader = binary_reader(contents);
+    binary_read_u16(&reader, &level->tribe);
+    binary_read_u16(&reader, &level->cave_map);
+    binary_read_u16(&reader, &level->cave_raw);
+    binary_read_u16(&reader, &level->temp);
+    binary_read_u16(&reader, &level->perm);
+    binary_read_u16(&reader, &level->style);
+    binary_read_u16(&reader, &level->width);
+    binary_read_u16(&reader, &level->height);
+    binary_read_u16(&reader, &level->x);
+    binary_read_u16(&reader, &level->y);
+    binary_read_u16(&reader, &level->time);
+    binary_read_u8(&reader, &level->extra_quorvels);
+    binary_read_u8(&reader, &level->unknown);
+    binary_read_u16(&reader, &level->release_rate);
+    binary_read_u16(&reader, &level->release_delay);
+    binary_read_u16(&reader, &level->enemies);
+
+    snprintf(obs_n, sizeof obs_n, "LEVELS/TEMP%03d.OBS", level->temp);
+    if (level_load_objects(&level->objects[1], &level->object[1], obs_n) != 0) {
+        return -1;
+    }
+    snprintf(obs_n, sizeof obs_n, "LEVELS/PERM%03d.OBS", level->perm);
+    if (level_load_objects(&level->objects[0], &level->object[0], obs_n) != 0) {
+        return -1;
+    }
+    return 0;
+}
+
+int level_load_objects(int *objects, level_object_struct **object, const char *obs_n) {
+    std::vector<Uint8> contents;
+    if (binary_load_file(obs_n, &contents) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, obs_n);
+        return -1;
+    }
+    // A trailing remainder of 1 to 5 bytes is not a record.
+    size_t count = contents.size() / object_record_size;
+    level_object_struct *array =
+        static_cast<level_object_struct *>(memory_alloc(count, sizeof(level_object_struct)));
+    binary_reader_struct reader = binary_reader(contents);
+    for (size_t i = 0; i < count; i++) {
+        array[i].id = 0;
+        array[i].x = 0;
+        array[i].y = 0;
+        binary_read_u16(&reader, &array[i].id);
+        binary_read_s16(&reader, &array[i].x);
+        binary_read_s16(&reader, &array[i].y);
+        array[i].style_id = -1;
+    }
+    *objects = static_cast<int>(count);
+    *object = array;
+    return 0;
+}
+
+static std::vector<Uint8> level_header_bytes(const level_struct *level) {
+    std::vector<Uint8> out;
+    binary_put_u16(&out, level->tribe);
+    binary_put_u16(&out, level->cave_map);
+    binary_put_u16(&out, level->cave_raw);
+    binary_put_u16(&out, level->temp);
+    binary_put_u16(&out, level->perm);
+    binary_put_u16(&out, level->style);
+    binary_put_u16(&out, level->width);
+    binary_put_u16(&out, level->height);
+    binary_put_u16(&out, level->x);
+    binary_put_u16(&out, level->y);
+    binary_put_u16(&out, level->time);
+    binary_put_u8(&out, level->extra_quorvels);
+    binary_put_u8(&out, level->unknown);
+    binary_put_u16(&out, level->release_rate);
+    binary_put_u16(&out, level->release_delay);
+    binary_put_u16(&out, level->enemies);
+    return out;
+}
+
+static std::vector<Uint8> level_object_bytes(int objects, const level_object_struct *object) {
+    std::vector<Uint8> out;
+    for (int i = 0; i < objects; i++) {
+        binary_put_u16(&out, object[i].id);
+        binary_put_s16(&out, object[i].x);
+        binary_put_s16(&out, object[i].y);
+    }
+    return out;
+}
+
+// A rename cannot put a file where a directory or other non-file stands;
+// finding that out before the first rename keeps a save all or nothing.
+static bool replaceable(const char *path) {
+    struct stat status;
+    if (lstat(path, &status) != 0) {
+        return true;
+    }
+    return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
+}
+
+static void remove_temporaries(const std::string *temporaries, int count) {
+    for (int i = 0; i < count; i++) {
+        unlink(temporaries[i].c_str());
+    }
+}
+
+int level_save(level_struct *level, int n) {
+    char paths[3][32];
+    snprintf(paths[0], sizeof paths[0], "LEVELS/LEVEL%03d.DAT", n);
+    snprintf(paths[1], sizeof paths[1], "LEVELS/TEMP%03d.OBS", level->temp);
+    snprintf(paths[2], sizeof paths[2], "LEVELS/PERM%03d.OBS", level->perm);
+
+    Uint8 extra_quorvels = 0;
+    Uint16 enemies = 0;
+    for (int i = 0; i < level->objects[0]; i++) {
+        Uint16 id = level->object[0][i].id;
+        if (id >= 10006 && id <= 10007) {
+            extra_quorvels++;
+        }
+        if (id >= 10008 && id <= 10017) {
+            enemies++;
+        }
+    }
+
+    std::string temporaries[3];
+    level_struct counted = *level;
+    counted.extra_quorvels = extra_quorvels;
+    counted.enemies = enemies;
+    if (!replaceable(paths[0]) ||
+        binary_write_temporary(paths[0], level_header_bytes(&counted), &temporaries[0]) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[0]);
+        return -1;
+    }
+    // From here on the record holds the recomputed counters, even if a list fails.
+    level->extra_quorvels = extra_quorvels;
+    level->enemies = enemies;
+
+    if (!replaceable(paths[1]) ||
+        binary_write_temporary(paths[1], level_object_bytes(level->objects[1], level->object[1]),
+                               &temporaries[1]) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[1]);
+        remove_temporaries(temporaries, 1);
+        return -1;
+    }
+    if (!replaceable(paths[2]) ||
+        binary_write_temporary(paths[2], level_object_bytes(level->objects[0], level->object[0]),
+                               &temporaries[2]) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[2]);
+        remove_temporaries(temporaries, 2);
+        return -1;
+    }
+    for (int i = 0; i < 3; i++) {
+        if (binary_replace(temporaries[i].c_str(), paths[i]) != 0) {
+            printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[i]);
+            remove_temporaries(temporaries + i + 1, 2 - i);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int level_save_objects(int objects, const level_object_struct *object, const char *obs_n) {
+    if (!replaceable(obs_n) || binary_save_file(obs_n, level_object_bytes(objects, object)) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, obs_n);
+        return -1;
+    }
+    return 0;
+}
+
+void level_free(level_struct *level) {
+    for (int type = 0; type < 2; type++) {
+        memory_free(level->object[type]);
+        level->object[type] = nullptr;
+        level->objects[type] = 0;
+    }
+}
+
+int object_style_id(level_object_struct *object, const style_struct *style, int type) {
+    int k = object->style_id;
+    int definitions = style->objects[type];
+    const style_object_struct *definition = style->object[type];
+    if (k >= 0 && k < definitions && definition[k].id == object->id) {
+        return k;
+    }
+    for (k = 0; k < definitions; k++) {
+        if (definition[k].id == object->id) {
+            object->style_id = k;
+            return k;
+        }
+    }
+    object->style_id = -1;
+    return -1;
+}
+
+bool object_insert(int *objects, level_object_struct **object, int n) {
+    assert(n <= *objects);
+    int old_count = *objects;
+    *objects = old_count + 1;
+    *object = static_cast<level_object_struct *>(
+        memory_realloc(*object, static_cast<size_t>(*objects), sizeof(level_object_struct)));
+    if (n < old_count) {
+        memmove(*object + n + 1, *object + n,
+                static_cast<size_t>(old_count - n) * sizeof(level_object_struct));
+    } else {
+        // Nothing to copy from: the caller sets the new element, but it never holds garbage.
+        level_object_struct blank = {0, 0, 0, -1};
+        (*object)[n] = blank;
+    }
+    return true;
+}
+
+bool object_delete(int *objects, level_object_struct **object, int n) {
+    assert(n < *objects);
+    int old_count = *objects;
+    *objects = old_count - 1;
+    if (*objects != 0) {
+        memmove(*object + n, *object + n + 1,
+                static_cast<size_t>(old_count - 1 - n) * sizeof(level_object_struct));
+    }
+    *object = static_cast<level_object_struct *>(
+        memory_realloc(*object, static_cast<size_t>(*objects), sizeof(level_object_struct)));
+    return true;
+}
+
+bool object_swap(level_object_struct **object, int n, int m) {
+    level_object_struct temp_object = (*object)[n];
+    (*object)[n] = (*object)[m];
+    (*object)[m] = temp_object;
+    return true;
+}

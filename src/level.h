@@ -1,0 +1,77 @@
+// The level: its 30-byte header, its two object lists and their files under
+// LEVELS/, the list operations and the cached lookup of an object's style object.
+#pragma once
+
+#include <SDL.h>
+
+struct style_struct;
+
+// One placed object. The object files store id, x and y; style_id is the
+// cached index of its definition in the style, -1 while unresolved.
+struct level_object_struct {
+    Uint16 id;
+    Sint16 x;
+    Sint16 y;
+    int style_id;
+};
+
+// The level header in file order, then the two object lists indexed by
+// object type (0 perm, 1 temp): objects[t] elements at object[t].
+struct level_struct {
+    Uint16 tribe;
+    Uint16 cave_map;
+    Uint16 cave_raw;
+    Uint16 temp;
+    Uint16 perm;
+    Uint16 style;
+    Uint16 width;
+    Uint16 height;
+    Uint16 x;
+    Uint16 y;
+    Uint16 time;
+    Uint8 extra_quorvels;
+    Uint8 unknown;
+    Uint16 release_rate;
+    Uint16 release_delay;
+    Uint16 enemies;
+    int objects[2];
+    level_object_struct *object[2];
+};
+
+// The level being edited; starts zeroed.
+extern level_struct level;
+
+// Reads LEVELS/LEVEL<n>.DAT, then the temp and perm object files it names.
+// Returns 0 when all three were read, -1 at the first file that cannot be
+// opened (reported); what was read before it stays in the record.
+int level_load(level_struct *level, int n);
+
+// Reads the object file obs_n into a new array. Returns 0, or -1 (reported)
+// with *objects and *object untouched.
+int level_load_objects(int *objects, level_object_struct **object, const char *obs_n);
+
+// Recomputes extra_quorvels and enemies from the perm list, then writes the
+// level file and both object files. Each is written to a synced temporary
+// first and all three replace the old files only when all were written, so a
+// failed save leaves every old file as it was. Returns 0, or -1 (reported).
+int level_save(level_struct *level, int n);
+
+// Writes objects elements of object to obs_n, through a synced temporary.
+// Returns 0, or -1 (reported) leaving the old file as it was.
+int level_save_objects(int objects, const level_object_struct *object, const char *obs_n);
+
+// Releases both lists; the header keeps its values. Safe to repeat.
+void level_free(level_struct *level);
+
+// Returns the index in style->object[type] of the definition with object's
+// id, or -1 when there is none; caches the answer in object->style_id.
+int object_style_id(level_object_struct *object, const style_struct *style, int type);
+
+// Duplicates element n (n <= *objects, asserted): element n+1 becomes a copy.
+bool object_insert(int *objects, level_object_struct **object, int n);
+
+// Removes element n (n < *objects, asserted); at a count of 0 the array is null.
+bool object_delete(int *objects, level_object_struct **object, int n);
+
+// Exchanges elements n and m.
+bool object_swap(level_object_struct **object, int n, int m);

@@ -1,0 +1,64 @@
+// The style: palette, object definitions with their frames, blocks and the
+// animation set, loaded from STYLES/, and the drawing of one object frame.
+#pragma once
+
+#include <SDL.h>
+
+#include "cmp.h"
+
+// One decoded 8x2 block, row by row: byte by * 8 + bx.
+typedef Uint8 style_block[16];
+
+// An empty cell of a frame: it names no block.
+const Uint16 style_empty_cell = 0xFFFF;
+
+// One object definition; frame[j] holds width * height cells, row by row.
+struct style_object_struct {
+    Uint16 id;
+    Uint8 width;
+    Uint8 height;
+    Uint8 frames;
+    Uint16 frl;
+    Uint16 unknown[4];
+    Uint16 **frame;
+};
+
+// Arrays indexed by object type (0 perm, 1 temp).
+struct style_struct {
+    int objects[2];
+    style_object_struct *object[2];
+    int blocks[2];
+    style_block *block[2];
+    cmp_struct skill;
+    SDL_Color palette[208];
+};
+
+// The level's style; starts empty.
+extern style_struct style;
+
+// Turns a 6-bit palette component of the game's files into a display
+// component: trunc(v * 4.047619f), low eight bits (63 gives 254).
+Uint8 style_scale_component(Uint8 v);
+
+// Loads style n: palette, temp objects and blocks, perm objects and blocks,
+// then the animation set. Returns 0, or -1 at the first failure (reported);
+// what loaded before it stays, with consistent counts and arrays.
+int style_load(style_struct *style, int n);
+
+// Loads the object file obj_n and the frames it points to in the frame-list
+// file frl_n. Returns 0, or -1 (reported) with *objects and *object untouched.
+int style_load_objects(int *objects, style_object_struct **object, const char *obj_n,
+                       const char *frl_n);
+
+// Loads and de-interleaves the block file blk_n. Returns 0, or -1 (reported)
+// with *blocks and *block untouched.
+int style_load_blocks(int *blocks, style_block **block, const char *blk_n);
+
+// Releases everything style_load allocated; the palette stays. Safe to repeat.
+void style_free(style_struct *style);
+
+// Draws frame frame of definition object of type type with its top-left
+// pixel at (x, y), clipped to dest. Empty cells, cells naming no block and
+// requests for what does not exist leave the surface untouched.
+void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *style, int type,
+                       int object, int frame);

@@ -1,0 +1,29 @@
+// The tribe bundle: 32 palette colours, an animation set and a panel frame set
+// under GRAPHICS/, loaded by tribe number.
+#pragma once
+
+#include <SDL.h>
+
+#include "cmp.h"
+#include "graphics.h"
+
+struct tribe_struct {
+    cmp_struct cmp;
+    graphics_struct panel;
+    SDL_Color palette[32];
+};
+
+// The level's tribe; starts empty with a black palette.
+extern tribe_struct tribe;
+
+// Loads GRAPHICS/TRIBE<n>.PAL, then the TRIBE<n> animations and the TPANL<n>
+// panel. Returns -1 (reported, nothing else opened) when the palette file
+// cannot be opened, else 0 whether or not the animations and panel loaded.
+int tribe_load(tribe_struct *tribe, int n);
+
+// Releases the animations and the panel; the palette stays. Safe to repeat.
+void tribe_free(tribe_struct *tribe);
+
+// Draws a frame of the tribe's animations, as cmp_blit does.
+void tribe_blit(SDL_Surface *dest, int x, int y, const tribe_struct *tribe, int animation,
+                int frame);

@@ -1,0 +1,112 @@
+// Scratch directories, file fixtures, captured output and surfaces for the tests.
+#include "test_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
+    return remove(path);
+}
+
+void scratch_test::SetUp() {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    previous = cwd;
+    char pattern[] = "/tmp/quorvedit-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory = pattern;
+    ASSERT_EQ(chdir(pattern), 0);
+    ASSERT_EQ(mkdir("LEVELS", 0777), 0);
+    ASSERT_EQ(mkdir("STYLES", 0777), 0);
+    ASSERT_EQ(mkdir("GRAPHICS", 0777), 0);
+}
+
+void scratch_test::TearDown() {
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+    nftw(directory.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void put_u8(bytes *out, unsigned value) {
+    out->push_back(static_cast<Uint8>(value));
+}
+
+void put_u16(bytes *out, unsigned value) {
+    out->push_back(static_cast<Uint8>(value & 0xFF));
+    out->push_back(static_cast<Uint8>((value >> 8) & 0xFF));
+}
+
+void write_file(const std::string &path, const bytes &contents) {
+    FILE *file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    if (!contents.empty()) {
+        ASSERT_EQ(fwrite(contents.data(), 1, contents.size(), file), contents.size()) << path;
+    }
+    ASSERT_EQ(fclose(file), 0) << path;
+}
+
+bytes read_file(const std::string &path) {
+    bytes contents;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        ADD_FAILURE() << "cannot open " << path;
+        return contents;
+    }
+    int c;
+    while ((c = fgetc(file)) != EOF) {
+        contents.push_back(static_cast<Uint8>(c));
+    }
+    fclose(file);
+    return contents;
+}
+
+bool file_exists(const std::string &path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+std::vector<std::string> list_directory(const std::string &directory) {
+    std::vector<std::string> names;
+    DIR *dir = opendir(directory.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (struct dirent *entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void capture_stdout() {
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+}
+
+std::string captured_stdout() {
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+test_surface::test_surface(int w, int h, int pitch, Uint8 fill)
+    : pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h > 0 ? h : 0), fill) {
+    surface = SDL_CreateRGBSurfaceFrom(pixels.empty() ? nullptr : pixels.data(), w, h, 8, pitch,
+                                       0, 0, 0, 0);
+}
+
+test_surface::~test_surface() {
+    SDL_FreeSurface(surface);
+}
+
+Uint8 test_surface::at(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(surface->pitch) +
+                  static_cast<size_t>(x)];
+}

@@ -1,0 +1,50 @@
+// Shared helpers of the tests: a scratch directory per test, byte-exact file
+// fixtures, captured standard output and 8-bit surfaces without a window.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+typedef std::vector<Uint8> bytes;
+
+// Runs each test inside a fresh empty directory, removed afterwards, with
+// LEVELS/, STYLES/ and GRAPHICS/ created, because the loaders open relative paths.
+class scratch_test : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string directory;
+
+  private:
+    std::string previous;
+};
+
+// Appends little-endian fields to a fixture, so that tests spell out bytes.
+void put_u8(bytes *out, unsigned value);
+void put_u16(bytes *out, unsigned value);
+
+// Writes the bytes to path (parent directories must exist); fails the test on error.
+void write_file(const std::string &path, const bytes &contents);
+bytes read_file(const std::string &path);
+bool file_exists(const std::string &path);
+// Names in directory, sorted, without "." and "..".
+std::vector<std::string> list_directory(const std::string &directory);
+
+// Standard output of the statements run while capturing.
+void capture_stdout();
+std::string captured_stdout();
+
+// An 8-bit surface of w x h whose rows are pitch bytes apart (pitch >= w),
+// every byte set to fill, padding included; released on destruction.
+struct test_surface {
+    test_surface(int w, int h, int pitch, Uint8 fill);
+    ~test_surface();
+    test_surface(const test_surface &) = delete;
+    test_surface &operator=(const test_surface &) = delete;
+    Uint8 at(int x, int y) const;
+    SDL_Surface *surface;
+    std::vector<Uint8> pixels;
+};
