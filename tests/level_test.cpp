@@ -19,8 +19,8 @@ struct header_values {
 
 bytes header_bytes(const header_values &h) {
     bytes out;
-    for (unsigned v : {h.tribe, h.cave_map, h.cave_raw, h.temp, h.perm, h.style, h.width,
-                       h.height, h.x, h.y, h.time}) {
+    for (unsigned v : {h.tribe, h.cave_map, h.cave_raw, h.temp, h.perm, h.style, h.width, h.height,
+                       h.x, h.y, h.time}) {
         put_u16(&out, v);
     }
     put_u8(&out, h.extra_quorvels);
@@ -42,9 +42,8 @@ bytes object_bytes(const std::vector<level_object_struct> &objects) {
 }
 
 // Every header field distinct, so that a field read from the wrong place shows.
-const header_values sample_header = {0x0102, 0x0304, 0x0506, 12,     0,      0x0B0C,
-                                     2000,   400,    0x1112, 0x1314, 0x1516, 1,
-                                     0x19,   0x1A1B, 0x1C1D, 2};
+const header_values sample_header = {0x0102, 0x0304, 0x0506, 12, 0,    0x0B0C, 2000,   400,
+                                     0x1112, 0x1314, 0x1516, 1,  0x19, 0x1A1B, 0x1C1D, 2};
 
 const std::vector<level_object_struct> sample_temp = {
     {100, 8, 16, -1}, {101, -24, 300, -1}, {0xFFFF, -32768, 32767, -1}};
@@ -135,8 +134,10 @@ TEST_F(level_files, file_names_follow_the_level_number) {
     struct case_ {
         int n;
         const char *path;
-    } cases[] = {{7, "LEVELS/LEVEL007.DAT"}, {1234, "LEVELS/LEVEL1234.DAT"},
-                 {-3, "LEVELS/LEVEL-03.DAT"}, {0, "LEVELS/LEVEL000.DAT"}};
+    } cases[] = {{7, "LEVELS/LEVEL007.DAT"},
+                 {1234, "LEVELS/LEVEL1234.DAT"},
+                 {-3, "LEVELS/LEVEL-03.DAT"},
+                 {0, "LEVELS/LEVEL000.DAT"}};
     for (const case_ &c : cases) {
         capture_stdout();
         EXPECT_EQ(level_load(&loaded, c.n), -1);
@@ -257,8 +258,7 @@ TEST_F(level_files, object_files_of_zero_and_thirteen_bytes) {
     EXPECT_EQ(array[1].x, -5);
     EXPECT_EQ(array[1].y, 6);
     ASSERT_EQ(level_save_objects(count, array, "LEVELS/PERM000.OBS"), 0);
-    EXPECT_EQ(read_file("LEVELS/PERM000.OBS"),
-              bytes(thirteen.begin(), thirteen.begin() + 12));
+    EXPECT_EQ(read_file("LEVELS/PERM000.OBS"), bytes(thirteen.begin(), thirteen.begin() + 12));
     free(array);
 
     ASSERT_EQ(level_save_objects(0, nullptr, "LEVELS/TEMP000.OBS"), 0);
@@ -400,13 +400,13 @@ TEST(object_style_id, resolves_and_caches_the_definition) {
         int result;
         int cached_after;
     } cases[] = {
-        {5, -1, 1, 0, 0},  // resolved by search
-        {5, 2, 1, 2, 2},   // a valid cache wins over the lower match
-        {5, 1, 1, 0, 0},   // definition 1 carries 7
-        {5, 3, 1, 0, 0},   // beyond the list
-        {5, -7, 1, 0, 0},  // any negative value
+        {5, -1, 1, 0, 0},                      // resolved by search
+        {5, 2, 1, 2, 2},                       // a valid cache wins over the lower match
+        {5, 1, 1, 0, 0},                       // definition 1 carries 7
+        {5, 3, 1, 0, 0},                       // beyond the list
+        {5, -7, 1, 0, 0},                      // any negative value
         {9, -1, 1, -1, -1}, {9, 0, 1, -1, -1}, // no definition carries 9
-        {5, 0, 0, -1, -1}, // no definitions of that type
+        {5, 0, 0, -1, -1},                     // no definitions of that type
     };
     for (const case_ &c : cases) {
         level_object_struct object = {c.id, 0, 0, c.cached};
@@ -433,8 +433,8 @@ void make_list(const std::string &names, int *count, level_object_struct **array
     *count = static_cast<int>(names.size());
     *array = static_cast<level_object_struct *>(malloc(names.size() * sizeof **array));
     for (size_t i = 0; i < names.size(); i++) {
-        (*array)[i] = level_object_struct{static_cast<Uint16>(names[i]),
-                                          static_cast<Sint16>(i * 8), 2, static_cast<int>(i)};
+        (*array)[i] = level_object_struct{static_cast<Uint16>(names[i]), static_cast<Sint16>(i * 8),
+                                          2, static_cast<int>(i)};
     }
 }
 
@@ -448,7 +448,7 @@ TEST(object_lists, insert_delete_and_swap) {
         int n, m;
         const char *after;
     } cases[] = {
-        {"PQ", insert, 0, 0, "PPQ"}, {"PQ", insert, 1, 0, "PQQ"},
+        {"PQ", insert, 0, 0, "PPQ"},    {"PQ", insert, 1, 0, "PQQ"},
         {"PQR", remove_at, 0, 0, "QR"}, {"PQR", remove_at, 2, 0, "PQ"},
         {"PQR", remove_at, 1, 0, "PR"}, {"PQR", swap, 0, 2, "RQP"},
         {"PQR", swap, 1, 1, "PQR"},

@@ -98,8 +98,8 @@ std::string captured_stdout() {
 
 test_surface::test_surface(int w, int h, int pitch, Uint8 fill)
     : pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h > 0 ? h : 0), fill) {
-    surface = SDL_CreateRGBSurfaceFrom(pixels.empty() ? nullptr : pixels.data(), w, h, 8, pitch,
-                                       0, 0, 0, 0);
+    surface = SDL_CreateRGBSurfaceFrom(pixels.empty() ? nullptr : pixels.data(), w, h, 8, pitch, 0,
+                                       0, 0, 0);
 }
 
 test_surface::~test_surface() {
