@@ -176,27 +176,38 @@ static bool within_limits(const char *obj_n, const style_object_struct *definiti
                           binary_reader_struct *frl) {
     size_t cells = 0;
     size_t frames = 0;
+    for (size_t i = 0; i < count; i++) {
+        frames += definitions[i].frames;
+        cells += static_cast<size_t>(definitions[i].width) * definitions[i].height *
+                 definitions[i].frames;
+    }
+    if (cells > style_cells_limit) {
+        printf("%s:%d\t%s: the frames ask for %zu cells, more than %zu\n", __FILE__, __LINE__,
+               obj_n, cells, style_cells_limit);
+        return false;
+    }
+    if (frames > style_frames_limit) {
+        printf("%s:%d\t%s: the definitions ask for %zu frames, more than %zu\n", __FILE__, __LINE__,
+               obj_n, frames, style_frames_limit);
+        return false;
+    }
+    // Within the frame limit the entries are cheap to look up; a frame
+    // without cells reads nothing.
     size_t values = 0;
     for (size_t i = 0; i < count; i++) {
-        const style_object_struct *definition = &definitions[i];
-        size_t frame_cells = static_cast<size_t>(definition->width) * definition->height;
-        frames += definition->frames;
-        cells += frame_cells * definition->frames;
-        if (frame_cells == 0) {
+        if (definitions[i].width == 0 || definitions[i].height == 0) {
             continue;
         }
-        for (int j = 0; j < definition->frames; j++) {
+        for (int j = 0; j < definitions[i].frames; j++) {
             frame_entry_struct entry;
-            if (find_frame_entry(frl, definition, j, &entry)) {
+            if (find_frame_entry(frl, &definitions[i], j, &entry)) {
                 values += entry.values;
             }
         }
     }
-    if (cells > style_cells_limit || frames > style_frames_limit || values > style_values_limit) {
-        printf("%s:%d\t%s: asks for %zu cells in %zu frames and %zu cell values, more than %zu, "
-               "%zu and %zu\n",
-               __FILE__, __LINE__, obj_n, cells, frames, values, style_cells_limit,
-               style_frames_limit, style_values_limit);
+    if (values > style_values_limit) {
+        printf("%s:%d\t%s: the frames ask for %zu cell values, more than %zu\n", __FILE__, __LINE__,
+               obj_n, values, style_values_limit);
         return false;
     }
     return true;
