@@ -76,7 +76,7 @@ static sample_level_struct meadow_village() {
     put(&level, perm, 9, 48, ground - 30);
     put(&level, perm, 9, 120, ground - 30);
     put(&level, perm, 11, 140, ground - 20);
-    put(&level, perm, 12, 440, ground - 40);
+    put(&level, perm, 12, 440, ground - 38);
     put(&level, perm, 1, 400, 240);
     put(&level, perm, 1, 432, 240);
     put(&level, perm, 3, 464, 240);
@@ -91,7 +91,7 @@ static sample_level_struct meadow_village() {
     put(&level, perm, 3, 568, 330);
     put(&level, perm, 10, 1680, ground - 24 - 8);
     put(&level, perm, 14, 1760, ground - 24 - 8);
-    put(&level, perm, 12, 1848, ground - 40);
+    put(&level, perm, 12, 1848, ground - 38);
     put(&level, perm, 8, 1900, ground - 36);
     put(&level, perm, 9, 1884, ground - 30);
     put(&level, perm, 9, 1972, ground - 30);
@@ -199,7 +199,7 @@ static sample_level_struct cavern_mine() {
     put(&level, perm, 9, 24, ground - 30);
     put(&level, perm, 9, 96, ground - 30);
     put(&level, perm, 8, 860, ground - 36);
-    put(&level, perm, 10, 832, ground - 40);
+    put(&level, perm, 10, 832, ground - 38);
     put(&level, perm, 1, 796, 140);
     put(&level, perm, 1, 828, 140);
     put(&level, perm, 2, 240, 120);

@@ -64,7 +64,7 @@ static void palette_from_ramps(const ramp_struct *ramps, Uint8 (*palette)[3]) {
 static const ramp_struct meadow_ramps[role_count] = {
     {{20, 4, 3}, {44, 14, 9}, {60, 36, 26}},   {{12, 7, 3}, {30, 19, 10}, {48, 36, 22}},
     {{4, 14, 3}, {16, 38, 8}, {40, 58, 20}},   {{2, 10, 6}, {10, 30, 14}, {30, 50, 26}},
-    {{14, 8, 3}, {34, 21, 10}, {54, 40, 24}},  {{10, 10, 12}, {30, 30, 32}, {54, 54, 56}},
+    {{15, 8, 2}, {34, 21, 10}, {54, 40, 24}},  {{10, 10, 12}, {30, 30, 32}, {54, 54, 56}},
     {{8, 10, 16}, {28, 34, 42}, {52, 58, 63}}, {{2, 6, 20}, {8, 24, 48}, {36, 52, 63}},
     {{28, 22, 8}, {48, 42, 22}, {62, 58, 40}}, {{26, 14, 0}, {54, 40, 4}, {63, 60, 30}},
     {{24, 4, 20}, {52, 16, 40}, {63, 44, 58}}, {{30, 30, 26}, {50, 50, 44}, {63, 63, 60}},
@@ -1276,7 +1276,7 @@ static const catalogue_struct meadow_perm[] = {
     {"torch", 9, 1, 8, 6, kind_torch, role_fire, -1},
     {"well", 10, 6, 12, 1, kind_well, role_stone, -1},
     {"signpost", 11, 4, 10, 1, kind_sign, role_wood, -1},
-    {"street lamp", 12, 2, 20, 2, kind_lamp, role_steel, -1},
+    {"street lamp", 12, 2, 19, 2, kind_lamp, role_steel, -1},
     {"cobbles", 13, 8, 4, 1, kind_cobble, role_stone, -1},
     {"fountain", 14, 8, 12, 5, kind_fountain, role_water, -1},
     {"deep pond", 15, 12, 6, 6, kind_water, role_water, 4},
@@ -1314,6 +1314,7 @@ static const catalogue_struct cavern_temp[] = {
     {"crystal spire", 20, 6, 24, 1, kind_pine, role_leaf, -1},
     {"cracked granite", 21, 6, 12, 1, kind_bricks, role_brick, 4},
     {"basalt strip", 22, 12, 4, 1, kind_earth, role_earth, -1},
+    {"crystal shrub", 23, 4, 6, 2, kind_bush, role_leaf, -1},
 };
 
 static const catalogue_struct cavern_perm[] = {
@@ -1326,7 +1327,7 @@ static const catalogue_struct cavern_perm[] = {
     {"mine entrance", 7, 6, 16, 2, kind_door, role_wood, -1},
     {"mine exit", 8, 8, 18, 5, kind_exit, role_wood, -1},
     {"blue torch", 9, 1, 8, 6, kind_torch, role_fire, -1},
-    {"miner's lantern", 10, 2, 20, 2, kind_lamp, role_steel, -1},
+    {"miner's lantern", 10, 2, 19, 2, kind_lamp, role_steel, -1},
     {"cave floor", 11, 8, 4, 1, kind_cobble, role_stone, -1},
     {"giant crystal", 12, 8, 20, 5, kind_crystal, role_leaf, -1},
     {"ice sheet", 13, 8, 4, 1, kind_ice, role_sand, -1},
