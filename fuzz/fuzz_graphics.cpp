@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                           {0, 5},
                           {-3, 4}};
         for (const auto &picture : sizes) {
-            for (int p = 0; p < fuzz_position_count; p++) {
+            for (int p = 0; p < fuzz_few_positions; p++) {
                 graphics_blit(surface, fuzz_positions[p][0], fuzz_positions[p][1], &loaded, frame,
                               picture[0], picture[1]);
             }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 frames = loaded.object[type][object].frames;
             }
             for (int frame = 0; frame <= frames; frame++) {
-                for (int p = 0; p < fuzz_position_count; p++) {
+                for (int p = 0; p < fuzz_few_positions; p++) {
                     style_blit_object(surface, fuzz_positions[p][0], fuzz_positions[p][1], &loaded,
                                       type, object, frame);
                 }

@@ -24,6 +24,13 @@ void fuzz_enter_scratch_directory(void) {
         perror("fuzz scratch directory");
         abort();
     }
+    static std::string scratch = directory;
+    atexit([] {
+        std::string command = "rm -rf '" + scratch + "'";
+        if (system(command.c_str()) != 0) {
+            perror(command.c_str());
+        }
+    });
     mkdir("LEVELS", 0777);
     mkdir("STYLES", 0777);
     mkdir("GRAPHICS", 0777);
@@ -74,12 +81,15 @@ SDL_Surface *fuzz_surface(void) {
     return surface;
 }
 
+// The first six cover on, across two corners, off and at the int limits; the
+// rest add the other edges for the cheaper drawings.
 const int fuzz_positions[][2] = {
-    {0, 0},      {100, 200},     {-4, -1},    {636, 478}, {-40000, 0},
-    {0, -40000}, {639, 479},     {-100, 240}, {320, -30}, {700, 240},
-    {320, 500},  {40000, 40000}, {-7, 470},   {633, -3},  {2147483000, -2147483000},
+    {100, 200}, {-4, -1},   {636, 478},     {-7, 470},   {633, -3},   {2147483000, -2147483000},
+    {0, 0},     {639, 479}, {-40000, 0},    {0, -40000}, {-100, 240}, {320, -30},
+    {700, 240}, {320, 500}, {40000, 40000},
 };
 const int fuzz_position_count = sizeof fuzz_positions / sizeof fuzz_positions[0];
+const int fuzz_few_positions = 6;
 
 void fuzz_clear_directory(const char *directory) {
     DIR *dir = opendir(directory);

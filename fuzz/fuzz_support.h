@@ -32,6 +32,8 @@ SDL_Surface *fuzz_surface(void);
 // Positions on, across and off every edge of the 640x480 surface.
 extern const int fuzz_positions[][2];
 extern const int fuzz_position_count;
+// How many of the first positions the costlier drawings use.
+extern const int fuzz_few_positions;
 
 // Removes every file in directory (not recursively).
 void fuzz_clear_directory(const char *directory);
