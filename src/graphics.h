@@ -13,8 +13,17 @@ struct graphics_struct {
 // The panel font, loaded from GRAPHICS/FONT; starts empty.
 extern graphics_struct font;
 
+// A frame file shorter than its size file announces leaves the missing bytes
+// 0, and those bytes cost memory that no file backs: a 1 MB size file can
+// announce 500,000 frames of 65,535 bytes, 32 GB. A real frame set misses no
+// bytes at all, so 16 MB of unbacked bytes (some 50 full 640 x 480 screens)
+// is far beyond any truncated real set and still cheap to allocate.
+extern const unsigned long long graphics_max_missing_bytes;
+
 // Loads name.DIN and name.DEL. Returns 0, or -1 (reported) with *graphics
-// untouched. Frame bytes missing from a short frame file are 0.
+// untouched, when either file cannot be opened or the sizes announce more than
+// graphics_max_missing_bytes beyond what the frame file holds. Frame bytes
+// missing from a short frame file are 0.
 int graphics_load(graphics_struct *graphics, const char *name);
 
 // Releases every frame and both arrays and empties the record. Safe to repeat.

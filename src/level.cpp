@@ -124,6 +124,20 @@ static bool replaceable(const char *path) {
     return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
 }
 
+// The first save that replaces a file keeps its old bytes as path.bak, so the
+// files a modder started from always survive the editor. Returns false when
+// a needed backup cannot be written.
+static bool keep_backup(const char *path) {
+    std::string backup = std::string(path) + ".bak";
+    struct stat status;
+    if (lstat(path, &status) != 0 || lstat(backup.c_str(), &status) == 0) {
+        return true;
+    }
+    std::vector<Uint8> old_bytes;
+    return binary_load_file(path, &old_bytes) == 0 &&
+           binary_save_file(backup.c_str(), old_bytes) == 0;
+}
+
 static void remove_temporaries(const std::string *temporaries, int count) {
     for (int i = 0; i < count; i++) {
         unlink(temporaries[i].c_str());
@@ -176,6 +190,13 @@ int level_save(level_struct *level, int n) {
         return -1;
     }
     for (int i = 0; i < 3; i++) {
+        if (!keep_backup(paths[i])) {
+            printf("%s:%d\t%s.bak\n", __FILE__, __LINE__, paths[i]);
+            remove_temporaries(temporaries, 3);
+            return -1;
+        }
+    }
+    for (int i = 0; i < 3; i++) {
         if (binary_replace(temporaries[i].c_str(), paths[i]) != 0) {
             printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[i]);
             remove_temporaries(temporaries + i + 1, 2 - i);
@@ -186,7 +207,8 @@ int level_save(level_struct *level, int n) {
 }
 
 int level_save_objects(int objects, const level_object_struct *object, const char *obs_n) {
-    if (!replaceable(obs_n) || binary_save_file(obs_n, level_object_bytes(objects, object)) != 0) {
+    if (!replaceable(obs_n) || !keep_backup(obs_n) ||
+        binary_save_file(obs_n, level_object_bytes(objects, object)) != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, obs_n);
         return -1;
     }

@@ -498,3 +498,29 @@ TEST(object_lists_death, preconditions_stop_the_program_with_their_expression) {
     EXPECT_DEATH(object_delete(&count, &array, 2), "src/level\\.cpp.*n < \\*objects");
     free(array);
 }
+
+TEST_F(level_files, the_first_save_keeps_the_old_files_as_backups) {
+    write_sample(7);
+    const char *paths[] = {"LEVELS/LEVEL007.DAT", "LEVELS/TEMP012.OBS", "LEVELS/PERM000.OBS"};
+    std::vector<bytes> pristine;
+    for (const char *path : paths) {
+        pristine.push_back(read_file(path));
+    }
+    ASSERT_EQ(level_load(&loaded, 7), 0);
+    loaded.object[0][0].x = 100;
+    loaded.object[1][0].x = 200;
+    ASSERT_EQ(level_save(&loaded, 7), 0);
+    loaded.object[0][0].x = 300;
+    ASSERT_EQ(level_save(&loaded, 7), 0);
+    for (size_t i = 0; i < 3; i++) {
+        // The backup holds the bytes from before the first save, not the second.
+        EXPECT_EQ(read_file(std::string(paths[i]) + ".bak"), pristine[i]) << paths[i];
+    }
+    EXPECT_NE(read_file("LEVELS/PERM000.OBS"), pristine[2]);
+
+    // A file that did not exist before the save has nothing to back up.
+    loaded.temp = 99;
+    ASSERT_EQ(level_save(&loaded, 7), 0);
+    EXPECT_TRUE(file_exists("LEVELS/TEMP099.OBS"));
+    EXPECT_FALSE(file_exists("LEVELS/TEMP099.OBS.bak"));
+}

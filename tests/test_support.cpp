@@ -110,3 +110,21 @@ Uint8 test_surface::at(int x, int y) const {
     return pixels[static_cast<size_t>(y) * static_cast<size_t>(surface->pitch) +
                   static_cast<size_t>(x)];
 }
+
+guarded_surface::guarded_surface(int w, int h, int pitch, Uint8 fill)
+    : pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h + 2 * guard_rows), fill) {
+    surface = SDL_CreateRGBSurfaceFrom(pixels.data() + static_cast<size_t>(guard_rows) * pitch, w,
+                                       h, 8, pitch, 0, 0, 0, 0);
+}
+
+guarded_surface::~guarded_surface() {
+    SDL_FreeSurface(surface);
+}
+
+size_t guarded_surface::offset(long long x, long long y) const {
+    return static_cast<size_t>((y + guard_rows) * surface->pitch + x);
+}
+
+Uint8 guarded_surface::at(int x, int y) const {
+    return pixels[offset(x, y)];
+}

@@ -48,3 +48,20 @@ struct test_surface {
     SDL_Surface *surface;
     std::vector<Uint8> pixels;
 };
+
+// An 8-bit surface of w x h whose rows are pitch bytes apart (pitch >= w),
+// held inside pixels between guard rows above and below it, every byte set to
+// fill: a drawing that strays outside the surface changes a guard or padding
+// byte, which a test sees even without a sanitizer. Released on destruction.
+struct guarded_surface {
+    static const int guard_rows = 2;
+    guarded_surface(int w, int h, int pitch, Uint8 fill);
+    ~guarded_surface();
+    guarded_surface(const guarded_surface &) = delete;
+    guarded_surface &operator=(const guarded_surface &) = delete;
+    // Index in pixels of the surface pixel (x, y); guard rows are y < 0 or y >= h.
+    size_t offset(long long x, long long y) const;
+    Uint8 at(int x, int y) const;
+    SDL_Surface *surface;
+    std::vector<Uint8> pixels;
+};

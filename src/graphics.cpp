@@ -1,0 +1,131 @@
+// Frame sets: loading a size file and a frame file into numbered frames,
+// releasing them, drawing one frame clipped to a surface; and the global font.
+#include "graphics.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "binary.h"
+#include "memory.h"
+
+graphics_struct font = {0, nullptr, nullptr};
+
+const unsigned long long graphics_max_missing_bytes = 16ull * 1024 * 1024;
+
+int graphics_load(graphics_struct *graphics, const char *name) {
+    char din_n[32];
+    char del_n[32];
+    snprintf(din_n, sizeof din_n, "%s.DIN", name);
+    snprintf(del_n, sizeof del_n, "%s.DEL", name);
+    std::vector<Uint8> din;
+    if (binary_load_file(din_n, &din) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, din_n);
+        return -1;
+    }
+    std::vector<Uint8> del;
+    if (binary_load_file(del_n, &del) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, del_n);
+        return -1;
+    }
+    // An odd last byte of the size file is not a frame.
+    size_t count = din.size() / 2;
+    if (count > static_cast<size_t>(INT_MAX)) {
+        printf("%s:%d\t%s: more frames than can be counted\n", __FILE__, __LINE__, din_n);
+        return -1;
+    }
+
+    // Every size is read before anything is allocated, so that a size file
+    // announcing far more than the frame file holds is refused cheaply.
+    binary_reader_struct sizes = binary_reader(din);
+    unsigned long long announced = 0;
+    for (size_t i = 0; i < count; i++) {
+        Uint16 size = 0;
+        binary_read_u16(&sizes, &size);
+        announced += size;
+    }
+    if (announced > del.size() && announced - del.size() > graphics_max_missing_bytes) {
+        printf("%s:%d\t%s: frame sizes announce %llu bytes more than %s holds\n", __FILE__,
+               __LINE__, din_n, announced - del.size(), del_n);
+        return -1;
+    }
+
+    Uint16 *size = static_cast<Uint16 *>(memory_alloc(count, sizeof(Uint16)));
+    Uint8 **frame = static_cast<Uint8 **>(memory_alloc(count, sizeof(Uint8 *)));
+    // Frame i starts where frame i - 1 ended in the frame file.
+    binary_seek(&sizes, 0);
+    size_t offset = 0;
+    for (size_t i = 0; i < count; i++) {
+        size[i] = 0;
+        binary_read_u16(&sizes, &size[i]);
+        frame[i] = static_cast<Uint8 *>(memory_alloc(size[i], 1));
+        size_t present = offset < del.size() ? del.size() - offset : 0;
+        if (present > size[i]) {
+            present = size[i];
+        }
+        if (present > 0) {
+            memcpy(frame[i], del.data() + offset, present);
+        }
+        if (present < size[i]) {
+            memset(frame[i] + present, 0, size[i] - present);
+        }
+        offset += size[i];
+    }
+    graphics->frames = static_cast<int>(count);
+    graphics->size = size;
+    graphics->frame = frame;
+    return 0;
+}
+
+void graphics_free(graphics_struct *graphics) {
+    if (graphics->frame != nullptr) {
+        for (int i = 0; i < graphics->frames; i++) {
+            memory_free(graphics->frame[i]);
+        }
+    }
+    memory_free(graphics->frame);
+    graphics->frame = nullptr;
+    memory_free(graphics->size);
+    graphics->size = nullptr;
+    graphics->frames = 0;
+}
+
+void graphics_blit(SDL_Surface *dest, int x, int y, const graphics_struct *graphics, int frame,
+                   int width, int height) {
+    if (frame < 0 || frame >= graphics->frames || width <= 0 || height <= 0) {
+        return;
+    }
+    const Uint8 *bytes = graphics->frame[frame];
+    long long present = graphics->size[frame];
+    // The picture's visible columns [first_x, last_x) and rows [first_y,
+    // last_y), counted from its own top-left corner; 64-bit so that no
+    // position near the int limits wraps.
+    long long first_x = x < 0 ? -static_cast<long long>(x) : 0;
+    long long last_x = static_cast<long long>(dest->w) - x;
+    if (last_x > width) {
+        last_x = width;
+    }
+    long long first_y = y < 0 ? -static_cast<long long>(y) : 0;
+    long long last_y = static_cast<long long>(dest->h) - y;
+    if (last_y > height) {
+        last_y = height;
+    }
+    if (first_x >= last_x || first_y >= last_y) {
+        return;
+    }
+    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    for (long long sy = first_y; sy < last_y; sy++) {
+        // Frames are stored bottom row first.
+        long long start = (height - 1 - sy) * static_cast<long long>(width);
+        // Bytes the frame lacks are transparent.
+        long long end = present - start < last_x ? present - start : last_x;
+        long long row = (y + sy) * dest->pitch + x;
+        for (long long sx = first_x; sx < end; sx++) {
+            Uint8 value = bytes[start + sx];
+            if (value != 0) {
+                pixels[row + sx] = value;
+            }
+        }
+    }
+}
