@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 // One animation: frames code streams; frame_size[j] is the length of frame j,
 // so that a frame cut short by the end of its file is never read past.
 struct cmp_animation_struct {
@@ -19,7 +21,14 @@ struct cmp_struct {
     cmp_animation_struct *animation;
 };
 
-// Loads name.IND and name.CMP. Returns 0, or -1 (reported) with *cmp untouched.
+// Six bytes of an index file can ask for 255 frames, each costing a pointer
+// and a length even when the stream holds nothing for it; a real set has a
+// few thousand frames at most, so an index file may ask for this many in all.
+const size_t cmp_frames_limit = size_t(1) << 16;
+
+// Loads name.IND and name.CMP. Returns 0, or -1 (reported) with *cmp untouched
+// when a file cannot be opened or the index asks for more than cmp_frames_limit
+// frames. A frame cut short by the end of the stream keeps the bytes it has.
 int cmp_load(cmp_struct *cmp, const char *name);
 
 // Releases everything cmp_load allocated and empties the record. Safe to repeat.

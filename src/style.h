@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "cmp.h"
 
 // One decoded 8x2 block, row by row: byte by * 8 + bx.
@@ -45,8 +47,21 @@ Uint8 style_scale_component(Uint8 v);
 // what loaded before it stays, with consistent counts and arrays.
 int style_load(style_struct *style, int n);
 
+// Fifteen bytes of an object file can ask for 255 frames of 255 x 255 cells;
+// a small file must not make the editor allocate gigabytes. A real style asks
+// for some ten thousand cells and a few hundred frames per object file, so
+// these bounds lie far above it: 8 MB of cells, 512 KB of frame pointers, and
+// a few million cell values read from the frame-list file.
+const size_t style_cells_limit = size_t(1) << 22;
+const size_t style_frames_limit = size_t(1) << 16;
+const size_t style_values_limit = size_t(1) << 22;
+
 // Loads the object file obj_n and the frames it points to in the frame-list
-// file frl_n. Returns 0, or -1 (reported) with *objects and *object untouched.
+// file frl_n. Returns 0, or -1 (reported) with *objects and *object untouched
+// when a file cannot be opened or the definitions ask for more cells, frames
+// or cell values than the limits above. An entry of an unknown type, a sparse
+// record outside the grid, dense values beyond it and anything past the end of
+// the frame-list file leave their cells empty.
 int style_load_objects(int *objects, style_object_struct **object, const char *obj_n,
                        const char *frl_n);
 

@@ -1,0 +1,363 @@
+// The style record: its palette, object definitions with their frames and
+// blocks from STYLES/, its animation set, and the drawing of one object frame.
+#include "style.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "binary.h"
+#include "blit.h"
+#include "memory.h"
+
+style_struct style;
+
+static const int palette_entries = 208;
+static const size_t object_record_size = 15;
+static const size_t block_record_size = 16;
+
+Uint8 style_scale_component(Uint8 v) {
+    // The factor is the single-precision 4.047619f, slightly below 255 / 63,
+    // so 63 gives 254; in double the product is exact.
+    const double k = 4.047619f;
+    return static_cast<Uint8>(static_cast<unsigned>(v * k) & 0xFF);
+}
+
+int style_load(style_struct *style, int n) {
+    char pal_n[32];
+    char obj_n[32];
+    char frl_n[32];
+    char blk_n[32];
+    char skill_n[32];
+
+    snprintf(pal_n, sizeof pal_n, "STYLES/DATA%03d.PAL", n);
+    std::vector<Uint8> contents;
+    if (binary_load_file(pal_n, &contents) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, pal_n);
+        return -1;
+    }
+    // Components past the end of a short file are 0.
+    binary_reader_struct reader = binary_reader(contents);
+    for (int i = 0; i < palette_entries; i++) {
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        binary_read_u8(&reader, &r);
+        binary_read_u8(&reader, &g);
+        binary_read_u8(&reader, &b);
+        style->palette[i].r = style_scale_component(r);
+        style->palette[i].g = style_scale_component(g);
+        style->palette[i].b = style_scale_component(b);
+    }
+
+    snprintf(obj_n, sizeof obj_n, "STYLES/TEMP%03d.OBJ", n);
+    snprintf(frl_n, sizeof frl_n, "STYLES/TEMP%03d.FRL", n);
+    snprintf(blk_n, sizeof blk_n, "STYLES/TEMP%03d.BLK", n);
+    if (style_load_objects(&style->objects[1], &style->object[1], obj_n, frl_n) != 0) {
+        return -1;
+    }
+    if (style_load_blocks(&style->blocks[1], &style->block[1], blk_n) != 0) {
+        return -1;
+    }
+
+    snprintf(obj_n, sizeof obj_n, "STYLES/PERM%03d.OBJ", n);
+    snprintf(frl_n, sizeof frl_n, "STYLES/PERM%03d.FRL", n);
+    snprintf(blk_n, sizeof blk_n, "STYLES/PERM%03d.BLK", n);
+    if (style_load_objects(&style->objects[0], &style->object[0], obj_n, frl_n) != 0) {
+        return -1;
+    }
+    if (style_load_blocks(&style->blocks[0], &style->block[0], blk_n) != 0) {
+        return -1;
+    }
+
+    snprintf(skill_n, sizeof skill_n, "STYLES/OBJEC%03d", n);
+    if (cmp_load(&style->skill, skill_n) != 0) {
+        return -1;
+    }
+    return 0;
+}
+
+// The fields of one object-file record, in the file's order; the frames are
+// not yet allocated.
+static void read_object_record(binary_reader_struct *reader, style_object_struct *definition) {
+    memset(definition, 0, sizeof *definition);
+    binary_read_u16(reader, &definition->id);
+    binary_read_u16(reader, &definition->unknown[0]);
+    binary_read_u16(reader, &definition->frl);
+    binary_read_u16(reader, &definition->unknown[1]);
+    binary_read_u8(reader, &definition->width);
+    binary_read_u8(reader, &definition->height);
+    binary_read_u8(reader, &definition->frames);
+    binary_read_u16(reader, &definition->unknown[2]);
+    binary_read_u16(reader, &definition->unknown[3]);
+    definition->frame = nullptr;
+}
+
+// A frame entry of the frame-list file: its type, its cell count, where its
+// cell values begin, and how many of them the file really holds (and, for a
+// dense entry, that fit in the frame).
+struct frame_entry_struct {
+    Uint8 type;
+    Uint16 count;
+    size_t data;
+    size_t values;
+};
+
+// Finds the entry of frame j of a definition through the definition's frame
+// offset table. Returns false when the table or the entry's header lies past
+// the end of the file or its type is unknown: the frame then stays empty.
+static bool find_frame_entry(binary_reader_struct *frl, const style_object_struct *definition,
+                             int j, frame_entry_struct *entry) {
+    Uint16 offset = 0;
+    binary_seek(frl, definition->frl + 2 * static_cast<size_t>(j));
+    if (!binary_read_u16(frl, &offset)) {
+        return false;
+    }
+    binary_seek(frl, offset);
+    if (!binary_read_u8(frl, &entry->type) || !binary_read_u16(frl, &entry->count)) {
+        return false;
+    }
+    size_t cells = static_cast<size_t>(definition->width) * definition->height;
+    size_t available;
+    if (entry->type == 0) {
+        Uint16 data = 0;
+        if (!binary_read_u16(frl, &data)) {
+            return false;
+        }
+        entry->data = data;
+        available = entry->data < frl->size ? (frl->size - entry->data) / 4 : 0;
+        entry->values = entry->count < available ? entry->count : available;
+        return true;
+    }
+    if (entry->type == 1) {
+        entry->data = frl->position;
+        available = binary_remaining(frl) / 2;
+        entry->values = entry->count < available ? entry->count : available;
+        entry->values = entry->values < cells ? entry->values : cells;
+        return true;
+    }
+    return false;
+}
+
+// Fills the cells of frame j from its entry; later sparse records for a cell
+// replace earlier ones.
+static void read_frame(binary_reader_struct *frl, const style_object_struct *definition, int j,
+                       Uint16 *cells) {
+    frame_entry_struct entry;
+    if (!find_frame_entry(frl, definition, j, &entry)) {
+        return;
+    }
+    binary_seek(frl, entry.data);
+    for (size_t k = 0; k < entry.values; k++) {
+        if (entry.type == 0) {
+            Uint8 column = 0;
+            Uint8 row = 0;
+            Uint16 value = 0;
+            if (!binary_read_u8(frl, &column) || !binary_read_u8(frl, &row) ||
+                !binary_read_u16(frl, &value)) {
+                return;
+            }
+            if (column < definition->width && row < definition->height) {
+                cells[row * definition->width + column] = value;
+            }
+        } else {
+            Uint16 value = 0;
+            if (!binary_read_u16(frl, &value)) {
+                return;
+            }
+            cells[k] = value;
+        }
+    }
+}
+
+// Checks what the definitions would make the loader allocate and read before
+// anything is allocated. Returns false after one line naming the object file.
+static bool within_limits(const char *obj_n, const style_object_struct *definitions, size_t count,
+                          binary_reader_struct *frl) {
+    size_t cells = 0;
+    size_t frames = 0;
+    for (size_t i = 0; i < count; i++) {
+        frames += definitions[i].frames;
+        cells += static_cast<size_t>(definitions[i].width) * definitions[i].height *
+                 definitions[i].frames;
+    }
+    if (cells > style_cells_limit) {
+        printf("%s:%d\t%s: the frames ask for %zu cells, more than %zu\n", __FILE__, __LINE__,
+               obj_n, cells, style_cells_limit);
+        return false;
+    }
+    if (frames > style_frames_limit) {
+        printf("%s:%d\t%s: the definitions ask for %zu frames, more than %zu\n", __FILE__, __LINE__,
+               obj_n, frames, style_frames_limit);
+        return false;
+    }
+    // Within the frame limit the entries are cheap to look up; a frame
+    // without cells reads nothing.
+    size_t values = 0;
+    for (size_t i = 0; i < count; i++) {
+        if (definitions[i].width == 0 || definitions[i].height == 0) {
+            continue;
+        }
+        for (int j = 0; j < definitions[i].frames; j++) {
+            frame_entry_struct entry;
+            if (find_frame_entry(frl, &definitions[i], j, &entry)) {
+                values += entry.values;
+            }
+        }
+    }
+    if (values > style_values_limit) {
+        printf("%s:%d\t%s: the frames ask for %zu cell values, more than %zu\n", __FILE__, __LINE__,
+               obj_n, values, style_values_limit);
+        return false;
+    }
+    return true;
+}
+
+int style_load_objects(int *objects, style_object_struct **object, const char *obj_n,
+                       const char *frl_n) {
+    std::vector<Uint8> obj;
+    std::vector<Uint8> frl;
+    if (binary_load_file(obj_n, &obj) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, obj_n);
+        return -1;
+    }
+    if (binary_load_file(frl_n, &frl) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, frl_n);
+        return -1;
+    }
+
+    // Trailing bytes after the last whole record are not a definition.
+    size_t count = obj.size() / object_record_size;
+    style_object_struct *definitions =
+        static_cast<style_object_struct *>(memory_alloc(count, sizeof(style_object_struct)));
+    binary_reader_struct obj_reader = binary_reader(obj);
+    for (size_t i = 0; i < count; i++) {
+        read_object_record(&obj_reader, &definitions[i]);
+    }
+    binary_reader_struct frl_reader = binary_reader(frl);
+    if (!within_limits(obj_n, definitions, count, &frl_reader)) {
+        memory_free(definitions);
+        return -1;
+    }
+
+    for (size_t i = 0; i < count; i++) {
+        style_object_struct *definition = &definitions[i];
+        size_t cells = static_cast<size_t>(definition->width) * definition->height;
+        definition->frame =
+            static_cast<Uint16 **>(memory_alloc(definition->frames, sizeof(Uint16 *)));
+        for (int j = 0; j < definition->frames; j++) {
+            Uint16 *frame = static_cast<Uint16 *>(memory_alloc(cells, sizeof(Uint16)));
+            for (size_t k = 0; k < cells; k++) {
+                frame[k] = style_empty_cell;
+            }
+            definition->frame[j] = frame;
+            // A frame without cells has nothing for the file to set.
+            if (cells > 0) {
+                read_frame(&frl_reader, definition, j, frame);
+            }
+        }
+    }
+    *objects = static_cast<int>(count);
+    *object = definitions;
+    return 0;
+}
+
+int style_load_blocks(int *blocks, style_block **block, const char *blk_n) {
+    std::vector<Uint8> contents;
+    if (binary_load_file(blk_n, &contents) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, blk_n);
+        return -1;
+    }
+    // Each record holds its 16 pixels as four planes of four bytes.
+    size_t count = contents.size() / block_record_size;
+    style_block *array = static_cast<style_block *>(memory_alloc(count, sizeof(style_block)));
+    binary_reader_struct reader = binary_reader(contents);
+    for (size_t i = 0; i < count; i++) {
+        Uint8 planes[block_record_size] = {};
+        for (size_t k = 0; k < block_record_size; k++) {
+            binary_read_u8(&reader, &planes[k]);
+        }
+        decode_blk(array[i], planes, static_cast<int>(block_record_size));
+    }
+    *blocks = static_cast<int>(count);
+    *block = array;
+    return 0;
+}
+
+void style_free(style_struct *style) {
+    for (int t = 0; t < 2; t++) {
+        for (int i = 0; style->object[t] != nullptr && i < style->objects[t]; i++) {
+            style_object_struct *definition = &style->object[t][i];
+            for (int j = 0; definition->frame != nullptr && j < definition->frames; j++) {
+                memory_free(definition->frame[j]);
+            }
+            memory_free(definition->frame);
+            definition->frame = nullptr;
+        }
+        memory_free(style->object[t]);
+        style->object[t] = nullptr;
+        style->objects[t] = 0;
+        memory_free(style->block[t]);
+        style->block[t] = nullptr;
+        style->blocks[t] = 0;
+    }
+    cmp_free(&style->skill);
+}
+
+void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *style, int type,
+                       int object, int frame) {
+    if (type < 0 || type > 1 || style->object[type] == nullptr || object < 0 ||
+        object >= style->objects[type]) {
+        return;
+    }
+    const style_object_struct *definition = &style->object[type][object];
+    if (frame < 0 || frame >= definition->frames || definition->frame == nullptr) {
+        return;
+    }
+    const Uint16 *cells = definition->frame[frame];
+    const int width = definition->width;
+    // The definition's rectangle, right and bottom exclusive; in 64 bits so
+    // that no position near the ends of int overflows.
+    const long long left = x;
+    const long long top = y;
+    const long long right = left + 8LL * width;
+    const long long bottom = top + 2LL * definition->height;
+    if (cells == nullptr || dest->pixels == nullptr || dest->w <= 0 || dest->h <= 0 || right <= 0 ||
+        bottom <= 0 || left >= dest->w || top >= dest->h) {
+        return;
+    }
+    // The cell columns and rows that reach the surface.
+    const int first_column = left < 0 ? static_cast<int>(-left / 8) : 0;
+    const int end_column = right > dest->w ? static_cast<int>((dest->w - left + 7) / 8) : width;
+    const int first_row = top < 0 ? static_cast<int>(-top / 2) : 0;
+    const int end_row =
+        bottom > dest->h ? static_cast<int>((dest->h - top + 1) / 2) : definition->height;
+
+    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    const style_block *blocks = style->block[type];
+    const long long block_count = blocks != nullptr ? style->blocks[type] : 0;
+    for (int sy = first_row; sy < end_row; sy++) {
+        const long long cell_top = top + 2LL * sy;
+        const int first_by = cell_top < 0 ? 1 : 0;
+        const int end_by = cell_top + 1 >= dest->h ? 1 : 2;
+        for (int sx = first_column; sx < end_column; sx++) {
+            Uint16 v = cells[sy * width + sx];
+            if (v == style_empty_cell || v >= block_count) {
+                continue;
+            }
+            const Uint8 *block = blocks[v];
+            const long long cell_left = left + 8LL * sx;
+            const int first_bx = cell_left < 0 ? static_cast<int>(-cell_left) : 0;
+            const int end_bx = cell_left + 8 > dest->w ? static_cast<int>(dest->w - cell_left) : 8;
+            for (int by = first_by; by < end_by; by++) {
+                Uint8 *row = pixels + static_cast<size_t>(cell_top + by) * dest->pitch;
+                if (first_bx == 0 && end_bx == 8) {
+                    memcpy(row + cell_left, block + 8 * by, 8);
+                } else {
+                    memcpy(row + (cell_left + first_bx), block + 8 * by + first_bx,
+                           static_cast<size_t>(end_bx - first_bx));
+                }
+            }
+        }
+    }
+}
