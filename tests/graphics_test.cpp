@@ -365,6 +365,19 @@ TEST(blit_text, draws_each_character_in_its_own_cell_with_its_glyph) {
     }
 }
 
+TEST(blit_text, text_far_off_either_side_draws_only_its_cells_on_the_surface) {
+    frame_set font68(test_font(68));
+    guarded_surface s(80, 12, 83, 0xEE);
+    bytes untouched = s.pixels;
+    // Cells past the largest int lie beyond any surface: nothing is drawn and nothing wraps.
+    blit_text(s.surface, INT_MAX - 9, 2, &font68.view, "abc");
+    EXPECT_EQ(s.pixels, untouched);
+    // Only the third cell of a text starting 16 pixels left of the surface is visible.
+    bytes expected = expected_text(s, 0, 2, {42});
+    blit_text(s.surface, -16, 2, &font68.view, "abc");
+    EXPECT_EQ(s.pixels, expected);
+}
+
 TEST(blit_text, an_all_zero_glyph_changes_nothing) {
     std::vector<bytes> frames = test_font(68);
     frames[66] = bytes(64, 0);
