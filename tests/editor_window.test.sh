@@ -90,8 +90,8 @@ drag_y=7
 release_x=$((click_x + drag_x))
 release_y=$((click_y + drag_y))
 
-# The display library and X11 keep some allocations until the process ends;
-# only those libraries are exempt from the leak check, never the project's code.
+# X11 keeps a few allocations until the process ends; only that library
+# is exempt from the leak check, never the project's code.
 LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 (cd "$work/data" && exec "$editor") >"$work/editor.out" 2>"$work/editor.err" &
