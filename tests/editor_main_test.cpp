@@ -1,6 +1,7 @@
 // The whole program in this process under the dummy video driver: the
 // command line, the order of start-up, a run driven by queued events, and
 // shut-down.
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 
@@ -112,6 +113,21 @@ TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
         EXPECT_EQ(level.object[0], nullptr);
         EXPECT_EQ(level.object[1], nullptr);
     }
+}
+
+TEST_F(editor_main, a_window_that_cannot_open_ends_the_run_before_anything_loads) {
+    std::string driver = getenv("SDL_VIDEODRIVER") != nullptr ? getenv("SDL_VIDEODRIVER") : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    capture_stdout();
+    int status = run({});
+    std::vector<std::string> out = lines(captured_stdout());
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], std::string("quorvedit ") + quorvedit_version + ", level editor");
+    EXPECT_TRUE(std::regex_match(out[1], std::regex("src/quorvedit\\.cpp:[0-9]+"))) << out[1];
+    EXPECT_EQ(display_surface, nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 bytes level_header(unsigned temp, unsigned perm, unsigned enemies) {
