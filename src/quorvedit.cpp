@@ -622,6 +622,9 @@ static void draw_object_panel(const level_object_struct *o) {
 }
 
 static void draw_preview_panel(const level_object_struct *o) {
+    if (o != nullptr) {
+        editor.internal_id = o->style_id;
+    }
     const style_object_struct *s =
         o != nullptr ? cached_style_object(o, editor.selected_type) : nullptr;
     if (s == nullptr) {
@@ -630,7 +633,6 @@ static void draw_preview_panel(const level_object_struct *o) {
         editor.preview_panel.h = 0;
         return;
     }
-    editor.internal_id = o->style_id;
     int y = surface_height - 2 * s->height - 2;
     int top = surface_height - editor.object_panel.h;
     if (y > top || editor.preview_panel_shoved) {
