@@ -3,6 +3,7 @@
 // It draws its expected screen itself, from the files, by the editor's rules.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +110,27 @@ bool front_object(const loaded_struct &data, int x, int y, placed_struct *hit) {
     return false;
 }
 
+// The object that Page Down selects after (type, index): the next one in its
+// list, else the first of the other list, else the first of its own.
+placed_struct page_down(const level_struct &level, placed_struct p) {
+    placed_struct next = {p.type, p.index + 1};
+    if (next.index == level.objects[p.type]) {
+        next.index = 0;
+        if (level.objects[1 - p.type] > 0) {
+            next.type = 1 - p.type;
+        }
+    }
+    return next;
+}
+
+// Whether the object's box lies wholly in the level view above the panels.
+bool on_view(const loaded_struct &data, placed_struct p) {
+    const level_object_struct &o = data.level.object[p.type][p.index];
+    const style_object_struct *d = definition(data.style, p.type, o.id);
+    return d != nullptr && o.x >= 1 && o.y >= 1 && o.x + 8 * d->width < 639 &&
+           o.y + 2 * d->height < 439;
+}
+
 // What the window test's edits leave: object (type, index) dragged by
 // (drag_x, drag_y) on the 8 x 2 grid, then Right (+8) and Shift+Up (-4); the
 // copy that Insert made and End re-kinded is deleted again.
@@ -201,23 +223,39 @@ int command_files(const char *original, const char *edited, int type, int index,
 }
 
 // Prints the object to click and a screen point where it is in front, away
-// from the panels and the screen's edges, with room for the drag.
+// from the panels and the screen's edges, with room for the drag. Preferred
+// is an object whose successor for Page Down is on screen, so that the final
+// picture shows the selection frame.
 int command_plan(const char *directory) {
     loaded_struct data;
     load(directory, &data);
+    bool found = false;
+    int plan[4] = {0, 0, 0, 0};
     for (int y = 8; y < 400; y += 2) {
         for (int x = 8; x < 600; x += 4) {
             placed_struct hit;
-            if (front_object(data, x, y, &hit)) {
-                printf("%d %d %d %d\n", hit.type, hit.index, x, y);
-                release(&data);
-                return 0;
+            if (!front_object(data, x, y, &hit)) {
+                continue;
+            }
+            bool preferred = on_view(data, page_down(data.level, hit));
+            if (!found || preferred) {
+                int chosen[4] = {hit.type, hit.index, x, y};
+                std::copy(chosen, chosen + 4, plan);
+                found = true;
+            }
+            if (preferred) {
+                y = 400;
+                break;
             }
         }
     }
-    printf("no object of level 0 can be clicked\n");
     release(&data);
-    return 1;
+    if (!found) {
+        printf("no object of level 0 can be clicked\n");
+        return 1;
+    }
+    printf("%d %d %d %d\n", plan[0], plan[1], plan[2], plan[3]);
+    return 0;
 }
 
 void put_pixel(std::vector<int> *screen, int x, int y, int value) {
@@ -309,13 +347,7 @@ int command_screen(const char *original, const char *shot, int type, int index, 
     apply_edits(&level, type, index, drag_x, drag_y);
 
     // Page Down after the delete: the next object, across the lists.
-    placed_struct selected = {type, index + 1};
-    if (selected.index == level.objects[type]) {
-        selected.index = 0;
-        if (level.objects[1 - type] > 0) {
-            selected.type = 1 - type;
-        }
-    }
+    placed_struct selected = page_down(level, {type, index});
     const level_object_struct &o = level.object[selected.type][selected.index];
     const style_object_struct *s = definition(data.style, selected.type, o.id);
 
@@ -391,6 +423,7 @@ int command_screen(const char *original, const char *shot, int type, int index, 
     SDL_Color white = colours[255];
     int wrong = 0;
     int dashes_white = 0;
+    int dashes_shown = 0;
     for (int y = 0; y < screen_h; y++) {
         for (int x = 0; x < screen_w; x++) {
             int expected = screen[y * screen_w + x];
@@ -400,6 +433,7 @@ int command_screen(const char *original, const char *shot, int type, int index, 
             if (expected == dash) {
                 ok = is(black) || is(white);
                 dashes_white += is(white);
+                dashes_shown++;
             } else if (expected != unknown) {
                 ok = is(colours[expected]);
             }
@@ -414,7 +448,8 @@ int command_screen(const char *original, const char *shot, int type, int index, 
         printf("the level shows too little to tell anything\n");
         return 1;
     }
-    if (dashes_white == 0) {
+    // Every 8 outline pixels in a row hold 4 of entry 255.
+    if (dashes_shown >= 16 && dashes_white == 0) {
         printf("the selection frame shows no dash\n");
         return 1;
     }
