@@ -125,6 +125,11 @@ frames
 import -window root -depth 8 "rgb:$work/shot.rgb" || fail "no screenshot"
 # A picture for people to look at, kept in the build directory.
 import -window root "$build/editor_window.png" 2>/dev/null || true
+# Full screen and back: the editor goes on with a new surface, locked as the first one was.
+xdotool key alt+Return
+frames
+xdotool key alt+Return
+frames
 xdotool key Escape
 
 # Ended (or a zombie waiting for this shell) once ps shows no live state for it.
