@@ -1,0 +1,111 @@
+// Writes the seed inputs of every fuzz target from a freshly generated sample
+// data directory, in the framing the targets read: length, then bytes, per file.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "binary.h"
+#include "sample.h"
+
+static void frame_file(std::vector<Uint8> *input, const std::string &path) {
+    std::vector<Uint8> contents;
+    if (binary_load_file(path.c_str(), &contents) != 0) {
+        // An absent file is part of the framing too.
+        for (int i = 0; i < 4; i++) {
+            input->push_back(0xFF);
+        }
+        return;
+    }
+    Uint32 length = static_cast<Uint32>(contents.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        input->push_back(static_cast<Uint8>(length >> shift));
+    }
+    input->insert(input->end(), contents.begin(), contents.end());
+}
+
+static int write_seed(const std::string &corpus, const std::string &target, const std::string &name,
+                      const std::vector<std::string> &files) {
+    std::vector<Uint8> input;
+    for (const std::string &file : files) {
+        frame_file(&input, file);
+    }
+    std::string directory = corpus + "/" + target;
+    mkdir(directory.c_str(), 0777);
+    std::string path = directory + "/sample-" + name;
+    if (binary_save_file(path.c_str(), input) != 0) {
+        printf("cannot write %s\n", path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+static std::string number(const char *format, int n) {
+    char text[32];
+    snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        printf("usage: seed_corpus CORPUS_DIRECTORY\n");
+        return 2;
+    }
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) {
+        return 1;
+    }
+    std::string corpus = argv[1][0] == '/' ? argv[1] : std::string(cwd) + "/" + argv[1];
+    char pattern[] = "/tmp/quorvedit-seeds-XXXXXX";
+    if (mkdtemp(pattern) == nullptr || sample_write(pattern) != 0 || chdir(pattern) != 0) {
+        printf("cannot generate the sample data\n");
+        return 1;
+    }
+    int failed = 0;
+    for (int n = 0; n < 3; n++) {
+        std::vector<Uint8> header;
+        std::string level_n = number("LEVELS/LEVEL%03d.DAT", n);
+        binary_load_file(level_n.c_str(), &header);
+        binary_reader_struct reader = binary_reader(header);
+        Uint16 temp = 0;
+        Uint16 perm = 0;
+        binary_seek(&reader, 6);
+        binary_read_u16(&reader, &temp);
+        binary_read_u16(&reader, &perm);
+        failed |= write_seed(
+            corpus, "level", number("level%03d", n),
+            {level_n, number("LEVELS/TEMP%03d.OBS", temp), number("LEVELS/PERM%03d.OBS", perm)});
+    }
+    for (int n = 0; n < 2; n++) {
+        std::vector<std::string> files;
+        for (const char *format :
+             {"STYLES/DATA%03d.PAL", "STYLES/TEMP%03d.OBJ", "STYLES/TEMP%03d.FRL",
+              "STYLES/TEMP%03d.BLK", "STYLES/PERM%03d.OBJ", "STYLES/PERM%03d.FRL",
+              "STYLES/PERM%03d.BLK", "STYLES/OBJEC%03d.IND", "STYLES/OBJEC%03d.CMP"}) {
+            files.push_back(number(format, n));
+        }
+        failed |= write_seed(corpus, "style", number("style%03d", n), files);
+        failed |=
+            write_seed(corpus, "cmp", number("objec%03d", n),
+                       {number("STYLES/OBJEC%03d.IND", n), number("STYLES/OBJEC%03d.CMP", n)});
+        failed |=
+            write_seed(corpus, "cmp", number("tribe%03d", n),
+                       {number("GRAPHICS/TRIBE%03d.IND", n), number("GRAPHICS/TRIBE%03d.CMP", n)});
+        failed |=
+            write_seed(corpus, "tribe", number("tribe%03d", n),
+                       {number("GRAPHICS/TRIBE%03d.PAL", n), number("GRAPHICS/TRIBE%03d.IND", n),
+                        number("GRAPHICS/TRIBE%03d.CMP", n), number("GRAPHICS/TPANL%03d.DIN", n),
+                        number("GRAPHICS/TPANL%03d.DEL", n)});
+        failed |=
+            write_seed(corpus, "graphics", number("tpanl%03d", n),
+                       {number("GRAPHICS/TPANL%03d.DIN", n), number("GRAPHICS/TPANL%03d.DEL", n)});
+        // The sample has no raw images; any planar bytes are one, and blocks are planar.
+        failed |= write_seed(corpus, "raw", number("temp%03d-blocks", n),
+                             {number("STYLES/TEMP%03d.BLK", n)});
+    }
+    failed |= write_seed(corpus, "graphics", "font", {"GRAPHICS/FONT.DIN", "GRAPHICS/FONT.DEL"});
+    failed |= write_seed(corpus, "raw", "font-frames", {"GRAPHICS/FONT.DEL"});
+    return failed == 0 ? 0 : 1;
+}

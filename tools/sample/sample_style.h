@@ -1,0 +1,30 @@
+// The two sample styles: their palettes, the objects drawn for them and cut
+// into blocks and frames, and their small animation sets.
+#pragma once
+
+#include "sample.h"
+
+// Palette index of shade (0 darkest to 15 lightest) of colour ramp role; the
+// thirteen ramps of 16 shades fill the style's entries 32 to 239.
+int sample_style_colour(int role, int shade);
+
+// The colour ramps every sample style has, in palette order.
+enum style_role {
+    role_brick,
+    role_earth,
+    role_grass,
+    role_leaf,
+    role_wood,
+    role_stone,
+    role_steel,
+    role_water,
+    role_sand,
+    role_gold,
+    role_flower,
+    role_light,
+    role_fire,
+    role_count
+};
+
+// Appends the sample styles to *styles.
+void sample_style_build(std::vector<sample_style_struct> *styles);
