@@ -4,10 +4,58 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "blit.h"
+#include "level.h"
+#include "style.h"
+#include "tribe.h"
+
+const char *const quorvedit_version = "1.0";
 
 SDL_Surface *display_surface = nullptr;
 int surface_width = 640;
 int surface_height = 480;
+
+editor_struct editor;
+
+// A frame lasts at least this long.
+static const Uint32 frame_milliseconds = 40;
+
+// Permanent objects from this id on are drawn over the temporary ones.
+static const int front_id_min = 5000;
+
+// The colours of the last mode that was set, carried to the next one, even
+// when a mode set in between failed and left no surface to copy them from.
+static SDL_Color palette_buffer[256];
+static bool palette_buffer_filled = false;
+
+static const char *const usage_text =
+    "usage: quorvedit [LEVEL]\n"
+    "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
+    "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
+    "\n"
+    "keys:\n"
+    "  Escape                  quit (without saving)\n"
+    "  ` (backquote)           save the level\n"
+    "  Alt+Return              toggle full screen\n"
+    "  Insert, keypad 0        duplicate the selected object (8 right, 8 down)\n"
+    "  Delete, keypad .        delete the selected object\n"
+    "  Page Up, keypad 9       select the previous object\n"
+    "  Page Down, keypad 3     select the next object\n"
+    "  Home, keypad 7          give the selected object the previous kind\n"
+    "  End, keypad 1           give the selected object the next kind\n"
+    "  Left, Right, keypad 4 6 move the selected object 8 pixels across\n"
+    "  Up, Down, keypad 8 2    move the selected object 2 pixels up or down\n"
+    "  W, A, S, D              scroll the view\n"
+    "  Shift                   doubles every move and scroll step\n"
+    "mouse:\n"
+    "  left or right click     select the object in front\n"
+    "  left drag               move the selected object on the 8 x 2 grid\n"
+    "  pointer on an edge      scroll the view\n"
+    "  click on the preview    move the preview panel down to the panels' line\n";
 
 // Glyph frame of a character after folding to lower case, or -1 for none.
 static int glyph_frame(int c) {
@@ -39,4 +87,651 @@ void blit_text(SDL_Surface *dest, int x, int y, const graphics_struct *font, con
             graphics_blit(dest, static_cast<int>(cell_x), y, font, frame, 8, 8);
         }
     }
+}
+
+static SDL_Rect rectangle(int x, int y, int w, int h) {
+    SDL_Rect rect;
+    rect.x = static_cast<Sint16>(x);
+    rect.y = static_cast<Sint16>(y);
+    rect.w = static_cast<Uint16>(w);
+    rect.h = static_cast<Uint16>(h);
+    return rect;
+}
+
+void editor_reset(void) {
+    editor.level_panel = rectangle(4, 0, 120, 40);
+    editor.object_panel = rectangle(128, 0, 88, 40);
+    editor.preview_panel = rectangle(220, 0, 0, 0);
+    editor.preview_panel_shoved = false;
+    editor.selected_id = -1;
+    editor.selected_type = 0;
+    editor.selection = rectangle(0, 0, 0, 0);
+    editor.selection_draggable = false;
+    editor.redraw = true;
+    editor.level_x = 0;
+    editor.level_y = 0;
+    editor.mouse_x = 0;
+    editor.mouse_y = 0;
+    editor.mouse_state = 0;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    editor.fullscreen = false;
+    editor.frame = 0;
+    editor.internal_id = -1;
+    memset(editor.temp_text, 0, sizeof editor.temp_text);
+    editor.level_number = 0;
+    editor.level_loaded = false;
+    editor.key_state = nullptr;
+    editor.quit = false;
+    editor.delta_multipier = 1;
+    editor.surface_locked = false;
+}
+
+// The selected object, or null when nothing (or nothing that exists) is selected.
+static level_object_struct *selected_object(void) {
+    int t = editor.selected_type;
+    if (editor.selected_id < 0 || t < 0 || t > 1 || editor.selected_id >= level.objects[t]) {
+        return nullptr;
+    }
+    return &level.object[t][editor.selected_id];
+}
+
+// The style object at the object's cached index, or null when the index
+// names no definition of that type.
+static const style_object_struct *cached_style_object(const level_object_struct *o, int type) {
+    if (o->style_id < 0 || o->style_id >= style.objects[type]) {
+        return nullptr;
+    }
+    return &style.object[type][o->style_id];
+}
+
+// Object coordinates are 16-bit and wrap.
+static Sint16 wrap16(int value) {
+    return static_cast<Sint16>(static_cast<Uint16>(value));
+}
+
+static void lock_display_surface(void) {
+    if (display_surface != nullptr && !editor.surface_locked &&
+        SDL_LockSurface(display_surface) == 0) {
+        editor.surface_locked = true;
+    }
+}
+
+static void unlock_display_surface(void) {
+    if (display_surface != nullptr && editor.surface_locked) {
+        SDL_UnlockSurface(display_surface);
+    }
+    editor.surface_locked = false;
+}
+
+int video_init(int w, int h, int fullscreen) {
+    bool full = fullscreen != 0;
+    bool was_init = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (was_init && display_surface != nullptr && display_surface->format->palette != nullptr) {
+        const SDL_Palette *palette = display_surface->format->palette;
+        for (int i = 0; i < 256; i++) {
+            palette_buffer[i] = i < palette->ncolors ? palette->colors[i] : SDL_Color{0, 0, 0, 0};
+        }
+        palette_buffer_filled = true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == -1) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
+    }
+    Uint32 flags = full ? SDL_HWPALETTE | SDL_FULLSCREEN : SDL_HWPALETTE;
+    display_surface = SDL_SetVideoMode(w, h, 8, flags);
+    if (display_surface == nullptr) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
+    }
+    if (was_init && palette_buffer_filled) {
+        SDL_SetColors(display_surface, palette_buffer, 0, 256);
+    }
+    return 0;
+}
+
+void draw_objects(int x, int y, int type, int id_min) {
+    for (int j = 0; j < level.objects[type]; j++) {
+        level_object_struct *o = &level.object[type][j];
+        if (static_cast<int>(o->id) < id_min) {
+            continue;
+        }
+        int k = object_style_id(o, &style, type);
+        if (k == -1) {
+            continue;
+        }
+        style_blit_object(display_surface, o->x - x, o->y - y, &style, type, k, 0);
+        if (style.object[type][k].frames > 1) {
+            style_blit_object(display_surface, o->x - x, o->y - y, &style, type, k, 1);
+        }
+    }
+}
+
+bool point_in_rectangle(int x, int y, const SDL_Rect *rect) {
+    return rect->x <= x && x < rect->x + rect->w && rect->y <= y && y < rect->y + rect->h;
+}
+
+int get_object_by_position(int x, int y, int type, int id_min) {
+    for (int j = level.objects[type] - 1; j >= 0; j--) {
+        level_object_struct *o = &level.object[type][j];
+        if (o->x > x || o->y > y) {
+            continue;
+        }
+        if (static_cast<int>(o->id) < id_min) {
+            continue;
+        }
+        int k = object_style_id(o, &style, type);
+        if (k == -1) {
+            continue;
+        }
+        const style_object_struct *s = &style.object[type][k];
+        if (x < o->x + 8 * s->width && y < o->y + 2 * s->height) {
+            return j;
+        }
+    }
+    return -1;
+}
+
+static void toggle_display_mode(void) {
+    bool previous = editor.fullscreen;
+    unlock_display_surface();
+    editor.fullscreen = !editor.fullscreen;
+    if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
+        // Back to the mode that worked; without even that there is nothing to draw on.
+        editor.fullscreen = previous;
+        if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
+            editor.quit = true;
+            return;
+        }
+    }
+    lock_display_surface();
+}
+
+static void save_level(void) {
+    if (!editor.level_loaded) {
+        // Its header and lists are incomplete: writing them would replace
+        // files (those of level 0's objects, say) that this level never read.
+        char level_n[32];
+        snprintf(level_n, sizeof level_n, "LEVELS/LEVEL%03d.DAT", editor.level_number);
+        printf("%s did not load, nothing was written\n", level_n);
+        return;
+    }
+    level_save(&level, editor.level_number);
+}
+
+static void select_previous(void) {
+    int t = editor.selected_type;
+    int other = (t + 1) % 2;
+    if (editor.selected_id < 0) {
+        if (level.objects[t] > 0) {
+            editor.selected_id = level.objects[t] - 1;
+        } else {
+            editor.selected_type = other;
+            editor.selected_id = level.objects[other] - 1;
+        }
+        return;
+    }
+    editor.selected_id -= 1;
+    if (editor.selected_id == -1) {
+        if (level.objects[other] > 0) {
+            editor.selected_type = other;
+        }
+        editor.selected_id = level.objects[editor.selected_type] - 1;
+    }
+}
+
+static void select_next(void) {
+    int t = editor.selected_type;
+    int other = (t + 1) % 2;
+    if (editor.selected_id < 0) {
+        if (level.objects[t] > 0) {
+            editor.selected_id = 0;
+        } else if (level.objects[other] > 0) {
+            editor.selected_type = other;
+            editor.selected_id = 0;
+        }
+        return;
+    }
+    editor.selected_id += 1;
+    if (editor.selected_id == level.objects[t]) {
+        if (level.objects[other] > 0) {
+            editor.selected_type = other;
+        }
+        editor.selected_id = 0;
+    }
+}
+
+static void insert_copy(void) {
+    int t = editor.selected_type;
+    object_insert(&level.objects[t], &level.object[t], editor.selected_id);
+    editor.selected_id += 1;
+    level_object_struct *copy = &level.object[t][editor.selected_id];
+    copy->x = wrap16(copy->x + 8);
+    copy->y = wrap16(copy->y + 8);
+}
+
+static void delete_selected(void) {
+    int t = editor.selected_type;
+    object_delete(&level.objects[t], &level.object[t], editor.selected_id);
+    editor.selected_id -= 1;
+    if (editor.selected_id == -1) {
+        editor.selected_id = level.objects[t] - 1;
+    }
+}
+
+// Steps the selected object's kind through the style's definitions of its
+// type by direction -1 or +1, wrapping at both ends.
+static void step_id(level_object_struct *o, int direction) {
+    int t = editor.selected_type;
+    int n = style.objects[t];
+    if (n == 0) {
+        return;
+    }
+    int k = o->style_id;
+    if (k >= 0 && k < n) {
+        k = (k + direction + n) % n;
+    } else {
+        k = direction < 0 ? n - 1 : 0;
+    }
+    o->style_id = k;
+    o->id = style.object[t][k].id;
+}
+
+void editor_key_down(const SDL_KeyboardEvent *ev) {
+    level_object_struct *o = selected_object();
+    int m = editor.delta_multipier;
+    switch (ev->keysym.sym) {
+    case SDLK_ESCAPE:
+        editor.quit = true;
+        break;
+    case SDLK_BACKQUOTE:
+        save_level();
+        break;
+    case SDLK_RETURN:
+        if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
+            toggle_display_mode();
+        }
+        break;
+    case SDLK_KP0:
+    case SDLK_INSERT:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, don't know what type to insert\n", __FILE__, __LINE__);
+        } else {
+            insert_copy();
+        }
+        break;
+    case SDLK_KP_PERIOD:
+    case SDLK_DELETE:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot delete\n", __FILE__, __LINE__);
+        } else {
+            delete_selected();
+        }
+        break;
+    case SDLK_KP9:
+    case SDLK_PAGEUP:
+        select_previous();
+        break;
+    case SDLK_KP3:
+    case SDLK_PAGEDOWN:
+        select_next();
+        break;
+    case SDLK_KP7:
+    case SDLK_HOME:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
+        } else {
+            step_id(o, -1);
+        }
+        break;
+    case SDLK_KP1:
+    case SDLK_END:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
+        } else {
+            step_id(o, +1);
+        }
+        break;
+    case SDLK_KP8:
+    case SDLK_UP:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+        } else {
+            o->y = wrap16(o->y - 2 * m);
+        }
+        break;
+    case SDLK_KP2:
+    case SDLK_DOWN:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+        } else {
+            o->y = wrap16(o->y + 2 * m);
+        }
+        break;
+    case SDLK_KP4:
+    case SDLK_LEFT:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+        } else {
+            o->x = wrap16(o->x - 8 * m);
+        }
+        break;
+    case SDLK_KP6:
+    case SDLK_RIGHT:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+        } else {
+            o->x = wrap16(o->x + 8 * m);
+        }
+        break;
+    default:
+        break;
+    }
+    editor.redraw = true;
+}
+
+// Whether the selected object is being dragged: the left button was held at
+// the latest motion event and the selection came from a click in the view.
+static bool dragging(void) {
+    return (editor.mouse_state & SDL_BUTTON(1)) != 0 && editor.selection_draggable &&
+           selected_object() != nullptr;
+}
+
+void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    if (ev->button != SDL_BUTTON_LEFT && ev->button != SDL_BUTTON_RIGHT) {
+        return;
+    }
+    int x = ev->x;
+    int y = ev->y;
+    editor.selection_draggable = false;
+    if (point_in_rectangle(x, y, &editor.level_panel)) {
+        printf("click inside level_panel\n");
+    } else if (point_in_rectangle(x, y, &editor.object_panel)) {
+        printf("click inside object_panel\n");
+    } else if (point_in_rectangle(x, y, &editor.preview_panel)) {
+        editor.preview_panel_shoved = !editor.preview_panel_shoved;
+    } else {
+        editor.selection_draggable = true;
+        int px = x + editor.level_x;
+        int py = y + editor.level_y;
+        // The reverse of the drawing order: the object drawn in front wins.
+        editor.selected_type = 0;
+        editor.selected_id = get_object_by_position(px, py, 0, front_id_min);
+        if (editor.selected_id == -1) {
+            editor.selected_type = 1;
+            editor.selected_id = get_object_by_position(px, py, 1, 0);
+        }
+        if (editor.selected_id == -1) {
+            editor.selected_type = 0;
+            editor.selected_id = get_object_by_position(px, py, 0, 0);
+        }
+    }
+    editor.redraw = true;
+}
+
+void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
+    editor.mouse_x = ev->x;
+    editor.mouse_y = ev->y;
+    editor.mouse_state = ev->state;
+    editor.mouse_snap_x += ev->xrel;
+    editor.mouse_snap_y += ev->yrel;
+    if (!dragging()) {
+        return;
+    }
+    // C++ % truncates toward zero, so the carried remainder keeps its sign.
+    level_object_struct *o = selected_object();
+    o->x = wrap16(o->x + editor.mouse_snap_x - editor.mouse_snap_x % 8);
+    o->y = wrap16(o->y + editor.mouse_snap_y - editor.mouse_snap_y % 2);
+    editor.mouse_snap_x %= 8;
+    editor.mouse_snap_y %= 2;
+    editor.redraw = true;
+}
+
+static bool key_held(SDLKey key) {
+    return editor.key_state != nullptr && editor.key_state[key] != 0;
+}
+
+void editor_scroll(void) {
+    int m = editor.delta_multipier;
+    // The pointer on an edge row or column takes the place of the key for
+    // that direction; the two do not add up.
+    if (key_held(SDLK_w) || key_held(SDLK_s) || editor.mouse_y == 0 ||
+        editor.mouse_y == surface_height - 1) {
+        int down = editor.mouse_y == surface_height - 1 ? 4 * m : key_held(SDLK_s) ? 2 * m : 0;
+        int up = editor.mouse_y == 0 ? 4 * m : key_held(SDLK_w) ? 2 * m : 0;
+        int delta = down - up;
+        editor.level_y += delta;
+        if (editor.level_y < 0) {
+            editor.level_y = 0;
+        } else if (editor.level_y >= level.height) {
+            editor.level_y = level.height - 1;
+        } else if (dragging()) {
+            level_object_struct *o = selected_object();
+            editor.mouse_snap_y += delta;
+            o->y = wrap16(o->y + editor.mouse_snap_y - editor.mouse_snap_y % 2);
+            editor.mouse_snap_y %= 2;
+        }
+        editor.redraw = true;
+    }
+    if (key_held(SDLK_a) || key_held(SDLK_d) || editor.mouse_x == 0 ||
+        editor.mouse_x == surface_width - 1) {
+        int right = editor.mouse_x == surface_width - 1 ? 4 * m : key_held(SDLK_d) ? 2 * m : 0;
+        int left = editor.mouse_x == 0 ? 4 * m : key_held(SDLK_a) ? 2 * m : 0;
+        int delta = right - left;
+        editor.level_x += delta;
+        if (editor.level_x < 0) {
+            editor.level_x = 0;
+        } else if (editor.level_x >= level.width) {
+            editor.level_x = level.width - 1;
+        } else if (dragging()) {
+            level_object_struct *o = selected_object();
+            editor.mouse_snap_x += delta;
+            o->x = wrap16(o->x + editor.mouse_snap_x - editor.mouse_snap_x % 8);
+            editor.mouse_snap_x %= 8;
+        }
+        editor.redraw = true;
+    }
+}
+
+void editor_sample_modifiers(void) {
+    editor.delta_multipier = (SDL_GetModState() & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0 ? 2 : 1;
+}
+
+void editor_handle_event(const SDL_Event *ev) {
+    switch (ev->type) {
+    case SDL_KEYDOWN:
+        editor_key_down(&ev->key);
+        break;
+    case SDL_MOUSEMOTION:
+        editor_mouse_motion(&ev->motion);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        editor_mouse_button_down(&ev->button);
+        break;
+    case SDL_QUIT:
+        editor.quit = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// SDL_FillRect clips the rectangle it is given in place; the panels keep theirs.
+static void fill_rectangle(SDL_Rect rect, Uint8 colour) {
+    SDL_FillRect(display_surface, &rect, colour);
+}
+
+void editor_draw_level_view(void) {
+    if (display_surface == nullptr || !editor.redraw) {
+        return;
+    }
+    SDL_FillRect(display_surface, nullptr, 0);
+    draw_objects(editor.level_x, editor.level_y, 0, 0);
+    draw_objects(editor.level_x, editor.level_y, 1, 0);
+    draw_objects(editor.level_x, editor.level_y, 0, front_id_min);
+    const level_object_struct *o = selected_object();
+    if (o != nullptr) {
+        const style_object_struct *s = cached_style_object(o, editor.selected_type);
+        // An object whose id has no definition still gets a frame of one cell,
+        // so that it can be seen and moved.
+        int width = s != nullptr ? s->width : 1;
+        int height = s != nullptr ? s->height : 1;
+        editor.selection = rectangle(o->x - editor.level_x - 1, o->y - editor.level_y - 1,
+                                     8 * width + 2, 2 * height + 2);
+    } else {
+        editor.selection.w = 0;
+        editor.selection.h = 0;
+    }
+    editor.redraw = false;
+}
+
+static void draw_level_panel(void) {
+    editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
+    fill_rectangle(editor.level_panel, 255);
+    int x = editor.level_panel.x + 4;
+    int y = surface_height - editor.level_panel.h;
+    blit_text(display_surface, x, y + 1, &font, "   where are  ");
+    blit_text(display_surface, x, y + 11, &font, " the buttons !");
+    snprintf(editor.temp_text, sizeof editor.temp_text, "mx %5d %5d", editor.level_x,
+             editor.mouse_x + editor.level_x);
+    blit_text(display_surface, x, y + 21, &font, editor.temp_text);
+    snprintf(editor.temp_text, sizeof editor.temp_text, "my %5d %5d", editor.level_y,
+             editor.mouse_y + editor.level_y);
+    blit_text(display_surface, x, y + 31, &font, editor.temp_text);
+}
+
+static void draw_object_panel(const level_object_struct *o) {
+    editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
+    fill_rectangle(editor.object_panel, 255);
+    if (o == nullptr) {
+        return;
+    }
+    int x = editor.object_panel.x;
+    int y = surface_height - editor.object_panel.h;
+    snprintf(editor.temp_text, sizeof editor.temp_text, "%s %5d",
+             editor.selected_type == 0 ? "perm" : "temp", editor.selected_id);
+    blit_text(display_surface, x + 4, y + 1, &font, editor.temp_text);
+    snprintf(editor.temp_text, sizeof editor.temp_text, "id %5d", static_cast<int>(o->id));
+    blit_text(display_surface, x + 20, y + 11, &font, editor.temp_text);
+    snprintf(editor.temp_text, sizeof editor.temp_text, "x %5d", static_cast<int>(o->x));
+    blit_text(display_surface, x + 28, y + 21, &font, editor.temp_text);
+    snprintf(editor.temp_text, sizeof editor.temp_text, "y %5d", static_cast<int>(o->y));
+    blit_text(display_surface, x + 28, y + 31, &font, editor.temp_text);
+}
+
+static void draw_preview_panel(const level_object_struct *o) {
+    if (o != nullptr) {
+        editor.internal_id = o->style_id;
+    }
+    const style_object_struct *s =
+        o != nullptr ? cached_style_object(o, editor.selected_type) : nullptr;
+    if (s == nullptr) {
+        // Nothing selected, or an object without a definition: no preview.
+        editor.preview_panel.w = 0;
+        editor.preview_panel.h = 0;
+        return;
+    }
+    int y = surface_height - 2 * s->height - 2;
+    int top = surface_height - editor.object_panel.h;
+    if (y > top || editor.preview_panel_shoved) {
+        y = top;
+    }
+    editor.preview_panel.y = static_cast<Sint16>(y);
+    editor.preview_panel.w = static_cast<Uint16>(8 * s->width + 2);
+    editor.preview_panel.h = static_cast<Uint16>(2 * s->height + 2);
+    fill_rectangle(editor.preview_panel, 255);
+    int x = editor.preview_panel.x + 1;
+    style_blit_object(display_surface, x, y + 1, &style, editor.selected_type, editor.internal_id,
+                      0);
+    if (s->frames > 1) {
+        editor.frame = static_cast<int>((SDL_GetTicks() / 100u) % (s->frames - 1u) + 1u);
+        style_blit_object(display_surface, x, y + 1, &style, editor.selected_type,
+                          editor.internal_id, editor.frame);
+    }
+}
+
+void editor_draw_overlays(void) {
+    if (display_surface == nullptr) {
+        return;
+    }
+    box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
+               editor.selection.h);
+    const level_object_struct *o = selected_object();
+    draw_level_panel();
+    draw_object_panel(o);
+    draw_preview_panel(o);
+}
+
+void editor_compose(void) {
+    if (editor.redraw) {
+        editor_draw_level_view();
+    }
+    editor_draw_overlays();
+}
+
+void editor_frame(void) {
+    Uint32 deadline = SDL_GetTicks() + frame_milliseconds;
+    editor_sample_modifiers();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        editor_handle_event(&ev);
+    }
+    editor_scroll();
+    editor_compose();
+    if (display_surface != nullptr) {
+        SDL_Flip(display_surface);
+    }
+    // Signed, so that an overrun frame does not wait at all.
+    Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
+    if (delay > 0) {
+        SDL_Delay(static_cast<Uint32>(delay));
+    }
+}
+
+int quorvedit_main(int argc, char **argv) {
+    if (argc > 1 && strcmp(argv[1], "--help") == 0) {
+        fputs(usage_text, stdout);
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "--version") == 0) {
+        printf("quorvedit %s\n", quorvedit_version);
+        return 0;
+    }
+    editor_reset();
+    printf("quorvedit %s, level editor\n", quorvedit_version);
+    if (SDL_Init(0) != 0) {
+        printf("Failed to initialize SDL: %s\n", SDL_GetError());
+    }
+    if (video_init(surface_width, surface_height, 0) != 0) {
+        // Nothing is loaded yet, so there is nothing else to release.
+        SDL_Quit();
+        return 1;
+    }
+    SDL_EnableKeyRepeat(500, 30);
+    graphics_load(&font, "GRAPHICS/FONT");
+    editor.level_number = argc > 1 ? static_cast<int>(strtol(argv[1], nullptr, 10)) : 0;
+    editor.level_loaded = level_load(&level, editor.level_number) == 0;
+    tribe_load(&tribe, level.tribe);
+    style_load(&style, level.style);
+    SDL_SetColors(display_surface, tribe.palette, 0, 32);
+    SDL_SetColors(display_surface, style.palette, 32, 208);
+    lock_display_surface();
+    editor.key_state = SDL_GetKeyState(nullptr);
+    editor.quit = false;
+
+    while (!editor.quit) {
+        editor_frame();
+    }
+
+    unlock_display_surface();
+    style_free(&style);
+    tribe_free(&tribe);
+    level_free(&level);
+    graphics_free(&font);
+    SDL_Quit();
+    // The display library released the surface with everything else.
+    display_surface = nullptr;
+    return 0;
 }

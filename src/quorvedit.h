@@ -6,11 +6,133 @@
 
 #include "graphics.h"
 
+// The program's name and version, printed by the banner and by --version.
+extern const char *const quorvedit_version;
+
 // The window's surface (replaced by each change of display mode) and its
 // fixed size, from which all screen geometry is computed.
 extern SDL_Surface *display_surface;
 extern int surface_width;
 extern int surface_height;
+
+// Everything the editor keeps from one frame to the next.
+struct editor_struct {
+    // The three panels along the bottom edge; their y (and the preview's w
+    // and h) are set by each frame's composition, and clicks test them.
+    SDL_Rect level_panel;
+    SDL_Rect object_panel;
+    SDL_Rect preview_panel;
+    bool preview_panel_shoved;
+    // Index of the selected object in list selected_type (0 perm, 1 temp),
+    // or -1 when nothing is selected.
+    int selected_id;
+    int selected_type;
+    // Screen rectangle of the dashed frame, computed at each redraw.
+    SDL_Rect selection;
+    // The selection was made by a click in the level view, so it may be dragged.
+    bool selection_draggable;
+    // The level view is drawn again in this frame's composition.
+    bool redraw;
+    // The view origin: level coordinates of the screen's top-left pixel.
+    int level_x;
+    int level_y;
+    // Pointer position and button mask of the latest mouse-motion event.
+    int mouse_x;
+    int mouse_y;
+    int mouse_state;
+    // Mouse movement not yet applied to a dragged object.
+    int mouse_snap_x;
+    int mouse_snap_y;
+    bool fullscreen;
+    // The preview's animation frame of the current frame.
+    int frame;
+    // Style index of the selected object, taken when the preview is drawn.
+    int internal_id;
+    char temp_text[256];
+
+    int level_number;
+    // Whether level_load succeeded; a level that did not load is never saved.
+    bool level_loaded;
+    // The display library's key-state array (non-zero while a key is down);
+    // null reads as no key held.
+    const Uint8 *key_state;
+    bool quit;
+    // 2 while a Shift key is held, else 1; sampled once per frame.
+    int delta_multipier;
+    // display_surface is locked by the editor (and must be unlocked at the end).
+    bool surface_locked;
+};
+
+extern editor_struct editor;
+
+// Gives every field of editor its initial value: nothing selected, the view
+// at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
+// level_number 0, level_loaded false, key_state null, delta_multipier 1.
+void editor_reset(void);
+
+// The whole program: start-up, the frame loop until Escape or a quit
+// request, shut-down. Returns 0, or 1 when the window cannot be opened.
+// --help and --version print to standard output and return 0 at once.
+int quorvedit_main(int argc, char **argv);
+
+// Sets the display mode w x h with 8 bits per pixel, windowed or full
+// screen, into display_surface; from the second call on the 256 palette
+// colours of the previous mode are carried over (also across a failed call).
+// Returns 0, or -1 after a diagnostic line, display_surface then null.
+int video_init(int w, int h, int fullscreen);
+
+// Draws, into display_surface, the objects of list type whose id (unsigned)
+// is at least id_min, in list order, at their level position minus (x, y):
+// frame 0, then frame 1 over it when the style object has more frames.
+// Objects whose id has no definition in the style are not drawn.
+void draw_objects(int x, int y, int type, int id_min);
+
+// True when rect->x <= x < rect->x + rect->w and the same vertically.
+bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
+
+// Index of the last object of list type whose box contains the level point
+// (x, y) and whose id (unsigned) is at least id_min; -1 when there is none.
+int get_object_by_position(int x, int y, int type, int id_min);
+
+// Hands one event to its handler; a quit request sets editor.quit, every
+// event type without a handler is ignored.
+void editor_handle_event(const SDL_Event *ev);
+
+// The keyboard commands; every key-down sets editor.redraw.
+void editor_key_down(const SDL_KeyboardEvent *ev);
+
+// Selects the object in front under a left or right click in the level view,
+// or toggles the preview panel's place; other buttons only clear the drag
+// remainders.
+void editor_mouse_button_down(const SDL_MouseButtonEvent *ev);
+
+// Records the pointer and drags the selected object on the 8 x 2 grid while
+// the left button is held on a selection made in the level view.
+void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
+
+// Scrolls the view, vertically then horizontally, by W, A, S, D and by the
+// pointer on a screen edge, clamped to the level; a dragged object travels along.
+void editor_scroll(void);
+
+// Sets editor.delta_multipier from the keyboard's modifier state.
+void editor_sample_modifiers(void);
+
+// When editor.redraw is set: fills display_surface with entry 0, draws the
+// permanent objects, the temporary ones, the permanent ones of id 5000 and
+// more again, computes the selection rectangle and clears redraw. Works on a
+// display_surface of any size; does nothing without one.
+void editor_draw_level_view(void);
+
+// Draws the dashed selection frame, the level panel, the object panel and
+// the animated preview panel over display_surface, and places the panels.
+void editor_draw_overlays(void);
+
+// One frame's picture: the level view when redraw is set, then the overlays.
+void editor_compose(void);
+
+// One pass of the frame loop: modifiers, all pending events, scrolling,
+// composition, flip, and a sleep until 40 ms after the pass began.
+void editor_frame(void);
 
 // Draws text in one line from (x, y) with the glyphs of font, 8 pixels per
 // character; a character without a glyph leaves its cell untouched.

@@ -1,0 +1,151 @@
+// Shared set-up of the editor tests.
+#include "editor_fixture.h"
+
+#include <cstring>
+
+#include "memory.h"
+
+void editor_test::SetUp() {
+    scratch_test::SetUp();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(video_init(surface_width, surface_height, 0), 0);
+    ASSERT_NE(display_surface, nullptr);
+    ASSERT_EQ(display_surface->format->BitsPerPixel, 8);
+    editor_reset();
+    editor.key_state = keys.data();
+    SDL_SetModState(KMOD_NONE);
+    level = level_struct();
+    style = style_struct();
+    font = graphics_struct();
+    for (int c = 0; c < 256; c++) {
+        memset(blocks[c], c, sizeof blocks[c]);
+    }
+    for (int t = 0; t < 2; t++) {
+        style.blocks[t] = 256;
+        style.block[t] = blocks;
+    }
+}
+
+void editor_test::TearDown() {
+    level_free(&level);
+    level = level_struct();
+    // The style and the font point into this fixture's own storage.
+    style = style_struct();
+    font = graphics_struct();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    display_surface = nullptr;
+    scratch_test::TearDown();
+}
+
+void editor_test::set_definitions(int type, const std::vector<definition_spec> &specs) {
+    definitions[type].clear();
+    for (const definition_spec &spec : specs) {
+        style_object_struct d = {};
+        d.id = spec.id;
+        d.width = static_cast<Uint8>(spec.width);
+        d.height = static_cast<Uint8>(spec.height);
+        d.frames = static_cast<Uint8>(spec.colours.size());
+        std::vector<Uint16 *> frames;
+        for (size_t f = 0; f < spec.colours.size(); f++) {
+            std::vector<Uint16> cells;
+            if (f < spec.cells.size() && !spec.cells[f].empty()) {
+                cells = spec.cells[f];
+            } else {
+                cells.assign(static_cast<size_t>(spec.width * spec.height),
+                             static_cast<Uint16>(spec.colours[f]));
+            }
+            cell_storage.push_back(cells);
+            frames.push_back(cell_storage.back().data());
+        }
+        frame_storage.push_back(frames);
+        d.frame = frame_storage.back().data();
+        definitions[type].push_back(d);
+    }
+    style.objects[type] = static_cast<int>(definitions[type].size());
+    style.object[type] = definitions[type].empty() ? nullptr : definitions[type].data();
+}
+
+void editor_test::set_objects(int type, const std::vector<level_object_struct> &objects) {
+    memory_free(level.object[type]);
+    level.objects[type] = static_cast<int>(objects.size());
+    level.object[type] = static_cast<level_object_struct *>(
+        memory_alloc(objects.size(), sizeof(level_object_struct)));
+    for (size_t i = 0; i < objects.size(); i++) {
+        level.object[type][i] = objects[i];
+    }
+}
+
+void editor_test::install_test_font() {
+    glyphs.assign(68, std::vector<Uint8>());
+    font_sizes.assign(68, 64);
+    glyph_pointers.assign(68, nullptr);
+    for (int k = 0; k < 68; k++) {
+        glyphs[k].assign(64, static_cast<Uint8>(k));
+        glyph_pointers[k] = glyphs[k].data();
+    }
+    font.frames = 68;
+    font.size = font_sizes.data();
+    font.frame = glyph_pointers.data();
+}
+
+Uint8 editor_test::pixel(int x, int y) const {
+    const Uint8 *pixels = static_cast<const Uint8 *>(display_surface->pixels);
+    return pixels[y * display_surface->pitch + x];
+}
+
+std::string editor_test::read_text(int x, int y, int characters) const {
+    std::string text;
+    for (int i = 0; i < characters; i++) {
+        Uint8 first = pixel(x + 8 * i, y);
+        bool uniform = true;
+        for (int r = 0; r < 8; r++) {
+            for (int c = 0; c < 8; c++) {
+                uniform = uniform && pixel(x + 8 * i + c, y + r) == first;
+            }
+        }
+        char ch = '?';
+        if (uniform && first >= 30 && first <= 39) {
+            ch = static_cast<char>('0' + first - 30);
+        } else if (uniform && first >= 40 && first <= 65) {
+            ch = static_cast<char>('a' + first - 40);
+        } else if (uniform && first == 66) {
+            ch = ' ';
+        } else if (uniform && first == 67) {
+            ch = '!';
+        } else if (uniform && first == 255) {
+            ch = '_';
+        }
+        text += ch;
+    }
+    return text;
+}
+
+SDL_KeyboardEvent editor_test::key_event(SDLKey key, SDLMod mod) {
+    SDL_KeyboardEvent ev = {};
+    ev.type = SDL_KEYDOWN;
+    ev.state = SDL_PRESSED;
+    ev.keysym.sym = key;
+    ev.keysym.mod = mod;
+    return ev;
+}
+
+SDL_MouseButtonEvent editor_test::button_event(int button, int x, int y) {
+    SDL_MouseButtonEvent ev = {};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.state = SDL_PRESSED;
+    ev.button = static_cast<Uint8>(button);
+    ev.x = static_cast<Uint16>(x);
+    ev.y = static_cast<Uint16>(y);
+    return ev;
+}
+
+SDL_MouseMotionEvent editor_test::motion_event(int x, int y, int state, int xrel, int yrel) {
+    SDL_MouseMotionEvent ev = {};
+    ev.type = SDL_MOUSEMOTION;
+    ev.state = static_cast<Uint8>(state);
+    ev.x = static_cast<Uint16>(x);
+    ev.y = static_cast<Uint16>(y);
+    ev.xrel = static_cast<Sint16>(xrel);
+    ev.yrel = static_cast<Sint16>(yrel);
+    return ev;
+}

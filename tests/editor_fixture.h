@@ -1,0 +1,65 @@
+// Shared set-up of the editor tests: a real 8-bit display surface under the
+// dummy video driver, and a level, a style and a font built in memory.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+#include "level.h"
+#include "quorvedit.h"
+#include "style.h"
+#include "test_support.h"
+
+// One object definition to build: every cell of frame f is the solid block
+// of colour colours[f], unless cells[f] is given, which lists its cells.
+struct definition_spec {
+    Uint16 id;
+    int width;
+    int height;
+    std::vector<int> colours;
+    std::vector<std::vector<Uint16>> cells = {};
+};
+
+// Runs each test in a scratch directory with the display open, the editor
+// reset and empty in-memory level, style and font installed.
+class editor_test : public scratch_test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets style.object[type] to these definitions. Block c of either type
+    // is a solid 8 x 2 block of colour c, for every c from 0 to 255.
+    void set_definitions(int type, const std::vector<definition_spec> &definitions);
+    // Sets level.object[type] (allocated as the level module does) to objects.
+    void set_objects(int type, const std::vector<level_object_struct> &objects);
+    // Installs a font of 68 glyphs whose glyph k is a solid 8 x 8 square of colour k.
+    void install_test_font();
+
+    // The pixel of display_surface at (x, y).
+    Uint8 pixel(int x, int y) const;
+    // Reads characters back from glyph cells drawn with the test font from
+    // (x, y): a cell of one colour k gives the character of glyph k, a cell of
+    // the panel colour 255 gives '_' (no glyph drawn), anything else '?'.
+    std::string read_text(int x, int y, int characters) const;
+
+    static SDL_KeyboardEvent key_event(SDLKey key, SDLMod mod = KMOD_NONE);
+    static SDL_MouseButtonEvent button_event(int button, int x, int y);
+    static SDL_MouseMotionEvent motion_event(int x, int y, int state, int xrel, int yrel);
+
+    // A key-state array for the scrolling, indexed by key symbol.
+    std::vector<Uint8> keys = std::vector<Uint8>(SDLK_LAST, 0);
+
+  private:
+    std::vector<style_object_struct> definitions[2];
+    std::list<std::vector<Uint16>> cell_storage;
+    std::list<std::vector<Uint16 *>> frame_storage;
+    style_block blocks[256];
+    std::vector<Uint16> font_sizes;
+    std::vector<std::vector<Uint8>> glyphs;
+    std::vector<Uint8 *> glyph_pointers;
+};

@@ -1,0 +1,197 @@
+// The whole program in this process under the dummy video driver: the
+// command line, the order of start-up, a run driven by queued events, and
+// shut-down.
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "level.h"
+#include "quorvedit.h"
+#include "style.h"
+#include "test_support.h"
+#include "tribe.h"
+
+namespace {
+
+class editor_main : public scratch_test {
+  protected:
+    void SetUp() override {
+        scratch_test::SetUp();
+        level = level_struct();
+        style = style_struct();
+        tribe = tribe_struct();
+        font = graphics_struct();
+        display_surface = nullptr;
+    }
+    void TearDown() override {
+        SDL_Quit();
+        display_surface = nullptr;
+        scratch_test::TearDown();
+    }
+    // Opens the video subsystem so that events can wait in the queue for the
+    // program's first frame.
+    void queue_keys(const std::vector<std::pair<SDLKey, SDLMod>> &keys) {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        for (const auto &key : keys) {
+            SDL_Event ev = {};
+            ev.type = SDL_KEYDOWN;
+            ev.key.type = SDL_KEYDOWN;
+            ev.key.state = SDL_PRESSED;
+            ev.key.keysym.sym = key.first;
+            ev.key.keysym.mod = key.second;
+            ASSERT_EQ(SDL_PushEvent(&ev), 0);
+        }
+    }
+    int run(std::vector<std::string> arguments) {
+        std::vector<char *> argv;
+        arguments.insert(arguments.begin(), "quorvedit");
+        for (std::string &argument : arguments) {
+            argv.push_back(&argument[0]);
+        }
+        argv.push_back(nullptr);
+        return quorvedit_main(static_cast<int>(argv.size()) - 1, argv.data());
+    }
+    static std::vector<std::string> lines(const std::string &text) {
+        std::vector<std::string> result;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            result.push_back(line);
+        }
+        return result;
+    }
+};
+
+TEST_F(editor_main, help_and_version_answer_without_a_window) {
+    for (const char *option : {"--help", "--version"}) {
+        capture_stdout();
+        EXPECT_EQ(run({option}), 0);
+        std::string out = captured_stdout();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << option;
+        EXPECT_EQ(display_surface, nullptr);
+        if (std::string(option) == "--version") {
+            EXPECT_EQ(out, std::string("quorvedit ") + quorvedit_version + "\n");
+        } else {
+            EXPECT_NE(out.find("usage: quorvedit [LEVEL]"), std::string::npos);
+            for (const char *key : {"Escape", "Alt+Return", "Insert", "Delete", "Page Up",
+                                    "Page Down", "Home", "End", "W, A, S, D", "Shift"}) {
+                EXPECT_NE(out.find(key), std::string::npos) << key;
+            }
+        }
+    }
+}
+
+struct argument_case {
+    std::vector<std::string> arguments;
+    const char *level_file;
+};
+
+TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
+    const argument_case cases[] = {
+        {{}, "LEVELS/LEVEL000.DAT"},
+        {{"12abc"}, "LEVELS/LEVEL012.DAT"},
+        {{"abc"}, "LEVELS/LEVEL000.DAT"},
+        {{"-3"}, "LEVELS/LEVEL-03.DAT"},
+        {{" 1234", "7"}, "LEVELS/LEVEL1234.DAT"},
+    };
+    for (const argument_case &c : cases) {
+        SCOPED_TRACE(c.level_file);
+        queue_keys({{SDLK_ESCAPE, KMOD_NONE}});
+        capture_stdout();
+        EXPECT_EQ(run(c.arguments), 0);
+        std::vector<std::string> out = lines(captured_stdout());
+        ASSERT_EQ(out.size(), 5u);
+        EXPECT_EQ(out[0], std::string("quorvedit ") + quorvedit_version + ", level editor");
+        const std::string paths[] = {"GRAPHICS/FONT.DIN", c.level_file, "GRAPHICS/TRIBE000.PAL",
+                                     "STYLES/DATA000.PAL"};
+        for (int i = 0; i < 4; i++) {
+            EXPECT_TRUE(std::regex_match(out[i + 1], std::regex("src/[a-z]+\\.cpp:[0-9]+\t(.*)")))
+                << out[i + 1];
+            EXPECT_EQ(out[i + 1].substr(out[i + 1].find('\t') + 1), paths[i]);
+        }
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "shut-down quits the display library";
+        EXPECT_FALSE(editor.surface_locked);
+        EXPECT_EQ(level.object[0], nullptr);
+        EXPECT_EQ(level.object[1], nullptr);
+    }
+}
+
+TEST_F(editor_main, a_window_that_cannot_open_ends_the_run_before_anything_loads) {
+    std::string driver = getenv("SDL_VIDEODRIVER") != nullptr ? getenv("SDL_VIDEODRIVER") : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    capture_stdout();
+    int status = run({});
+    std::vector<std::string> out = lines(captured_stdout());
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], std::string("quorvedit ") + quorvedit_version + ", level editor");
+    EXPECT_TRUE(std::regex_match(out[1], std::regex("src/quorvedit\\.cpp:[0-9]+"))) << out[1];
+    EXPECT_EQ(display_surface, nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+bytes level_header(unsigned temp, unsigned perm, unsigned enemies) {
+    bytes out;
+    for (unsigned v :
+         {0u, 0x0304u, 0x0506u, temp, perm, 0u, 800u, 600u, 0x1112u, 0x1314u, 0x1516u}) {
+        put_u16(&out, v);
+    }
+    put_u8(&out, 0);
+    put_u8(&out, 0x19);
+    put_u16(&out, 0x1A1B);
+    put_u16(&out, 0x1C1D);
+    put_u16(&out, enemies);
+    return out;
+}
+
+bytes objects_file(const std::vector<level_object_struct> &objects) {
+    bytes out;
+    for (const level_object_struct &o : objects) {
+        put_u16(&out, o.id);
+        put_u16(&out, static_cast<Uint16>(o.x));
+        put_u16(&out, static_cast<Uint16>(o.y));
+    }
+    return out;
+}
+
+TEST_F(editor_main, a_run_edits_and_saves_the_level_it_loaded) {
+    write_file("LEVELS/LEVEL005.DAT", level_header(1, 2, 1));
+    write_file("LEVELS/TEMP001.OBS", objects_file({{300, 40, 50, -1}}));
+    write_file("LEVELS/PERM002.OBS", objects_file({{10008, 8, 2, -1}, {7, 16, 4, -1}}));
+    queue_keys({{SDLK_PAGEDOWN, KMOD_NONE},
+                {SDLK_PAGEDOWN, KMOD_NONE},
+                {SDLK_RIGHT, KMOD_NONE},
+                {SDLK_INSERT, KMOD_NONE},
+                {SDLK_BACKQUOTE, KMOD_NONE},
+                {SDLK_DOWN, KMOD_NONE},
+                {SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"5"}), 0);
+    std::string out = captured_stdout();
+    EXPECT_EQ(out.find("nothing selected"), std::string::npos) << out;
+    EXPECT_EQ(read_file("LEVELS/LEVEL005.DAT"), level_header(1, 2, 1));
+    EXPECT_EQ(read_file("LEVELS/TEMP001.OBS"), objects_file({{300, 40, 50, -1}}));
+    // The second perm object moved right by 8, then its copy 8 further on
+    // and down; the move after the save stays unsaved.
+    EXPECT_EQ(read_file("LEVELS/PERM002.OBS"),
+              objects_file({{10008, 8, 2, -1}, {7, 24, 4, -1}, {7, 32, 12, -1}}));
+}
+
+TEST_F(editor_main, a_level_that_did_not_load_is_not_saved) {
+    // The level file loads but its temp object file is missing.
+    write_file("LEVELS/LEVEL009.DAT", level_header(3, 0, 0));
+    write_file("LEVELS/PERM000.OBS", objects_file({{1, 2, 3, -1}}));
+    queue_keys({{SDLK_BACKQUOTE, KMOD_NONE}, {SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"9"}), 0);
+    std::string out = captured_stdout();
+    EXPECT_NE(out.find("\tLEVELS/TEMP003.OBS\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nLEVELS/LEVEL009.DAT did not load, nothing was written\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(read_file("LEVELS/LEVEL009.DAT"), level_header(3, 0, 0));
+    EXPECT_EQ(read_file("LEVELS/PERM000.OBS"), objects_file({{1, 2, 3, -1}}));
+    EXPECT_FALSE(file_exists("LEVELS/TEMP003.OBS"));
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#!/bin/sh
+# End to end in a real window: the editor runs on a virtual X display over a
+# freshly generated sample, is driven by synthetic mouse and key input, and
+# its saved level files and a screenshot are compared with what the edits
+# must give. Arguments: the build directory and the source directory.
+set -eu
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+editor="$build/quorvedit"
+sample="$build/tools/quorvedit-sample"
+check="$build/tests/editor_window_check"
+
+for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "$tool is missing; scripts/setup installs it"
+        exit 1
+    fi
+done
+for program in "$editor" "$sample" "$check"; do
+    if [ ! -x "$program" ]; then
+        echo "$program has not been built"
+        exit 1
+    fi
+done
+
+work=$(mktemp -d /tmp/quorvedit-window-XXXXXX)
+xvfb_pid=""
+editor_pid=""
+# Only the processes this test started are stopped, by their ids.
+cleanup() {
+    if [ -n "$editor_pid" ] && kill -0 "$editor_pid" 2>/dev/null; then
+        kill "$editor_pid" 2>/dev/null || true
+        wait "$editor_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' HUP INT TERM
+
+fail() {
+    echo "FAIL: $*"
+    for log in editor.out editor.err xvfb.log; do
+        if [ -s "$work/$log" ]; then
+            echo "--- $log"
+            cat "$work/$log"
+        fi
+    done
+    exit 1
+}
+
+# Waits up to five seconds for a command to succeed.
+await() {
+    tries=0
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 50 ]; then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# The editor reads its input once per 40 ms frame: leave it a few frames.
+frames() {
+    sleep 0.25
+}
+
+# A screen of exactly the window's size, so that the root window's picture is the window's.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+await test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+"$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
+cp -R "$work/data" "$work/original"
+plan=$("$check" plan "$work/original") || fail "$plan"
+# shellcheck disable=SC2086
+set -- $plan
+type=$1
+index=$2
+click_x=$3
+click_y=$4
+drag_x=21
+drag_y=7
+release_x=$((click_x + drag_x))
+release_y=$((click_y + drag_y))
+
+# X11 keeps a few allocations until the process ends; only that library
+# is exempt from the leak check, never the project's code.
+LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+(cd "$work/data" && exec "$editor") >"$work/editor.out" 2>"$work/editor.err" &
+editor_pid=$!
+await xdotool search --onlyvisible --class quorvedit || fail "no editor window appeared"
+frames
+
+# Click the object, drag it by (21, 7) with the left button, release.
+xdotool mousemove "$click_x" "$click_y"
+frames
+xdotool mousedown 1
+frames
+xdotool mousemove "$release_x" "$release_y"
+frames
+xdotool mouseup 1
+frames
+xdotool key Right
+frames
+# The Shift multiplier is sampled at the start of a frame: hold Shift first.
+xdotool keydown shift
+frames
+xdotool key Up
+frames
+xdotool keyup shift
+frames
+for key in Insert End Delete Next grave; do
+    xdotool key "$key"
+    frames
+done
+frames
+import -window root -depth 8 "rgb:$work/shot.rgb" || fail "no screenshot"
+# A picture for people to look at, kept in the build directory.
+import -window root "$build/editor_window.png" 2>/dev/null || true
+# Full screen and back: the editor goes on with a new surface, locked as the first one was.
+xdotool key alt+Return
+frames
+xdotool key alt+Return
+frames
+xdotool key Escape
+
+# Ended (or a zombie waiting for this shell) once ps shows no live state for it.
+editor_exited() {
+    state=$(ps -o stat= -p "$editor_pid" 2>/dev/null || true)
+    [ -z "$state" ] || [ "${state#Z}" != "$state" ]
+}
+await editor_exited || fail "the editor did not end on Escape"
+if wait "$editor_pid"; then status=0; else status=$?; fi
+editor_pid=""
+[ "$status" -eq 0 ] || fail "the editor ended with status $status"
+
+banner=$(head -n 1 "$work/editor.out")
+[ "$banner" = "quorvedit 1.0, level editor" ] || fail "unexpected banner: $banner"
+[ "$(wc -l <"$work/editor.out")" -eq 1 ] || fail "the editor reported more than its banner"
+
+"$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||
+    fail "the saved files differ from the edits"
+"$check" screen "$work/original" "$work/shot.rgb" "$type" "$index" "$drag_x" "$drag_y" \
+    "$release_x" "$release_y" || fail "the screen differs from the edited level"
+echo "clicked object $index of list $type at $click_x,$click_y; files and screen as expected"
