@@ -1,0 +1,239 @@
+// The level pictures: off-screen surfaces, the window's palette, the two
+// compositions through the editor's own drawing, and the command line.
+#include "render.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics.h"
+#include "level.h"
+#include "memory.h"
+#include "quorvedit.h"
+#include "style.h"
+#include "tribe.h"
+
+// Origins of --screen beyond this lie far outside any 16-bit level position,
+// and keep every screen position the drawing computes inside the int range.
+static const long screen_origin_limit = 1000000;
+
+static const char *const usage_line = "usage: quorvedit-render LEVEL OUT.png [--screen X Y]\n";
+
+static const char *const help_text =
+    "Renders level LEVEL (a decimal number) of the game data in the current\n"
+    "directory (LEVELS/, STYLES/ and GRAPHICS/) to OUT.png, an indexed PNG\n"
+    "with the editor's palette, without opening a window.\n"
+    "\n"
+    "  quorvedit-render LEVEL OUT.png               the whole level, width x height\n"
+    "                                               of its header, without panels\n"
+    "  quorvedit-render LEVEL OUT.png --screen X Y  the editor's 640 x 480 first frame\n"
+    "                                               with the view origin at (X, Y)\n"
+    "  quorvedit-render --help                      this text\n"
+    "\n"
+    "Exit status: 0 when the picture was written; 1 when a file it needs did not\n"
+    "load, the level has no area or is too large, or OUT.png cannot be written\n"
+    "(an old OUT.png then stays as it was); 2 for wrong arguments.\n";
+
+int render_picture_create(render_picture_struct *picture, int width, int height) {
+    picture->width = 0;
+    picture->height = 0;
+    picture->pixels = nullptr;
+    picture->surface = nullptr;
+    if (width <= 0 || height <= 0 || width > 65535 ||
+        static_cast<long long>(width) * height > render_max_pixels) {
+        return -1;
+    }
+    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    picture->pixels = static_cast<Uint8 *>(memory_alloc(size, 1));
+    memset(picture->pixels, 0, size);
+    picture->surface =
+        SDL_CreateRGBSurfaceFrom(picture->pixels, width, height, 8, width, 0, 0, 0, 0);
+    if (picture->surface == nullptr) {
+        // The display library could not allocate its small surface record.
+        printf("%s:%d\n", __FILE__, __LINE__);
+        exit(1);
+    }
+    picture->width = width;
+    picture->height = height;
+    return 0;
+}
+
+void render_picture_free(render_picture_struct *picture) {
+    if (picture->surface != nullptr) {
+        SDL_FreeSurface(picture->surface);
+    }
+    memory_free(picture->pixels);
+    picture->surface = nullptr;
+    picture->pixels = nullptr;
+    picture->width = 0;
+    picture->height = 0;
+}
+
+// Entries the editor never sets keep the display library's default palette
+// of a new 8-bit mode: the index read as 3 bits of red, 3 of green and 2 of
+// blue, each field spread over 0-255 by repeating its bits. The PNG then shows
+// them (the panels' white 255 above all) as the window does.
+static SDL_Color default_colour(int index) {
+    int r = index & 0xE0;
+    int g = (index << 3) & 0xE0;
+    int b = index & 0x03;
+    b |= b << 2;
+    SDL_Color colour;
+    colour.r = static_cast<Uint8>(r | r >> 3 | r >> 6);
+    colour.g = static_cast<Uint8>(g | g >> 3 | g >> 6);
+    colour.b = static_cast<Uint8>(b | b << 4);
+    colour.unused = 0;
+    return colour;
+}
+
+void render_palette(SDL_Color colours[256]) {
+    for (int i = 0; i < 256; i++) {
+        if (i < 32) {
+            colours[i] = tribe.palette[i];
+        } else if (i < 240) {
+            colours[i] = style.palette[i - 32];
+        } else {
+            colours[i] = default_colour(i);
+        }
+    }
+}
+
+void render_level_view(render_picture_struct *picture) {
+    SDL_Surface *previous = display_surface;
+    display_surface = picture->surface;
+    editor_reset();
+    editor_draw_level_view();
+    display_surface = previous;
+}
+
+void render_screen(render_picture_struct *picture, int x, int y) {
+    SDL_Surface *previous = display_surface;
+    display_surface = picture->surface;
+    editor_reset();
+    editor.level_x = x;
+    editor.level_y = y;
+    editor_compose();
+    display_surface = previous;
+}
+
+// Whole decimal numbers only: "12abc" or "" is a mistake, not level 12 or 0.
+static bool parse_number(const char *text, long minimum, long maximum, long *value) {
+    if (text[0] == '\0') {
+        return false;
+    }
+    char *end = nullptr;
+    errno = 0;
+    long v = strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < minimum || v > maximum) {
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+static int usage_error(const char *reason, const char *argument) {
+    printf("quorvedit-render: %s%s\n", reason, argument);
+    fputs(usage_line, stdout);
+    return 2;
+}
+
+// Empties the singletons, so that every run starts from the state the
+// program starts with (a short header leaves earlier values in place).
+static void release_all(void) {
+    style_free(&style);
+    tribe_free(&tribe);
+    level_free(&level);
+    graphics_free(&font);
+    style = style_struct();
+    tribe = tribe_struct();
+    level = level_struct();
+}
+
+static int render_files(int level_number, const char *out_path, bool screen, int screen_x,
+                        int screen_y) {
+    release_all();
+    // A picture drawn from files that did not load would show the level
+    // other than it is, so each failure ends the run after its loader's line.
+    if (level_load(&level, level_number) != 0 || tribe_load(&tribe, level.tribe) != 0 ||
+        style_load(&style, level.style) != 0 ||
+        (screen && graphics_load(&font, "GRAPHICS/FONT") != 0)) {
+        release_all();
+        return 1;
+    }
+    render_picture_struct picture;
+    if (screen) {
+        render_picture_create(&picture, surface_width, surface_height);
+        render_screen(&picture, screen_x, screen_y);
+    } else if (render_picture_create(&picture, level.width, level.height) != 0) {
+        char level_n[32];
+        snprintf(level_n, sizeof level_n, "LEVELS/LEVEL%03d.DAT", level_number);
+        if (level.width == 0 || level.height == 0) {
+            printf("%s: the level is %d x %d pixels, there is nothing to draw\n", level_n,
+                   level.width, level.height);
+        } else {
+            printf("%s: the level is %d x %d pixels, more than %lld pixels\n", level_n, level.width,
+                   level.height, render_max_pixels);
+        }
+        release_all();
+        return 1;
+    } else {
+        render_level_view(&picture);
+    }
+    SDL_Color colours[256];
+    render_palette(colours);
+    int result = render_png_write(out_path, &picture, colours) == 0 ? 0 : 1;
+    render_picture_free(&picture);
+    release_all();
+    return result;
+}
+
+int render_main(int argc, char **argv) {
+    const char *positional[2] = {nullptr, nullptr};
+    int positionals = 0;
+    bool screen = false;
+    long screen_x = 0;
+    long screen_y = 0;
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        if (strcmp(arg, "--help") == 0) {
+            fputs(usage_line, stdout);
+            fputs(help_text, stdout);
+            return 0;
+        }
+        if (strcmp(arg, "--screen") == 0) {
+            if (screen) {
+                return usage_error("--screen given twice", "");
+            }
+            if (i + 2 >= argc) {
+                return usage_error("--screen needs X and Y", "");
+            }
+            if (!parse_number(argv[i + 1], -screen_origin_limit, screen_origin_limit, &screen_x) ||
+                !parse_number(argv[i + 2], -screen_origin_limit, screen_origin_limit, &screen_y)) {
+                return usage_error("X and Y of --screen are whole numbers from -1000000 to "
+                                   "1000000",
+                                   "");
+            }
+            screen = true;
+            i += 2;
+            continue;
+        }
+        if (arg[0] == '-' && arg[1] != '\0') {
+            return usage_error("unknown option ", arg);
+        }
+        if (positionals == 2) {
+            return usage_error("too many arguments at ", arg);
+        }
+        positional[positionals++] = arg;
+    }
+    if (positionals < 2) {
+        return usage_error("LEVEL and OUT.png are needed", "");
+    }
+    long level_number = 0;
+    if (!parse_number(positional[0], 0, INT_MAX, &level_number)) {
+        return usage_error("LEVEL is a decimal number, not ", positional[0]);
+    }
+    return render_files(static_cast<int>(level_number), positional[1], screen,
+                        static_cast<int>(screen_x), static_cast<int>(screen_y));
+}
