@@ -1,0 +1,433 @@
+// The level pictures of quorvedit-render: the sample levels against pictures
+// committed once, the screen picture against the level view, sizes from none
+// to far beyond the screen, the palette of a new mode, and every error path.
+//
+// The golden pictures under tests/golden/ were made by the tool itself from
+// the sample data and looked at before they were committed; after a deliberate
+// change of the drawing, remake them from a fresh sample directory with
+//   quorvedit-sample DIR && cd DIR && quorvedit-render N .../tests/golden/levelNNN.png
+// (and --screen 600 100 for screen000_600_100.png) and look at them again.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "level.h"
+#include "render.h"
+#include "sample.h"
+#include "style.h"
+#include "test_support.h"
+
+namespace {
+
+struct png_picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Uint8> indices;
+    std::vector<png_color> palette;
+};
+
+// Reads an 8-bit indexed PNG as its indices and palette; false for any other file.
+bool read_png(const std::string &path, png_picture *picture) {
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+                   png_get_bit_depth(png, info) == 8 &&
+                   png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (indexed) {
+        png_get_PLTE(png, info, &colours, &count);
+        picture->width = static_cast<int>(png_get_image_width(png, info));
+        picture->height = static_cast<int>(png_get_image_height(png, info));
+        picture->palette.assign(colours, colours + count);
+        picture->indices.assign(static_cast<size_t>(picture->width) * picture->height, 0);
+        for (int y = 0; y < picture->height; y++) {
+            png_read_row(png, &picture->indices[static_cast<size_t>(y) * picture->width], nullptr);
+        }
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(file);
+    return indexed;
+}
+
+Uint8 pixel(const png_picture &picture, int x, int y) {
+    return picture.indices[static_cast<size_t>(y) * picture.width + x];
+}
+
+std::string golden_path(const std::string &name) {
+    return std::string(QUORVEDIT_SOURCE_DIR) + "/tests/golden/" + name;
+}
+
+// Runs the program's main with these arguments; its output lands in *output.
+int run_render(const std::vector<std::string> &arguments, std::string *output) {
+    std::vector<std::string> words = {"quorvedit-render"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words) {
+        argv.push_back(&word[0]);
+    }
+    argv.push_back(nullptr);
+    capture_stdout();
+    int status = render_main(static_cast<int>(words.size()), argv.data());
+    *output = captured_stdout();
+    return status;
+}
+
+// Compares two pictures index by index and names the first differing pixels.
+void expect_same_indices(const png_picture &actual, const png_picture &expected,
+                         const std::string &what) {
+    ASSERT_EQ(actual.width, expected.width) << what;
+    ASSERT_EQ(actual.height, expected.height) << what;
+    int wrong = 0;
+    for (int y = 0; y < actual.height; y++) {
+        for (int x = 0; x < actual.width; x++) {
+            Uint8 a = pixel(actual, x, y);
+            Uint8 e = pixel(expected, x, y);
+            if (a != e && wrong++ < 5) {
+                ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << int(a)
+                              << ", expected " << int(e);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << what << ": pixels that differ";
+}
+
+void expect_same_palette(const png_picture &actual, const png_picture &expected,
+                         const std::string &what) {
+    ASSERT_EQ(actual.palette.size(), 256u) << what;
+    ASSERT_EQ(expected.palette.size(), 256u) << what;
+    for (size_t i = 0; i < 256; i++) {
+        const png_color &a = actual.palette[i];
+        const png_color &e = expected.palette[i];
+        EXPECT_TRUE(a.red == e.red && a.green == e.green && a.blue == e.blue)
+            << what << ": palette entry " << i << " is " << int(a.red) << " " << int(a.green) << " "
+            << int(a.blue) << ", expected " << int(e.red) << " " << int(e.green) << " "
+            << int(e.blue);
+    }
+}
+
+class render_test : public scratch_test {
+  protected:
+    void SetUp() override {
+        scratch_test::SetUp();
+        ASSERT_EQ(sample_write("."), 0);
+    }
+
+    // Renders and reads the result back; fails the test when either fails.
+    void render(const std::vector<std::string> &arguments, png_picture *picture) {
+        std::string output;
+        ASSERT_EQ(run_render(arguments, &output), 0) << output;
+        EXPECT_EQ(output, "");
+        ASSERT_TRUE(read_png(arguments[1], picture)) << arguments[1];
+    }
+
+    // Gives sample level n the header size w x h, keeping its objects.
+    void resize_level(int n, int w, int h) {
+        ASSERT_EQ(level_load(&level, n), 0);
+        level.width = static_cast<Uint16>(w);
+        level.height = static_cast<Uint16>(h);
+        ASSERT_EQ(level_save(&level, n), 0);
+        level_free(&level);
+        level = level_struct();
+    }
+};
+
+struct golden_case {
+    std::vector<std::string> arguments;
+    const char *golden;
+};
+
+TEST_F(render_test, the_sample_levels_match_their_golden_pictures) {
+    const golden_case cases[] = {
+        {{"0", "level000.png"}, "level000.png"},
+        {{"1", "level001.png"}, "level001.png"},
+        {{"2", "level002.png"}, "level002.png"},
+        {{"0", "screen.png", "--screen", "600", "100"}, "screen000_600_100.png"},
+    };
+    for (const golden_case &c : cases) {
+        png_picture actual;
+        png_picture golden;
+        render(c.arguments, &actual);
+        ASSERT_TRUE(read_png(golden_path(c.golden), &golden)) << c.golden;
+        expect_same_indices(actual, golden, c.golden);
+        expect_same_palette(actual, golden, c.golden);
+    }
+}
+
+// The screen is the level view seen through a 640 x 480 window at the view
+// origin, wherever no panel covers it; the panels hold only their fill and text.
+TEST_F(render_test, the_screen_shows_the_level_view_at_the_origin_under_the_panels) {
+    png_picture view;
+    render({"0", "view.png"}, &view);
+    const int origins[][2] = {{0, 0}, {600, 100}, {1500, 0}};
+    for (const auto &origin : origins) {
+        png_picture screen;
+        render(
+            {"0", "screen.png", "--screen", std::to_string(origin[0]), std::to_string(origin[1])},
+            &screen);
+        ASSERT_EQ(screen.width, 640);
+        ASSERT_EQ(screen.height, 480);
+        std::string what = "origin " + std::to_string(origin[0]) + "," + std::to_string(origin[1]);
+        int wrong = 0;
+        int panel_fill = 0;
+        for (int y = 0; y < 480; y++) {
+            for (int x = 0; x < 640; x++) {
+                bool in_panel = y >= 440 && ((x >= 4 && x < 124) || (x >= 128 && x < 216));
+                int lx = x + origin[0];
+                int ly = y + origin[1];
+                Uint8 s = pixel(screen, x, y);
+                if (in_panel) {
+                    panel_fill += s == 255;
+                } else if (lx < view.width && ly < view.height && s != pixel(view, lx, ly) &&
+                           wrong++ < 5) {
+                    ADD_FAILURE() << what << ": screen pixel (" << x << ", " << y << ") is "
+                                  << int(s) << ", the level's (" << lx << ", " << ly << ") is "
+                                  << int(pixel(view, lx, ly));
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << what;
+        // Text covers part of the level panel; the rest is its fill.
+        EXPECT_GT(panel_fill, (120 + 88) * 40 / 2) << what;
+        EXPECT_LT(panel_fill, (120 + 88) * 40) << what;
+    }
+}
+
+TEST(render_palette, entries_240_to_255_are_those_of_a_new_8_bit_mode) {
+    // The dummy driver of the test environment opens no window.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Surface *mode = SDL_SetVideoMode(640, 480, 8, SDL_HWPALETTE);
+    ASSERT_NE(mode, nullptr) << SDL_GetError();
+    ASSERT_NE(mode->format->palette, nullptr);
+    ASSERT_EQ(mode->format->palette->ncolors, 256);
+    SDL_Color colours[256];
+    render_palette(colours);
+    for (int i = 240; i < 256; i++) {
+        const SDL_Color &m = mode->format->palette->colors[i];
+        EXPECT_TRUE(colours[i].r == m.r && colours[i].g == m.g && colours[i].b == m.b)
+            << "entry " << i << " is " << int(colours[i].r) << " " << int(colours[i].g) << " "
+            << int(colours[i].b) << ", the mode's " << int(m.r) << " " << int(m.g) << " "
+            << int(m.b);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Draws frames 0 and, where there are more, 1 of definition d the way the
+// level view does, into an expected picture of the given width.
+void draw_expected(std::vector<int> *expected, int width, int height, const style_struct &style,
+                   int type, const style_object_struct &d, int x, int y) {
+    for (int f = 0; f < d.frames && f < 2; f++) {
+        for (int sy = 0; sy < d.height; sy++) {
+            for (int sx = 0; sx < d.width; sx++) {
+                Uint16 v = d.frame[f][sy * d.width + sx];
+                if (v == style_empty_cell) {
+                    continue;
+                }
+                for (int p = 0; p < 16; p++) {
+                    int px = x + 8 * sx + p % 8;
+                    int py = y + 2 * sy + p / 8;
+                    if (px >= 0 && py >= 0 && px < width && py < height) {
+                        (*expected)[static_cast<size_t>(py) * width + px] = style.block[type][v][p];
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(render_test, a_level_far_larger_than_the_screen_is_drawn_whole_to_its_far_corner) {
+    const int w = 5000;
+    const int h = 3000;
+    // Two copies of the grass ground (temp id 3): one in the open, one cut by
+    // the right and bottom edges.
+    ASSERT_EQ(level_load(&level, 0), 0);
+    level.width = w;
+    level.height = h;
+    const int places[][2] = {{3200, 2100}, {w - 24, h - 6}};
+    for (const auto &place : places) {
+        int n = level.objects[1];
+        object_insert(&level.objects[1], &level.object[1], n - 1);
+        level.object[1][n] = {3, static_cast<Sint16>(place[0]), static_cast<Sint16>(place[1]), -1};
+    }
+    ASSERT_EQ(level_save(&level, 0), 0);
+    int style_number = level.style;
+    level_free(&level);
+    level = level_struct();
+
+    png_picture big;
+    png_picture golden;
+    render({"0", "big.png"}, &big);
+    ASSERT_TRUE(read_png(golden_path("level000.png"), &golden));
+    ASSERT_EQ(big.width, w);
+    ASSERT_EQ(big.height, h);
+
+    ASSERT_EQ(style_load(&style, style_number), 0);
+    std::vector<int> expected(static_cast<size_t>(w) * h, 0);
+    int k = -1;
+    for (int i = 0; i < style.objects[1]; i++) {
+        k = style.object[1][i].id == 3 ? i : k;
+    }
+    ASSERT_GE(k, 0);
+    const style_object_struct &grass = style.object[1][k];
+    ASSERT_GT(8 * grass.width, 24);
+    ASSERT_GT(2 * grass.height, 6);
+    for (const auto &place : places) {
+        draw_expected(&expected, w, h, style, 1, grass, place[0], place[1]);
+    }
+    style_free(&style);
+    style = style_struct();
+
+    // The sample level's own objects fill the golden's 2000 x 400; some reach
+    // a little beyond it, which that picture cut off.
+    int wrong = 0;
+    int drawn = 0;
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            int meant = -1;
+            if (x < golden.width && y < golden.height) {
+                meant = pixel(golden, x, y);
+            } else if (x >= golden.width + 100 || y >= golden.height + 20) {
+                meant = expected[static_cast<size_t>(y) * w + x];
+                drawn += meant != 0;
+            }
+            if (meant >= 0 && pixel(big, x, y) != meant && wrong++ < 5) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(pixel(big, x, y))
+                              << ", expected " << meant;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(drawn, 0) << "the grass draws nothing visible";
+    EXPECT_NE(pixel(big, w - 1, h - 1), 0) << "the cut grass misses the far corner";
+}
+
+TEST_F(render_test, a_level_without_area_has_no_picture_but_a_screen) {
+    const int sizes[][2] = {{0, 240}, {960, 0}, {0, 0}};
+    for (const auto &size : sizes) {
+        resize_level(1, size[0], size[1]);
+        std::string what = std::to_string(size[0]) + " x " + std::to_string(size[1]);
+        std::string output;
+        EXPECT_EQ(run_render({"1", "level.png"}, &output), 1) << what;
+        EXPECT_EQ(output, "LEVELS/LEVEL001.DAT: the level is " + what +
+                              " pixels, there is nothing to draw\n");
+        EXPECT_FALSE(file_exists("level.png")) << what;
+
+        png_picture screen;
+        render({"1", "screen.png", "--screen", "0", "0"}, &screen);
+        EXPECT_EQ(screen.width, 640) << what;
+        EXPECT_EQ(screen.height, 480) << what;
+        EXPECT_EQ(pixel(screen, 4, 440), 255) << what << ": the level panel is missing";
+    }
+}
+
+TEST_F(render_test, a_header_beyond_the_picture_limit_is_refused_before_drawing) {
+    resize_level(1, 65535, 65535);
+    std::string output;
+    EXPECT_EQ(run_render({"1", "level.png"}, &output), 1);
+    EXPECT_EQ(output, "LEVELS/LEVEL001.DAT: the level is 65535 x 65535 pixels, more than " +
+                          std::to_string(render_max_pixels) + " pixels\n");
+    EXPECT_FALSE(file_exists("level.png"));
+}
+
+TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
+    const std::vector<std::string> cases[] = {
+        {},
+        {"0"},
+        {"0", "a.png", "b.png"},
+        {"0", "a.png", "--screen"},
+        {"0", "a.png", "--screen", "1"},
+        {"0", "a.png", "--screen", "1", "y"},
+        {"0", "a.png", "--screen", "1", "2000000"},
+        {"0", "a.png", "--screen", "1", "2", "--screen", "1", "2"},
+        {"0", "a.png", "--frame"},
+        {"-v", "0", "a.png"},
+        {"12abc", "a.png"},
+        {"", "a.png"},
+        {"-3", "a.png"},
+    };
+    for (const std::vector<std::string> &arguments : cases) {
+        std::string joined;
+        for (const std::string &a : arguments) {
+            joined += " '" + a + "'";
+        }
+        std::string output;
+        EXPECT_EQ(run_render(arguments, &output), 2) << joined;
+        EXPECT_NE(output.find("usage: quorvedit-render LEVEL OUT.png [--screen X Y]\n"),
+                  std::string::npos)
+            << joined << ": " << output;
+        EXPECT_FALSE(file_exists("a.png")) << joined;
+    }
+    std::string output;
+    EXPECT_EQ(run_render({"0", "a.png", "--help"}, &output), 0);
+    EXPECT_EQ(output.rfind("usage: quorvedit-render", 0), 0u) << output;
+    EXPECT_NE(output.find("--screen X Y"), std::string::npos) << output;
+    EXPECT_FALSE(file_exists("a.png"));
+}
+
+struct missing_case {
+    const char *removed;
+    std::vector<std::string> arguments;
+};
+
+TEST_F(render_test, a_file_that_does_not_load_ends_the_run_after_its_loader_line) {
+    const missing_case cases[] = {
+        {"LEVELS/LEVEL001.DAT", {"1", "old.png"}},
+        {"LEVELS/PERM021.OBS", {"1", "old.png"}},
+        {"GRAPHICS/TRIBE001.PAL", {"1", "old.png"}},
+        {"STYLES/DATA001.PAL", {"1", "old.png"}},
+        {"GRAPHICS/FONT.DIN", {"1", "old.png", "--screen", "0", "0"}},
+    };
+    const bytes old_picture = {1, 2, 3};
+    for (const missing_case &c : cases) {
+        ASSERT_EQ(sample_write("."), 0);
+        ASSERT_EQ(remove(c.removed), 0) << c.removed;
+        write_file("old.png", old_picture);
+        std::string output;
+        EXPECT_EQ(run_render(c.arguments, &output), 1) << c.removed;
+        EXPECT_NE(output.find(std::string(".cpp:")), std::string::npos) << output;
+        EXPECT_NE(output.find(std::string("\t") + c.removed + "\n"), std::string::npos)
+            << c.removed << ": " << output;
+        EXPECT_EQ(read_file("old.png"), old_picture) << c.removed;
+    }
+}
+
+TEST_F(render_test, an_output_that_cannot_be_written_is_named_and_leaves_nothing) {
+    ASSERT_EQ(mkdir("pictures", 0777), 0);
+    ASSERT_EQ(mkdir("pictures/taken.png", 0777), 0);
+    const char *const paths[] = {"missing/level.png", "pictures/taken.png"};
+    for (const char *path : paths) {
+        std::string output;
+        EXPECT_EQ(run_render({"1", path}, &output), 1) << path;
+        EXPECT_EQ(output.rfind("tools/render/", 0), 0u) << output;
+        EXPECT_NE(output.find(std::string("\t") + path + "\n"), std::string::npos) << output;
+    }
+    // No temporary stays beside the directory that blocked the rename.
+    EXPECT_EQ(list_directory("pictures"), std::vector<std::string>{"taken.png"});
+    EXPECT_TRUE(list_directory("pictures/taken.png").empty());
+
+    // A picture that can be written replaces the old file whole.
+    write_file("pictures/level.png", {1, 2, 3});
+    png_picture picture;
+    render({"1", "pictures/level.png"}, &picture);
+    EXPECT_EQ(picture.width, 960);
+    EXPECT_EQ(list_directory("pictures"), (std::vector<std::string>{"level.png", "taken.png"}));
+}
+
+} // namespace
