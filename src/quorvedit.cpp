@@ -76,12 +76,12 @@ static int glyph_frame(int c) {
 
 void blit_text(SDL_Surface *dest, int x, int y, const graphics_struct *font, const char *text) {
     for (int i = 0; text[i] != '\0'; i++) {
-        // tolower is only defined for unsigned char values.
         // A cell beyond the int range lies beyond any surface, and so does every later one.
         long long cell_x = static_cast<long long>(x) + 8LL * i;
         if (cell_x > INT_MAX) {
             break;
         }
+        // tolower is only defined for unsigned char values.
         int frame = glyph_frame(tolower(static_cast<unsigned char>(text[i])));
         if (frame >= 0) {
             graphics_blit(dest, static_cast<int>(cell_x), y, font, frame, 8, 8);

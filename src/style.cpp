@@ -23,6 +23,22 @@ Uint8 style_scale_component(Uint8 v) {
     return static_cast<Uint8>(static_cast<unsigned>(v * k) & 0xFF);
 }
 
+void style_read_palette(const std::vector<Uint8> &contents, SDL_Color *palette, int entries) {
+    // Components past the end of a short file are 0.
+    binary_reader_struct reader = binary_reader(contents);
+    for (int i = 0; i < entries; i++) {
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        binary_read_u8(&reader, &r);
+        binary_read_u8(&reader, &g);
+        binary_read_u8(&reader, &b);
+        palette[i].r = style_scale_component(r);
+        palette[i].g = style_scale_component(g);
+        palette[i].b = style_scale_component(b);
+    }
+}
+
 int style_load(style_struct *style, int n) {
     char pal_n[32];
     char obj_n[32];
@@ -36,19 +52,7 @@ int style_load(style_struct *style, int n) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, pal_n);
         return -1;
     }
-    // Components past the end of a short file are 0.
-    binary_reader_struct reader = binary_reader(contents);
-    for (int i = 0; i < palette_entries; i++) {
-        Uint8 r = 0;
-        Uint8 g = 0;
-        Uint8 b = 0;
-        binary_read_u8(&reader, &r);
-        binary_read_u8(&reader, &g);
-        binary_read_u8(&reader, &b);
-        style->palette[i].r = style_scale_component(r);
-        style->palette[i].g = style_scale_component(g);
-        style->palette[i].b = style_scale_component(b);
-    }
+    style_read_palette(contents, style->palette, palette_entries);
 
     snprintf(obj_n, sizeof obj_n, "STYLES/TEMP%03d.OBJ", n);
     snprintf(frl_n, sizeof frl_n, "STYLES/TEMP%03d.FRL", n);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "cmp.h"
 
@@ -41,6 +42,10 @@ extern style_struct style;
 // Turns a 6-bit palette component of the game's files into a display
 // component: trunc(v * 4.047619f), low eight bits (63 gives 254).
 Uint8 style_scale_component(Uint8 v);
+
+// Sets the r, g and b of entries colours from a palette file's bytes: three
+// 6-bit components per entry, scaled; components past the end are 0.
+void style_read_palette(const std::vector<Uint8> &contents, SDL_Color *palette, int entries);
 
 // Loads style n: palette, temp objects and blocks, perm objects and blocks,
 // then the animation set. Returns 0, or -1 at the first failure (reported);

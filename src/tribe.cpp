@@ -22,19 +22,7 @@ int tribe_load(tribe_struct *tribe, int n) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, pal_n);
         return -1;
     }
-    // Components past the end of a short file are 0.
-    binary_reader_struct reader = binary_reader(contents);
-    for (int i = 0; i < palette_entries; i++) {
-        Uint8 r = 0;
-        Uint8 g = 0;
-        Uint8 b = 0;
-        binary_read_u8(&reader, &r);
-        binary_read_u8(&reader, &g);
-        binary_read_u8(&reader, &b);
-        tribe->palette[i].r = style_scale_component(r);
-        tribe->palette[i].g = style_scale_component(g);
-        tribe->palette[i].b = style_scale_component(b);
-    }
+    style_read_palette(contents, tribe->palette, palette_entries);
 
     // Either member may fail on its own (it reports and stays as it was); the
     // bundle still loads.

@@ -10,36 +10,6 @@
 
 namespace {
 
-std::string source_line(const std::string &source, int number) {
-    std::ifstream in(QUORVEDIT_SOURCE_DIR "/" + source);
-    std::string text;
-    for (int i = 0; i < number && std::getline(in, text); i++) {
-    }
-    return text;
-}
-
-// The output must be exactly these lines, each "<source>:<line>\t<path>" from
-// a statement of that source that reports a file it cannot open.
-void expect_reports(const std::string &output,
-                    const std::vector<std::pair<std::string, std::string>> &lines) {
-    size_t at = 0;
-    for (const auto &[source, path] : lines) {
-        size_t end = output.find('\n', at);
-        ASSERT_NE(end, std::string::npos) << "missing a line for " << path << " in:\n" << output;
-        std::string line = output.substr(at, end - at);
-        at = end + 1;
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, std::regex("([^:]*):([0-9]+)\t(.*)"))) << line;
-        EXPECT_EQ(match[1], source) << line;
-        EXPECT_EQ(match[3], path) << line;
-        EXPECT_NE(source_line(source, std::stoi(match[2]))
-                      .find("printf(\"%s:%d\\t%s\\n\", __FILE__, __LINE__"),
-                  std::string::npos)
-            << line << " does not name a reporting statement";
-    }
-    EXPECT_EQ(output.substr(at), "") << "unexpected output";
-}
-
 struct index_entry {
     unsigned width, height, frames;
 };

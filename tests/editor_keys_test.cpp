@@ -71,15 +71,6 @@ struct message_case {
     const char *group;
 };
 
-// The line of src/quorvedit.cpp numbered line.
-std::string source_line(int line) {
-    std::ifstream source(QUORVEDIT_SOURCE_DIR "/src/quorvedit.cpp");
-    std::string text;
-    for (int i = 0; i < line && std::getline(source, text); i++) {
-    }
-    return text;
-}
-
 TEST_F(editor_keys, commands_without_a_selection_report_from_their_own_statement) {
     const message_case cases[] = {
         {SDLK_INSERT, "nothing selected, don't know what type to insert", "insert"},
@@ -112,7 +103,8 @@ TEST_F(editor_keys, commands_without_a_selection_report_from_their_own_statement
             << out;
         EXPECT_EQ(match[2].str(), c.text);
         int line = std::stoi(match[1].str());
-        EXPECT_NE(source_line(line).find(c.text), std::string::npos) << source_line(line);
+        EXPECT_NE(source_line("src/quorvedit.cpp", line).find(c.text), std::string::npos)
+            << source_line("src/quorvedit.cpp", line);
         // Keypad and navigation keys share the statement of their command.
         if (line_of_group.count(c.group) != 0) {
             EXPECT_EQ(line_of_group[c.group], line);
@@ -366,18 +358,7 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
     EXPECT_FALSE(editor.quit);
 }
 
-class editor_save : public editor_keys {
-  protected:
-    bytes object_file(const std::vector<level_object_struct> &objects) {
-        bytes out;
-        for (const level_object_struct &o : objects) {
-            put_u16(&out, o.id);
-            put_u16(&out, static_cast<Uint16>(o.x));
-            put_u16(&out, static_cast<Uint16>(o.y));
-        }
-        return out;
-    }
-};
+class editor_save : public editor_keys {};
 
 TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     level.temp = 4;
@@ -391,9 +372,9 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     editor.selected_id = 0;
     press(SDLK_RIGHT);
     press(SDLK_BACKQUOTE);
-    EXPECT_EQ(read_file("LEVELS/TEMP004.OBS"), object_file({{3, 0, 300, -1}}));
+    EXPECT_EQ(read_file("LEVELS/TEMP004.OBS"), level_objects_bytes({{3, 0, 300, -1}}));
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"),
-              object_file({{10008, 8, 2, -1}, {10006, 16, 4, -1}}));
+              level_objects_bytes({{10008, 8, 2, -1}, {10006, 16, 4, -1}}));
     bytes header = read_file("LEVELS/LEVEL007.DAT");
     ASSERT_EQ(header.size(), 30u);
     EXPECT_EQ(header[6], 4);

@@ -144,20 +144,10 @@ bytes level_header(unsigned temp, unsigned perm, unsigned enemies) {
     return out;
 }
 
-bytes objects_file(const std::vector<level_object_struct> &objects) {
-    bytes out;
-    for (const level_object_struct &o : objects) {
-        put_u16(&out, o.id);
-        put_u16(&out, static_cast<Uint16>(o.x));
-        put_u16(&out, static_cast<Uint16>(o.y));
-    }
-    return out;
-}
-
 TEST_F(editor_main, a_run_edits_and_saves_the_level_it_loaded) {
     write_file("LEVELS/LEVEL005.DAT", level_header(1, 2, 1));
-    write_file("LEVELS/TEMP001.OBS", objects_file({{300, 40, 50, -1}}));
-    write_file("LEVELS/PERM002.OBS", objects_file({{10008, 8, 2, -1}, {7, 16, 4, -1}}));
+    write_file("LEVELS/TEMP001.OBS", level_objects_bytes({{300, 40, 50, -1}}));
+    write_file("LEVELS/PERM002.OBS", level_objects_bytes({{10008, 8, 2, -1}, {7, 16, 4, -1}}));
     queue_keys({{SDLK_PAGEDOWN, KMOD_NONE},
                 {SDLK_PAGEDOWN, KMOD_NONE},
                 {SDLK_RIGHT, KMOD_NONE},
@@ -170,17 +160,17 @@ TEST_F(editor_main, a_run_edits_and_saves_the_level_it_loaded) {
     std::string out = captured_stdout();
     EXPECT_EQ(out.find("nothing selected"), std::string::npos) << out;
     EXPECT_EQ(read_file("LEVELS/LEVEL005.DAT"), level_header(1, 2, 1));
-    EXPECT_EQ(read_file("LEVELS/TEMP001.OBS"), objects_file({{300, 40, 50, -1}}));
+    EXPECT_EQ(read_file("LEVELS/TEMP001.OBS"), level_objects_bytes({{300, 40, 50, -1}}));
     // The second perm object moved right by 8, then its copy 8 further on
     // and down; the move after the save stays unsaved.
     EXPECT_EQ(read_file("LEVELS/PERM002.OBS"),
-              objects_file({{10008, 8, 2, -1}, {7, 24, 4, -1}, {7, 32, 12, -1}}));
+              level_objects_bytes({{10008, 8, 2, -1}, {7, 24, 4, -1}, {7, 32, 12, -1}}));
 }
 
 TEST_F(editor_main, a_level_that_did_not_load_is_not_saved) {
     // The level file loads but its temp object file is missing.
     write_file("LEVELS/LEVEL009.DAT", level_header(3, 0, 0));
-    write_file("LEVELS/PERM000.OBS", objects_file({{1, 2, 3, -1}}));
+    write_file("LEVELS/PERM000.OBS", level_objects_bytes({{1, 2, 3, -1}}));
     queue_keys({{SDLK_BACKQUOTE, KMOD_NONE}, {SDLK_ESCAPE, KMOD_NONE}});
     capture_stdout();
     EXPECT_EQ(run({"9"}), 0);
@@ -190,7 +180,7 @@ TEST_F(editor_main, a_level_that_did_not_load_is_not_saved) {
               std::string::npos)
         << out;
     EXPECT_EQ(read_file("LEVELS/LEVEL009.DAT"), level_header(3, 0, 0));
-    EXPECT_EQ(read_file("LEVELS/PERM000.OBS"), objects_file({{1, 2, 3, -1}}));
+    EXPECT_EQ(read_file("LEVELS/PERM000.OBS"), level_objects_bytes({{1, 2, 3, -1}}));
     EXPECT_FALSE(file_exists("LEVELS/TEMP003.OBS"));
 }
 

@@ -31,16 +31,6 @@ bytes header_bytes(const header_values &h) {
     return out;
 }
 
-bytes object_bytes(const std::vector<level_object_struct> &objects) {
-    bytes out;
-    for (const level_object_struct &o : objects) {
-        put_u16(&out, o.id);
-        put_u16(&out, static_cast<Uint16>(o.x));
-        put_u16(&out, static_cast<Uint16>(o.y));
-    }
-    return out;
-}
-
 // Every header field distinct, so that a field read from the wrong place shows.
 const header_values sample_header = {0x0102, 0x0304, 0x0506, 12, 0,    0x0B0C, 2000,   400,
                                      0x1112, 0x1314, 0x1516, 1,  0x19, 0x1A1B, 0x1C1D, 2};
@@ -60,24 +50,14 @@ class level_files : public scratch_test {
         char path[64];
         snprintf(path, sizeof path, "LEVELS/LEVEL%03d.DAT", n);
         write_file(path, header_bytes(sample_header));
-        write_file("LEVELS/TEMP012.OBS", object_bytes(sample_temp));
-        write_file("LEVELS/PERM000.OBS", object_bytes(sample_perm));
+        write_file("LEVELS/TEMP012.OBS", level_objects_bytes(sample_temp));
+        write_file("LEVELS/PERM000.OBS", level_objects_bytes(sample_perm));
     }
     level_struct loaded = {};
 };
 
-// The source line that a diagnostic names must be the statement that prints it.
 void expect_diagnostic(const std::string &output, const std::string &path) {
-    std::smatch match;
-    std::regex line("src/level\\.cpp:([0-9]+)\t" + path + "\n");
-    ASSERT_TRUE(std::regex_match(output, match, line)) << output;
-    std::ifstream source(QUORVEDIT_SOURCE_DIR "/src/level.cpp");
-    std::string text;
-    for (int i = 0; i < std::stoi(match[1]); i++) {
-        std::getline(source, text);
-    }
-    EXPECT_NE(text.find("printf(\"%s:%d\\t%s\\n\", __FILE__, __LINE__"), std::string::npos)
-        << "line " << match[1] << " is: " << text;
+    expect_reports(output, {{"src/level.cpp", path}});
 }
 
 } // namespace
@@ -156,8 +136,8 @@ TEST_F(level_files, saving_names_the_object_files_from_the_header) {
     loaded.temp = 5;
     loaded.perm = 1000;
     ASSERT_EQ(level_save(&loaded, 1234), 0);
-    EXPECT_EQ(read_file("LEVELS/TEMP005.OBS"), object_bytes(sample_temp));
-    EXPECT_EQ(read_file("LEVELS/PERM1000.OBS"), object_bytes(sample_perm));
+    EXPECT_EQ(read_file("LEVELS/TEMP005.OBS"), level_objects_bytes(sample_temp));
+    EXPECT_EQ(read_file("LEVELS/PERM1000.OBS"), level_objects_bytes(sample_perm));
 }
 
 TEST_F(level_files, save_recounts_the_counters_from_the_permanent_objects) {
@@ -248,7 +228,7 @@ TEST_F(level_files, object_files_of_zero_and_thirteen_bytes) {
     EXPECT_EQ(count, 0);
     free(array);
 
-    bytes thirteen = object_bytes({{1, 2, 3, -1}, {4, -5, 6, -1}});
+    bytes thirteen = level_objects_bytes({{1, 2, 3, -1}, {4, -5, 6, -1}});
     thirteen.push_back(0x77);
     write_file("LEVELS/PERM000.OBS", thirteen);
     array = nullptr;
@@ -275,7 +255,7 @@ TEST_F(level_files, failed_loads_leave_what_was_read) {
 
     // No temp file: the header is read, neither list is, even with the perm file there.
     write_file("LEVELS/LEVEL007.DAT", header_bytes(sample_header));
-    write_file("LEVELS/PERM000.OBS", object_bytes(sample_perm));
+    write_file("LEVELS/PERM000.OBS", level_objects_bytes(sample_perm));
     capture_stdout();
     EXPECT_EQ(level_load(&loaded, 7), -1);
     expect_diagnostic(captured_stdout(), "LEVELS/TEMP012.OBS");
@@ -289,7 +269,7 @@ TEST_F(level_files, failed_loads_leave_what_was_read) {
     level_free(&loaded);
     loaded = level_struct{};
     remove("LEVELS/PERM000.OBS");
-    write_file("LEVELS/TEMP012.OBS", object_bytes(sample_temp));
+    write_file("LEVELS/TEMP012.OBS", level_objects_bytes(sample_temp));
     capture_stdout();
     EXPECT_EQ(level_load(&loaded, 7), -1);
     expect_diagnostic(captured_stdout(), "LEVELS/PERM000.OBS");

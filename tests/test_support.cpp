@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
 #include <ftw.h>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,16 @@ void put_u8(bytes *out, unsigned value) {
 void put_u16(bytes *out, unsigned value) {
     out->push_back(static_cast<Uint8>(value & 0xFF));
     out->push_back(static_cast<Uint8>((value >> 8) & 0xFF));
+}
+
+bytes level_objects_bytes(const std::vector<level_object_struct> &objects) {
+    bytes out;
+    for (const level_object_struct &o : objects) {
+        put_u16(&out, o.id);
+        put_u16(&out, static_cast<Uint16>(o.x));
+        put_u16(&out, static_cast<Uint16>(o.y));
+    }
+    return out;
 }
 
 void write_file(const std::string &path, const bytes &contents) {
@@ -127,4 +139,34 @@ size_t guarded_surface::offset(long long x, long long y) const {
 
 Uint8 guarded_surface::at(int x, int y) const {
     return pixels[offset(x, y)];
+}
+
+std::string source_line(const std::string &source, int number) {
+    std::ifstream in(QUORVEDIT_SOURCE_DIR "/" + source);
+    std::string text;
+    for (int i = 0; i < number && std::getline(in, text); i++) {
+    }
+    return text;
+}
+
+// The output must be exactly these lines, each "<source>:<line>\t<path>" from
+// a statement of that source that reports a file it cannot open.
+void expect_reports(const std::string &output,
+                    const std::vector<std::pair<std::string, std::string>> &lines) {
+    size_t at = 0;
+    for (const auto &[source, path] : lines) {
+        size_t end = output.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "missing a line for " << path << " in:\n" << output;
+        std::string line = output.substr(at, end - at);
+        at = end + 1;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, std::regex("([^:]*):([0-9]+)\t(.*)"))) << line;
+        EXPECT_EQ(match[1], source) << line;
+        EXPECT_EQ(match[3], path) << line;
+        EXPECT_NE(source_line(source, std::stoi(match[2]))
+                      .find("printf(\"%s:%d\\t%s\\n\", __FILE__, __LINE__"),
+                  std::string::npos)
+            << line << " does not name a reporting statement";
+    }
+    EXPECT_EQ(output.substr(at), "") << "unexpected output";
 }

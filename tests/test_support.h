@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "level.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef std::vector<Uint8> bytes;
@@ -26,12 +29,23 @@ class scratch_test : public ::testing::Test {
 void put_u8(bytes *out, unsigned value);
 void put_u16(bytes *out, unsigned value);
 
+// The bytes of a level object file holding these objects: id, x, y per record.
+bytes level_objects_bytes(const std::vector<level_object_struct> &objects);
+
 // Writes the bytes to path (parent directories must exist); fails the test on error.
 void write_file(const std::string &path, const bytes &contents);
 bytes read_file(const std::string &path);
 bool file_exists(const std::string &path);
 // Names in directory, sorted, without "." and "..".
 std::vector<std::string> list_directory(const std::string &directory);
+
+// Line number (from 1) of the project source file source, such as "src/level.cpp".
+std::string source_line(const std::string &source, int number);
+
+// The output must be exactly these lines, each "<source>:<line>\t<path>" from
+// a statement of that source that reports a file it cannot open.
+void expect_reports(const std::string &output,
+                    const std::vector<std::pair<std::string, std::string>> &lines);
 
 // Standard output of the statements run while capturing.
 void capture_stdout();
