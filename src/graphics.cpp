@@ -121,10 +121,28 @@ void graphics_blit(SDL_Surface *dest, int x, int y, const graphics_struct *graph
         // Bytes the frame lacks are transparent.
         long long end = present - start < last_x ? present - start : last_x;
         long long row = (y + sy) * dest->pitch + x;
-        for (long long sx = first_x; sx < end; sx++) {
-            Uint8 value = bytes[start + sx];
+        const Uint8 *from = bytes + start;
+        Uint8 *to = pixels + row;
+        long long sx = first_x;
+        // Eight pixels at a time: glyph rows mix ink and holes unpredictably,
+        // so a mask of the non-zero bytes replaces a branch per pixel.
+        for (; sx + 8 <= end; sx += 8) {
+            Uint64 ink;
+            Uint64 under;
+            memcpy(&ink, from + sx, 8);
+            memcpy(&under, to + sx, 8);
+            const Uint64 low7 = 0x7F7F7F7F7F7F7F7Full;
+            // Bit 7 of each byte is set when the byte is not 0; no carry
+            // crosses into the next byte.
+            Uint64 set = (ink | ((ink & low7) + low7)) & ~low7;
+            Uint64 mask = (set >> 7) * 0xFF;
+            under = (ink & mask) | (under & ~mask);
+            memcpy(to + sx, &under, 8);
+        }
+        for (; sx < end; sx++) {
+            Uint8 value = from[sx];
             if (value != 0) {
-                pixels[row + sx] = value;
+                to[sx] = value;
             }
         }
     }

@@ -191,17 +191,38 @@ int video_init(int w, int h, int fullscreen) {
 }
 
 void draw_objects(int x, int y, int type, int id_min) {
-    for (int j = 0; j < level.objects[type]; j++) {
-        level_object_struct *o = &level.object[type][j];
-        if (static_cast<int>(o->id) < id_min) {
-            continue;
+    level_object_struct *objects = level.object[type];
+    const int count = level.objects[type];
+    const style_object_struct *definitions = style.object[type];
+    const int defined = style.objects[type];
+    // A big level holds thousands of objects, most of them off the screen:
+    // each box is tested against the surface before anything else is done
+    // with it. In 64 bits, since the view origin is any int.
+    const long long w = display_surface->w;
+    const long long h = display_surface->h;
+    for (int j = 0; j < count; j++) {
+        level_object_struct *o = &objects[j];
+        // The cached style index answers nearly every object without a call;
+        // object_style_id searches (and caches) only when it is not valid.
+        int k = o->style_id;
+        if (k < 0 || k >= defined || definitions[k].id != o->id) {
+            k = object_style_id(o, &style, type);
+            if (k == -1) {
+                continue;
+            }
         }
-        int k = object_style_id(o, &style, type);
-        if (k == -1) {
+        const style_object_struct *s = &definitions[k];
+        const long long left = static_cast<long long>(o->x) - x;
+        const long long top = static_cast<long long>(o->y) - y;
+        // One test for the box and the id: for the many objects off the
+        // screen it always goes the same way, whatever their ids.
+        const bool outside =
+            (left >= w) | (top >= h) | (left + 8 * s->width <= 0) | (top + 2 * s->height <= 0);
+        if (outside || static_cast<int>(o->id) < id_min) {
             continue;
         }
         style_blit_object(display_surface, o->x - x, o->y - y, &style, type, k, 0);
-        if (style.object[type][k].frames > 1) {
+        if (s->frames > 1) {
             style_blit_object(display_surface, o->x - x, o->y - y, &style, type, k, 1);
         }
     }
@@ -563,11 +584,29 @@ static void fill_rectangle(SDL_Rect rect, Uint8 colour) {
     SDL_FillRect(display_surface, &rect, colour);
 }
 
+// Fills every pixel of the surface, row by row, with one plain memset per
+// row: the display library's general fill costs several times as much.
+static void fill_surface(SDL_Surface *dest, Uint8 colour) {
+    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    if (pixels == nullptr || dest->w <= 0 || dest->h <= 0) {
+        return;
+    }
+    const size_t pitch = dest->pitch;
+    const size_t w = static_cast<size_t>(dest->w);
+    if (pitch == w) {
+        memset(pixels, colour, w * static_cast<size_t>(dest->h));
+        return;
+    }
+    for (int row = 0; row < dest->h; row++) {
+        memset(pixels + row * pitch, colour, w);
+    }
+}
+
 void editor_draw_level_view(void) {
     if (display_surface == nullptr || !editor.redraw) {
         return;
     }
-    SDL_FillRect(display_surface, nullptr, 0);
+    fill_surface(display_surface, 0);
     draw_objects(editor.level_x, editor.level_y, 0, 0);
     draw_objects(editor.level_x, editor.level_y, 1, 0);
     draw_objects(editor.level_x, editor.level_y, 0, front_id_min);

@@ -2,6 +2,7 @@
 // blocks from STYLES/, its animation set, and the drawing of one object frame.
 #include "style.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -308,6 +309,15 @@ void style_free(style_struct *style) {
     cmp_free(&style->skill);
 }
 
+// Copies rows by0 to by1 - 1 of block b to the surface at byte offset
+// at (the block's top-left pixel), columns bx0 to bx1 - 1 of each row.
+static inline void copy_block_part(Uint8 *pixels, ptrdiff_t at, ptrdiff_t pitch, const Uint8 *b,
+                                   int by0, int by1, int bx0, int bx1) {
+    for (int by = by0; by < by1; by++) {
+        memcpy(pixels + at + by * pitch + bx0, b + 8 * by + bx0, static_cast<size_t>(bx1 - bx0));
+    }
+}
+
 void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *style, int type,
                        int object, int frame) {
     if (type < 0 || type > 1 || style->object[type] == nullptr || object < 0 ||
@@ -315,53 +325,91 @@ void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *styl
         return;
     }
     const style_object_struct *definition = &style->object[type][object];
-    if (frame < 0 || frame >= definition->frames || definition->frame == nullptr) {
+    const int w = dest->w;
+    const int h = dest->h;
+    // The definition's box against the surface, once: a box wholly outside
+    // is left before any of its cells is read. In 64 bits so that no
+    // position near the ends of int overflows.
+    const long long left = x;
+    const long long top = y;
+    const int box_w = 8 * definition->width;
+    const int box_h = 2 * definition->height;
+    if (left >= w || top >= h || left + box_w <= 0 || top + box_h <= 0 || w <= 0 || h <= 0) {
+        return;
+    }
+    if (frame < 0 || frame >= definition->frames || definition->frame == nullptr ||
+        dest->pixels == nullptr) {
         return;
     }
     const Uint16 *cells = definition->frame[frame];
-    const int width = definition->width;
-    // The definition's rectangle, right and bottom exclusive; in 64 bits so
-    // that no position near the ends of int overflows.
-    const long long left = x;
-    const long long top = y;
-    const long long right = left + 8LL * width;
-    const long long bottom = top + 2LL * definition->height;
-    if (cells == nullptr || dest->pixels == nullptr || dest->w <= 0 || dest->h <= 0 || right <= 0 ||
-        bottom <= 0 || left >= dest->w || top >= dest->h) {
+    const style_block *blocks = style->block[type];
+    if (cells == nullptr || blocks == nullptr) {
         return;
     }
-    // The cell columns and rows that reach the surface.
-    const int first_column = left < 0 ? static_cast<int>(-left / 8) : 0;
-    const int end_column = right > dest->w ? static_cast<int>((dest->w - left + 7) / 8) : width;
-    const int first_row = top < 0 ? static_cast<int>(-top / 2) : 0;
-    const int end_row =
-        bottom > dest->h ? static_cast<int>((dest->h - top + 1) / 2) : definition->height;
+    // A cell names a block when it is below limit; the empty cell never is.
+    const long long block_count = style->blocks[type];
+    const unsigned limit =
+        block_count < style_empty_cell ? static_cast<unsigned>(block_count) : style_empty_cell;
 
+    // The visible pixels of the box, in box coordinates: columns px0 to
+    // px1 - 1, rows py0 to py1 - 1.
+    const int px0 = left < 0 ? static_cast<int>(-left) : 0;
+    const int px1 = left + box_w > w ? static_cast<int>(w - left) : box_w;
+    const int py0 = top < 0 ? static_cast<int>(-top) : 0;
+    const int py1 = top + box_h > h ? static_cast<int>(h - top) : box_h;
+    // The cell columns that reach the surface, and among them those whose
+    // eight pixels all do; likewise the cell rows and their two block rows.
+    const int cx0 = px0 / 8;
+    const int cx1 = (px1 + 7) / 8;
+    const int fx0 = (px0 + 7) / 8;
+    const int fx1 = px1 / 8 > fx0 ? px1 / 8 : fx0;
+    const int cy0 = py0 / 2;
+    const int cy1 = (py1 + 1) / 2;
+    const int width = definition->width;
+    const ptrdiff_t pitch = dest->pitch;
     Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
-    const style_block *blocks = style->block[type];
-    const long long block_count = blocks != nullptr ? style->blocks[type] : 0;
-    for (int sy = first_row; sy < end_row; sy++) {
-        const long long cell_top = top + 2LL * sy;
-        const int first_by = cell_top < 0 ? 1 : 0;
-        const int end_by = cell_top + 1 >= dest->h ? 1 : 2;
-        for (int sx = first_column; sx < end_column; sx++) {
-            Uint16 v = cells[sy * width + sx];
-            if (v == style_empty_cell || v >= block_count) {
-                continue;
+
+    for (int sy = cy0; sy < cy1; sy++) {
+        const Uint16 *row_cells = cells + static_cast<ptrdiff_t>(sy) * width;
+        // Byte offset of the box's column 0 in the cell row's first block
+        // row; only offsets of visible pixels are ever formed from it.
+        const ptrdiff_t row_at = (top + 2 * sy) * pitch + left;
+        const int by0 = 2 * sy < py0 ? 1 : 0;
+        const int by1 = 2 * sy + 2 > py1 ? 1 : 2;
+        if (by0 == 0 && by1 == 2) {
+            for (int sx = fx0; sx < fx1; sx++) {
+                const unsigned v = row_cells[sx];
+                if (v >= limit) {
+                    continue;
+                }
+                const Uint8 *b = blocks[v];
+                Uint8 *to = pixels + row_at + 8 * sx;
+                memcpy(to, b, 8);
+                memcpy(to + pitch, b + 8, 8);
             }
-            const Uint8 *block = blocks[v];
-            const long long cell_left = left + 8LL * sx;
-            const int first_bx = cell_left < 0 ? static_cast<int>(-cell_left) : 0;
-            const int end_bx = cell_left + 8 > dest->w ? static_cast<int>(dest->w - cell_left) : 8;
-            for (int by = first_by; by < end_by; by++) {
-                Uint8 *row = pixels + static_cast<size_t>(cell_top + by) * dest->pitch;
-                if (first_bx == 0 && end_bx == 8) {
-                    memcpy(row + cell_left, block + 8 * by, 8);
-                } else {
-                    memcpy(row + (cell_left + first_bx), block + 8 * by + first_bx,
-                           static_cast<size_t>(end_bx - first_bx));
+        } else {
+            for (int sx = fx0; sx < fx1; sx++) {
+                const unsigned v = row_cells[sx];
+                if (v < limit) {
+                    copy_block_part(pixels, row_at + 8 * sx, pitch, blocks[v], by0, by1, 0, 8);
                 }
             }
+        }
+        // The cells cut by the left or right edge: the first and the last
+        // column that reach the surface, when not whole.
+        const int edges[2] = {cx0, cx1 - 1};
+        for (int e = 0; e < 2; e++) {
+            const int sx = edges[e];
+            if ((e == 1 && sx == cx0) || (sx >= fx0 && sx < fx1)) {
+                continue;
+            }
+            const unsigned v = row_cells[sx];
+            if (v >= limit) {
+                continue;
+            }
+            const int bx0 = px0 > 8 * sx ? px0 - 8 * sx : 0;
+            const int bx1 = px1 < 8 * sx + 8 ? px1 - 8 * sx : 8;
+            copy_block_part(pixels, row_at + 8 * sx, pitch, blocks[v], by0, by1, bx0, bx1);
         }
     }
 }

@@ -265,6 +265,37 @@ TEST(graphics_blit, matches_the_per_pixel_reference_at_every_placement) {
     }
 }
 
+// A frame wider than eight pixels is drawn eight pixels at a time where a
+// row allows it; every byte value that could confuse a mask of the non-zero
+// bytes (0x80, 0x01, 0x7F, 0xFF next to zeros) must come out as drawn one by one.
+TEST(graphics_blit, wide_frames_match_the_per_pixel_reference_at_every_placement) {
+    const Uint8 values[] = {0, 0x80, 0x01, 0,    0,    0x7F, 0xFF, 0, 0x81,
+                            0, 0,    0,    0x40, 0xFE, 0,    0x02, 0};
+    bytes wide;
+    for (int i = 0; i < 21 * 3; i++) {
+        wide.push_back(values[i % (sizeof values / sizeof *values)]);
+    }
+    bytes cut(wide.begin(), wide.begin() + 21 * 2 + 11);
+    frame_set set({wide, cut});
+    for (int frame = 0; frame < 2; frame++) {
+        const bytes &reference = frame == 0 ? wide : cut;
+        for (int y = -3; y <= 5; y++) {
+            for (int x = -22; x <= 30; x++) {
+                SCOPED_TRACE("frame " + std::to_string(frame) + " at " + std::to_string(x) + "," +
+                             std::to_string(y));
+                guarded_surface s(29, 5, 33, 0xEE);
+                for (size_t i = 0; i < s.pixels.size(); i++) {
+                    s.pixels[i] = static_cast<Uint8>(0x90 + i % 7);
+                }
+                bytes expected = s.pixels;
+                reference_blit(s, &expected, x, y, reference, 21, 3);
+                graphics_blit(s.surface, x, y, &set.view, frame, 21, 3);
+                ASSERT_EQ(s.pixels, expected);
+            }
+        }
+    }
+}
+
 TEST(graphics_blit, extreme_positions_and_sizes_draw_only_what_lies_on_the_surface) {
     bytes frame;
     for (int i = 0; i < 65535; i++) {
