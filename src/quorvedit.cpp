@@ -205,19 +205,26 @@ void draw_objects(int x, int y, int type, int id_min) {
         // The cached style index answers nearly every object without a call;
         // object_style_id searches (and caches) only when it is not valid.
         int k = o->style_id;
-        if (k < 0 || k >= defined || definitions[k].id != o->id) {
+        if (static_cast<unsigned>(k) >= static_cast<unsigned>(defined) ||
+            definitions[k].id != o->id) {
             k = object_style_id(o, &style, type);
             if (k == -1) {
                 continue;
             }
         }
         const style_object_struct *s = &definitions[k];
+        // The box reaches the surface when 0 <= left + box width - 1 <
+        // surface width + box width - 1, and the same downwards: one unsigned
+        // comparison per axis. One test for the box and the id: for the many
+        // objects off the screen it always goes the same way, whatever their ids.
+        const long long box_w = 8 * s->width;
+        const long long box_h = 2 * s->height;
         const long long left = static_cast<long long>(o->x) - x;
         const long long top = static_cast<long long>(o->y) - y;
-        // One test for the box and the id: for the many objects off the
-        // screen it always goes the same way, whatever their ids.
-        const bool outside =
-            (left >= w) | (top >= h) | (left + 8 * s->width <= 0) | (top + 2 * s->height <= 0);
+        const bool outside = (static_cast<unsigned long long>(left + box_w - 1) >=
+                              static_cast<unsigned long long>(w + box_w - 1)) |
+                             (static_cast<unsigned long long>(top + box_h - 1) >=
+                              static_cast<unsigned long long>(h + box_h - 1));
         if (outside || static_cast<int>(o->id) < id_min) {
             continue;
         }
