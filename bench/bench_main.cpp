@@ -118,6 +118,16 @@ static void bm_baseline_memset(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * surface_bytes);
 }
 
+// The display library's general fill of the whole surface, for comparison
+// with memset.
+static void bm_fill_rect(benchmark::State &state) {
+    for (auto _ : state) {
+        SDL_FillRect(display_surface, nullptr, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * surface_bytes);
+}
+
 // A frame without redraw: selection frame, panels and preview over the
 // picture already there.
 static void bm_overlays(benchmark::State &state) {
@@ -277,6 +287,7 @@ static void bm_style_load(benchmark::State &state) {
 
 static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("baseline_memset", bm_baseline_memset);
+    benchmark::RegisterBenchmark("SDL_FillRect", bm_fill_rect);
     for (bench_layout layout : layouts) {
         for (int count : counts) {
             std::string name = case_name(layout, count);
