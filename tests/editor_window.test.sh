@@ -97,6 +97,12 @@ export LSAN_OPTIONS
 (cd "$work/data" && exec "$editor") >"$work/editor.out" 2>"$work/editor.err" &
 editor_pid=$!
 await xdotool search --onlyvisible --class quorvedit || fail "no editor window appeared"
+# The window opens before the files load; the first composed frame fills the
+# level panel with white (entry 255). Input sent earlier would find no level.
+panel_drawn() {
+    [ "$(import -window root -crop 1x1+5+475 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffffff ]
+}
+await panel_drawn || fail "the editor drew no first frame"
 frames
 
 # Click the object, drag it by (21, 7) with the left button, release.

@@ -90,14 +90,21 @@ for level in 0 1 2; do
     editor_pid=$!
     await xdotool search --onlyvisible --class quorvedit || fail "level $level: no editor window appeared"
     window=$(xdotool search --onlyvisible --class quorvedit | head -n 1)
-    # A few 40 ms frames; without input every frame shows the first one's picture.
-    sleep 0.3
-    import -window "$window" -depth 8 "rgb:$work/shot.rgb" || fail "level $level: no screenshot"
-    stop_editor
-
     (cd "$work/data" && "$render" "$level" "$work/render.png" --screen 0 0) >"$work/render.out" ||
         fail "level $level: quorvedit-render failed"
     convert "$work/render.png" -depth 8 "rgb:$work/render.rgb" || fail "level $level: cannot convert the render"
+    # Without input every frame shows the first one's picture; on a loaded
+    # machine the first frame may take a while, so look again until it is there.
+    tries=0
+    while :; do
+        sleep 0.3
+        import -window "$window" -depth 8 "rgb:$work/shot.rgb" || fail "level $level: no screenshot"
+        if cmp -s "$work/shot.rgb" "$work/render.rgb" || [ "$tries" -ge 15 ]; then
+            break
+        fi
+        tries=$((tries + 1))
+    done
+    stop_editor
     size=$(wc -c <"$work/shot.rgb")
     [ "$size" -eq $((640 * 480 * 3)) ] || fail "level $level: the screenshot has $size bytes, not a 640 x 480 window"
     if ! difference=$(cmp "$work/shot.rgb" "$work/render.rgb" 2>&1); then
