@@ -120,29 +120,32 @@ void graphics_blit(SDL_Surface *dest, int x, int y, const graphics_struct *graph
         long long start = (height - 1 - sy) * static_cast<long long>(width);
         // Bytes the frame lacks are transparent.
         long long end = present - start < last_x ? present - start : last_x;
+        if (end <= first_x) {
+            continue;
+        }
+        // Only the addresses of bytes that exist are formed: row + sx and
+        // start + sx for the visible columns sx of this row.
         long long row = (y + sy) * dest->pitch + x;
-        const Uint8 *from = bytes + start;
-        Uint8 *to = pixels + row;
         long long sx = first_x;
         // Eight pixels at a time: glyph rows mix ink and holes unpredictably,
         // so a mask of the non-zero bytes replaces a branch per pixel.
         for (; sx + 8 <= end; sx += 8) {
             Uint64 ink;
             Uint64 under;
-            memcpy(&ink, from + sx, 8);
-            memcpy(&under, to + sx, 8);
+            memcpy(&ink, bytes + (start + sx), 8);
+            memcpy(&under, pixels + (row + sx), 8);
             const Uint64 low7 = 0x7F7F7F7F7F7F7F7Full;
             // Bit 7 of each byte is set when the byte is not 0; no carry
             // crosses into the next byte.
             Uint64 set = (ink | ((ink & low7) + low7)) & ~low7;
             Uint64 mask = (set >> 7) * 0xFF;
             under = (ink & mask) | (under & ~mask);
-            memcpy(to + sx, &under, 8);
+            memcpy(pixels + (row + sx), &under, 8);
         }
         for (; sx < end; sx++) {
-            Uint8 value = from[sx];
+            Uint8 value = bytes[start + sx];
             if (value != 0) {
-                to[sx] = value;
+                pixels[row + sx] = value;
             }
         }
     }

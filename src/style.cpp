@@ -314,7 +314,7 @@ void style_free(style_struct *style) {
 static inline void copy_block_part(Uint8 *pixels, ptrdiff_t at, ptrdiff_t pitch, const Uint8 *b,
                                    int by0, int by1, int bx0, int bx1) {
     for (int by = by0; by < by1; by++) {
-        memcpy(pixels + at + by * pitch + bx0, b + 8 * by + bx0, static_cast<size_t>(bx1 - bx0));
+        memcpy(pixels + (at + by * pitch + bx0), b + 8 * by + bx0, static_cast<size_t>(bx1 - bx0));
     }
 }
 
@@ -383,7 +383,7 @@ void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *styl
                     continue;
                 }
                 const Uint8 *b = blocks[v];
-                Uint8 *to = pixels + row_at + 8 * sx;
+                Uint8 *to = pixels + (row_at + 8 * sx);
                 memcpy(to, b, 8);
                 memcpy(to + pitch, b + 8, 8);
             }
