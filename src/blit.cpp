@@ -11,6 +11,24 @@ void decode_blk(Uint8 *dest, const Uint8 *src, int size) {
     }
 }
 
+bool blit_clip(const SDL_Surface *dest, int x, int y, int width, int height,
+               blit_clip_struct *clip) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    clip->first_x = x < 0 ? -static_cast<long long>(x) : 0;
+    clip->last_x = static_cast<long long>(dest->w) - x;
+    if (clip->last_x > width) {
+        clip->last_x = width;
+    }
+    clip->first_y = y < 0 ? -static_cast<long long>(y) : 0;
+    clip->last_y = static_cast<long long>(dest->h) - y;
+    if (clip->last_y > height) {
+        clip->last_y = height;
+    }
+    return clip->first_x < clip->last_x && clip->first_y < clip->last_y;
+}
+
 // Dash phase of the next outline pixel, 0 to 7; lives for the whole process.
 static int b = 0;
 

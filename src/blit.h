@@ -4,6 +4,22 @@
 
 #include <SDL.h>
 
+// The part of a width x height picture with its top-left corner at (x, y)
+// that lies on dest: columns [first_x, last_x) and rows [first_y, last_y),
+// counted from the picture's own corner; 64-bit so that no position near the
+// int limits wraps.
+struct blit_clip_struct {
+    long long first_x;
+    long long last_x;
+    long long first_y;
+    long long last_y;
+};
+
+// Fills *clip and returns true when some pixel of the picture lies on dest;
+// returns false for an empty picture or one wholly off the surface.
+bool blit_clip(const SDL_Surface *dest, int x, int y, int width, int height,
+               blit_clip_struct *clip);
+
 // De-interleaves size bytes (a multiple of 4) of four-plane data:
 // dest[4 * m + p] = src[p * size / 4 + m].
 void decode_blk(Uint8 *dest, const Uint8 *src, int size);

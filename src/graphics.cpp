@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binary.h"
+#include "blit.h"
 #include "memory.h"
 
 graphics_struct font = {0, nullptr, nullptr};
@@ -93,29 +94,19 @@ void graphics_free(graphics_struct *graphics) {
 
 void graphics_blit(SDL_Surface *dest, int x, int y, const graphics_struct *graphics, int frame,
                    int width, int height) {
-    if (frame < 0 || frame >= graphics->frames || width <= 0 || height <= 0) {
+    if (frame < 0 || frame >= graphics->frames) {
         return;
     }
     const Uint8 *bytes = graphics->frame[frame];
     long long present = graphics->size[frame];
-    // The picture's visible columns [first_x, last_x) and rows [first_y,
-    // last_y), counted from its own top-left corner; 64-bit so that no
-    // position near the int limits wraps.
-    long long first_x = x < 0 ? -static_cast<long long>(x) : 0;
-    long long last_x = static_cast<long long>(dest->w) - x;
-    if (last_x > width) {
-        last_x = width;
-    }
-    long long first_y = y < 0 ? -static_cast<long long>(y) : 0;
-    long long last_y = static_cast<long long>(dest->h) - y;
-    if (last_y > height) {
-        last_y = height;
-    }
-    if (first_x >= last_x || first_y >= last_y) {
+    blit_clip_struct clip;
+    if (!blit_clip(dest, x, y, width, height, &clip)) {
         return;
     }
+    const long long first_x = clip.first_x;
+    const long long last_x = clip.last_x;
     Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
-    for (long long sy = first_y; sy < last_y; sy++) {
+    for (long long sy = clip.first_y; sy < clip.last_y; sy++) {
         // Frames are stored bottom row first.
         long long start = (height - 1 - sy) * static_cast<long long>(width);
         // Bytes the frame lacks are transparent.

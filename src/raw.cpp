@@ -44,27 +44,14 @@ void raw_free(raw_struct *raw) {
 }
 
 void raw_blit(SDL_Surface *dest, int x, int y, const raw_struct *raw, int width, int height) {
-    if (width <= 0 || height <= 0) {
+    blit_clip_struct clip;
+    if (!blit_clip(dest, x, y, width, height, &clip)) {
         return;
     }
-    // The picture's visible columns [first_x, last_x) and rows [first_y,
-    // last_y), counted from its own top-left corner; 64-bit so that no
-    // position near the int limits wraps.
-    long long first_x = x < 0 ? -static_cast<long long>(x) : 0;
-    long long last_x = static_cast<long long>(dest->w) - x;
-    if (last_x > width) {
-        last_x = width;
-    }
-    long long first_y = y < 0 ? -static_cast<long long>(y) : 0;
-    long long last_y = static_cast<long long>(dest->h) - y;
-    if (last_y > height) {
-        last_y = height;
-    }
-    if (first_x >= last_x || first_y >= last_y) {
-        return;
-    }
+    const long long first_x = clip.first_x;
+    const long long last_x = clip.last_x;
     Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
-    for (long long sy = first_y; sy < last_y; sy++) {
+    for (long long sy = clip.first_y; sy < clip.last_y; sy++) {
         // Images are stored top row first; bytes beyond the image are not drawn.
         long long start = sy * static_cast<long long>(width);
         long long end = raw->size - start < last_x ? raw->size - start : last_x;

@@ -10,59 +10,10 @@ editor="$build/quorvedit"
 sample="$build/tools/quorvedit-sample"
 check="$build/tests/editor_window_check"
 
-for tool in Xvfb xdotool import; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "$tool is missing; scripts/setup installs it"
-        exit 1
-    fi
-done
-for program in "$editor" "$sample" "$check"; do
-    if [ ! -x "$program" ]; then
-        echo "$program has not been built"
-        exit 1
-    fi
-done
-
-work=$(mktemp -d /tmp/quorvedit-window-XXXXXX)
-xvfb_pid=""
-editor_pid=""
-# Only the processes this test started are stopped, by their ids.
-cleanup() {
-    if [ -n "$editor_pid" ] && kill -0 "$editor_pid" 2>/dev/null; then
-        kill "$editor_pid" 2>/dev/null || true
-        wait "$editor_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
-
-fail() {
-    echo "FAIL: $*"
-    for log in editor.out editor.err xvfb.log; do
-        if [ -s "$work/$log" ]; then
-            echo "--- $log"
-            cat "$work/$log"
-        fi
-    done
-    exit 1
-}
-
-# Waits up to five seconds for a command to succeed.
-await() {
-    tries=0
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        if [ "$tries" -ge 50 ]; then
-            return 1
-        fi
-        sleep 0.1
-    done
-}
+logs="editor.out editor.err"
+. "$source/tests/e2e/window_support.sh"
+require_tools Xvfb xdotool import
+require_programs "$editor" "$sample" "$check"
 
 # The editor reads its input once per 40 ms frame: leave it a few frames.
 frames() {
@@ -70,11 +21,7 @@ frames() {
 }
 
 # A screen of exactly the window's size, so that the root window's picture is the window's.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-await test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_display 640x480
 
 "$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
 cp -R "$work/data" "$work/original"

@@ -10,72 +10,15 @@ editor="$build/quorvedit"
 sample="$build/tools/quorvedit-sample"
 render="$build/tools/quorvedit-render"
 
-for tool in Xvfb xdotool import convert cmp; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "$tool is missing; scripts/setup installs it"
-        exit 1
-    fi
-done
-for program in "$editor" "$sample" "$render"; do
-    if [ ! -x "$program" ]; then
-        echo "$program has not been built"
-        exit 1
-    fi
-done
-
-work=$(mktemp -d /tmp/quorvedit-render-window-XXXXXX)
-xvfb_pid=""
-editor_pid=""
-# Only the processes this test started are stopped, by their ids.
-stop_editor() {
-    if [ -n "$editor_pid" ] && kill -0 "$editor_pid" 2>/dev/null; then
-        kill "$editor_pid" 2>/dev/null || true
-        wait "$editor_pid" 2>/dev/null || true
-    fi
-    editor_pid=""
-}
-cleanup() {
-    stop_editor
-    if [ -n "$xvfb_pid" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' HUP INT TERM
-
-fail() {
-    echo "FAIL: $*"
-    for log in editor.out editor.err render.out xvfb.log; do
-        if [ -s "$work/$log" ]; then
-            echo "--- $log"
-            cat "$work/$log"
-        fi
-    done
-    exit 1
-}
-
-# Waits up to five seconds for a command to succeed.
-await() {
-    tries=0
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        if [ "$tries" -ge 50 ]; then
-            return 1
-        fi
-        sleep 0.1
-    done
-}
+logs="editor.out editor.err render.out"
+. "$source/tests/e2e/window_support.sh"
+require_tools Xvfb xdotool import convert cmp
+require_programs "$editor" "$sample" "$render"
 
 # A screen larger than the window, which opens at its top-left corner: the
 # pointer waits in the far corner, outside the window, so that no motion
 # event reaches the editor and no window edge scrolls the view.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-await test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_display 1280x1024
 xdotool mousemove 1279 1023 || fail "the pointer cannot be moved"
 
 "$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
