@@ -37,22 +37,23 @@ void editor_test::TearDown() {
     scratch_test::TearDown();
 }
 
-void editor_test::set_definitions(int type, const std::vector<definition_spec> &specs) {
+void editor_test::set_definitions(int type,
+                                  const std::vector<test_definition> &wanted_definitions) {
     definitions[type].clear();
-    for (const definition_spec &spec : specs) {
+    for (const test_definition &wanted : wanted_definitions) {
         style_object_struct d = {};
-        d.id = spec.id;
-        d.width = static_cast<Uint8>(spec.width);
-        d.height = static_cast<Uint8>(spec.height);
-        d.frames = static_cast<Uint8>(spec.colours.size());
+        d.id = wanted.id;
+        d.width = static_cast<Uint8>(wanted.width);
+        d.height = static_cast<Uint8>(wanted.height);
+        d.frames = static_cast<Uint8>(wanted.colours.size());
         std::vector<Uint16 *> frames;
-        for (size_t f = 0; f < spec.colours.size(); f++) {
+        for (size_t f = 0; f < wanted.colours.size(); f++) {
             std::vector<Uint16> cells;
-            if (f < spec.cells.size() && !spec.cells[f].empty()) {
-                cells = spec.cells[f];
+            if (f < wanted.cells.size() && !wanted.cells[f].empty()) {
+                cells = wanted.cells[f];
             } else {
-                cells.assign(static_cast<size_t>(spec.width * spec.height),
-                             static_cast<Uint16>(spec.colours[f]));
+                cells.assign(static_cast<size_t>(wanted.width * wanted.height),
+                             static_cast<Uint16>(wanted.colours[f]));
             }
             cell_storage.push_back(cells);
             frames.push_back(cell_storage.back().data());

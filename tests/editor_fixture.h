@@ -17,7 +17,7 @@
 
 // One object definition to build: every cell of frame f is the solid block
 // of colour colours[f], unless cells[f] is given, which lists its cells.
-struct definition_spec {
+struct test_definition {
     Uint16 id;
     int width;
     int height;
@@ -34,7 +34,7 @@ class editor_test : public scratch_test {
 
     // Sets style.object[type] to these definitions. Block c of either type
     // is a solid 8 x 2 block of colour c, for every c from 0 to 255.
-    void set_definitions(int type, const std::vector<definition_spec> &definitions);
+    void set_definitions(int type, const std::vector<test_definition> &definitions);
     // Sets level.object[type] (allocated as the level module does) to objects.
     void set_objects(int type, const std::vector<level_object_struct> &objects);
     // Installs a font of 68 glyphs whose glyph k is a solid 8 x 8 square of colour k.
