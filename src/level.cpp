@@ -223,14 +223,9 @@ void level_free(level_struct *level) {
     }
 }
 
-int object_style_id(level_object_struct *object, const style_struct *style, int type) {
-    int k = object->style_id;
-    int definitions = style->objects[type];
+int object_style_search(level_object_struct *object, const style_struct *style, int type) {
     const style_object_struct *definition = style->object[type];
-    if (k >= 0 && k < definitions && definition[k].id == object->id) {
-        return k;
-    }
-    for (k = 0; k < definitions; k++) {
+    for (int k = 0; k < style->objects[type]; k++) {
         if (definition[k].id == object->id) {
             object->style_id = k;
             return k;

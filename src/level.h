@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-struct style_struct;
+#include "style.h"
 
 // One placed object. The object files store id, x and y; style_id is the
 // cached index of its definition in the style, -1 while unresolved.
@@ -65,7 +65,18 @@ void level_free(level_struct *level);
 
 // Returns the index in style->object[type] of the definition with object's
 // id, or -1 when there is none; caches the answer in object->style_id.
-int object_style_id(level_object_struct *object, const style_struct *style, int type);
+// Called for every object of every redrawn frame, so a valid cache answers
+// inline and only the search is a call.
+int object_style_search(level_object_struct *object, const style_struct *style, int type);
+inline int object_style_id(level_object_struct *object, const style_struct *style, int type) {
+    // One unsigned comparison also refuses a negative index.
+    int k = object->style_id;
+    if (static_cast<unsigned>(k) < static_cast<unsigned>(style->objects[type]) &&
+        style->object[type][k].id == object->id) {
+        return k;
+    }
+    return object_style_search(object, style, type);
+}
 
 // Duplicates element n (n <= *objects, asserted): element n+1 becomes a copy.
 bool object_insert(int *objects, level_object_struct **object, int n);

@@ -194,7 +194,6 @@ void draw_objects(int x, int y, int type, int id_min) {
     level_object_struct *objects = level.object[type];
     const int count = level.objects[type];
     const style_object_struct *definitions = style.object[type];
-    const int defined = style.objects[type];
     // A big level holds thousands of objects, most of them off the screen:
     // each box is tested against the surface before anything else is done
     // with it. In 64 bits, since the view origin is any int.
@@ -202,15 +201,9 @@ void draw_objects(int x, int y, int type, int id_min) {
     const long long h = display_surface->h;
     for (int j = 0; j < count; j++) {
         level_object_struct *o = &objects[j];
-        // The cached style index answers nearly every object without a call;
-        // object_style_id searches (and caches) only when it is not valid.
-        int k = o->style_id;
-        if (static_cast<unsigned>(k) >= static_cast<unsigned>(defined) ||
-            definitions[k].id != o->id) {
-            k = object_style_id(o, &style, type);
-            if (k == -1) {
-                continue;
-            }
+        int k = object_style_id(o, &style, type);
+        if (k == -1) {
+            continue;
         }
         const style_object_struct *s = &definitions[k];
         // The box reaches the surface when 0 <= left + box width - 1 <

@@ -95,7 +95,6 @@ static void read_object_record(binary_reader_struct *reader, style_object_struct
     binary_read_u8(reader, &definition->frames);
     binary_read_u16(reader, &definition->unknown[2]);
     binary_read_u16(reader, &definition->unknown[3]);
-    definition->frame = nullptr;
 }
 
 // A frame entry of the frame-list file: its type, its cell count, where its
