@@ -19,10 +19,19 @@ level_struct level;
 // Each object file record is id, x and y: 6 bytes, little-endian.
 static const size_t object_record_size = 6;
 
+void level_file_name(char name[level_name_size], int n) {
+    snprintf(name, level_name_size, "LEVELS/LEVEL%03d.DAT", n);
+}
+
+void level_objects_file_name(char name[level_name_size], int type, Uint16 number) {
+    snprintf(name, level_name_size, type == 0 ? "LEVELS/PERM%03d.OBS" : "LEVELS/TEMP%03d.OBS",
+             number);
+}
+
 int level_load(level_struct *level, int n) {
-    char level_n[32];
-    char obs_n[32];
-    snprintf(level_n, sizeof level_n, "LEVELS/LEVEL%03d.DAT", n);
+    char level_n[level_name_size];
+    char obs_n[level_name_size];
+    level_file_name(level_n, n);
     std::vector<Uint8> contents;
     if (binary_load_file(level_n, &contents) != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, level_n);
@@ -47,11 +56,11 @@ int level_load(level_struct *level, int n) {
     binary_read_u16(&reader, &level->release_delay);
     binary_read_u16(&reader, &level->enemies);
 
-    snprintf(obs_n, sizeof obs_n, "LEVELS/TEMP%03d.OBS", level->temp);
+    level_objects_file_name(obs_n, 1, level->temp);
     if (level_load_objects(&level->objects[1], &level->object[1], obs_n) != 0) {
         return -1;
     }
-    snprintf(obs_n, sizeof obs_n, "LEVELS/PERM%03d.OBS", level->perm);
+    level_objects_file_name(obs_n, 0, level->perm);
     if (level_load_objects(&level->objects[0], &level->object[0], obs_n) != 0) {
         return -1;
     }
@@ -145,19 +154,19 @@ static void remove_temporaries(const std::string *temporaries, int count) {
 }
 
 int level_save(level_struct *level, int n) {
-    char paths[3][32];
-    snprintf(paths[0], sizeof paths[0], "LEVELS/LEVEL%03d.DAT", n);
-    snprintf(paths[1], sizeof paths[1], "LEVELS/TEMP%03d.OBS", level->temp);
-    snprintf(paths[2], sizeof paths[2], "LEVELS/PERM%03d.OBS", level->perm);
+    char paths[3][level_name_size];
+    level_file_name(paths[0], n);
+    level_objects_file_name(paths[1], 1, level->temp);
+    level_objects_file_name(paths[2], 0, level->perm);
 
     Uint8 extra_quorvels = 0;
     Uint16 enemies = 0;
     for (int i = 0; i < level->objects[0]; i++) {
         Uint16 id = level->object[0][i].id;
-        if (id >= 10006 && id <= 10007) {
+        if (id >= level_extra_quorvel_first && id <= level_extra_quorvel_last) {
             extra_quorvels++;
         }
-        if (id >= 10008 && id <= 10017) {
+        if (id >= level_enemy_first && id <= level_enemy_last) {
             enemies++;
         }
     }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "style.h"
 
 // One placed object. The object files store id, x and y; style_id is the
@@ -40,6 +42,25 @@ struct level_struct {
 
 // The level being edited; starts zeroed.
 extern level_struct level;
+
+// Every name of a level's files is built here, relative to the data
+// directory, with numbers of at least three digits; each fits this many bytes.
+const size_t level_name_size = 32;
+
+// LEVELS/LEVEL<n>.DAT, the level file of level n.
+void level_file_name(char name[level_name_size], int n);
+
+// LEVELS/PERM<number>.OBS for type 0, LEVELS/TEMP<number>.OBS for type 1:
+// the object file that a header's perm or temp field names.
+void level_objects_file_name(char name[level_name_size], int type, Uint16 number);
+
+// The permanent objects a save counts into the header: extra_quorvels counts
+// ids from level_extra_quorvel_first to level_extra_quorvel_last, enemies
+// those from level_enemy_first to level_enemy_last (inclusive).
+const Uint16 level_extra_quorvel_first = 10006;
+const Uint16 level_extra_quorvel_last = 10007;
+const Uint16 level_enemy_first = 10008;
+const Uint16 level_enemy_last = 10017;
 
 // Reads LEVELS/LEVEL<n>.DAT, then the temp and perm object files it names.
 // Returns 0 when all three were read, -1 at the first file that cannot be

@@ -272,8 +272,8 @@ static void save_level(void) {
     if (!editor.level_loaded) {
         // Its header and lists are incomplete: writing them would replace
         // files (those of level 0's objects, say) that this level never read.
-        char level_n[32];
-        snprintf(level_n, sizeof level_n, "LEVELS/LEVEL%03d.DAT", editor.level_number);
+        char level_n[level_name_size];
+        level_file_name(level_n, editor.level_number);
         printf("%s did not load, nothing was written\n", level_n);
         return;
     }

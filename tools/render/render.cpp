@@ -167,8 +167,8 @@ static int render_files(int level_number, const char *out_path, bool screen, int
         render_picture_create(&picture, surface_width, surface_height);
         render_screen(&picture, screen_x, screen_y);
     } else if (render_picture_create(&picture, level.width, level.height) != 0) {
-        char level_n[32];
-        snprintf(level_n, sizeof level_n, "LEVELS/LEVEL%03d.DAT", level_number);
+        char level_n[level_name_size];
+        level_file_name(level_n, level_number);
         if (level.width == 0 || level.height == 0) {
             printf("%s: the level is %d x %d pixels, there is nothing to draw\n", level_n,
                    level.width, level.height);

@@ -41,9 +41,9 @@ void sample_level_count(sample_level_struct *level) {
     unsigned extra = 0;
     unsigned enemies = 0;
     for (const level_object_struct &object : level->objects[perm]) {
-        if (object.id >= 10006 && object.id <= 10007) {
+        if (object.id >= level_extra_quorvel_first && object.id <= level_extra_quorvel_last) {
             ++extra;
-        } else if (object.id >= 10008 && object.id <= 10017) {
+        } else if (object.id >= level_enemy_first && object.id <= level_enemy_last) {
             ++enemies;
         }
     }
