@@ -10,22 +10,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int binary_load_file(const char *path, std::vector<Uint8> *contents) {
-    FILE *file = fopen(path, "rb");
-    if (file == nullptr) {
-        return -1;
+int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_size) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return binary_load_failed;
+    }
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+        return binary_load_failed;
+    }
+    // A regular file says its size, so a huge one is refused unread; a pipe
+    // or a device is read until it passes the limit.
+    if (S_ISREG(status.st_mode) && static_cast<unsigned long long>(status.st_size) > max_size) {
+        close(fd);
+        return binary_load_too_large;
     }
     std::vector<Uint8> bytes;
+    if (S_ISREG(status.st_mode)) {
+        bytes.reserve(static_cast<size_t>(status.st_size));
+    }
     Uint8 chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) {
+    int result = 0;
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            // A directory opens and then fails to read.
+            result = binary_load_failed;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (static_cast<size_t>(got) > max_size - bytes.size()) {
+            result = binary_load_too_large;
+            break;
+        }
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    // A directory opens on some systems and then fails to read.
-    bool failed = ferror(file) != 0;
-    fclose(file);
-    if (failed) {
-        return -1;
+    int saved = errno;
+    close(fd);
+    if (result != 0) {
+        errno = saved;
+        return result;
     }
     contents->swap(bytes);
     return 0;

@@ -15,10 +15,18 @@ struct binary_reader_struct {
     size_t position;
 };
 
+// What binary_load_file returns besides 0.
+const int binary_load_failed = -1;
+const int binary_load_too_large = -2;
+
 // Reads the whole file at path into *contents (replacing what it held).
-// Returns 0, or -1 when the file cannot be opened or read (a directory, say);
-// prints nothing, so that the caller can report the path from its own line.
-int binary_load_file(const char *path, std::vector<Uint8> *contents);
+// A file of more than max_size bytes is refused before its bytes are held in
+// memory, whatever kind of file it is. Returns 0; binary_load_failed when the
+// file cannot be opened or read (a directory, say), errno then telling why;
+// binary_load_too_large. Prints nothing, so that the caller can report the
+// path from its own line.
+int binary_load_file(const char *path, std::vector<Uint8> *contents,
+                     size_t max_size = static_cast<size_t>(-1));
 
 // Returns a reader at position 0 of the size bytes at data.
 binary_reader_struct binary_reader(const Uint8 *data, size_t size);
