@@ -28,13 +28,23 @@ void level_objects_file_name(char name[level_name_size], int type, Uint16 number
              number);
 }
 
+// root/name, or name itself for the working directory.
+static std::string rooted(const char *root, const char *name) {
+    return root[0] == '\0' ? std::string(name) : std::string(root) + "/" + name;
+}
+
 int level_load(level_struct *level, int n) {
+    return level_load_at("", level, n);
+}
+
+int level_load_at(const char *root, level_struct *level, int n) {
     char level_n[level_name_size];
     char obs_n[level_name_size];
     level_file_name(level_n, n);
+    std::string path = rooted(root, level_n);
     std::vector<Uint8> contents;
-    if (binary_load_file(level_n, &contents) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, level_n);
+    if (binary_load_file(path.c_str(), &contents) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
         return -1;
     }
     // A short file leaves the fields wholly beyond its end as they were.
@@ -57,11 +67,13 @@ int level_load(level_struct *level, int n) {
     binary_read_u16(&reader, &level->enemies);
 
     level_objects_file_name(obs_n, 1, level->temp);
-    if (level_load_objects(&level->objects[1], &level->object[1], obs_n) != 0) {
+    path = rooted(root, obs_n);
+    if (level_load_objects(&level->objects[1], &level->object[1], path.c_str()) != 0) {
         return -1;
     }
     level_objects_file_name(obs_n, 0, level->perm);
-    if (level_load_objects(&level->objects[0], &level->object[0], obs_n) != 0) {
+    path = rooted(root, obs_n);
+    if (level_load_objects(&level->objects[0], &level->object[0], path.c_str()) != 0) {
         return -1;
     }
     return 0;
@@ -153,66 +165,73 @@ static void remove_temporaries(const std::string *temporaries, int count) {
     }
 }
 
-int level_save(level_struct *level, int n) {
-    char paths[3][level_name_size];
-    level_file_name(paths[0], n);
-    level_objects_file_name(paths[1], 1, level->temp);
-    level_objects_file_name(paths[2], 0, level->perm);
-
-    Uint8 extra_quorvels = 0;
-    Uint16 enemies = 0;
+// The counters a save stores: permanent objects in the two counted id ranges.
+static void count_objects(const level_struct *level, Uint8 *extra_quorvels, Uint16 *enemies) {
+    *extra_quorvels = 0;
+    *enemies = 0;
     for (int i = 0; i < level->objects[0]; i++) {
         Uint16 id = level->object[0][i].id;
         if (id >= level_extra_quorvel_first && id <= level_extra_quorvel_last) {
-            extra_quorvels++;
+            ++*extra_quorvels;
         }
         if (id >= level_enemy_first && id <= level_enemy_last) {
-            enemies++;
+            ++*enemies;
         }
+    }
+}
+
+void level_encode(const level_struct *level, std::vector<Uint8> contents[3]) {
+    level_struct counted = *level;
+    count_objects(level, &counted.extra_quorvels, &counted.enemies);
+    contents[0] = level_header_bytes(&counted);
+    contents[1] = level_object_bytes(level->objects[1], level->object[1]);
+    contents[2] = level_object_bytes(level->objects[0], level->object[0]);
+}
+
+int level_commit(const char *root, int n, Uint16 temp, Uint16 perm,
+                 const std::vector<Uint8> contents[3], int flags) {
+    char names[3][level_name_size];
+    level_file_name(names[0], n);
+    level_objects_file_name(names[1], 1, temp);
+    level_objects_file_name(names[2], 0, perm);
+    std::string paths[3];
+    for (int i = 0; i < 3; i++) {
+        paths[i] = rooted(root, names[i]);
     }
 
     std::string temporaries[3];
-    level_struct counted = *level;
-    counted.extra_quorvels = extra_quorvels;
-    counted.enemies = enemies;
-    if (!replaceable(paths[0]) ||
-        binary_write_temporary(paths[0], level_header_bytes(&counted), &temporaries[0]) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[0]);
-        return -1;
-    }
-    // From here on the record holds the recomputed counters, even if a list fails.
-    level->extra_quorvels = extra_quorvels;
-    level->enemies = enemies;
-
-    if (!replaceable(paths[1]) ||
-        binary_write_temporary(paths[1], level_object_bytes(level->objects[1], level->object[1]),
-                               &temporaries[1]) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[1]);
-        remove_temporaries(temporaries, 1);
-        return -1;
-    }
-    if (!replaceable(paths[2]) ||
-        binary_write_temporary(paths[2], level_object_bytes(level->objects[0], level->object[0]),
-                               &temporaries[2]) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[2]);
-        remove_temporaries(temporaries, 2);
-        return -1;
-    }
     for (int i = 0; i < 3; i++) {
-        if (!keep_backup(paths[i])) {
-            printf("%s:%d\t%s.bak\n", __FILE__, __LINE__, paths[i]);
+        if (!replaceable(paths[i].c_str()) ||
+            binary_write_temporary(paths[i].c_str(), contents[i], &temporaries[i]) != 0) {
+            printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[i].c_str());
+            remove_temporaries(temporaries, i);
+            return -1;
+        }
+    }
+    for (int i = 0; (flags & level_commit_backups) != 0 && i < 3; i++) {
+        if (!keep_backup(paths[i].c_str())) {
+            printf("%s:%d\t%s.bak\n", __FILE__, __LINE__, paths[i].c_str());
             remove_temporaries(temporaries, 3);
             return -1;
         }
     }
     for (int i = 0; i < 3; i++) {
-        if (binary_replace(temporaries[i].c_str(), paths[i]) != 0) {
-            printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[i]);
+        if (binary_replace(temporaries[i].c_str(), paths[i].c_str()) != 0) {
+            printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[i].c_str());
             remove_temporaries(temporaries + i + 1, 2 - i);
             return -1;
         }
     }
     return 0;
+}
+
+int level_save(level_struct *level, int n) {
+    // The counters are derived from the list, so the record holds them from
+    // here on, whether or not the files can be written.
+    count_objects(level, &level->extra_quorvels, &level->enemies);
+    std::vector<Uint8> contents[3];
+    level_encode(level, contents);
+    return level_commit("", n, level->temp, level->perm, contents, level_commit_backups);
 }
 
 int level_save_objects(int objects, const level_object_struct *object, const char *obs_n) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "style.h"
 
@@ -67,15 +68,37 @@ const Uint16 level_enemy_last = 10017;
 // opened (reported); what was read before it stays in the record.
 int level_load(level_struct *level, int n);
 
+// level_load from the data directory root instead of the working directory:
+// root "" is the working directory, any other root is a directory path that
+// the file names are appended to after a slash.
+int level_load_at(const char *root, level_struct *level, int n);
+
 // Reads the object file obs_n into a new array. Returns 0, or -1 (reported)
 // with *objects and *object untouched.
 int level_load_objects(int *objects, level_object_struct **object, const char *obs_n);
 
 // Recomputes extra_quorvels and enemies from the perm list, then writes the
-// level file and both object files. Each is written to a synced temporary
-// first and all three replace the old files only when all were written, so a
-// failed save leaves every old file as it was. Returns 0, or -1 (reported).
+// level file and both object files with level_commit, keeping backups.
+// Returns 0, or -1 (reported) with every old file as it was.
 int level_save(level_struct *level, int n);
+
+// The bytes a save writes for level, in commit order: contents[0] the level
+// file (30 bytes, with extra_quorvels and enemies recomputed from the perm
+// list), contents[1] the temp objects, contents[2] the perm objects. The
+// record is not changed.
+void level_encode(const level_struct *level, std::vector<Uint8> contents[3]);
+
+// What level_commit does besides replacing the files.
+const int level_commit_backups =
+    1; // the first replacement of a file keeps its old bytes in NAME.bak
+
+// Writes contents (in level_encode's order) as the three files of level n
+// under the data directory root (as level_load_at takes it): the level file
+// of n, and the object files that temp and perm name. All or nothing: returns
+// 0 when all three new files are in place, or -1 (reported) with every old
+// file as it was.
+int level_commit(const char *root, int n, Uint16 temp, Uint16 perm,
+                 const std::vector<Uint8> contents[3], int flags);
 
 // Writes objects elements of object to obs_n, through a synced temporary.
 // Returns 0, or -1 (reported) leaving the old file as it was.

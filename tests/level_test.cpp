@@ -504,3 +504,36 @@ TEST_F(level_files, the_first_save_keeps_the_old_files_as_backups) {
     EXPECT_TRUE(file_exists("LEVELS/TEMP099.OBS"));
     EXPECT_FALSE(file_exists("LEVELS/TEMP099.OBS.bak"));
 }
+
+TEST_F(level_files, a_level_is_committed_into_another_data_directory_and_loaded_from_it) {
+    write_sample(7);
+    ASSERT_EQ(level_load(&loaded, 7), 0);
+    loaded.extra_quorvels = 0;
+    std::vector<Uint8> contents[3];
+    level_encode(&loaded, contents);
+    // Encoding recounts into the bytes only.
+    EXPECT_EQ(loaded.extra_quorvels, 0);
+    EXPECT_EQ(contents[0], header_bytes(sample_header));
+    EXPECT_EQ(contents[1], level_objects_bytes(sample_temp));
+    EXPECT_EQ(contents[2], level_objects_bytes(sample_perm));
+
+    ASSERT_EQ(mkdir("copy", 0777), 0);
+    ASSERT_EQ(mkdir("copy/LEVELS", 0777), 0);
+    ASSERT_EQ(level_commit("copy", 7, loaded.temp, loaded.perm, contents, 0), 0);
+    EXPECT_EQ(list_directory("copy/LEVELS"),
+              (std::vector<std::string>{"LEVEL007.DAT", "PERM000.OBS", "TEMP012.OBS"}));
+    // Committing again without backups leaves no .bak beside the files.
+    ASSERT_EQ(level_commit("copy", 7, loaded.temp, loaded.perm, contents, 0), 0);
+    EXPECT_EQ(list_directory("copy/LEVELS").size(), 3u);
+
+    level_struct copy = {};
+    ASSERT_EQ(level_load_at("copy", &copy, 7), 0);
+    EXPECT_EQ(copy.objects[0], 4);
+    EXPECT_EQ(copy.objects[1], 3);
+    EXPECT_EQ(copy.extra_quorvels, 1);
+    level_free(&copy);
+
+    capture_stdout();
+    EXPECT_EQ(level_load_at("nowhere", &copy, 7), -1);
+    expect_diagnostic(captured_stdout(), "nowhere/LEVELS/LEVEL007.DAT");
+}
