@@ -43,12 +43,34 @@ int level_load_at(const char *root, level_struct *level, int n) {
     level_file_name(level_n, n);
     std::string path = rooted(root, level_n);
     std::vector<Uint8> contents;
-    if (binary_load_file(path.c_str(), &contents) != 0) {
+    int loaded = binary_load_file(path.c_str(), &contents, level_file_limit);
+    if (loaded == binary_load_too_large) {
+        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path.c_str(),
+               level_file_limit);
+        return -1;
+    }
+    if (loaded != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
         return -1;
     }
+    level_parse_header(contents.data(), contents.size(), level);
+
+    level_objects_file_name(obs_n, 1, level->temp);
+    path = rooted(root, obs_n);
+    if (level_load_objects(&level->objects[1], &level->object[1], path.c_str()) != 0) {
+        return -1;
+    }
+    level_objects_file_name(obs_n, 0, level->perm);
+    path = rooted(root, obs_n);
+    if (level_load_objects(&level->objects[0], &level->object[0], path.c_str()) != 0) {
+        return -1;
+    }
+    return 0;
+}
+
+void level_parse_header(const Uint8 *data, size_t size, level_struct *level) {
     // A short file leaves the fields wholly beyond its end as they were.
-    binary_reader_struct reader = binary_reader(contents);
+    binary_reader_struct reader = binary_reader(data, size);
     binary_read_u16(&reader, &level->tribe);
     binary_read_u16(&reader, &level->cave_map);
     binary_read_u16(&reader, &level->cave_raw);
@@ -65,31 +87,18 @@ int level_load_at(const char *root, level_struct *level, int n) {
     binary_read_u16(&reader, &level->release_rate);
     binary_read_u16(&reader, &level->release_delay);
     binary_read_u16(&reader, &level->enemies);
-
-    level_objects_file_name(obs_n, 1, level->temp);
-    path = rooted(root, obs_n);
-    if (level_load_objects(&level->objects[1], &level->object[1], path.c_str()) != 0) {
-        return -1;
-    }
-    level_objects_file_name(obs_n, 0, level->perm);
-    path = rooted(root, obs_n);
-    if (level_load_objects(&level->objects[0], &level->object[0], path.c_str()) != 0) {
-        return -1;
-    }
-    return 0;
 }
 
-int level_load_objects(int *objects, level_object_struct **object, const char *obs_n) {
-    std::vector<Uint8> contents;
-    if (binary_load_file(obs_n, &contents) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, obs_n);
+int level_parse_objects(const Uint8 *data, size_t size, int *objects,
+                        level_object_struct **object) {
+    // A trailing remainder of 1 to 5 bytes is not a record.
+    size_t count = size / object_record_size;
+    if (count > level_objects_limit) {
         return -1;
     }
-    // A trailing remainder of 1 to 5 bytes is not a record.
-    size_t count = contents.size() / object_record_size;
     level_object_struct *array =
         static_cast<level_object_struct *>(memory_alloc(count, sizeof(level_object_struct)));
-    binary_reader_struct reader = binary_reader(contents);
+    binary_reader_struct reader = binary_reader(data, size);
     for (size_t i = 0; i < count; i++) {
         array[i].id = 0;
         array[i].x = 0;
@@ -102,6 +111,24 @@ int level_load_objects(int *objects, level_object_struct **object, const char *o
     *objects = static_cast<int>(count);
     *object = array;
     return 0;
+}
+
+int level_load_objects(int *objects, level_object_struct **object, const char *obs_n) {
+    std::vector<Uint8> contents;
+    // The records and a remainder that is never read.
+    const size_t most = level_objects_limit * object_record_size + object_record_size - 1;
+    int loaded = binary_load_file(obs_n, &contents, most);
+    if (loaded == 0 &&
+        level_parse_objects(contents.data(), contents.size(), objects, object) == 0) {
+        return 0;
+    }
+    if (loaded == binary_load_failed) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, obs_n);
+    } else {
+        printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, obs_n,
+               level_objects_limit);
+    }
+    return -1;
 }
 
 static std::vector<Uint8> level_header_bytes(const level_struct *level) {

@@ -65,7 +65,8 @@ const Uint16 level_enemy_last = 10017;
 
 // Reads LEVELS/LEVEL<n>.DAT, then the temp and perm object files it names.
 // Returns 0 when all three were read, -1 at the first file that cannot be
-// opened (reported); what was read before it stays in the record.
+// opened or is beyond its limit (reported); what was read before it stays in
+// the record.
 int level_load(level_struct *level, int n);
 
 // level_load from the data directory root instead of the working directory:
@@ -73,8 +74,24 @@ int level_load(level_struct *level, int n);
 // the file names are appended to after a slash.
 int level_load_at(const char *root, level_struct *level, int n);
 
+// A real level file is 30 bytes and a real object file holds some hundreds of
+// records; files far beyond that are refused before they cost memory.
+const size_t level_file_limit = 65536;
+const size_t level_objects_limit = 1000000;
+
+// Reads the header fields from the bytes of a level file, field by field in
+// file order; a shorter file leaves the fields wholly beyond its end as they
+// were, bytes after the 30th are not read.
+void level_parse_header(const Uint8 *data, size_t size, level_struct *level);
+
+// Parses the bytes of an object file into a new array of size / 6 objects
+// (a remainder is never read), each with style_id -1. Returns 0, or -1 with
+// *objects and *object untouched when they hold more than level_objects_limit.
+int level_parse_objects(const Uint8 *data, size_t size, int *objects, level_object_struct **object);
+
 // Reads the object file obs_n into a new array. Returns 0, or -1 (reported)
-// with *objects and *object untouched.
+// with *objects and *object untouched when it cannot be read or holds more
+// than level_objects_limit objects.
 int level_load_objects(int *objects, level_object_struct **object, const char *obs_n);
 
 // Recomputes extra_quorvels and enemies from the perm list, then writes the

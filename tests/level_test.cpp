@@ -537,3 +537,35 @@ TEST_F(level_files, a_level_is_committed_into_another_data_directory_and_loaded_
     EXPECT_EQ(level_load_at("nowhere", &copy, 7), -1);
     expect_diagnostic(captured_stdout(), "nowhere/LEVELS/LEVEL007.DAT");
 }
+
+TEST_F(level_files, files_far_beyond_a_real_level_are_refused_with_a_line) {
+    write_sample(7);
+    // One object more than the limit, and the largest remainder beside it.
+    bytes huge((level_objects_limit + 1) * 6, 0);
+    write_file("LEVELS/PERM000.OBS", huge);
+    capture_stdout();
+    EXPECT_EQ(level_load(&loaded, 7), -1);
+    std::string output = captured_stdout();
+    EXPECT_NE(output.find("\tLEVELS/PERM000.OBS: more than 1000000 objects\n"), std::string::npos)
+        << output;
+    EXPECT_EQ(loaded.objects[0], 0);
+    EXPECT_EQ(loaded.object[0], nullptr);
+    level_free(&loaded);
+
+    huge.resize(level_objects_limit * 6 + 5);
+    write_file("LEVELS/PERM000.OBS", huge);
+    ASSERT_EQ(level_load(&loaded, 7), 0);
+    EXPECT_EQ(loaded.objects[0], static_cast<int>(level_objects_limit));
+    level_free(&loaded);
+
+    bytes long_header = header_bytes(sample_header);
+    long_header.resize(level_file_limit + 1, 0xEE);
+    write_file("LEVELS/LEVEL007.DAT", long_header);
+    level_struct record = {};
+    capture_stdout();
+    EXPECT_EQ(level_load(&record, 7), -1);
+    output = captured_stdout();
+    EXPECT_NE(output.find("\tLEVELS/LEVEL007.DAT: longer than 65536 bytes\n"), std::string::npos)
+        << output;
+    EXPECT_EQ(record.temp, 0);
+}
