@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,10 @@
 #include "edit.h"
 #include "history.h"
 #include "level.h"
+#include "options.h"
+#include "recovery.h"
 #include "style.h"
+#include "title.h"
 #include "tribe.h"
 
 const char *const quorvedit_version = "1.0";
@@ -35,13 +39,21 @@ static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL]\n"
+    "usage: quorvedit [LEVEL] [--recover]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
     "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
+    "options (before or after LEVEL):\n"
+    "  --recover               open the level's recovery copy (the unsaved edits\n"
+    "                          an earlier run kept) instead of its files\n"
+    "  --help, --version       print this text, or the version, and end\n"
+    "\n"
     "keys:\n"
-    "  Escape                  quit (without saving)\n"
-    "  ` (backquote)           save the level\n"
+    "  Escape                  quit (without saving; unsaved edits are kept in\n"
+    "                          the recovery copy)\n"
+    "  ` (backquote), Ctrl+S   save the level\n"
+    "  Ctrl+Z                  undo the latest edit\n"
+    "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
     "  Alt+Return              toggle full screen\n"
     "  Insert, keypad 0        duplicate the selected object (8 right, 8 down)\n"
     "  Delete, keypad .        delete the selected object\n"
@@ -51,13 +63,17 @@ static const char *const usage_text =
     "  End, keypad 1           give the selected object the next kind\n"
     "  Left, Right, keypad 4 6 move the selected object 8 pixels across\n"
     "  Up, Down, keypad 8 2    move the selected object 2 pixels up or down\n"
-    "  W, A, S, D              scroll the view\n"
+    "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
     "  Shift                   doubles every move and scroll step\n"
     "mouse:\n"
     "  left or right click     select the object in front\n"
     "  left drag               move the selected object on the 8 x 2 grid\n"
     "  pointer on an edge      scroll the view\n"
-    "  click on the preview    move the preview panel down to the panels' line\n";
+    "  click on the preview    move the preview panel down to the panels' line\n"
+    "\n"
+    "The window title shows the level, unsaved edits and the last save. While\n"
+    "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
+    "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...).\n";
 
 // Glyph frame of a character after folding to lower case, or -1 for none.
 static int glyph_frame(int c) {
@@ -125,6 +141,16 @@ void editor_reset(void) {
     editor.delta_multipier = 1;
     editor.control_held = false;
     editor.surface_locked = false;
+    editor.saved_state = 0;
+    editor.last_save = title_save_none;
+    editor.saved_time = 0;
+    editor.recovery_folder.clear();
+    editor.recovery_waiting = false;
+    editor.recovered = false;
+    editor.recovery_owned = false;
+    editor.recovery_state = 0;
+    editor.recovery_ticks = 0;
+    editor.title.clear();
 }
 
 // The selected object, or null when nothing (or nothing that exists) is selected.
@@ -286,16 +312,32 @@ static void toggle_display_mode(void) {
     lock_display_surface();
 }
 
+bool editor_unsaved(void) {
+    return history_open_changed(&history) || history_state(&history) != editor.saved_state;
+}
+
 static void save_level(void) {
+    char level_n[level_name_size];
+    level_file_name(level_n, editor.level_number);
     if (!editor.level_loaded) {
         // Its header and lists are incomplete: writing them would replace
         // files (those of level 0's objects, say) that this level never read.
-        char level_n[level_name_size];
-        level_file_name(level_n, editor.level_number);
         printf("%s did not load, nothing was written\n", level_n);
         return;
     }
-    level_save(&level, editor.level_number);
+    if (level_save(&level, editor.level_number) != 0) {
+        editor.last_save = title_save_failed;
+        return;
+    }
+    printf("%s saved\n", level_n);
+    editor.last_save = title_save_done;
+    editor.saved_time = time(nullptr);
+    editor.saved_state = history_state(&history);
+    editor.recovered = false;
+    // The files hold this run's edits now; a copy of them is no longer needed.
+    if (editor.recovery_owned && recovery_remove(editor.recovery_folder) == 0) {
+        editor.recovery_owned = false;
+    }
 }
 
 static void select_previous(void) {
@@ -808,6 +850,114 @@ void editor_compose(const frame_state_struct *frame) {
     editor_draw_overlays(frame);
 }
 
+// Set by SIGINT, SIGTERM and SIGHUP: the run ends as on Escape, keeping the
+// unsaved edits in the recovery copy.
+static volatile sig_atomic_t quit_signal = 0;
+
+static void on_quit_signal(int signal_number) {
+    (void)signal_number;
+    quit_signal = 1;
+}
+
+static void catch_quit_signals(void) {
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+std::string editor_title(void) {
+    title_state_struct state;
+    state.level_number = editor.level_number;
+    state.not_loaded = !editor.level_loaded;
+    state.unsaved = editor.level_loaded && editor_unsaved();
+    state.last_save = editor.last_save;
+    struct tm local = {};
+    localtime_r(&editor.saved_time, &local);
+    state.saved_hour = local.tm_hour;
+    state.saved_minute = local.tm_min;
+    state.saved_second = local.tm_sec;
+    state.recovery_waiting = editor.recovery_waiting;
+    state.recovered = editor.recovered;
+    state.scale = 1;
+    char text[256];
+    title_format(&state, text, sizeof text);
+    return text;
+}
+
+// The display library sends a title to the window system, so only a changed one.
+static void update_title(void) {
+    std::string title = editor_title();
+    if (display_surface != nullptr && title != editor.title) {
+        SDL_WM_SetCaption(title.c_str(), title.c_str());
+        editor.title = title;
+    }
+}
+
+// Writes the recovery copy of the edits. An earlier run's copy that waits to
+// be opened is moved aside first, never replaced. Returns 0 or -1 (reported).
+static int write_recovery_copy(Uint32 ticks) {
+    if (editor.recovery_folder.empty()) {
+        return -1;
+    }
+    if (!editor.recovery_owned) {
+        std::string aside;
+        if (recovery_set_aside(editor.recovery_folder, &aside) != 0) {
+            return -1;
+        }
+        if (!aside.empty()) {
+            printf("the earlier recovery copy of level %d is now in %s\n", editor.level_number,
+                   aside.c_str());
+        }
+        editor.recovery_waiting = false;
+    }
+    editor.recovery_ticks = ticks;
+    if (recovery_write(&level, editor.level_number, editor.recovery_folder) != 0) {
+        return -1;
+    }
+    editor.recovery_owned = true;
+    editor.recovery_state = history_state(&history);
+    return 0;
+}
+
+void editor_keep_recovery_copy(const frame_state_struct *frame) {
+    if (!editor.level_loaded || !editor_unsaved()) {
+        return;
+    }
+    // A copy of these very edits is there already (an open drag is newer).
+    if (editor.recovery_owned && editor.recovery_state == history_state(&history) &&
+        !history_open_changed(&history)) {
+        return;
+    }
+    if (frame->ticks - editor.recovery_ticks < recovery_interval_ms) {
+        return;
+    }
+    write_recovery_copy(frame->ticks);
+}
+
+// On the way out: unsaved edits go into the recovery copy, and a copy whose
+// edits were saved or undone goes away.
+static void keep_edits_on_quit(void) {
+    if (!editor.level_loaded) {
+        return;
+    }
+    if (!editor_unsaved()) {
+        if (editor.recovery_owned) {
+            recovery_remove(editor.recovery_folder);
+        }
+        return;
+    }
+    if (write_recovery_copy(SDL_GetTicks()) == 0) {
+        printf("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)\n",
+               editor.level_number, editor.recovery_folder.c_str(), editor.level_number);
+    } else {
+        printf("unsaved edits of level %d could not be kept\n", editor.level_number);
+    }
+}
+
 void editor_frame(void) {
     frame_state_struct frame;
     frame.ticks = SDL_GetTicks();
@@ -817,7 +967,12 @@ void editor_frame(void) {
     while (SDL_PollEvent(&ev)) {
         editor_handle_event(&ev);
     }
+    if (quit_signal != 0) {
+        editor.quit = true;
+    }
     editor_scroll();
+    editor_keep_recovery_copy(&frame);
+    update_title();
     editor_compose(&frame);
     if (display_surface != nullptr) {
         SDL_Flip(display_surface);
@@ -829,12 +984,48 @@ void editor_frame(void) {
     }
 }
 
+// Loads the level the command line names: its own files, or with --recover
+// its recovery copy; tells of a newer copy that waits.
+static void open_level(const options_struct *options) {
+    editor.level_number = options->level_number;
+    if (recovery_folder(editor.level_number, &editor.recovery_folder) != 0) {
+        editor.recovery_folder.clear();
+    }
+    char level_n[level_name_size];
+    level_file_name(level_n, editor.level_number);
+    bool newer = !editor.recovery_folder.empty() &&
+                 recovery_newer(editor.level_number, editor.recovery_folder);
+    if (options->recover && newer) {
+        editor.level_loaded =
+            level_load_at(editor.recovery_folder.c_str(), &level, editor.level_number) == 0;
+        editor.recovered = true;
+        editor.recovery_owned = true;
+        // The files hold something else until the first save.
+        editor.saved_state = static_cast<unsigned long>(-1);
+        printf("%s opened from its recovery copy in %s\n", level_n, editor.recovery_folder.c_str());
+        return;
+    }
+    if (options->recover) {
+        printf("%s has no recovery copy newer than its files; its files are opened\n", level_n);
+    }
+    editor.level_loaded = level_load(&level, editor.level_number) == 0;
+    if (newer) {
+        editor.recovery_waiting = true;
+        printf("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)\n", level_n,
+               editor.recovery_folder.c_str(), editor.level_number);
+    }
+}
+
 int quorvedit_main(int argc, char **argv) {
-    if (argc > 1 && strcmp(argv[1], "--help") == 0) {
+    options_struct options;
+    if (options_parse(argc, argv, &options) != 0) {
+        return 2;
+    }
+    if (options.help) {
         fputs(usage_text, stdout);
         return 0;
     }
-    if (argc > 1 && strcmp(argv[1], "--version") == 0) {
+    if (options.version) {
         printf("quorvedit %s\n", quorvedit_version);
         return 0;
     }
@@ -849,10 +1040,10 @@ int quorvedit_main(int argc, char **argv) {
         SDL_Quit();
         return 1;
     }
+    catch_quit_signals();
     SDL_EnableKeyRepeat(500, 30);
     graphics_load(&font, "GRAPHICS/FONT");
-    editor.level_number = argc > 1 ? static_cast<int>(strtol(argv[1], nullptr, 10)) : 0;
-    editor.level_loaded = level_load(&level, editor.level_number) == 0;
+    open_level(&options);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);
     SDL_SetColors(display_surface, tribe.palette, 0, 32);
@@ -860,16 +1051,19 @@ int quorvedit_main(int argc, char **argv) {
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;
+    editor.recovery_ticks = SDL_GetTicks();
 
     while (!editor.quit) {
         editor_frame();
     }
 
+    keep_edits_on_quit();
     unlock_display_surface();
     style_free(&style);
     tribe_free(&tribe);
     level_free(&level);
     graphics_free(&font);
+    history_clear(&history);
     SDL_Quit();
     // The display library released the surface with everything else.
     display_surface = nullptr;

@@ -90,7 +90,9 @@ editor_pid=""
 
 banner=$(head -n 1 "$work/editor.out")
 [ "$banner" = "quorvedit 1.0, level editor" ] || fail "unexpected banner: $banner"
-[ "$(wc -l <"$work/editor.out")" -eq 1 ] || fail "the editor reported more than its banner"
+saved=$(sed -n 2p "$work/editor.out")
+[ "$saved" = "LEVELS/LEVEL000.DAT saved" ] || fail "the save reported: $saved"
+[ "$(wc -l <"$work/editor.out")" -eq 2 ] || fail "the editor reported more than its banner and the save"
 
 "$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||
     fail "the saved files differ from the edits"

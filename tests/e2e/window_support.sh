@@ -24,6 +24,9 @@ require_programs() {
 }
 
 work=$(mktemp -d /tmp/quorvedit-window-XXXXXX)
+# What the editor keeps of its state (recovery copies) stays in the test.
+XDG_STATE_HOME="$work/state"
+export XDG_STATE_HOME
 xvfb_pid=""
 editor_pid=""
 # Only the processes this test started are stopped, by their ids.
