@@ -141,6 +141,7 @@ void editor_reset(void) {
     editor.delta_multipier = 1;
     editor.control_held = false;
     editor.surface_locked = false;
+    editor.mode = editor_mode_level;
     editor.saved_state = 0;
     editor.last_save = title_save_none;
     editor.saved_time = 0;
@@ -683,7 +684,8 @@ void editor_sample_modifiers(void) {
     editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
 }
 
-void editor_handle_event(const SDL_Event *ev) {
+// The level view's input: keys edit, the mouse selects and drags.
+static void level_view_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
         editor_key_down(&ev->key);
@@ -694,8 +696,19 @@ void editor_handle_event(const SDL_Event *ev) {
     case SDL_MOUSEBUTTONDOWN:
         editor_mouse_button_down(&ev->button);
         break;
-    case SDL_QUIT:
+    default:
+        break;
+    }
+}
+
+void editor_handle_event(const SDL_Event *ev) {
+    if (ev->type == SDL_QUIT) {
         editor.quit = true;
+        return;
+    }
+    switch (editor.mode) {
+    case editor_mode_level:
+        level_view_event(ev);
         break;
     default:
         break;
@@ -970,7 +983,9 @@ void editor_frame(void) {
     if (quit_signal != 0) {
         editor.quit = true;
     }
-    editor_scroll();
+    if (editor.mode == editor_mode_level) {
+        editor_scroll();
+    }
     editor_keep_recovery_copy(&frame);
     update_title();
     editor_compose(&frame);

@@ -18,8 +18,13 @@ extern SDL_Surface *display_surface;
 extern int surface_width;
 extern int surface_height;
 
+// What the window shows and takes input for. Each mode has its own input and
+// drawing; the level view is the editor as it starts.
+const int editor_mode_level = 0;
+
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
+    int mode;
     // The three panels along the bottom edge; their y (and the preview's w
     // and h) are placed once per frame before drawing, and the next frame's
     // clicks test them.
@@ -124,8 +129,8 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
 // (x, y) and whose id (unsigned) is at least id_min; -1 when there is none.
 int get_object_by_position(int x, int y, int type, int id_min);
 
-// Hands one event to its handler; a quit request sets editor.quit, every
-// event type without a handler is ignored.
+// Hands one event to the current mode's handler; a quit request sets
+// editor.quit in every mode, every event type without a handler is ignored.
 void editor_handle_event(const SDL_Event *ev);
 
 // The keyboard commands; every key-down sets editor.redraw.
