@@ -749,7 +749,7 @@ int quorvedit_main(int argc, char **argv) {
         return 1;
     }
     SDL_EnableKeyRepeat(500, 30);
-    graphics_load(&font, "GRAPHICS/FONT");
+    graphics_load(&font, graphics_font_name);
     editor.level_number = argc > 1 ? static_cast<int>(strtol(argv[1], nullptr, 10)) : 0;
     editor.level_loaded = level_load(&level, editor.level_number) == 0;
     tribe_load(&tribe, level.tribe);
