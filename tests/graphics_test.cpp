@@ -297,29 +297,18 @@ TEST(graphics_blit, wide_frames_match_the_per_pixel_reference_at_every_placement
 }
 
 TEST(graphics_blit, extreme_positions_and_sizes_draw_only_what_lies_on_the_surface) {
-    bytes frame;
-    for (int i = 0; i < 65535; i++) {
-        frame.push_back(static_cast<Uint8>(i % 7 == 0 ? 0 : i % 251 + 1));
-    }
+    bytes frame = patterned_picture(65535);
     frame_set set({frame});
-    struct extreme_case {
-        int x, y, width, height;
-    };
-    const std::vector<extreme_case> cases = {
-        {INT_MIN, 0, 5, 4},     {INT_MAX, 0, 5, 4},     {0, INT_MIN, 5, 4},
-        {0, INT_MAX, 5, 4},     {INT_MAX - 3, 1, 5, 4}, {INT_MIN, INT_MIN, 5, 4},
-        {-99996, 2, 100000, 2}, {-65530, 1, 65536, 1},  {3, -60000, 1, 65535},
-        {-2, -3, 300, 200},     {0, 0, 0, 4},           {0, 0, 4, -1},
-    };
-    for (const extreme_case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " +
-                     std::to_string(c.width) + "x" + std::to_string(c.height));
-        guarded_surface s(7, 6, 9, 0xEE);
-        bytes expected = s.pixels;
-        reference_blit(s, &expected, c.x, c.y, frame, c.width, c.height);
-        graphics_blit(s.surface, c.x, c.y, &set.view, 0, c.width, c.height);
-        EXPECT_EQ(s.pixels, expected);
-    }
+    std::vector<extreme_draw_case> cases = extreme_draw_cases(65535);
+    cases.push_back({3, -60000, 1, 65535});
+    expect_draws_as_reference(
+        cases,
+        [&](SDL_Surface *surface, const extreme_draw_case &c) {
+            graphics_blit(surface, c.x, c.y, &set.view, 0, c.width, c.height);
+        },
+        [&](const guarded_surface &s, bytes *expected, const extreme_draw_case &c) {
+            reference_blit(s, expected, c.x, c.y, frame, c.width, c.height);
+        });
     // Far more rows and columns than any frame holds: the visible rows lie
     // beyond the frame's bytes, so nothing shows.
     guarded_surface s(7, 6, 9, 0xEE);

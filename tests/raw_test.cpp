@@ -158,29 +158,16 @@ TEST(raw_blit, matches_the_per_pixel_reference_at_every_placement) {
 }
 
 TEST(raw_blit, extreme_positions_and_sizes_draw_only_what_lies_on_the_surface) {
-    bytes image;
-    for (int i = 0; i < 70000; i++) {
-        image.push_back(static_cast<Uint8>(i % 7 == 0 ? 0 : i % 251 + 1));
-    }
+    bytes image = patterned_picture(70000);
     raw_struct raw = {static_cast<int>(image.size()), image.data()};
-    struct extreme_case {
-        int x, y, width, height;
-    };
-    const std::vector<extreme_case> cases = {
-        {INT_MIN, 0, 5, 4},     {INT_MAX, 0, 5, 4},     {0, INT_MIN, 5, 4},
-        {0, INT_MAX, 5, 4},     {INT_MAX - 3, 1, 5, 4}, {INT_MIN, INT_MIN, 5, 4},
-        {-99996, 2, 100000, 2}, {-69995, 1, 70001, 1},  {3, -69998, 1, 70000},
-        {-2, -3, 300, 200},     {0, 0, 0, 4},           {0, 0, 4, -1},
-    };
-    for (const extreme_case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " +
-                     std::to_string(c.width) + "x" + std::to_string(c.height));
-        guarded_surface s(7, 6, 9, 0xEE);
-        bytes expected = s.pixels;
-        reference_blit(s, &expected, c.x, c.y, image, c.width, c.height);
-        raw_blit(s.surface, c.x, c.y, &raw, c.width, c.height);
-        EXPECT_EQ(s.pixels, expected);
-    }
+    expect_draws_as_reference(
+        extreme_draw_cases(70000),
+        [&](SDL_Surface *surface, const extreme_draw_case &c) {
+            raw_blit(surface, c.x, c.y, &raw, c.width, c.height);
+        },
+        [&](const guarded_surface &s, bytes *expected, const extreme_draw_case &c) {
+            reference_blit(s, expected, c.x, c.y, image, c.width, c.height);
+        });
     // Far more rows than the image holds: only the first rows exist.
     guarded_surface s(7, 6, 9, 0xEE);
     bytes expected = s.pixels;

@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -169,4 +170,24 @@ void expect_reports(const std::string &output,
             << line << " does not name a reporting statement";
     }
     EXPECT_EQ(output.substr(at), "") << "unexpected output";
+}
+
+std::vector<extreme_draw_case> extreme_draw_cases(int picture_bytes) {
+    const int n = picture_bytes;
+    return {
+        {INT_MIN, 0, 5, 4},     {INT_MAX, 0, 5, 4},
+        {0, INT_MIN, 5, 4},     {0, INT_MAX, 5, 4},
+        {INT_MAX - 3, 1, 5, 4}, {INT_MIN, INT_MIN, 5, 4},
+        {-99996, 2, 100000, 2}, {-(n - 5), 1, n + 1, 1},
+        {3, -(n - 2), 1, n},    {-2, -3, 300, 200},
+        {0, 0, 0, 4},           {0, 0, 4, -1},
+    };
+}
+
+bytes patterned_picture(int count) {
+    bytes out;
+    for (int i = 0; i < count; i++) {
+        out.push_back(static_cast<Uint8>(i % 7 == 0 ? 0 : i % 251 + 1));
+    }
+    return out;
 }
