@@ -4,9 +4,12 @@
 
 #include "sample.h"
 
-// Palette index of shade (0 darkest to 15 lightest) of colour ramp role; the
-// thirteen ramps of 16 shades fill the style's entries 32 to 239.
-int sample_style_colour(int role, int shade);
+// Palette index of shade (0 darkest to 15 lightest, nearer ones clamped) of
+// colour ramp role; the thirteen ramps of 16 shades fill the style's entries
+// 32 to 239.
+constexpr int sample_style_colour(int role, int shade) {
+    return 32 + 16 * role + (shade < 0 ? 0 : shade > 15 ? 15 : shade);
+}
 
 // The colour ramps every sample style has, in palette order.
 enum style_role {
