@@ -49,30 +49,32 @@ static int write_file(const std::string &directory, const std::string &name,
     return 0;
 }
 
-// Writes the two files of the animation set name. Returns 0 or -1 (reported).
-static int write_animations(const std::string &directory, const std::string &name,
-                            const std::vector<sample_animation_struct> &animations) {
-    std::vector<Uint8> ind;
-    std::vector<Uint8> cmp;
-    encode_animations(animations, &ind, &cmp);
-    if (write_file(directory, name + cmp_index_extension, ind) != 0 ||
-        write_file(directory, name + cmp_stream_extension, cmp) != 0) {
-        return -1;
+// Writes contents[k] under directory as name followed by extensions[k], for
+// k 0 and 1: the two files of a set. Returns 0 or -1 (reported).
+static int write_set(const std::string &directory, const std::string &name,
+                     const char *const extensions[2], const std::vector<Uint8> contents[2]) {
+    for (int k = 0; k < 2; ++k) {
+        if (write_file(directory, name + extensions[k], contents[k]) != 0) {
+            return -1;
+        }
     }
     return 0;
 }
 
-// Writes the two files of the frame set name. Returns 0 or -1 (reported).
+static int write_animations(const std::string &directory, const std::string &name,
+                            const std::vector<sample_animation_struct> &animations) {
+    static const char *const extensions[2] = {cmp_index_extension, cmp_stream_extension};
+    std::vector<Uint8> contents[2];
+    encode_animations(animations, &contents[0], &contents[1]);
+    return write_set(directory, name, extensions, contents);
+}
+
 static int write_frame_set(const std::string &directory, const std::string &name,
                            const std::vector<sample_image_struct> &frames) {
-    std::vector<Uint8> din;
-    std::vector<Uint8> del;
-    encode_frame_set(frames, &din, &del);
-    if (write_file(directory, name + graphics_size_extension, din) != 0 ||
-        write_file(directory, name + graphics_frame_extension, del) != 0) {
-        return -1;
-    }
-    return 0;
+    static const char *const extensions[2] = {graphics_size_extension, graphics_frame_extension};
+    std::vector<Uint8> contents[2];
+    encode_frame_set(frames, &contents[0], &contents[1]);
+    return write_set(directory, name, extensions, contents);
 }
 
 static int write_style(const std::string &directory, const sample_style_struct &style) {
