@@ -47,6 +47,11 @@ std::string source_line(const std::string &source, int number);
 void expect_reports(const std::string &output,
                     const std::vector<std::pair<std::string, std::string>> &lines);
 
+// expect_reports for the one line of source that reports path, whose
+// reporting statement must print it from the variable named variable.
+void expect_report_from(const std::string &output, const std::string &source,
+                        const std::string &path, const std::string &variable);
+
 // Standard output of the statements run while capturing.
 void capture_stdout();
 std::string captured_stdout();
@@ -79,6 +84,14 @@ struct guarded_surface {
     SDL_Surface *surface;
     std::vector<Uint8> pixels;
 };
+
+// Draws picture (width x height pixels, stored in rows order) with its top-left
+// corner at (x, y) the way a picture is defined, into pixels, a copy of s's
+// bytes: every pixel tested on its own, 0 transparent, bytes beyond the
+// picture not drawn.
+enum picture_rows { rows_top_first, rows_bottom_first };
+void reference_blit(const guarded_surface &s, bytes *pixels, long long x, long long y,
+                    const bytes &picture, long long width, long long height, picture_rows rows);
 
 // The drawing tests' hard placements for a picture of picture_bytes pixels:
 // positions at the ends of int, sizes of 0 and below, pictures far wider or
