@@ -18,7 +18,8 @@ extern int surface_height;
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
     // The three panels along the bottom edge; their y (and the preview's w
-    // and h) are set by each frame's composition, and clicks test them.
+    // and h) are placed once per frame before drawing, and the next frame's
+    // clicks test them.
     SDL_Rect level_panel;
     SDL_Rect object_panel;
     SDL_Rect preview_panel;
@@ -44,11 +45,6 @@ struct editor_struct {
     int mouse_snap_x;
     int mouse_snap_y;
     bool fullscreen;
-    // The preview's animation frame of the current frame.
-    int frame;
-    // Style index of the selected object, taken when the preview is drawn.
-    int internal_id;
-    char temp_text[256];
 
     int level_number;
     // Whether level_load succeeded; a level that did not load is never saved.
@@ -57,13 +53,21 @@ struct editor_struct {
     // null reads as no key held.
     const Uint8 *key_state;
     bool quit;
-    // 2 while a Shift key is held, else 1; sampled once per frame.
+    // 2 while a Shift key is held, else 1; and whether a Ctrl key is held;
+    // both sampled once per frame.
     int delta_multipier;
+    bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
 };
 
 extern editor_struct editor;
+
+// What one frame reads once, at its start, and hands to whatever needs it.
+struct frame_state_struct {
+    // SDL_GetTicks at the start of the frame: the preview's animation clock.
+    Uint32 ticks;
+};
 
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
@@ -114,7 +118,8 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 // pointer on a screen edge, clamped to the level; a dragged object travels along.
 void editor_scroll(void);
 
-// Sets editor.delta_multipier from the keyboard's modifier state.
+// Sets editor.delta_multipier and editor.control_held from the keyboard's
+// modifier state.
 void editor_sample_modifiers(void);
 
 // When editor.redraw is set: fills display_surface with entry 0, draws the
@@ -123,15 +128,27 @@ void editor_sample_modifiers(void);
 // display_surface of any size; does nothing without one.
 void editor_draw_level_view(void);
 
+// Places the panels for this frame: the level and object panels on the
+// bottom edge, the preview panel around the selected object's style object
+// (on the bottom edge or, when shorter or shoved, on the other panels' top
+// line), or of size 0 when nothing with a definition is selected.
+void editor_place_panels(void);
+
+// The frame of a style object of frames frames (more than one) that the
+// preview shows over frame 0 at ticks: 1 to frames - 1 in turn, 100 ms each.
+int editor_preview_frame(int frames, Uint32 ticks);
+
 // Draws the dashed selection frame, the level panel, the object panel and
-// the animated preview panel over display_surface, and places the panels.
-void editor_draw_overlays(void);
+// the animated preview panel over display_surface, where the panels were placed.
+void editor_draw_overlays(const frame_state_struct *frame);
 
-// One frame's picture: the level view when redraw is set, then the overlays.
-void editor_compose(void);
+// One frame's picture: places the panels, draws the level view when redraw
+// is set, then the overlays.
+void editor_compose(const frame_state_struct *frame);
 
-// One pass of the frame loop: modifiers, all pending events, scrolling,
-// composition, flip, and a sleep until 40 ms after the pass began.
+// One pass of the frame loop: the frame's clock and modifiers, all pending
+// events, scrolling, composition, flip, and a sleep until 40 ms after the
+// pass began.
 void editor_frame(void);
 
 // Draws text in one line from (x, y) with the glyphs of font, 8 pixels per
