@@ -453,11 +453,13 @@ static const catalogue_struct meadow_perm[] = {
     {"tall grass", 5001, 12, 3, 5, kind_front_grass, role_grass, -1, &sample_sprite_tall_grass},
     {"hanging vines", 5002, 4, 16, 1, kind_vines, role_leaf, -1, &sample_sprite_hanging_vines},
     {"front column", 5003, 3, 20, 1, kind_pillar, role_stone, 3, &sample_sprite_stone_pillar},
-    {"caged quorvel", 10006, 4, 10, 2, kind_cage, role_steel, -1, &sample_sprite_caged_quorvel},
-    {"quorvel egg", 10007, 2, 6, 5, kind_egg, role_light, -1, &sample_sprite_quorvel_egg},
-    {"spider", 10008, 4, 8, 5, kind_spider, role_stone, -1, &sample_sprite_spider},
-    {"bee", 10009, 3, 6, 5, kind_bee, role_gold, -1, &sample_sprite_bee},
-    {"cave spider", 10010, 4, 8, 5, kind_spider, role_stone, 21, &sample_sprite_spider},
+    {"caged quorvel", sample_cage_id, 4, 10, 2, kind_cage, role_steel, -1,
+     &sample_sprite_caged_quorvel},
+    {"quorvel egg", sample_egg_id, 2, 6, 5, kind_egg, role_light, -1, &sample_sprite_quorvel_egg},
+    {"spider", sample_spider_id, 4, 8, 5, kind_spider, role_stone, -1, &sample_sprite_spider},
+    {"bee", sample_bee_id, 3, 6, 5, kind_bee, role_gold, -1, &sample_sprite_bee},
+    {"cave spider", sample_cave_spider_id, 4, 8, 5, kind_spider, role_stone, 21,
+     &sample_sprite_spider},
 };
 
 static const catalogue_struct cavern_temp[] = {
@@ -506,11 +508,13 @@ static const catalogue_struct cavern_perm[] = {
     {"cave moss", 5001, 12, 3, 5, kind_front_grass, role_grass, -1, &sample_sprite_tall_grass},
     {"roots", 5002, 4, 16, 1, kind_vines, role_leaf, -1, &sample_sprite_hanging_vines},
     {"front pillar", 5003, 3, 20, 1, kind_pillar, role_stone, 3, &sample_sprite_stone_pillar},
-    {"caged quorvel", 10006, 4, 10, 2, kind_cage, role_steel, -1, &sample_sprite_caged_quorvel},
-    {"quorvel egg", 10007, 2, 6, 5, kind_egg, role_light, -1, &sample_sprite_quorvel_egg},
-    {"spider", 10008, 4, 8, 5, kind_spider, role_stone, -1, &sample_sprite_spider},
-    {"firefly", 10009, 3, 6, 5, kind_bee, role_gold, -1, &sample_sprite_bee},
-    {"cave spider", 10010, 4, 8, 5, kind_spider, role_stone, 20, &sample_sprite_spider},
+    {"caged quorvel", sample_cage_id, 4, 10, 2, kind_cage, role_steel, -1,
+     &sample_sprite_caged_quorvel},
+    {"quorvel egg", sample_egg_id, 2, 6, 5, kind_egg, role_light, -1, &sample_sprite_quorvel_egg},
+    {"spider", sample_spider_id, 4, 8, 5, kind_spider, role_stone, -1, &sample_sprite_spider},
+    {"firefly", sample_bee_id, 3, 6, 5, kind_bee, role_gold, -1, &sample_sprite_bee},
+    {"cave spider", sample_cave_spider_id, 4, 8, 5, kind_spider, role_stone, 20,
+     &sample_sprite_spider},
 };
 
 // ---- Cutting pictures into blocks -----------------------------------------

@@ -29,5 +29,13 @@ enum style_role {
     role_count
 };
 
+// The permanent ids that every sample style defines and a save counts: the
+// cage and the egg as extra quorvels, the three creatures as enemies.
+const Uint16 sample_cage_id = level_extra_quorvel_first;
+const Uint16 sample_egg_id = level_extra_quorvel_last;
+const Uint16 sample_spider_id = level_enemy_first;
+const Uint16 sample_bee_id = level_enemy_first + 1;
+const Uint16 sample_cave_spider_id = level_enemy_first + 2;
+
 // Appends the sample styles to *styles.
 void sample_style_build(std::vector<sample_style_struct> *styles);
