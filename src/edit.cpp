@@ -1,9 +1,11 @@
 // The edit operations on the level's object lists, and undo and redo, which
-// replay the history's changes through the same three list primitives.
+// replay the history's changes through the same three list primitives; these
+// keep the lists' spatial indices in step.
 #include "edit.h"
 
 #include <cassert>
 
+#include "spatial.h"
 #include "style.h"
 
 // Object coordinates are 16-bit and wrap.
@@ -11,9 +13,13 @@ static Sint16 wrap16(int value) {
     return static_cast<Sint16>(static_cast<Uint16>(value));
 }
 
+static unsigned long changes = 0;
+
 // The three primitives every change is made of.
 static void replace_at(int type, int index, const level_object_struct *object) {
     level.object[type][index] = *object;
+    spatial_replaced(&spatial[type], level.objects[type], level.object[type], index);
+    changes++;
 }
 
 static void insert_at(int type, int index, const level_object_struct *object) {
@@ -21,10 +27,18 @@ static void insert_at(int type, int index, const level_object_struct *object) {
     // the end), which then becomes the new object.
     object_insert(&level.objects[type], &level.object[type], index);
     level.object[type][index] = *object;
+    spatial_inserted(&spatial[type], level.objects[type], level.object[type], index);
+    changes++;
 }
 
 static void remove_at(int type, int index) {
     object_delete(&level.objects[type], &level.object[type], index);
+    spatial_removed(&spatial[type], level.objects[type], level.object[type], index);
+    changes++;
+}
+
+unsigned long edit_changes(void) {
+    return changes;
 }
 
 void edit_begin(const history_selection_struct *selection) {

@@ -16,6 +16,10 @@ void edit_end(const history_selection_struct *selection);
 // Whether a step is open.
 bool edit_is_open(void);
 
+// How many times the lists were changed since the program started: every
+// replacement, insertion and removal counts one, undo and redo included.
+unsigned long edit_changes(void);
+
 // The changes. Each acts on list type of the global level, records itself
 // into the open step (one must be open) and takes an index that exists.
 

@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "blit.h"
+#include "damage.h"
 #include "edit.h"
 #include "history.h"
 #include "level.h"
 #include "options.h"
 #include "recovery.h"
+#include "spatial.h"
 #include "style.h"
 #include "title.h"
 #include "tribe.h"
@@ -126,6 +129,12 @@ void editor_reset(void) {
     editor.selection = rectangle(0, 0, 0, 0);
     editor.selection_draggable = false;
     editor.redraw = true;
+    editor.drag_redraw = false;
+    editor.drag_changes = 0;
+    editor.drawn = level_view_drawn_struct();
+    // Whatever lists are installed now are new to the indices.
+    spatial_forget(&spatial[0]);
+    spatial_forget(&spatial[1]);
     editor.level_x = 0;
     editor.level_y = 0;
     editor.mouse_x = 0;
@@ -177,6 +186,12 @@ static void restore_selection(const history_selection_struct *selection) {
     editor.selected_type = selection->type;
     editor.selected_id = selection->id;
     editor.selection_draggable = false;
+}
+
+// Asks for the whole level view to be drawn again in this frame.
+static void redraw_whole(void) {
+    editor.redraw = true;
+    editor.drag_redraw = false;
 }
 
 // The style object at the object's cached index, or null when the index
@@ -235,16 +250,35 @@ int video_init(int w, int h, int fullscreen) {
     return 0;
 }
 
-void draw_objects(int x, int y, int type, int id_min) {
+// The objects of list type whose box may reach the level rectangle
+// [x, x + w) x [y, y + h), in list order: those whose top-left corner lies
+// less than the style's largest box above and left of it.
+static void find_near(int type, long long x, long long y, long long w, long long h,
+                      std::vector<int> *found) {
+    int box_w = 0;
+    int box_h = 0;
+    spatial_largest_box(&style, type, &box_w, &box_h);
+    if (box_w == 0 || box_h == 0) {
+        // No definition of this type covers a pixel.
+        found->clear();
+        return;
+    }
+    spatial_find(&spatial[type], level.objects[type], level.object[type], x - box_w + 1,
+                 y - box_h + 1, x + w, y + h, found);
+}
+
+// Draws onto dest the objects of list type named by listed (increasing
+// indices) whose id is at least id_min, at their level position minus (x, y).
+static void draw_listed(SDL_Surface *dest, int x, int y, int type, int id_min,
+                        const std::vector<int> &listed) {
     level_object_struct *objects = level.object[type];
-    const int count = level.objects[type];
     const style_object_struct *definitions = style.object[type];
-    // A big level holds thousands of objects, most of them off the screen:
-    // each box is tested against the surface before anything else is done
-    // with it. In 64 bits, since the view origin is any int.
-    const long long w = display_surface->w;
-    const long long h = display_surface->h;
-    for (int j = 0; j < count; j++) {
+    // The index finds the objects near the view; each box is still tested
+    // against the surface before anything else is done with it. In 64 bits,
+    // since the view origin is any int.
+    const long long w = dest->w;
+    const long long h = dest->h;
+    for (int j : listed) {
         level_object_struct *o = &objects[j];
         int k = object_style_id(o, &style, type);
         if (k == -1) {
@@ -253,8 +287,7 @@ void draw_objects(int x, int y, int type, int id_min) {
         const style_object_struct *s = &definitions[k];
         // The box reaches the surface when 0 <= left + box width - 1 <
         // surface width + box width - 1, and the same downwards: one unsigned
-        // comparison per axis. One test for the box and the id: for the many
-        // objects off the screen it always goes the same way, whatever their ids.
+        // comparison per axis.
         const long long box_w = 8 * s->width;
         const long long box_h = 2 * s->height;
         const long long left = static_cast<long long>(o->x) - x;
@@ -266,11 +299,23 @@ void draw_objects(int x, int y, int type, int id_min) {
         if (outside || static_cast<int>(o->id) < id_min) {
             continue;
         }
-        style_blit_object(display_surface, o->x - x, o->y - y, &style, type, k, 0);
+        style_blit_object(dest, o->x - x, o->y - y, &style, type, k, 0);
         if (s->frames > 1) {
-            style_blit_object(display_surface, o->x - x, o->y - y, &style, type, k, 1);
+            style_blit_object(dest, o->x - x, o->y - y, &style, type, k, 1);
         }
     }
+}
+
+// Every object's cached style index as a pass over the whole list leaves it.
+static void resolve_style_ids(int type) {
+    spatial_resolve(&spatial[type], level.objects[type], level.object[type], &style, type);
+}
+
+void draw_objects(int x, int y, int type, int id_min) {
+    resolve_style_ids(type);
+    std::vector<int> near;
+    find_near(type, x, y, display_surface->w, display_surface->h, &near);
+    draw_listed(display_surface, x, y, type, id_min, near);
 }
 
 bool point_in_rectangle(int x, int y, const SDL_Rect *rect) {
@@ -278,7 +323,12 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect) {
 }
 
 int get_object_by_position(int x, int y, int type, int id_min) {
-    for (int j = level.objects[type] - 1; j >= 0; j--) {
+    // Only objects whose top-left corner lies at most the largest box above
+    // and left of the point can hold it; the rest of the test is the scan's.
+    std::vector<int> near;
+    find_near(type, x, y, 1, 1, &near);
+    for (size_t i = near.size(); i-- > 0;) {
+        int j = near[i];
         level_object_struct *o = &level.object[type][j];
         if (o->x > x || o->y > y) {
             continue;
@@ -549,7 +599,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     }
     history_selection_struct after = current_selection();
     edit_end(&after);
-    editor.redraw = true;
+    redraw_whole();
 }
 
 // Whether the selected object is being dragged: the left button was held at
@@ -591,7 +641,7 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
             editor.selected_id = get_object_by_position(px, py, 0, 0);
         }
     }
-    editor.redraw = true;
+    redraw_whole();
 }
 
 // The whole grid steps of a drag's pending movement: they leave *snap, which
@@ -621,7 +671,11 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     }
     int dx = carry(&editor.mouse_snap_x, 8);
     int dy = carry(&editor.mouse_snap_y, 2);
+    unsigned long before = edit_changes();
     drag_by(dx, dy);
+    editor.drag_changes += edit_changes() - before;
+    // A redraw already asked for by anything else stays whole.
+    editor.drag_redraw = !editor.redraw || editor.drag_redraw;
     editor.redraw = true;
 }
 
@@ -666,7 +720,7 @@ void editor_scroll(void) {
         if (dy != 0) {
             drag_by(0, dy);
         }
-        editor.redraw = true;
+        redraw_whole();
     }
     int dx = 0;
     if (scroll_axis(SDLK_a, SDLK_d, editor.mouse_x, surface_width - 1, level.width, &editor.level_x,
@@ -674,7 +728,7 @@ void editor_scroll(void) {
         if (dx != 0) {
             drag_by(dx, 0);
         }
-        editor.redraw = true;
+        redraw_whole();
     }
 }
 
@@ -738,14 +792,59 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
     }
 }
 
-void editor_draw_level_view(void) {
-    if (display_surface == nullptr || !editor.redraw) {
+// A part of dest that drawing treats as a surface of its own: the drawing
+// operations read only its size, pitch and pixels, and clip to its edges. It
+// is never handed to the display library.
+static SDL_Surface surface_part(SDL_Surface *dest, const SDL_Rect &part) {
+    SDL_Surface view = SDL_Surface();
+    view.format = dest->format;
+    view.w = part.w;
+    view.h = part.h;
+    view.pitch = dest->pitch;
+    view.pixels =
+        static_cast<Uint8 *>(dest->pixels) + static_cast<ptrdiff_t>(part.y) * dest->pitch + part.x;
+    return view;
+}
+
+// The level view inside part of display_surface, as the whole view has it
+// there: filled with entry 0, then every object whose box reaches the part
+// drawn in the three passes' order, each clipped to the part.
+static void compose_level_part(const SDL_Rect &part) {
+    resolve_style_ids(0);
+    resolve_style_ids(1);
+    if (part.w == 0 || part.h == 0 || display_surface->pixels == nullptr) {
         return;
     }
-    fill_surface(display_surface, 0);
-    draw_objects(editor.level_x, editor.level_y, 0, 0);
-    draw_objects(editor.level_x, editor.level_y, 1, 0);
-    draw_objects(editor.level_x, editor.level_y, 0, front_id_min);
+    SDL_Surface view = surface_part(display_surface, part);
+    fill_surface(&view, 0);
+    const int x = editor.level_x + part.x;
+    const int y = editor.level_y + part.y;
+    std::vector<int> perm;
+    std::vector<int> temp;
+    find_near(0, x, y, part.w, part.h, &perm);
+    find_near(1, x, y, part.w, part.h, &temp);
+    draw_listed(&view, x, y, 0, 0, perm);
+    draw_listed(&view, x, y, 1, 0, temp);
+    draw_listed(&view, x, y, 0, front_id_min, perm);
+}
+
+// The selected object's box on display_surface, clipped; size 0 when nothing
+// with a definition is selected.
+static SDL_Rect selected_box(void) {
+    const level_object_struct *o = selected_object();
+    const style_object_struct *s =
+        o != nullptr ? cached_style_object(o, editor.selected_type) : nullptr;
+    if (s == nullptr) {
+        return rectangle(0, 0, 0, 0);
+    }
+    return damage_clip(static_cast<long long>(o->x) - editor.level_x,
+                       static_cast<long long>(o->y) - editor.level_y, 8 * s->width, 2 * s->height,
+                       display_surface->w, display_surface->h);
+}
+
+// After the level view was drawn: the selection frame around the selected
+// object, and what the view was drawn from.
+static void level_view_drawn(void) {
     const level_object_struct *o = selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
@@ -760,6 +859,84 @@ void editor_draw_level_view(void) {
         editor.selection.h = 0;
     }
     editor.redraw = false;
+    editor.drag_redraw = false;
+    editor.drag_changes = 0;
+    level_view_drawn_struct *drawn = &editor.drawn;
+    drawn->valid = true;
+    drawn->surface = display_surface;
+    drawn->pixels = display_surface->pixels;
+    drawn->w = display_surface->w;
+    drawn->h = display_surface->h;
+    drawn->pitch = display_surface->pitch;
+    drawn->level_x = editor.level_x;
+    drawn->level_y = editor.level_y;
+    drawn->selected_type = editor.selected_type;
+    drawn->selected_id = editor.selected_id;
+    drawn->box = selected_box();
+    drawn->preview_panel = editor.preview_panel;
+    drawn->changes = edit_changes();
+    for (int t = 0; t < 2; t++) {
+        drawn->object[t] = level.object[t];
+        drawn->objects[t] = level.objects[t];
+        drawn->generation[t] = spatial[t].generation;
+        drawn->definitions[t] = spatial_style_fingerprint(&style, t);
+    }
+}
+
+void editor_draw_level_view(void) {
+    if (display_surface == nullptr || !editor.redraw) {
+        return;
+    }
+    compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h));
+    level_view_drawn();
+}
+
+static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Whether the picture on display_surface is the level view last drawn,
+// with only the drag steps since then to tell it from the one due now: the
+// same surface, view, selection, panels and style, and lists changed by
+// nothing but those steps.
+static bool only_dragged_since_drawn(void) {
+    const level_view_drawn_struct *drawn = &editor.drawn;
+    if (!editor.drag_redraw || !drawn->valid || drawn->surface != display_surface ||
+        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
+        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
+        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
+        drawn->selected_type != editor.selected_type || drawn->selected_id != editor.selected_id ||
+        !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
+        edit_changes() - drawn->changes != editor.drag_changes || selected_object() == nullptr) {
+        return false;
+    }
+    for (int t = 0; t < 2; t++) {
+        if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
+            drawn->generation[t] != spatial[t].generation ||
+            drawn->definitions[t] != spatial_style_fingerprint(&style, t)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The part of the level view a drag step changed: where the selected object
+// and its frame were drawn and where they are now.
+static SDL_Rect dragged_part(void) {
+    const int w = display_surface->w;
+    const int h = display_surface->h;
+    const SDL_Rect &old_frame = editor.selection;
+    SDL_Rect part = damage_union(
+        editor.drawn.box, damage_clip(old_frame.x, old_frame.y, old_frame.w, old_frame.h, w, h));
+    part = damage_union(part, selected_box());
+    // The frame the redraw will compute, by the same rule.
+    const level_object_struct *o = selected_object();
+    const style_object_struct *s = cached_style_object(o, editor.selected_type);
+    int width = s != nullptr ? s->width : 1;
+    int height = s != nullptr ? s->height : 1;
+    SDL_Rect frame = rectangle(o->x - editor.level_x - 1, o->y - editor.level_y - 1, 8 * width + 2,
+                               2 * height + 2);
+    return damage_union(part, damage_clip(frame.x, frame.y, frame.w, frame.h, w, h));
 }
 
 void editor_place_panels(void) {
@@ -791,21 +968,39 @@ int editor_preview_frame(int frames, Uint32 ticks) {
     return static_cast<int>((ticks / 100u) % (static_cast<unsigned>(frames) - 1u) + 1u);
 }
 
-static void draw_level_panel(const SDL_Rect *panel) {
+// Draws one line of panel text from (x, y) and widens *extent, what the
+// panel covers on the surface, by the line's cells: a number of more than
+// five digits reaches beyond the panel.
+static void panel_line(int x, int y, const char *text, SDL_Rect *extent) {
+    blit_text(display_surface, x, y, &font, text);
+    *extent = damage_union(*extent, damage_clip(x, y, 8LL * static_cast<long long>(strlen(text)), 8,
+                                                display_surface->w, display_surface->h));
+}
+
+// The part of a panel on the surface.
+static SDL_Rect panel_extent(const SDL_Rect *panel) {
+    return damage_clip(panel->x, panel->y, panel->w, panel->h, display_surface->w,
+                       display_surface->h);
+}
+
+static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent) {
     fill_rectangle(*panel, 255);
+    *extent = panel_extent(panel);
     char text[64];
     int x = panel->x + 4;
     int y = panel->y;
-    blit_text(display_surface, x, y + 1, &font, "   where are  ");
-    blit_text(display_surface, x, y + 11, &font, " the buttons !");
+    panel_line(x, y + 1, "   where are  ", extent);
+    panel_line(x, y + 11, " the buttons !", extent);
     snprintf(text, sizeof text, "mx %5d %5d", editor.level_x, editor.mouse_x + editor.level_x);
-    blit_text(display_surface, x, y + 21, &font, text);
+    panel_line(x, y + 21, text, extent);
     snprintf(text, sizeof text, "my %5d %5d", editor.level_y, editor.mouse_y + editor.level_y);
-    blit_text(display_surface, x, y + 31, &font, text);
+    panel_line(x, y + 31, text, extent);
 }
 
-static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o) {
+static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o,
+                              SDL_Rect *extent) {
     fill_rectangle(*panel, 255);
+    *extent = panel_extent(panel);
     if (o == nullptr) {
         return;
     }
@@ -814,17 +1009,18 @@ static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *
     int y = panel->y;
     snprintf(text, sizeof text, "%s %5d", editor.selected_type == 0 ? "perm" : "temp",
              editor.selected_id);
-    blit_text(display_surface, x + 4, y + 1, &font, text);
+    panel_line(x + 4, y + 1, text, extent);
     snprintf(text, sizeof text, "id %5d", static_cast<int>(o->id));
-    blit_text(display_surface, x + 20, y + 11, &font, text);
+    panel_line(x + 20, y + 11, text, extent);
     snprintf(text, sizeof text, "x %5d", static_cast<int>(o->x));
-    blit_text(display_surface, x + 28, y + 21, &font, text);
+    panel_line(x + 28, y + 21, text, extent);
     snprintf(text, sizeof text, "y %5d", static_cast<int>(o->y));
-    blit_text(display_surface, x + 28, y + 31, &font, text);
+    panel_line(x + 28, y + 31, text, extent);
 }
 
 static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct *o,
-                               const frame_state_struct *frame) {
+                               const frame_state_struct *frame, SDL_Rect *extent) {
+    *extent = rectangle(0, 0, 0, 0);
     if (panel->w == 0 || o == nullptr) {
         return;
     }
@@ -834,6 +1030,7 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
         return;
     }
     fill_rectangle(*panel, 255);
+    *extent = panel_extent(panel);
     int x = panel->x + 1;
     int y = panel->y + 1;
     style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, 0);
@@ -843,24 +1040,60 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     }
 }
 
-void editor_draw_overlays(const frame_state_struct *frame) {
+// The four sides of the selection frame (x, y, w, h), as box_dashed draws them.
+static void add_frame_sides(damage_struct *damage, const SDL_Rect &frame) {
+    if (frame.w == 0 || frame.h == 0) {
+        return;
+    }
+    const long long x = frame.x;
+    const long long y = frame.y;
+    const long long w = frame.w;
+    const long long h = frame.h;
+    const int sw = display_surface->w;
+    const int sh = display_surface->h;
+    damage_add(damage, x, y, w, 1, sw, sh);
+    damage_add(damage, x, y + h - 1, w, 1, sw, sh);
+    damage_add(damage, x, y + 1, 1, h - 2, sw, sh);
+    damage_add(damage, x + w - 1, y + 1, 1, h - 2, sw, sh);
+}
+
+void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage) {
     if (display_surface == nullptr) {
         return;
     }
     box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
                editor.selection.h);
     const level_object_struct *o = selected_object();
-    draw_level_panel(&editor.level_panel);
-    draw_object_panel(&editor.object_panel, o);
-    draw_preview_panel(&editor.preview_panel, o, frame);
+    SDL_Rect extents[3];
+    draw_level_panel(&editor.level_panel, &extents[0]);
+    draw_object_panel(&editor.object_panel, o, &extents[1]);
+    draw_preview_panel(&editor.preview_panel, o, frame, &extents[2]);
+    if (damage != nullptr) {
+        add_frame_sides(damage, editor.selection);
+        for (const SDL_Rect &extent : extents) {
+            damage_add(damage, extent.x, extent.y, extent.w, extent.h, display_surface->w,
+                       display_surface->h);
+        }
+    }
 }
 
-void editor_compose(const frame_state_struct *frame) {
-    editor_place_panels();
-    if (editor.redraw) {
-        editor_draw_level_view();
+void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
+    damage_struct unused;
+    if (damage == nullptr) {
+        damage = &unused;
     }
-    editor_draw_overlays(frame);
+    damage_clear(damage);
+    editor_place_panels();
+    if (editor.redraw && display_surface != nullptr && only_dragged_since_drawn()) {
+        SDL_Rect part = dragged_part();
+        compose_level_part(part);
+        level_view_drawn();
+        damage_add(damage, part.x, part.y, part.w, part.h, display_surface->w, display_surface->h);
+    } else if (editor.redraw && display_surface != nullptr) {
+        editor_draw_level_view();
+        damage_whole(damage);
+    }
+    editor_draw_overlays(frame, damage);
 }
 
 // Set by SIGINT, SIGTERM and SIGHUP: the run ends as on Escape, keeping the
@@ -1059,6 +1292,9 @@ int quorvedit_main(int argc, char **argv) {
     SDL_EnableKeyRepeat(500, 30);
     graphics_load(&font, graphics_font_name);
     open_level(&options);
+    // The loaded lists replace whatever the indices knew.
+    spatial_forget(&spatial[0]);
+    spatial_forget(&spatial[1]);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);
     SDL_SetColors(display_surface, tribe.palette, 0, 32);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "damage.h"
 #include "graphics.h"
 
 // The program's name and version, printed by the banner and by --version.
@@ -21,6 +22,32 @@ extern int surface_height;
 // What the window shows and takes input for. Each mode has its own input and
 // drawing; the level view is the editor as it starts.
 const int editor_mode_level = 0;
+
+// What the level view on display_surface was last drawn from: a drag step
+// that changed nothing else redraws only the part of it that the step changed.
+struct level_view_drawn_struct {
+    bool valid;
+    // The surface and its pixels' place and shape.
+    const SDL_Surface *surface;
+    const void *pixels;
+    int w;
+    int h;
+    int pitch;
+    int level_x;
+    int level_y;
+    int selected_type;
+    int selected_id;
+    // The selected object's box on the surface, clipped (size 0 for none).
+    SDL_Rect box;
+    SDL_Rect preview_panel;
+    // edit_changes() then, and each list's array, count and index
+    // generation, and the fingerprint of the style's definitions.
+    unsigned long changes;
+    const void *object[2];
+    int objects[2];
+    unsigned long generation[2];
+    unsigned long long definitions[2];
+};
 
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
@@ -42,6 +69,11 @@ struct editor_struct {
     bool selection_draggable;
     // The level view is drawn again in this frame's composition.
     bool redraw;
+    // The pending redraw was asked for by drag steps alone, which made
+    // drag_changes changes to the lists since the level view was drawn.
+    bool drag_redraw;
+    unsigned long drag_changes;
+    level_view_drawn_struct drawn;
     // The view origin: level coordinates of the screen's top-left pixel.
     int level_x;
     int level_y;
@@ -170,12 +202,17 @@ void editor_place_panels(void);
 int editor_preview_frame(int frames, Uint32 ticks);
 
 // Draws the dashed selection frame, the level panel, the object panel and
-// the animated preview panel over display_surface, where the panels were placed.
-void editor_draw_overlays(const frame_state_struct *frame);
+// the animated preview panel over display_surface, where the panels were
+// placed; adds to *damage (unless null) the rectangles they cover.
+void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
 // One frame's picture: places the panels, draws the level view when redraw
-// is set, then the overlays.
-void editor_compose(const frame_state_struct *frame);
+// is set, then the overlays; sets *damage (unless null) to what changed on
+// display_surface. When the redraw was asked for by drag steps alone and the
+// view, the selection, the panels and the style are those of the picture last
+// drawn on this surface, only the part of the level view that the steps
+// changed is drawn again, exactly as the whole view has it there.
+void editor_compose(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
 // One pass of the frame loop: the frame's clock and modifiers, all pending
 // events (a SIGINT, SIGTERM or SIGHUP counts as a quit request), scrolling,

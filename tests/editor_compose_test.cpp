@@ -114,7 +114,7 @@ TEST_F(editor_compose_test, the_level_view_is_drawn_only_when_asked_for) {
     ASSERT_EQ(pixel(0, 0), plain_colour);
     Uint8 *pixels = static_cast<Uint8 *>(display_surface->pixels);
     pixels[100 * display_surface->pitch + 300] = 99;
-    level.object[0][0].x = 64;
+    move_object(0, 0, 64, 0);
     compose();
     EXPECT_EQ(pixel(300, 100), 99) << "without redraw the old picture stays";
     EXPECT_EQ(pixel(0, 0), plain_colour);
@@ -198,7 +198,7 @@ TEST_F(editor_compose_test, the_selection_frame_is_recomputed_only_at_a_redraw) 
     set_objects(0, {{100, 50, 60, -1}});
     editor.selected_id = 0;
     compose();
-    level.object[0][0].x = 80;
+    move_object(0, 0, 30, 0);
     compose();
     EXPECT_EQ(editor.selection.x, 49);
     editor.selected_id = -1;

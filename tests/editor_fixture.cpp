@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "edit.h"
 #include "memory.h"
+#include "spatial.h"
 
 void editor_test::SetUp() {
     scratch_test::SetUp();
@@ -80,6 +82,15 @@ void editor_test::set_objects(int type, const std::vector<level_object_struct> &
     for (size_t i = 0; i < objects.size(); i++) {
         level.object[type][i] = objects[i];
     }
+    // A new array may lie where the old one was, with the same count.
+    spatial_forget(&spatial[type]);
+}
+
+void editor_test::move_object(int type, int index, int dx, int dy) {
+    history_selection_struct selection = {editor.selected_type, editor.selected_id};
+    edit_begin(&selection);
+    edit_move(type, index, dx, dy);
+    edit_end(&selection);
 }
 
 void editor_test::install_test_font() {

@@ -35,8 +35,12 @@ class editor_test : public scratch_test {
     // Sets style.object[type] to these definitions. Block c of either type
     // is a solid 8 x 2 block of colour c, for every c from 0 to 255.
     void set_definitions(int type, const std::vector<test_definition> &definitions);
-    // Sets level.object[type] (allocated as the level module does) to objects.
+    // Sets level.object[type] (allocated as the level module does) to
+    // objects, and tells the list's spatial index.
     void set_objects(int type, const std::vector<level_object_struct> &objects);
+    // Moves object index of list type by (dx, dy) as one edit of its own,
+    // as a command does, leaving the view to be redrawn or not.
+    static void move_object(int type, int index, int dx, int dy);
     // Installs a font of 68 glyphs whose glyph k is a solid 8 x 8 square of colour k.
     void install_test_font();
 

@@ -1,0 +1,551 @@
+// Drawing and hit testing through the lists' spatial indices against plain
+// scans of the whole lists, after random edits, undo and redo; drag steps
+// that redraw only the part they changed against whole redraws, pixel for
+// pixel; and what a frame reports as changed.
+#include <vector>
+
+#include "blit.h"
+#include "edit.h"
+#include "editor_fixture.h"
+#include "history.h"
+#include "spatial.h"
+
+namespace {
+
+struct test_random {
+    Uint32 state;
+    int below(int n) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<int>(state % static_cast<Uint32>(n));
+    }
+    int between(int low, int high) {
+        return low + below(high - low + 1);
+    }
+};
+
+typedef std::vector<level_object_struct> object_list;
+
+// Ids that no definition carries.
+const Uint16 undefined_id = 999;
+
+class editor_partial : public editor_test {
+  protected:
+    void SetUp() override {
+        editor_test::SetUp();
+        history_clear(&history);
+        // Every block c is a solid block of colour c. Two frames whose second
+        // covers only some cells, a front object, a big front object, five
+        // frames, and id 100 twice (a valid cache may name the second).
+        std::vector<Uint16> chequer;
+        for (int c = 0; c < 12; c++) {
+            chequer.push_back(c % 2 == 0 ? style_empty_cell : 12);
+        }
+        set_definitions(0, {{100, 2, 1, {10}},
+                            {101, 4, 3, {11, 12}, {{}, chequer}},
+                            {6000, 3, 2, {13}},
+                            {6001, 40, 30, {14}},
+                            {102, 1, 60, {15, 16, 17, 18, 19}},
+                            {100, 5, 5, {20}}});
+        set_definitions(
+            1, {{200, 2, 2, {30}}, {201, 6, 1, {31, 32}}, {202, 60, 4, {33}}, {203, 1, 1, {34}}});
+        install_test_font();
+    }
+    void TearDown() override {
+        history_clear(&history);
+        editor_test::TearDown();
+    }
+
+    static Uint16 random_id(test_random *random, int type) {
+        if (random->below(12) == 0) {
+            return undefined_id;
+        }
+        return style.object[type][random->below(style.objects[type])].id;
+    }
+    // Mostly around the first screens, sometimes far off.
+    static level_object_struct random_object(test_random *random, int type) {
+        level_object_struct o;
+        o.id = random_id(random, type);
+        if (random->below(10) == 0) {
+            o.x = static_cast<Sint16>(random->between(-32768, 32767));
+            o.y = static_cast<Sint16>(random->between(-32768, 32767));
+        } else {
+            o.x = static_cast<Sint16>(random->between(-500, 1300));
+            o.y = static_cast<Sint16>(random->between(-400, 1000));
+        }
+        o.style_id = -1;
+        // Now and then the later definition of id 100 as a valid cache.
+        if (type == 0 && o.id == 100 && random->below(2) == 0) {
+            o.style_id = 5;
+        }
+        return o;
+    }
+    void random_lists(test_random *random, int perm, int temp) {
+        object_list lists[2];
+        for (int i = 0; i < perm; i++) {
+            lists[0].push_back(random_object(random, 0));
+        }
+        for (int i = 0; i < temp; i++) {
+            lists[1].push_back(random_object(random, 1));
+        }
+        set_objects(0, lists[0]);
+        set_objects(1, lists[1]);
+        history_clear(&history);
+    }
+
+    // One random edit of the lists, as a step of its own, or an undo or redo.
+    static void random_edit(test_random *random) {
+        history_selection_struct none = {0, -1};
+        int what = random->below(9);
+        if (what == 0) {
+            edit_undo(&none);
+            return;
+        }
+        if (what == 1) {
+            edit_redo(&none);
+            return;
+        }
+        edit_begin(&none);
+        // Now and then several changes make one edit.
+        int changes = what == 2 ? random->between(2, 5) : 1;
+        for (int i = 0; i < changes; i++) {
+            int type = random->below(2);
+            int count = level.objects[type];
+            int op = count == 0 ? 4 : random->below(5);
+            int index = count == 0 ? 0 : random->below(count);
+            if (op == 0) {
+                bool far = random->below(8) == 0;
+                edit_move(type, index,
+                          far ? random->between(-40000, 40000) : random->between(-300, 300),
+                          far ? random->between(-40000, 40000) : random->between(-200, 200));
+            } else if (op == 1) {
+                edit_set_kind(type, index, random->below(style.objects[type]));
+            } else if (op == 2) {
+                edit_duplicate(type, index, random->between(-16, 16), random->between(-8, 8));
+            } else if (op == 3) {
+                edit_delete(type, index);
+            } else {
+                level_object_struct o = random_object(random, type);
+                edit_append(type, &o);
+            }
+        }
+        edit_end(&none);
+    }
+
+    static void copy_lists(object_list lists[2]) {
+        for (int t = 0; t < 2; t++) {
+            lists[t].assign(level.object[t], level.object[t] + level.objects[t]);
+        }
+    }
+
+    // The level view by its definition: every object of every pass visited,
+    // on copies of the lists, with the drawing's own clipping.
+    static void plain_level_view(SDL_Surface *dest, object_list lists[2], int view_x, int view_y) {
+        SDL_FillRect(dest, nullptr, 0);
+        const int passes[3][2] = {{0, 0}, {1, 0}, {0, 5000}};
+        for (const auto &pass : passes) {
+            int type = pass[0];
+            for (level_object_struct &o : lists[type]) {
+                int k = object_style_id(&o, &style, type);
+                if (k == -1 || static_cast<int>(o.id) < pass[1]) {
+                    continue;
+                }
+                style_blit_object(dest, o.x - view_x, o.y - view_y, &style, type, k, 0);
+                if (style.object[type][k].frames > 1) {
+                    style_blit_object(dest, o.x - view_x, o.y - view_y, &style, type, k, 1);
+                }
+            }
+        }
+    }
+
+    static int plain_hit(object_list *list, int type, int x, int y, int id_min) {
+        for (int j = static_cast<int>(list->size()) - 1; j >= 0; j--) {
+            level_object_struct *o = &(*list)[j];
+            if (o->x > x || o->y > y || static_cast<int>(o->id) < id_min) {
+                continue;
+            }
+            int k = object_style_id(o, &style, type);
+            if (k == -1) {
+                continue;
+            }
+            const style_object_struct *s = &style.object[type][k];
+            if (x < o->x + 8 * s->width && y < o->y + 2 * s->height) {
+                return j;
+            }
+        }
+        return -1;
+    }
+
+    // How many pixels of the window differ from picture.
+    int differing_pixels(const test_surface &picture) const {
+        int differ = 0;
+        for (int y = 0; y < surface_height; y++) {
+            for (int x = 0; x < surface_width; x++) {
+                differ += pixel(x, y) != picture.at(x, y) ? 1 : 0;
+            }
+        }
+        return differ;
+    }
+
+    // The whole frame for the editor's state as it is now, composed on
+    // picture with the same dash phase and clock; the editor is left as it was.
+    static void whole_frame(const test_surface &picture, Uint32 ticks) {
+        editor_struct kept = editor;
+        SDL_Surface *window = display_surface;
+        display_surface = picture.surface;
+        // Each call moves the dashes on by one of eight steps: seven more
+        // bring back the phase the window's frame had.
+        for (int i = 0; i < 7; i++) {
+            box_dashed(picture.surface, 0, 0, 0, 0);
+        }
+        editor.redraw = true;
+        editor.drag_redraw = false;
+        frame_state_struct frame = {ticks};
+        editor_compose(&frame);
+        display_surface = window;
+        editor = kept;
+    }
+
+    std::vector<Uint8> window_pixels() const {
+        std::vector<Uint8> copy;
+        for (int y = 0; y < surface_height; y++) {
+            for (int x = 0; x < surface_width; x++) {
+                copy.push_back(pixel(x, y));
+            }
+        }
+        return copy;
+    }
+
+    // Every pixel that changed lies in a rectangle of the damage.
+    void expect_changes_inside(const std::vector<Uint8> &before,
+                               const damage_struct &damage) const {
+        if (damage.whole) {
+            return;
+        }
+        int outside = 0;
+        for (int y = 0; y < surface_height; y++) {
+            for (int x = 0; x < surface_width; x++) {
+                if (before[static_cast<size_t>(y) * surface_width + x] == pixel(x, y)) {
+                    continue;
+                }
+                bool inside = false;
+                for (int i = 0; i < damage.count && !inside; i++) {
+                    inside = point_in_rectangle(x, y, &damage.rect[i]);
+                }
+                outside += inside ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "changed pixels outside the reported rectangles";
+    }
+
+    void click(int button, int x, int y) {
+        SDL_MouseButtonEvent ev = button_event(button, x, y);
+        editor_mouse_button_down(&ev);
+    }
+    void drag(int x, int y, int xrel, int yrel) {
+        SDL_MouseMotionEvent ev = motion_event(x, y, SDL_BUTTON_LMASK, xrel, yrel);
+        editor_mouse_motion(&ev);
+    }
+    void press(SDLKey key, SDLMod mod = KMOD_NONE) {
+        SDL_KeyboardEvent ev = key_event(key, mod);
+        editor_key_down(&ev);
+    }
+    // A screen point inside the box of a random object on the screen that a
+    // click selects; false when none was found.
+    static bool point_on_an_object(test_random *random, int *x, int *y) {
+        for (int tries = 0; tries < 50; tries++) {
+            int type = random->below(2);
+            if (level.objects[type] == 0) {
+                continue;
+            }
+            level_object_struct *o = &level.object[type][random->below(level.objects[type])];
+            int k = object_style_id(o, &style, type);
+            if (k < 0) {
+                continue;
+            }
+            int sx = o->x - editor.level_x + random->below(8 * style.object[type][k].width);
+            int sy = o->y - editor.level_y + random->below(2 * style.object[type][k].height);
+            if (sx >= 20 && sx < 620 && sy >= 20 && sy < 430) {
+                *x = sx;
+                *y = sy;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(editor_partial, the_level_view_is_the_plain_scans_after_random_edits_undo_and_redo) {
+    test_random random = {0x9E3779B9u};
+    random_lists(&random, 120, 200);
+    test_surface plain(640, 480, 672, 0);
+    for (int step = 0; step < 250; step++) {
+        random_edit(&random);
+        editor.level_x = random.below(3) == 0 ? 0 : random.between(0, 900);
+        editor.level_y = random.below(3) == 0 ? 0 : random.between(0, 700);
+        object_list lists[2];
+        copy_lists(lists);
+        SDL_FillRect(display_surface, nullptr, 77);
+        editor.redraw = true;
+        editor_draw_level_view();
+        plain_level_view(plain.surface, lists, editor.level_x, editor.level_y);
+        ASSERT_EQ(differing_pixels(plain), 0) << "step " << step;
+        // The style indices are left as a pass over every object leaves them.
+        for (int t = 0; t < 2; t++) {
+            ASSERT_EQ(static_cast<size_t>(level.objects[t]), lists[t].size());
+            for (int j = 0; j < level.objects[t]; j++) {
+                ASSERT_EQ(level.object[t][j].style_id, lists[t][j].style_id)
+                    << "step " << step << " list " << t << " object " << j;
+            }
+        }
+    }
+}
+
+TEST_F(editor_partial, hit_tests_agree_with_a_plain_scan) {
+    test_random random = {12345u};
+    random_lists(&random, 150, 250);
+    const int id_mins[] = {0, 101, 5000, 6001};
+    int hits = 0;
+    for (int round = 0; round < 40; round++) {
+        for (int e = 0; e < 5; e++) {
+            random_edit(&random);
+        }
+        for (int p = 0; p < 60; p++) {
+            int x;
+            int y;
+            int type = random.below(2);
+            if (level.objects[type] > 0 && random.below(3) != 0) {
+                // On and just beside an object's box.
+                const level_object_struct &o =
+                    level.object[type][random.below(level.objects[type])];
+                x = o.x + random.between(-2, 50);
+                y = o.y + random.between(-2, 30);
+            } else {
+                x = random.between(-33000, 33000);
+                y = random.between(-33000, 33000);
+            }
+            for (int id_min : id_mins) {
+                object_list lists[2];
+                copy_lists(lists);
+                int expected = plain_hit(&lists[type], type, x, y, id_min);
+                ASSERT_EQ(get_object_by_position(x, y, type, id_min), expected)
+                    << x << "," << y << " list " << type << " from id " << id_min;
+                hits += expected >= 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(hits, 400) << "many points should hit something";
+}
+
+TEST_F(editor_partial, drag_frames_give_the_whole_frames_picture_and_report_what_changed) {
+    test_random random = {0xC0FFEEu};
+    random_lists(&random, 80, 160);
+    editor.level_x = 100;
+    editor.level_y = 60;
+    test_surface whole(640, 480, 640, 0);
+    int drag_frames = 0;
+    int partial_frames = 0;
+    for (int step = 0; step < 500; step++) {
+        bool dragged = false;
+        int what = random.below(20);
+        int x = 0;
+        int y = 0;
+        if (what < 13) {
+            // Select an object by a click now and then; then drag.
+            bool draggable = editor.selection_draggable && editor.selected_id >= 0;
+            if ((!draggable || random.below(12) == 0) && point_on_an_object(&random, &x, &y)) {
+                click(1, x, y);
+            }
+            for (int m = random.between(1, 3); m > 0; m--) {
+                drag(random.between(20, 620), random.between(20, 420), random.between(-30, 30),
+                     random.between(-12, 12));
+                dragged = true;
+            }
+        } else if (what == 13) {
+            SDL_MouseMotionEvent ev = motion_event(300, 200, 0, 3, 1);
+            editor_mouse_motion(&ev);
+        } else if (what == 14) {
+            const SDLKey keys_pressed[] = {SDLK_RIGHT, SDLK_UP,  SDLK_INSERT,   SDLK_DELETE,
+                                           SDLK_HOME,  SDLK_END, SDLK_PAGEDOWN, SDLK_RETURN};
+            press(keys_pressed[random.below(8)]);
+        } else if (what == 15) {
+            press(random.below(2) == 0 ? SDLK_z : SDLK_y, KMOD_LCTRL);
+        } else if (what == 16) {
+            // A drag step and a key in the same frame.
+            drag(300, 200, 8, 2);
+            dragged = true;
+            press(SDLK_LEFT);
+        } else if (what == 17) {
+            keys[SDLK_d] = 1;
+            drag(300, 200, 0, 0);
+            dragged = true;
+        } else if (what == 18) {
+            click(1, 10, 450);
+        }
+        editor_scroll();
+        keys[SDLK_d] = 0;
+        bool drag_only = dragged && editor.drag_redraw;
+        std::vector<Uint8> before = window_pixels();
+        damage_struct damage;
+        frame_state_struct frame = {static_cast<Uint32>(step * 40)};
+        editor_compose(&frame, &damage);
+        ASSERT_NO_FATAL_FAILURE(expect_changes_inside(before, damage)) << "step " << step;
+        whole_frame(whole, frame.ticks);
+        ASSERT_EQ(differing_pixels(whole), 0) << "step " << step;
+        drag_frames += drag_only ? 1 : 0;
+        partial_frames += drag_only && !damage.whole ? 1 : 0;
+    }
+    EXPECT_GT(partial_frames, 150) << "drag frames: " << drag_frames;
+}
+
+TEST_F(editor_partial, a_drag_frame_redraws_and_reports_the_union_of_the_old_and_new_frames) {
+    // A 16 x 2 permanent object, and over it a 16 x 4 temporary one, whose
+    // frame is 18 x 6.
+    set_objects(0, {{100, 100, 100, -1}});
+    set_objects(1, {{200, 106, 101, -1}});
+    click(1, 107, 101);
+    ASSERT_EQ(editor.selected_type, 1);
+    ASSERT_EQ(editor.selected_id, 0);
+    compose();
+    ASSERT_EQ(pixel(110, 101), 30);
+    drag(310, 210, 8, 2);
+    damage_struct damage;
+    frame_state_struct frame = {0};
+    editor_compose(&frame, &damage);
+    ASSERT_FALSE(damage.whole);
+    ASSERT_GE(damage.count, 1);
+    // From the old frame at (105, 100) to the new one at (113, 102).
+    EXPECT_EQ(damage.rect[0].x, 105);
+    EXPECT_EQ(damage.rect[0].y, 100);
+    EXPECT_EQ(damage.rect[0].w, 26);
+    EXPECT_EQ(damage.rect[0].h, 8);
+    EXPECT_EQ(level.object[1][0].x, 114);
+    // The permanent object shows again where the moved one uncovered it, and
+    // the old frame is gone.
+    EXPECT_EQ(pixel(110, 101), 10);
+    EXPECT_EQ(pixel(105, 103), 0);
+    EXPECT_EQ(pixel(120, 100), 0);
+    EXPECT_EQ(pixel(114, 103), 30);
+}
+
+// What may come after a drag step in the same frame.
+enum disturbance {
+    nothing_else,
+    a_key,
+    a_click,
+    a_scroll,
+    another_edit,
+    lists_installed,
+    view_moved,
+    another_surface,
+    definitions_replaced,
+};
+
+TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_view) {
+    struct whole_case {
+        const char *name;
+        disturbance after;
+        bool whole;
+    };
+    const whole_case cases[] = {
+        {"nothing else", nothing_else, false},
+        {"a key", a_key, true},
+        {"a click", a_click, true},
+        {"a scroll", a_scroll, true},
+        {"another object edited", another_edit, true},
+        {"the lists installed again", lists_installed, true},
+        {"the view moved", view_moved, true},
+        {"another surface", another_surface, true},
+        {"the definitions replaced", definitions_replaced, true},
+    };
+    test_surface other(640, 480, 640, 0);
+    SDL_Surface *window = display_surface;
+    for (const whole_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        set_objects(0, {});
+        set_objects(1, {{200, 400, 300, -1}, {200, 300, 200, -1}});
+        set_definitions(1, {{200, 2, 2, {30}}});
+        editor.level_x = 0;
+        click(1, 301, 200);
+        ASSERT_EQ(editor.selected_type, 1);
+        ASSERT_EQ(editor.selected_id, 1);
+        compose();
+        drag(300, 200, 8, 2);
+        switch (c.after) {
+        case nothing_else:
+            break;
+        case a_key:
+            press(SDLK_RETURN);
+            break;
+        case a_click:
+            click(3, 309, 202);
+            break;
+        case a_scroll:
+            editor.mouse_x = 0;
+            editor_scroll();
+            editor.mouse_x = 300;
+            break;
+        case another_edit:
+            move_object(1, 0, 8, 0);
+            break;
+        case lists_installed:
+            set_objects(1, {{200, 400, 300, -1}, {200, 308, 202, -1}});
+            break;
+        case view_moved:
+            editor.level_x += 8;
+            break;
+        case another_surface:
+            display_surface = other.surface;
+            break;
+        case definitions_replaced:
+            set_definitions(1, {{200, 3, 3, {30}}});
+            break;
+        }
+        damage_struct damage;
+        frame_state_struct frame = {0};
+        editor_compose(&frame, &damage);
+        EXPECT_EQ(damage.whole, c.whole);
+        display_surface = window;
+    }
+}
+
+TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_the_panels) {
+    set_objects(0, {{101, 200, 100, -1}});
+    click(1, 201, 101);
+    compose();
+    damage_struct damage;
+    frame_state_struct frame = {0};
+    editor_compose(&frame, &damage);
+    ASSERT_FALSE(damage.whole);
+    // Four sides of the 34 x 8 frame, the level, object and preview panels.
+    ASSERT_EQ(damage.count, 7);
+    EXPECT_EQ(damage.rect[0].x, 199);
+    EXPECT_EQ(damage.rect[0].y, 99);
+    EXPECT_EQ(damage.rect[0].w, 34);
+    EXPECT_EQ(damage.rect[0].h, 1);
+    EXPECT_EQ(damage.rect[1].y, 106);
+    EXPECT_EQ(damage.rect[2].h, 6);
+    EXPECT_EQ(damage.rect[3].x, 232);
+    EXPECT_EQ(damage.rect[4].x, 4);
+    EXPECT_EQ(damage.rect[4].w, 120);
+    EXPECT_EQ(damage.rect[5].x, 128);
+    EXPECT_EQ(damage.rect[6].x, 220);
+    EXPECT_EQ(damage.rect[6].w, 34);
+    EXPECT_EQ(damage.rect[6].h, 8);
+
+    // A line of more than five digits reaches beyond its panel, and so does
+    // what the frame reports.
+    std::vector<level_object_struct> many(100001, level_object_struct{101, 200, 100, -1});
+    set_objects(0, many);
+    editor.selected_id = 100000;
+    editor.redraw = true;
+    compose();
+    editor_compose(&frame, &damage);
+    ASSERT_EQ(damage.count, 7);
+    // "perm 100000" from x 132: eleven cells.
+    EXPECT_EQ(damage.rect[5].x, 128);
+    EXPECT_EQ(damage.rect[5].w, 132 + 88 - 128);
+}
+
+} // namespace
