@@ -3,6 +3,7 @@
 #include "graphics.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -92,6 +93,22 @@ void graphics_free(graphics_struct *graphics) {
     graphics->frames = 0;
 }
 
+// Eight pixels at a time: glyph rows mix ink and holes unpredictably, so a
+// mask of the non-zero bytes replaces a branch per pixel.
+static inline void blend_eight(Uint8 *to, const Uint8 *from) {
+    Uint64 ink;
+    Uint64 under;
+    memcpy(&ink, from, 8);
+    memcpy(&under, to, 8);
+    const Uint64 low7 = 0x7F7F7F7F7F7F7F7Full;
+    // Bit 7 of each byte is set when the byte is not 0; no carry crosses
+    // into the next byte.
+    Uint64 set = (ink | ((ink & low7) + low7)) & ~low7;
+    Uint64 mask = (set >> 7) * 0xFF;
+    under = (ink & mask) | (under & ~mask);
+    memcpy(to, &under, 8);
+}
+
 void graphics_blit(SDL_Surface *dest, int x, int y, const graphics_struct *graphics, int frame,
                    int width, int height) {
     if (frame < 0 || frame >= graphics->frames) {
@@ -106,6 +123,21 @@ void graphics_blit(SDL_Surface *dest, int x, int y, const graphics_struct *graph
     const long long first_x = clip.first_x;
     const long long last_x = clip.last_x;
     Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    if (first_x == 0 && last_x == width && clip.first_y == 0 && clip.last_y == height &&
+        width % 8 == 0 && present >= static_cast<long long>(width) * height) {
+        // The whole frame on the surface with every byte present, as a glyph
+        // of the panels' text is: the same blend without any per-row limit.
+        const Uint8 *from = bytes + static_cast<ptrdiff_t>(height - 1) * width;
+        Uint8 *to = pixels + static_cast<ptrdiff_t>(y) * dest->pitch + x;
+        for (int sy = 0; sy < height; sy++) {
+            for (int sx = 0; sx < width; sx += 8) {
+                blend_eight(to + sx, from + sx);
+            }
+            from -= width;
+            to += dest->pitch;
+        }
+        return;
+    }
     for (long long sy = clip.first_y; sy < clip.last_y; sy++) {
         // Frames are stored bottom row first.
         long long start = (height - 1 - sy) * static_cast<long long>(width);
@@ -118,20 +150,8 @@ void graphics_blit(SDL_Surface *dest, int x, int y, const graphics_struct *graph
         // start + sx for the visible columns sx of this row.
         long long row = (y + sy) * dest->pitch + x;
         long long sx = first_x;
-        // Eight pixels at a time: glyph rows mix ink and holes unpredictably,
-        // so a mask of the non-zero bytes replaces a branch per pixel.
         for (; sx + 8 <= end; sx += 8) {
-            Uint64 ink;
-            Uint64 under;
-            memcpy(&ink, bytes + (start + sx), 8);
-            memcpy(&under, pixels + (row + sx), 8);
-            const Uint64 low7 = 0x7F7F7F7F7F7F7F7Full;
-            // Bit 7 of each byte is set when the byte is not 0; no carry
-            // crosses into the next byte.
-            Uint64 set = (ink | ((ink & low7) + low7)) & ~low7;
-            Uint64 mask = (set >> 7) * 0xFF;
-            under = (ink & mask) | (under & ~mask);
-            memcpy(pixels + (row + sx), &under, 8);
+            blend_eight(pixels + (row + sx), bytes + (start + sx));
         }
         for (; sx < end; sx++) {
             Uint8 value = bytes[start + sx];

@@ -2,7 +2,6 @@
 // mouse handling, scrolling, and the composition of every frame.
 #include "quorvedit.h"
 
-#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "history.h"
 #include "level.h"
 #include "options.h"
+#include "panel_cache.h"
 #include "recovery.h"
 #include "spatial.h"
 #include "style.h"
@@ -78,13 +78,18 @@ static const char *const usage_text =
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
     "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...).\n";
 
-// Glyph frame of a character after folding to lower case, or -1 for none.
+// Glyph frame of a character, capitals as small letters, or -1 for none.
+// Only these characters have glyphs, so folding A to Z is all that tolower
+// would do for them in any locale, without a library call per character.
 static int glyph_frame(int c) {
     if (c >= '0' && c <= '9') {
         return c - 18;
     }
     if (c >= 'a' && c <= 'z') {
         return c - 57;
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A' + 'a' - 57;
     }
     if (c == ' ') {
         return 66;
@@ -102,8 +107,7 @@ void blit_text(SDL_Surface *dest, int x, int y, const graphics_struct *font, con
         if (cell_x > INT_MAX) {
             break;
         }
-        // tolower is only defined for unsigned char values.
-        int frame = glyph_frame(tolower(static_cast<unsigned char>(text[i])));
+        int frame = glyph_frame(static_cast<unsigned char>(text[i]));
         if (frame >= 0) {
             graphics_blit(dest, static_cast<int>(cell_x), y, font, frame, 8, 8);
         }
@@ -132,6 +136,9 @@ void editor_reset(void) {
     editor.drag_redraw = false;
     editor.drag_changes = 0;
     editor.drawn = level_view_drawn_struct();
+    panel_cache_clear(&editor.level_panel_cache);
+    panel_cache_clear(&editor.object_panel_cache);
+    panel_cache_clear(&editor.preview_panel_cache);
     // Whatever lists are installed now are new to the indices.
     spatial_forget(&spatial[0]);
     spatial_forget(&spatial[1]);
@@ -306,13 +313,15 @@ static void draw_listed(SDL_Surface *dest, int x, int y, int type, int id_min,
     }
 }
 
-// Every object's cached style index as a pass over the whole list leaves it.
-static void resolve_style_ids(int type) {
-    spatial_resolve(&spatial[type], level.objects[type], level.object[type], &style, type);
+// Every object's cached style index as a pass over the whole list leaves it;
+// fingerprint is that of the style's definitions of type.
+static void resolve_style_ids(int type, unsigned long long fingerprint) {
+    spatial_resolve(&spatial[type], level.objects[type], level.object[type], &style, type,
+                    fingerprint);
 }
 
 void draw_objects(int x, int y, int type, int id_min) {
-    resolve_style_ids(type);
+    resolve_style_ids(type, spatial_style_fingerprint(&style, type));
     std::vector<int> near;
     find_near(type, x, y, display_surface->w, display_surface->h, &near);
     draw_listed(display_surface, x, y, type, id_min, near);
@@ -809,9 +818,9 @@ static SDL_Surface surface_part(SDL_Surface *dest, const SDL_Rect &part) {
 // The level view inside part of display_surface, as the whole view has it
 // there: filled with entry 0, then every object whose box reaches the part
 // drawn in the three passes' order, each clipped to the part.
-static void compose_level_part(const SDL_Rect &part) {
-    resolve_style_ids(0);
-    resolve_style_ids(1);
+static void compose_level_part(const SDL_Rect &part, const unsigned long long fingerprints[2]) {
+    resolve_style_ids(0, fingerprints[0]);
+    resolve_style_ids(1, fingerprints[1]);
     if (part.w == 0 || part.h == 0 || display_surface->pixels == nullptr) {
         return;
     }
@@ -843,8 +852,8 @@ static SDL_Rect selected_box(void) {
 }
 
 // After the level view was drawn: the selection frame around the selected
-// object, and what the view was drawn from.
-static void level_view_drawn(void) {
+// object, and what the view was drawn from (fingerprints: the style's).
+static void level_view_drawn(const unsigned long long fingerprints[2]) {
     const level_object_struct *o = selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
@@ -879,16 +888,23 @@ static void level_view_drawn(void) {
         drawn->object[t] = level.object[t];
         drawn->objects[t] = level.objects[t];
         drawn->generation[t] = spatial[t].generation;
-        drawn->definitions[t] = spatial_style_fingerprint(&style, t);
+        drawn->definitions[t] = fingerprints[t];
     }
+}
+
+// The whole level view, for the style's definitions of these fingerprints.
+static void draw_whole_level_view(const unsigned long long fingerprints[2]) {
+    compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
+    level_view_drawn(fingerprints);
 }
 
 void editor_draw_level_view(void) {
     if (display_surface == nullptr || !editor.redraw) {
         return;
     }
-    compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h));
-    level_view_drawn();
+    const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
+                                                spatial_style_fingerprint(&style, 1)};
+    draw_whole_level_view(fingerprints);
 }
 
 static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
@@ -897,9 +913,9 @@ static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
 
 // Whether the picture on display_surface is the level view last drawn,
 // with only the drag steps since then to tell it from the one due now: the
-// same surface, view, selection, panels and style, and lists changed by
-// nothing but those steps.
-static bool only_dragged_since_drawn(void) {
+// same surface, view, selection, panels and style (of these fingerprints),
+// and lists changed by nothing but those steps.
+static bool only_dragged_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
     if (!editor.drag_redraw || !drawn->valid || drawn->surface != display_surface ||
         drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
@@ -913,7 +929,7 @@ static bool only_dragged_since_drawn(void) {
     for (int t = 0; t < 2; t++) {
         if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
             drawn->generation[t] != spatial[t].generation ||
-            drawn->definitions[t] != spatial_style_fingerprint(&style, t)) {
+            drawn->definitions[t] != fingerprints[t]) {
             return false;
         }
     }
@@ -968,6 +984,40 @@ int editor_preview_frame(int frames, Uint32 ticks) {
     return static_cast<int>((ticks / 100u) % (static_cast<unsigned>(frames) - 1u) + 1u);
 }
 
+// The panels' lines are built here rather than by snprintf, which costs
+// more than drawing them. put_text copies text to at; put_number writes
+// value as "%5d" prints it: right-aligned in five columns, wider when it
+// needs more, with a minus sign before a negative number. Both return the
+// end of what they wrote and leave it terminated.
+static char *put_text(char *at, const char *text) {
+    while (*text != '\0') {
+        *at++ = *text++;
+    }
+    *at = '\0';
+    return at;
+}
+
+static char *put_number(char *at, int value) {
+    char digits[12];
+    int n = 0;
+    long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        digits[n++] = '-';
+    }
+    for (int pad = n; pad < 5; pad++) {
+        *at++ = ' ';
+    }
+    while (n > 0) {
+        *at++ = digits[--n];
+    }
+    *at = '\0';
+    return at;
+}
+
 // Draws one line of panel text from (x, y) and widens *extent, what the
 // panel covers on the surface, by the line's cells: a number of more than
 // five digits reaches beyond the panel.
@@ -983,44 +1033,105 @@ static SDL_Rect panel_extent(const SDL_Rect *panel) {
                        display_surface->h);
 }
 
-static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent) {
-    fill_rectangle(*panel, 255);
-    *extent = panel_extent(panel);
-    char text[64];
-    int x = panel->x + 4;
-    int y = panel->y;
-    panel_line(x, y + 1, "   where are  ", extent);
-    panel_line(x, y + 11, " the buttons !", extent);
-    snprintf(text, sizeof text, "mx %5d %5d", editor.level_x, editor.mouse_x + editor.level_x);
-    panel_line(x, y + 21, text, extent);
-    snprintf(text, sizeof text, "my %5d %5d", editor.level_y, editor.mouse_y + editor.level_y);
-    panel_line(x, y + 31, text, extent);
+// What a panel's pixels depend on besides its lines: its rectangle, the
+// surface's size and the font.
+static void key_add(std::string *key, const void *value, size_t size) {
+    key->append(static_cast<const char *>(value), size);
 }
 
-static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o,
-                              SDL_Rect *extent) {
-    fill_rectangle(*panel, 255);
-    *extent = panel_extent(panel);
-    if (o == nullptr) {
+static std::string panel_key(char tag, const SDL_Rect *panel) {
+    std::string key(1, tag);
+    key_add(&key, panel, sizeof *panel);
+    const int sizes[2] = {display_surface->w, display_surface->h};
+    key_add(&key, sizes, sizeof sizes);
+    const void *font_parts[2] = {font.frame, font.size};
+    key_add(&key, font_parts, sizeof font_parts);
+    key_add(&key, &font.frames, sizeof font.frames);
+    return key;
+}
+
+// Puts the panel back from its cache when it is drawn from key again: true,
+// with *extent and *changed (whether its pixels may differ from what the
+// surface showed there in the frame before) set.
+static bool panel_from_cache(panel_cache_struct *cache, const std::string &key, SDL_Rect *extent,
+                             bool *changed) {
+    return panel_cache_draw(cache, key, display_surface, extent, changed);
+}
+
+// Keeps a panel just drawn from key. Text that reaches beyond the panel is
+// drawn over what lies there, so only a panel that covers exactly its own
+// rectangle is kept.
+static void keep_panel(panel_cache_struct *cache, const std::string &key, const SDL_Rect *panel,
+                       const SDL_Rect &extent) {
+    if (same_rectangle(extent, panel_extent(panel))) {
+        panel_cache_keep(cache, key, display_surface, extent);
+    } else {
+        panel_cache_clear(cache);
+    }
+}
+
+static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *changed) {
+    char lines[4][64];
+    put_text(lines[0], "   where are  ");
+    put_text(lines[1], " the buttons !");
+    // "mx %5d %5d" and "my %5d %5d": the view origin and the pointer.
+    put_number(put_text(put_number(put_text(lines[2], "mx "), editor.level_x), " "),
+               editor.mouse_x + editor.level_x);
+    put_number(put_text(put_number(put_text(lines[3], "my "), editor.level_y), " "),
+               editor.mouse_y + editor.level_y);
+    std::string key = panel_key('l', panel);
+    for (const char *line : lines) {
+        key += line;
+        key += '\n';
+    }
+    if (panel_from_cache(&editor.level_panel_cache, key, extent, changed)) {
         return;
     }
-    char text[64];
-    int x = panel->x;
-    int y = panel->y;
-    snprintf(text, sizeof text, "%s %5d", editor.selected_type == 0 ? "perm" : "temp",
-             editor.selected_id);
-    panel_line(x + 4, y + 1, text, extent);
-    snprintf(text, sizeof text, "id %5d", static_cast<int>(o->id));
-    panel_line(x + 20, y + 11, text, extent);
-    snprintf(text, sizeof text, "x %5d", static_cast<int>(o->x));
-    panel_line(x + 28, y + 21, text, extent);
-    snprintf(text, sizeof text, "y %5d", static_cast<int>(o->y));
-    panel_line(x + 28, y + 31, text, extent);
+    fill_rectangle(*panel, 255);
+    *extent = panel_extent(panel);
+    *changed = true;
+    int x = panel->x + 4;
+    for (int i = 0; i < 4; i++) {
+        panel_line(x, panel->y + 1 + 10 * i, lines[i], extent);
+    }
+    keep_panel(&editor.level_panel_cache, key, panel, *extent);
+}
+
+static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o, SDL_Rect *extent,
+                              bool *changed) {
+    char lines[4][64] = {};
+    std::string key = panel_key('o', panel);
+    if (o != nullptr) {
+        // "%s %5d", "id %5d", "x %5d", "y %5d".
+        put_number(put_text(lines[0], editor.selected_type == 0 ? "perm " : "temp "),
+                   editor.selected_id);
+        put_number(put_text(lines[1], "id "), static_cast<int>(o->id));
+        put_number(put_text(lines[2], "x "), static_cast<int>(o->x));
+        put_number(put_text(lines[3], "y "), static_cast<int>(o->y));
+        for (const char *line : lines) {
+            key += line;
+            key += '\n';
+        }
+    }
+    if (panel_from_cache(&editor.object_panel_cache, key, extent, changed)) {
+        return;
+    }
+    fill_rectangle(*panel, 255);
+    *extent = panel_extent(panel);
+    *changed = true;
+    if (o != nullptr) {
+        const int columns[4] = {4, 20, 28, 28};
+        for (int i = 0; i < 4; i++) {
+            panel_line(panel->x + columns[i], panel->y + 1 + 10 * i, lines[i], extent);
+        }
+    }
+    keep_panel(&editor.object_panel_cache, key, panel, *extent);
 }
 
 static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct *o,
-                               const frame_state_struct *frame, SDL_Rect *extent) {
+                               const frame_state_struct *frame, SDL_Rect *extent, bool *changed) {
     *extent = rectangle(0, 0, 0, 0);
+    *changed = false;
     if (panel->w == 0 || o == nullptr) {
         return;
     }
@@ -1029,15 +1140,25 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     if (s == nullptr) {
         return;
     }
+    const int shown = s->frames > 1 ? editor_preview_frame(s->frames, frame->ticks) : 0;
+    std::string key = panel_key('p', panel);
+    const int what[3] = {editor.selected_type, o->style_id, shown};
+    key_add(&key, what, sizeof what);
+    const unsigned long long definitions = spatial_style_fingerprint(&style, editor.selected_type);
+    key_add(&key, &definitions, sizeof definitions);
+    if (panel_from_cache(&editor.preview_panel_cache, key, extent, changed)) {
+        return;
+    }
     fill_rectangle(*panel, 255);
     *extent = panel_extent(panel);
+    *changed = true;
     int x = panel->x + 1;
     int y = panel->y + 1;
     style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, 0);
     if (s->frames > 1) {
-        style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id,
-                          editor_preview_frame(s->frames, frame->ticks));
+        style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, shown);
     }
+    keep_panel(&editor.preview_panel_cache, key, panel, *extent);
 }
 
 // The four sides of the selection frame (x, y, w, h), as box_dashed draws them.
@@ -1065,14 +1186,18 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
                editor.selection.h);
     const level_object_struct *o = selected_object();
     SDL_Rect extents[3];
-    draw_level_panel(&editor.level_panel, &extents[0]);
-    draw_object_panel(&editor.object_panel, o, &extents[1]);
-    draw_preview_panel(&editor.preview_panel, o, frame, &extents[2]);
+    bool changed[3];
+    draw_level_panel(&editor.level_panel, &extents[0], &changed[0]);
+    draw_object_panel(&editor.object_panel, o, &extents[1], &changed[1]);
+    draw_preview_panel(&editor.preview_panel, o, frame, &extents[2], &changed[2]);
     if (damage != nullptr) {
         add_frame_sides(damage, editor.selection);
-        for (const SDL_Rect &extent : extents) {
-            damage_add(damage, extent.x, extent.y, extent.w, extent.h, display_surface->w,
-                       display_surface->h);
+        // A panel put back as it was in the frame before changed nothing.
+        for (int i = 0; i < 3; i++) {
+            if (changed[i]) {
+                damage_add(damage, extents[i].x, extents[i].y, extents[i].w, extents[i].h,
+                           display_surface->w, display_surface->h);
+            }
         }
     }
 }
@@ -1084,14 +1209,19 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
     }
     damage_clear(damage);
     editor_place_panels();
-    if (editor.redraw && display_surface != nullptr && only_dragged_since_drawn()) {
-        SDL_Rect part = dragged_part();
-        compose_level_part(part);
-        level_view_drawn();
-        damage_add(damage, part.x, part.y, part.w, part.h, display_surface->w, display_surface->h);
-    } else if (editor.redraw && display_surface != nullptr) {
-        editor_draw_level_view();
-        damage_whole(damage);
+    if (editor.redraw && display_surface != nullptr) {
+        const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
+                                                    spatial_style_fingerprint(&style, 1)};
+        if (only_dragged_since_drawn(fingerprints)) {
+            SDL_Rect part = dragged_part();
+            compose_level_part(part, fingerprints);
+            level_view_drawn(fingerprints);
+            damage_add(damage, part.x, part.y, part.w, part.h, display_surface->w,
+                       display_surface->h);
+        } else {
+            draw_whole_level_view(fingerprints);
+            damage_whole(damage);
+        }
     }
     editor_draw_overlays(frame, damage);
 }

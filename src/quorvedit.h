@@ -9,6 +9,7 @@
 
 #include "damage.h"
 #include "graphics.h"
+#include "panel_cache.h"
 
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
@@ -74,6 +75,10 @@ struct editor_struct {
     bool drag_redraw;
     unsigned long drag_changes;
     level_view_drawn_struct drawn;
+    // The three panels as they were last drawn.
+    panel_cache_struct level_panel_cache;
+    panel_cache_struct object_panel_cache;
+    panel_cache_struct preview_panel_cache;
     // The view origin: level coordinates of the screen's top-left pixel.
     int level_x;
     int level_y;

@@ -223,9 +223,8 @@ void spatial_find(spatial_struct *index, int objects, const level_object_struct 
 }
 
 void spatial_resolve(spatial_struct *index, int objects, level_object_struct *object,
-                     const style_struct *style, int type) {
+                     const style_struct *style, int type, unsigned long long fingerprint) {
     make_current(index, objects, object);
-    const unsigned long long fingerprint = spatial_style_fingerprint(style, type);
     if (index->all_unresolved || index->resolved_style != fingerprint) {
         for (int j = 0; j < objects; j++) {
             object_style_id(&object[j], style, type);
@@ -240,16 +239,14 @@ void spatial_resolve(spatial_struct *index, int objects, level_object_struct *ob
     index->resolved_style = fingerprint;
 }
 
-// FNV-1a, one value at a time.
+// Each value turns the hash by a rotation: one step per value, so that a
+// style of hundreds of definitions costs a frame next to nothing.
 static void fingerprint_add(unsigned long long *hash, unsigned long long value) {
-    for (int i = 0; i < 8; i++) {
-        *hash ^= (value >> (8 * i)) & 0xFF;
-        *hash *= 0x100000001B3ull;
-    }
+    *hash = ((*hash << 7) | (*hash >> 57)) ^ value;
 }
 
 unsigned long long spatial_style_fingerprint(const style_struct *style, int type) {
-    unsigned long long hash = 0xCBF29CE484222325ull;
+    unsigned long long hash = 0x9E3779B97F4A7C15ull;
     fingerprint_add(&hash, reinterpret_cast<uintptr_t>(style->object[type]));
     fingerprint_add(&hash, static_cast<unsigned long long>(style->objects[type]));
     fingerprint_add(&hash, reinterpret_cast<uintptr_t>(style->block[type]));

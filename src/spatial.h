@@ -72,11 +72,12 @@ void spatial_find(spatial_struct *index, int objects, const level_object_struct 
 
 // Resolves, with object_style_id against style's list type, the style index
 // of every object that was changed, inserted or installed since the last
-// call (of every object after spatial_forget or when the style's definitions
-// have another fingerprint): each object's cached style index is then what a
-// pass over the whole list would have left.
+// call (of every object after spatial_forget or when fingerprint, which must
+// be spatial_style_fingerprint(style, type), differs from the last call's):
+// each object's cached style index is then what a pass over the whole list
+// would have left.
 void spatial_resolve(spatial_struct *index, int objects, level_object_struct *object,
-                     const style_struct *style, int type);
+                     const style_struct *style, int type, unsigned long long fingerprint);
 
 // A number that changes whenever the style's definitions of type do: their
 // array, count, ids, sizes, frame counts and frame arrays, and the array and

@@ -240,6 +240,34 @@ TEST_F(editor_compose_test, with_nothing_selected_only_the_level_panel_has_text)
     EXPECT_EQ(pixel(220, 440), 0);
 }
 
+TEST_F(editor_compose_test, panel_numbers_read_as_printf_prints_them_in_five_columns) {
+    const int values[] = {0,     1,     9,      10,     -1,      -9,      -10,    9999,
+                          -9999, 99999, -99999, 100000, -100000, 1234567, -32768, 65535};
+    for (int value : values) {
+        SCOPED_TRACE(value);
+        editor.level_x = value;
+        editor.mouse_x = 0;
+        editor.level_y = 7;
+        editor.mouse_y = -value;
+        compose();
+        char expected[64];
+        snprintf(expected, sizeof expected, "mx %5d %5d", value, value);
+        std::string x_line = expected;
+        snprintf(expected, sizeof expected, "my %5d %5d", 7, 7 - value);
+        std::string y_line = expected;
+        // The font has no minus sign: its cell keeps the panel's colour.
+        for (std::string *line : {&x_line, &y_line}) {
+            for (char &c : *line) {
+                c = c == '-' ? '_' : c;
+            }
+        }
+        // Fourteen cells fit the panel; the object panel covers what is
+        // drawn beyond it.
+        EXPECT_EQ(read_text(8, 461, 14), x_line.substr(0, 14));
+        EXPECT_EQ(read_text(8, 471, 14), y_line.substr(0, 14));
+    }
+}
+
 struct object_panel_case {
     const char *name;
     int type;

@@ -189,9 +189,13 @@ class editor_partial : public editor_test {
     }
 
     // The whole frame for the editor's state as it is now, composed on
-    // picture with the same dash phase and clock; the editor is left as it was.
+    // picture with the same dash phase and clock, every panel drawn afresh;
+    // the editor is left as it was.
     static void whole_frame(const test_surface &picture, Uint32 ticks) {
         editor_struct kept = editor;
+        panel_cache_clear(&editor.level_panel_cache);
+        panel_cache_clear(&editor.object_panel_cache);
+        panel_cache_clear(&editor.preview_panel_cache);
         SDL_Surface *window = display_surface;
         display_surface = picture.surface;
         // Each call moves the dashes on by one of eight steps: seven more
@@ -510,16 +514,22 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
     }
 }
 
-TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_the_panels) {
+// Composes a frame at ticks and gives what it reported as changed.
+static damage_struct frame_damage(Uint32 ticks) {
+    damage_struct damage;
+    frame_state_struct frame = {ticks};
+    editor_compose(&frame, &damage);
+    return damage;
+}
+
+TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_what_panels_changed) {
     set_objects(0, {{101, 200, 100, -1}});
     click(1, 201, 101);
-    compose();
-    damage_struct damage;
-    frame_state_struct frame = {0};
-    editor_compose(&frame, &damage);
+    EXPECT_TRUE(frame_damage(0).whole);
+    // The four sides of the 34 x 8 frame; the panels are as they were.
+    damage_struct damage = frame_damage(0);
     ASSERT_FALSE(damage.whole);
-    // Four sides of the 34 x 8 frame, the level, object and preview panels.
-    ASSERT_EQ(damage.count, 7);
+    ASSERT_EQ(damage.count, 4);
     EXPECT_EQ(damage.rect[0].x, 199);
     EXPECT_EQ(damage.rect[0].y, 99);
     EXPECT_EQ(damage.rect[0].w, 34);
@@ -527,25 +537,44 @@ TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_th
     EXPECT_EQ(damage.rect[1].y, 106);
     EXPECT_EQ(damage.rect[2].h, 6);
     EXPECT_EQ(damage.rect[3].x, 232);
-    EXPECT_EQ(damage.rect[4].x, 4);
-    EXPECT_EQ(damage.rect[4].w, 120);
-    EXPECT_EQ(damage.rect[5].x, 128);
-    EXPECT_EQ(damage.rect[6].x, 220);
-    EXPECT_EQ(damage.rect[6].w, 34);
-    EXPECT_EQ(damage.rect[6].h, 8);
 
-    // A line of more than five digits reaches beyond its panel, and so does
-    // what the frame reports.
+    // The pointer moved: the level panel's last lines changed.
+    editor.mouse_x = 50;
+    damage = frame_damage(0);
+    ASSERT_EQ(damage.count, 5);
+    EXPECT_EQ(damage.rect[4].x, 4);
+    EXPECT_EQ(damage.rect[4].y, 440);
+    EXPECT_EQ(damage.rect[4].w, 120);
+    EXPECT_EQ(damage.rect[4].h, 40);
+    EXPECT_EQ(frame_damage(0).count, 4);
+
+    // Nothing selected: nothing changes at all.
+    click(1, 400, 300);
+    frame_damage(0);
+    EXPECT_EQ(frame_damage(0).count, 0);
+
+    // Five frames: the preview changes every 100 ms.
+    set_objects(0, {{102, 300, 100, -1}});
+    click(1, 300, 101);
+    frame_damage(0);
+    EXPECT_EQ(frame_damage(50).count, 4);
+    damage = frame_damage(100);
+    ASSERT_EQ(damage.count, 5);
+    EXPECT_EQ(damage.rect[4].x, 220);
+    EXPECT_EQ(damage.rect[4].w, 10);
+
+    // A line of more than five digits reaches beyond its panel: the panel is
+    // drawn again in every frame, and reported with what lies beyond it.
     std::vector<level_object_struct> many(100001, level_object_struct{101, 200, 100, -1});
     set_objects(0, many);
     editor.selected_id = 100000;
     editor.redraw = true;
-    compose();
-    editor_compose(&frame, &damage);
-    ASSERT_EQ(damage.count, 7);
+    frame_damage(0);
+    damage = frame_damage(0);
+    ASSERT_EQ(damage.count, 5);
     // "perm 100000" from x 132: eleven cells.
-    EXPECT_EQ(damage.rect[5].x, 128);
-    EXPECT_EQ(damage.rect[5].w, 132 + 88 - 128);
+    EXPECT_EQ(damage.rect[4].x, 128);
+    EXPECT_EQ(damage.rect[4].w, 132 + 88 - 128);
 }
 
 } // namespace

@@ -207,7 +207,7 @@ class spatial_resolving : public ::testing::Test {
 TEST_F(spatial_resolving, leaves_every_style_index_as_a_pass_over_the_list_would) {
     std::vector<level_object_struct> list = {{5, 0, 0, -1}, {7, 0, 0, -1}, {9, 0, 0, -1}};
     spatial_struct index = spatial_struct();
-    spatial_resolve(&index, 3, list.data(), &style, 1);
+    spatial_resolve(&index, 3, list.data(), &style, 1, spatial_style_fingerprint(&style, 1));
     EXPECT_EQ(list[0].style_id, 0);
     EXPECT_EQ(list[1].style_id, 1);
     EXPECT_EQ(list[2].style_id, -1);
@@ -218,7 +218,7 @@ TEST_F(spatial_resolving, leaves_every_style_index_as_a_pass_over_the_list_would
     spatial_replaced(&index, 3, list.data(), 1);
     list.insert(list.begin(), level_object_struct{7, 0, 0, -1});
     spatial_inserted(&index, 4, list.data(), 0);
-    spatial_resolve(&index, 4, list.data(), &style, 1);
+    spatial_resolve(&index, 4, list.data(), &style, 1, spatial_style_fingerprint(&style, 1));
     EXPECT_EQ(list[0].style_id, 1);
     EXPECT_EQ(list[2].style_id, 2);
 
@@ -226,7 +226,7 @@ TEST_F(spatial_resolving, leaves_every_style_index_as_a_pass_over_the_list_would
     style_object_struct others[1] = {definition(7, 1, 1)};
     style.object[1] = others;
     style.objects[1] = 1;
-    spatial_resolve(&index, 4, list.data(), &style, 1);
+    spatial_resolve(&index, 4, list.data(), &style, 1, spatial_style_fingerprint(&style, 1));
     EXPECT_EQ(list[0].style_id, 0);
     EXPECT_EQ(list[1].style_id, -1);
     EXPECT_EQ(list[2].style_id, -1);
