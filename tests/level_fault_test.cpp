@@ -88,8 +88,11 @@ TEST_F(failing_disk, a_disk_that_fills_up_during_the_save_keeps_every_old_file) 
         EXPECT_EQ(save_with_file_size_limit(limit, &output), 1) << "limit " << limit;
         std::string expected_path = limit == 10 ? paths[0] : limit == 100 ? paths[1] : paths[2];
         EXPECT_EQ(output.find("src/level.cpp:"), 0u) << output;
-        EXPECT_NE(output.find("\t" + expected_path + "\n"), std::string::npos) << output;
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        // The line naming the file, then the one saying why.
+        EXPECT_NE(output.find("\t" + expected_path + "\ncannot write it: File too large\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
         for (size_t i = 0; i < 3; i++) {
             EXPECT_EQ(read_file(paths[i]), before[i]) << paths[i] << " limit " << limit;
         }

@@ -170,3 +170,22 @@ void expect_reports(const std::string &output,
     }
     EXPECT_EQ(output.substr(at), "") << "unexpected output";
 }
+
+void expect_reasoned_reports(const std::string &output,
+                             const std::vector<reasoned_report> &reports) {
+    std::string reports_only;
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t at = 0;
+    for (const reasoned_report &report : reports) {
+        size_t end = output.find('\n', at);
+        size_t reason_end = end == std::string::npos ? end : output.find('\n', end + 1);
+        ASSERT_NE(reason_end, std::string::npos)
+            << "missing a report and its reason for " << report.path << " in:\n"
+            << output;
+        reports_only += output.substr(at, end + 1 - at);
+        EXPECT_EQ(output.substr(end + 1, reason_end - end - 1), report.reason) << report.path;
+        lines.push_back({report.source, report.path});
+        at = reason_end + 1;
+    }
+    expect_reports(reports_only + output.substr(at), lines);
+}

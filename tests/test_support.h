@@ -47,6 +47,18 @@ std::string source_line(const std::string &source, int number);
 void expect_reports(const std::string &output,
                     const std::vector<std::pair<std::string, std::string>> &lines);
 
+// One report and the line after it that says why.
+struct reasoned_report {
+    std::string source;
+    std::string path;
+    std::string reason;
+};
+
+// The output must be exactly these reports, each as expect_reports takes
+// it and followed by its reason line.
+void expect_reasoned_reports(const std::string &output,
+                             const std::vector<reasoned_report> &reports);
+
 // Standard output of the statements run while capturing.
 void capture_stdout();
 std::string captured_stdout();
