@@ -379,9 +379,14 @@ static commit_recovery recover_journal(const std::string &directory,
             return recovery_left;
         }
         std::vector<Uint8> current;
-        if (got != 0 && binary_load_file(entry.target.c_str(), &current, entry.size) == 0 &&
-            current.size() == entry.size && checksum(current) == entry.crc) {
+        int now = binary_load_file(entry.target.c_str(), &current, entry.size);
+        if (now == 0 && current.size() == entry.size && checksum(current) == entry.crc) {
             continue; // already in place
+        }
+        if (now == binary_load_failed && errno != ENOENT) {
+            // Not knowing is not incomplete: the journal waits for a reading that works.
+            add_problem(problems, entry.target, because("cannot read it"));
+            return recovery_left;
         }
         add_problem(problems, entry.target,
                     "a commit of it cannot be finished, its new contents are incomplete");

@@ -1,0 +1,50 @@
+// The process the fault-injection tests run under strace: it loads a level
+// and saves it with every object moved and one more object in each list, or
+// only loads it. Each step it is run for lies between two marker calls, so
+// that a trace tells its system calls from those of the start-up.
+//   level_save_child save DIRECTORY N    exit 0: saved, 1: the save failed
+//   level_save_child load DIRECTORY N    exit 0: loaded, 1: the load failed
+// Exit 2: wrong use, 3: the level did not load before the save.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "level.h"
+
+// access() of these names marks where the step begins and ends in a trace.
+static void mark(const char *name) {
+    access(name, F_OK);
+}
+
+int main(int argc, char **argv) {
+    if (argc != 4 || chdir(argv[2]) != 0) {
+        return 2;
+    }
+    bool save = strcmp(argv[1], "save") == 0;
+    int n = atoi(argv[3]);
+    level_struct record = {};
+    if (!save) {
+        mark("quorvedit-step-begins");
+        int loaded = level_load(&record, n);
+        fflush(stdout);
+        mark("quorvedit-step-ends");
+        level_free(&record);
+        return loaded == 0 ? 0 : 1;
+    }
+    if (level_load(&record, n) != 0) {
+        return 3;
+    }
+    for (int type = 0; type < 2; type++) {
+        for (int i = 0; i < record.objects[type]; i++) {
+            record.object[type][i].x = static_cast<Sint16>(record.object[type][i].x + 8);
+        }
+        object_insert(&record.objects[type], &record.object[type], 0);
+    }
+    mark("quorvedit-step-begins");
+    int saved = level_save(&record, n);
+    fflush(stdout);
+    mark("quorvedit-step-ends");
+    level_free(&record);
+    return saved == 0 ? 0 : 1;
+}
