@@ -50,6 +50,7 @@ struct commit_entry_struct {
     const std::vector<Uint8> *contents;
     Uint32 size;
     Uint32 crc;
+    int rewrite; // the file open to be rewritten in place, or -1
 };
 
 // What a journal holds: the files of its committed record, if it has one, and
@@ -181,6 +182,7 @@ static bool read_record(binary_reader_struct *reader, const std::string &directo
     entries->clear();
     for (Uint16 i = 0; i < count; i++) {
         commit_entry_struct entry = {};
+        entry.rewrite = -1;
         std::string target, temporary;
         if (!binary_read_u8(reader, &entry.kind) || !read_string(reader, &target) ||
             !read_string(reader, &temporary) || !binary_read_u32(reader, &entry.size) ||
@@ -242,15 +244,19 @@ static bool append_record(const std::string &journal, const std::vector<Uint8> &
     return true;
 }
 
-// Writes bytes over the file at target itself, so that every link to it sees
-// them, and syncs it. On false, *reason says why.
-static bool rewrite_in_place(const std::string &target, const std::vector<Uint8> &bytes,
-                             std::string *reason) {
+// Opens target to be written over in place. On -1, *reason says why.
+static int open_for_rewrite(const std::string &target, std::string *reason) {
     int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         *reason = because("cannot open it to rewrite it");
-        return false;
     }
+    return fd;
+}
+
+// Writes bytes over the file open at fd from its start, so that every link
+// to it sees them, cuts it to their size, syncs and closes it. On false,
+// *reason says why.
+static bool rewrite_in_place(int fd, const std::vector<Uint8> &bytes, std::string *reason) {
     const char *step = nullptr;
     if (!binary_write_all(fd, bytes.data(), bytes.size())) {
         step = "cannot rewrite it";
@@ -399,7 +405,8 @@ static commit_recovery recover_journal(const std::string &directory,
         }
         std::string reason;
         if (entry.kind == kind_in_place) {
-            if (!rewrite_in_place(entry.target, news[i], &reason)) {
+            int fd = open_for_rewrite(entry.target, &reason);
+            if (fd < 0 || !rewrite_in_place(fd, news[i], &reason)) {
                 add_problem(problems, entry.target, reason);
                 return recovery_left;
             }
@@ -521,6 +528,7 @@ static bool plan_entry(const std::string &directory, const commit_file_struct &f
                        commit_entry_struct *entry, commit_failure_struct *failure) {
     entry->path = file.path;
     entry->contents = file.contents;
+    entry->rewrite = -1;
     entry->size = static_cast<Uint32>(file.contents->size());
     entry->crc = checksum(*file.contents);
     bool linked = false;
@@ -597,7 +605,25 @@ static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *f
         unlink(entry->temporary.c_str());
         return false;
     }
+    // Opened now, so that a file that cannot be opened refuses the save
+    // before its commit is recorded.
+    std::string reason;
+    if (entry->kind == kind_in_place &&
+        (entry->rewrite = open_for_rewrite(entry->target, &reason)) < 0) {
+        fail(failure, entry->path, reason);
+        unlink(entry->temporary.c_str());
+        return false;
+    }
     return true;
+}
+
+static void close_rewrites(std::vector<commit_entry_struct> *entries) {
+    for (commit_entry_struct &entry : *entries) {
+        if (entry.rewrite >= 0) {
+            close(entry.rewrite);
+            entry.rewrite = -1;
+        }
+    }
 }
 
 // The first replacement of a file keeps its old bytes as PATH.bak, so the
@@ -754,17 +780,23 @@ int commit_files(const std::string &directory, const std::vector<commit_file_str
     // From here the journal holds the commit: a failure finishes it rather than undoing it.
     for (commit_entry_struct &entry : entries) {
         std::string reason;
+        bool done = true;
         if (entry.kind == kind_in_place) {
-            if (!rewrite_in_place(entry.target, *entry.contents, &reason)) {
+            int fd = entry.rewrite;
+            entry.rewrite = -1;
+            if (!rewrite_in_place(fd, *entry.contents, &reason)) {
                 fail(failure, entry.path, reason);
-                return finish_recorded(directory, failure);
-            }
-            if (unlink(entry.temporary.c_str()) != 0) {
+                done = false;
+            } else if (unlink(entry.temporary.c_str()) != 0) {
                 fail(failure, entry.path, because("cannot remove the copy of its new contents"));
-                return finish_recorded(directory, failure);
+                done = false;
             }
         } else if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
             fail(failure, entry.path, because("cannot replace it"));
+            done = false;
+        }
+        if (!done) {
+            close_rewrites(&entries);
             return finish_recorded(directory, failure);
         }
     }
