@@ -218,6 +218,22 @@ static commit_journal_struct parse_journal(const std::vector<Uint8> &bytes,
     return journal;
 }
 
+// Closes the file written at fd. step names the step that failed before
+// (errno telling why), or is null; then, or when the close fails, *reason
+// says why and the result is false.
+static bool close_written(int fd, const char *step, std::string *reason) {
+    if (step != nullptr) {
+        *reason = because(step);
+        close(fd);
+        return false;
+    }
+    if (close(fd) != 0) {
+        *reason = because("cannot close it");
+        return false;
+    }
+    return true;
+}
+
 // Appends record to the journal and syncs it.
 static bool append_record(const std::string &journal, const std::vector<Uint8> &record,
                           commit_failure_struct *failure) {
@@ -232,13 +248,9 @@ static bool append_record(const std::string &journal, const std::vector<Uint8> &
     } else if (fsync(fd) != 0) {
         step = "cannot sync it";
     }
-    if (step != nullptr) {
-        fail(failure, journal, because(step));
-        close(fd);
-        return false;
-    }
-    if (close(fd) != 0) {
-        fail(failure, journal, because("cannot close it"));
+    std::string reason;
+    if (!close_written(fd, step, &reason)) {
+        fail(failure, journal, reason);
         return false;
     }
     return true;
@@ -265,16 +277,7 @@ static bool rewrite_in_place(int fd, const std::vector<Uint8> &bytes, std::strin
     } else if (fsync(fd) != 0) {
         step = "cannot sync it";
     }
-    if (step != nullptr) {
-        *reason = because(step);
-        close(fd);
-        return false;
-    }
-    if (close(fd) != 0) {
-        *reason = because("cannot close it");
-        return false;
-    }
-    return true;
+    return close_written(fd, step, reason);
 }
 
 // Syncs every directory of entries and directory itself. On false, *failure
@@ -594,20 +597,14 @@ static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *f
     if (step == nullptr && fsync(fd) != 0) {
         step = "cannot sync it";
     }
-    if (step != nullptr) {
-        fail(failure, entry->path, because(step));
-        close(fd);
-        unlink(entry->temporary.c_str());
-        return false;
-    }
-    if (close(fd) != 0) {
-        fail(failure, entry->path, because("cannot close it"));
+    std::string reason;
+    if (!close_written(fd, step, &reason)) {
+        fail(failure, entry->path, reason);
         unlink(entry->temporary.c_str());
         return false;
     }
     // Opened now, so that a file that cannot be opened refuses the save
     // before its commit is recorded.
-    std::string reason;
     if (entry->kind == kind_in_place &&
         (entry->rewrite = open_for_rewrite(entry->target, &reason)) < 0) {
         fail(failure, entry->path, reason);
@@ -673,14 +670,9 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
     } else if (fsync(fd) != 0) {
         step = "cannot sync it";
     }
-    if (step != nullptr) {
-        fail(failure, backup, because(step));
-        close(fd);
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (close(fd) != 0) {
-        fail(failure, backup, because("cannot close it"));
+    std::string reason;
+    if (!close_written(fd, step, &reason)) {
+        fail(failure, backup, reason);
         unlink(temporary.c_str());
         return false;
     }

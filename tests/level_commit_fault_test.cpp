@@ -30,16 +30,6 @@ int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
     return remove(path);
 }
 
-bytes objects_of(int count, Uint16 id) {
-    bytes out;
-    for (int i = 0; i < count; i++) {
-        put_u16(&out, id);
-        put_u16(&out, static_cast<unsigned>(i * 8));
-        put_u16(&out, 2);
-    }
-    return out;
-}
-
 // Runs argv with its output thrown away; returns its wait status. A child
 // under strace cannot run the leak checker, which needs ptrace itself.
 int run_quietly(const std::vector<std::string> &argv) {
@@ -118,8 +108,8 @@ class faulty_save : public scratch_test {
         bytes header(30, 0);
         header[6] = 3;
         header[8] = 5;
-        write_file("run/LEVELS/TEMP003.OBS", objects_of(20, 77));
-        write_file("run/LEVELS/PERM005.OBS", objects_of(30, 10008));
+        write_file("run/LEVELS/TEMP003.OBS", level_objects_row(20, 77));
+        write_file("run/LEVELS/PERM005.OBS", level_objects_row(30, 10008));
         if (links) {
             ASSERT_EQ(mkdir("run/elsewhere", 0777), 0);
             write_file("run/elsewhere/LEVEL004.DAT", header);

@@ -13,16 +13,6 @@ namespace {
 
 const char *const paths[] = {"LEVELS/LEVEL004.DAT", "LEVELS/TEMP003.OBS", "LEVELS/PERM005.OBS"};
 
-bytes objects_of(int count, Uint16 id) {
-    bytes out;
-    for (int i = 0; i < count; i++) {
-        put_u16(&out, id);
-        put_u16(&out, static_cast<unsigned>(i * 8));
-        put_u16(&out, 2);
-    }
-    return out;
-}
-
 // The edit level_save_child makes before it saves: every object 8 pixels
 // right, and a copy of the first object of each list.
 void edit(level_struct *record) {
@@ -66,45 +56,20 @@ class save_metadata : public scratch_test {
         header[6] = 3;
         header[8] = 5;
         write_file(paths[0], header);
-        write_file(paths[1], objects_of(4, 77));
-        write_file(paths[2], objects_of(3, 10008));
+        write_file(paths[1], level_objects_row(4, 77));
+        write_file(paths[2], level_objects_row(3, 10008));
     }
     // Runs the save of level_save_child as nobody (as this user when it is
     // not root); returns its exit code, and its output in *output.
     int save_as_nobody(std::string *output) {
-        int channel[2];
-        if (pipe(channel) != 0) {
-            return -1;
+        std::vector<std::string> save = {LEVEL_SAVE_CHILD, "save", ".", "4"};
+        if (getuid() == 0) {
+            save.insert(save.begin(),
+                        {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
         }
-        fflush(stdout);
-        pid_t child = fork();
-        if (child == 0) {
-            dup2(channel[1], 1);
-            close(channel[0]);
-            const char *save[] = {LEVEL_SAVE_CHILD, "save", ".", "4", nullptr};
-            const char *as_nobody[] = {"setpriv",
-                                       "--reuid=nobody",
-                                       "--regid=nogroup",
-                                       "--clear-groups",
-                                       LEVEL_SAVE_CHILD,
-                                       "save",
-                                       ".",
-                                       "4",
-                                       nullptr};
-            const char **argv = getuid() == 0 ? as_nobody : save;
-            execvp(argv[0], const_cast<char **>(argv));
-            _exit(127);
-        }
-        close(channel[1]);
-        char chunk[256];
-        ssize_t got;
-        while ((got = read(channel[0], chunk, sizeof chunk)) > 0) {
-            output->append(chunk, static_cast<size_t>(got));
-        }
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        int channel = -1;
+        int child = start_child(save, &channel);
+        return child < 0 ? -1 : finish_child(child, channel, output);
     }
 };
 
@@ -193,7 +158,7 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
         level_encode(&record, new_files);
         if (c.how == changed_after_load) {
             // Another editor's save: a new file put in place of the old one.
-            write_file("LEVELS/other", objects_of(9, 5));
+            write_file("LEVELS/other", level_objects_row(9, 5));
             ASSERT_EQ(rename("LEVELS/other", file), 0);
             old_files[1] = read_file(file);
         }
