@@ -30,37 +30,17 @@ int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
     return remove(path);
 }
 
-// Runs argv with its output thrown away; returns its wait status. A child
-// under strace cannot run the leak checker, which needs ptrace itself.
+// Runs argv with its output thrown away; returns its exit code, -1 when a
+// signal ended it.
 int run_quietly(const std::vector<std::string> &argv) {
-    fflush(stdout);
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        const char *options = getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS",
-               (std::string(options != nullptr ? options : "") + ":detect_leaks=0").c_str(), 1);
-        std::vector<char *> args;
-        for (const std::string &arg : argv) {
-            args.push_back(const_cast<char *>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
-
-int exit_code(int status) {
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int channel = -1;
+    int child = start_child(argv, &channel);
+    std::string output;
+    return child < 0 ? -2 : finish_child(child, channel, &output);
 }
 
 bool have_strace() {
-    return exit_code(run_quietly({"strace", "-V"})) == 0;
+    return (run_quietly({"strace", "-V"})) == 0;
 }
 
 // The calls a step made between the child's two markers, in order.
@@ -98,6 +78,18 @@ enum outcome { all_old, all_new, any_whole };
 
 class faulty_save : public scratch_test {
   protected:
+    // A child under strace cannot run the leak checker, which needs ptrace itself.
+    void SetUp() override {
+        scratch_test::SetUp();
+        const char *options = getenv("ASAN_OPTIONS");
+        previous_options = options != nullptr ? options : "";
+        setenv("ASAN_OPTIONS", (previous_options + ":detect_leaks=0").c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("ASAN_OPTIONS", previous_options.c_str(), 1);
+        scratch_test::TearDown();
+    }
+    std::string previous_options;
     // Writes the data directory run/ afresh: level 4 with temp 3 and perm 5.
     // With links, its level file is a symbolic link into run/elsewhere/ and
     // its perm file has a second hard link there.
@@ -128,9 +120,10 @@ class faulty_save : public scratch_test {
         for (const char *path : level_files) {
             old_files.push_back(read_file(path));
         }
-        int status = run_quietly(
-            {"strace", "-f", "-qq", "-o", "trace.txt", LEVEL_SAVE_CHILD, "save", "run", "4"});
-        ASSERT_EQ(exit_code(status), 0) << "a save without faults";
+        ASSERT_EQ(run_quietly({"strace", "-f", "-qq", "-o", "trace.txt", LEVEL_SAVE_CHILD, "save",
+                               "run", "4"}),
+                  0)
+            << "a save without faults";
         save_calls = calls_of_step("trace.txt");
         ASSERT_FALSE(save_calls.empty());
         new_files.clear();
@@ -190,11 +183,10 @@ class faulty_save : public scratch_test {
     std::string try_fault(const traced_call &call, const std::string &fault,
                           const std::string &step, outcome expected, bool links) {
         std::string inject = call.name + ":" + fault + ":when=" + std::to_string(call.number);
-        int status =
+        int code =
             run_quietly({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call.name, "-e",
                          "inject=" + inject, LEVEL_SAVE_CHILD, step, "run", "4"});
         std::string where = inject + " in " + step + " at " + call.line + ":";
-        int code = exit_code(status);
         if (code != -1 && code != 0 && code != 1) {
             return where + " the child exited with " + std::to_string(code);
         }
@@ -206,7 +198,7 @@ class faulty_save : public scratch_test {
         if (step == "save" && code == 1 && right_after != all_old) {
             return where + " the save returned -1 after changing a file";
         }
-        if (exit_code(run_quietly({LEVEL_SAVE_CHILD, "load", "run", "4"})) != 0) {
+        if ((run_quietly({LEVEL_SAVE_CHILD, "load", "run", "4"})) != 0) {
             return where + " the next load failed";
         }
         outcome after = files_now();
@@ -303,8 +295,8 @@ TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_on
         };
         interrupt();
         ASSERT_NE(list_directory("run/LEVELS").size(), 3u) << kill << " left nothing to recover";
-        ASSERT_EQ(exit_code(run_quietly({"strace", "-f", "-qq", "-o", "trace.txt", LEVEL_SAVE_CHILD,
-                                         "load", "run", "4"})),
+        ASSERT_EQ((run_quietly({"strace", "-f", "-qq", "-o", "trace.txt", LEVEL_SAVE_CHILD, "load",
+                                "run", "4"})),
                   0);
         EXPECT_EQ(files_now(), c.expected) << kill;
         std::vector<traced_call> recovery = calls_of_step("trace.txt");
