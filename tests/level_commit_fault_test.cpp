@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ftw.h>
 #include <map>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@
 namespace {
 
 // One system call of a traced step: its name, which call of that name it is
-// since the process started (what strace's when= counts), and its trace line.
+// since strace attached (what its when= counts), and its trace line.
 struct traced_call {
     std::string name;
     int number;
@@ -39,8 +40,66 @@ int run_quietly(const std::vector<std::string> &argv) {
     return child < 0 ? -2 : finish_child(child, channel, &output);
 }
 
+// Whether a tracer holds process pid.
+bool traced(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 10, "TracerPid:") == 0) {
+            return std::stoi(line.substr(10)) != 0;
+        }
+    }
+    return false;
+}
+
+// Runs level_save_child's step on run/ under strace with options. strace
+// attaches when the child has stopped itself just before the step, so it
+// counts the step's calls from there, whatever the start-up made. Returns
+// the child's exit code, -1 when a signal ended it.
+int run_traced(const std::string &step, const std::vector<std::string> &options) {
+    int channel = -1;
+    int child = start_child({LEVEL_SAVE_CHILD, step, "run", "4", "stop"}, &channel);
+    if (child < 0) {
+        return -2;
+    }
+    int status = 0;
+    if (waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
+        // It ended before the step (the load before a save failed, say).
+        close(channel);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> strace = {"strace", "-f", "-qq"};
+    strace.insert(strace.end(), options.begin(), options.end());
+    strace.insert(strace.end(), {"-p", std::to_string(child)});
+    int tracer_channel = -1;
+    int tracer = start_child(strace, &tracer_channel);
+    // Continued only once strace holds it, so no call of the step goes untraced.
+    for (int waited = 0; !traced(child) && waited < 10000; waited++) {
+        usleep(1000);
+    }
+    kill(child, SIGCONT);
+    std::string output;
+    int code = finish_child(child, channel, &output);
+    if (tracer > 0) {
+        finish_child(tracer, tracer_channel, &output);
+    }
+    return code;
+}
+
 bool have_strace() {
-    return (run_quietly({"strace", "-V"})) == 0;
+    return run_quietly({"strace", "-V"}) == 0;
+}
+
+// The calls of the memory allocator. A failure of one ends the process (the
+// sanitizers' allocator stops it with a report), as the kill points do; the
+// plain build's save makes none of them.
+bool allocates(const std::string &name) {
+    for (const char *call : {"mmap", "munmap", "mremap", "mprotect", "madvise", "brk"}) {
+        if (name == call) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The calls a step made between the child's two markers, in order.
@@ -66,7 +125,7 @@ std::vector<traced_call> calls_of_step(const std::string &trace) {
             inside = true;
         } else if (line.find("quorvedit-step-ends") != std::string::npos) {
             break;
-        } else if (inside) {
+        } else if (inside && !allocates(name)) {
             calls.push_back({name, number, line});
         }
     }
@@ -120,10 +179,7 @@ class faulty_save : public scratch_test {
         for (const char *path : level_files) {
             old_files.push_back(read_file(path));
         }
-        ASSERT_EQ(run_quietly({"strace", "-f", "-qq", "-o", "trace.txt", LEVEL_SAVE_CHILD, "save",
-                               "run", "4"}),
-                  0)
-            << "a save without faults";
+        ASSERT_EQ(run_traced("save", {"-o", "trace.txt"}), 0) << "a save without faults";
         save_calls = calls_of_step("trace.txt");
         ASSERT_FALSE(save_calls.empty());
         new_files.clear();
@@ -183,9 +239,8 @@ class faulty_save : public scratch_test {
     std::string try_fault(const traced_call &call, const std::string &fault,
                           const std::string &step, outcome expected, bool links) {
         std::string inject = call.name + ":" + fault + ":when=" + std::to_string(call.number);
-        int code =
-            run_quietly({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call.name, "-e",
-                         "inject=" + inject, LEVEL_SAVE_CHILD, step, "run", "4"});
+        int code = run_traced(
+            step, {"-o", "/dev/null", "-e", "trace=" + call.name, "-e", "inject=" + inject});
         std::string where = inject + " in " + step + " at " + call.line + ":";
         if (code != -1 && code != 0 && code != 1) {
             return where + " the child exited with " + std::to_string(code);
@@ -198,7 +253,7 @@ class faulty_save : public scratch_test {
         if (step == "save" && code == 1 && right_after != all_old) {
             return where + " the save returned -1 after changing a file";
         }
-        if ((run_quietly({LEVEL_SAVE_CHILD, "load", "run", "4"})) != 0) {
+        if (run_quietly({LEVEL_SAVE_CHILD, "load", "run", "4"}) != 0) {
             return where + " the next load failed";
         }
         outcome after = files_now();
@@ -290,14 +345,12 @@ TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_on
         std::string kill = kill_at->name + ":signal=KILL:when=" + std::to_string(kill_at->number);
         auto interrupt = [&]() {
             write_data(c.links);
-            run_quietly({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + kill_at->name,
-                         "-e", "inject=" + kill, LEVEL_SAVE_CHILD, "save", "run", "4"});
+            run_traced("save",
+                       {"-o", "/dev/null", "-e", "trace=" + kill_at->name, "-e", "inject=" + kill});
         };
         interrupt();
         ASSERT_NE(list_directory("run/LEVELS").size(), 3u) << kill << " left nothing to recover";
-        ASSERT_EQ((run_quietly({"strace", "-f", "-qq", "-o", "trace.txt", LEVEL_SAVE_CHILD, "load",
-                                "run", "4"})),
-                  0);
+        ASSERT_EQ(run_traced("load", {"-o", "trace.txt"}), 0);
         EXPECT_EQ(files_now(), c.expected) << kill;
         std::vector<traced_call> recovery = calls_of_step("trace.txt");
         for (const traced_call &call : recovery) {
