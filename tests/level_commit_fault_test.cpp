@@ -343,13 +343,18 @@ TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_on
         }
         ASSERT_NE(kill_at, nullptr) << c.call;
         std::string kill = kill_at->name + ":signal=KILL:when=" + std::to_string(kill_at->number);
+        write_data(c.links);
+        run_traced("save",
+                   {"-o", "/dev/null", "-e", "trace=" + kill_at->name, "-e", "inject=" + kill});
+        ASSERT_NE(list_directory("run/LEVELS").size(), 3u) << kill << " left nothing to recover";
+        // What the killed save left, links and names as they are, for every point to start from.
+        nftw("interrupted", remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+        ASSERT_EQ(run_quietly({"cp", "-a", "run", "interrupted"}), 0);
         auto interrupt = [&]() {
-            write_data(c.links);
-            run_traced("save",
-                       {"-o", "/dev/null", "-e", "trace=" + kill_at->name, "-e", "inject=" + kill});
+            nftw("run", remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+            ASSERT_EQ(run_quietly({"cp", "-a", "interrupted", "run"}), 0);
         };
         interrupt();
-        ASSERT_NE(list_directory("run/LEVELS").size(), 3u) << kill << " left nothing to recover";
         ASSERT_EQ(run_traced("load", {"-o", "trace.txt"}), 0);
         EXPECT_EQ(files_now(), c.expected) << kill;
         std::vector<traced_call> recovery = calls_of_step("trace.txt");
