@@ -720,7 +720,14 @@ void editor_frame(void) {
     editor_scroll();
     editor_compose();
     if (display_surface != nullptr) {
+        // A surface must be unlocked to be shown: SDL 1.2 on top of SDL2
+        // shows nothing of a surface flipped while locked.
+        bool was_locked = editor.surface_locked;
+        unlock_display_surface();
         SDL_Flip(display_surface);
+        if (was_locked) {
+            lock_display_surface();
+        }
     }
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
