@@ -12,6 +12,7 @@
 #include "level.h"
 #include "style.h"
 #include "tribe.h"
+#include "video_driver.h"
 
 const char *const quorvedit_version = "1.0";
 
@@ -175,6 +176,19 @@ int video_init(int w, int h, int fullscreen) {
         palette_buffer_filled = true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == -1) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
+    }
+    char driver[32];
+    if (!was_init && SDL_VideoDriverName(driver, sizeof driver) != nullptr &&
+        !video_driver_shows_window(driver, getenv("SDL_VIDEODRIVER"))) {
+        // Without a display the library falls back to a driver that draws
+        // into the terminal or nowhere. A text-mode driver gives the terminal
+        // back when stopped, before the lines are printed, so they stay on it.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("the %s video driver opens no window (SDL_VIDEODRIVER=%s chooses it all "
+                     "the same)",
+                     driver, driver);
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
@@ -751,6 +765,9 @@ int quorvedit_main(int argc, char **argv) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
     if (video_init(surface_width, surface_height, 0) != 0) {
+        // The display library's own reason: no display, a driver that refuses...
+        const char *reason = SDL_GetError();
+        printf("%s\n", reason[0] != '\0' ? reason : "the display library gives no reason");
         // Nothing is loaded yet, so there is nothing else to release.
         SDL_Quit();
         return 1;
