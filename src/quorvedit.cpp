@@ -10,11 +10,12 @@
 
 #include "blit.h"
 #include "level.h"
+#include "quorvedit_version.h"
 #include "style.h"
 #include "tribe.h"
 #include "video_driver.h"
 
-const char *const quorvedit_version = "1.0";
+const char *const quorvedit_version = QUORVEDIT_VERSION;
 
 SDL_Surface *display_surface = nullptr;
 int surface_width = 640;
@@ -756,7 +757,7 @@ int quorvedit_main(int argc, char **argv) {
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "--version") == 0) {
-        printf("quorvedit %s\n", quorvedit_version);
+        printf("quorvedit %s\n%s", quorvedit_version, QUORVEDIT_LICENSE_TEXT);
         return 0;
     }
     editor_reset();

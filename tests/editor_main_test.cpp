@@ -2,6 +2,7 @@
 // command line, the order of start-up, a run driven by queued events, and
 // shut-down.
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -69,7 +70,17 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << option;
         EXPECT_EQ(display_surface, nullptr);
         if (std::string(option) == "--version") {
-            EXPECT_EQ(out, std::string("quorvedit ") + quorvedit_version + "\n");
+            // The version, then the copyright line of LICENSE and the license's name.
+            std::vector<std::string> version = lines(out);
+            ASSERT_EQ(version.size(), 4u) << out;
+            EXPECT_EQ(version[0], std::string("quorvedit ") + quorvedit_version);
+            std::ifstream license(QUORVEDIT_SOURCE_DIR "/LICENSE");
+            std::string line;
+            while (std::getline(license, line) && line.rfind("Copyright ", 0) != 0) {
+            }
+            EXPECT_EQ(version[1], line);
+            EXPECT_EQ(version[1], "Copyright (c) 2026 the quorvedit developers");
+            EXPECT_EQ(version[2].rfind("MIT License", 0), 0u) << version[2];
         } else {
             EXPECT_NE(out.find("usage: quorvedit [LEVEL]"), std::string::npos);
             for (const char *key : {"Escape", "Alt+Return", "Insert", "Delete", "Page Up",

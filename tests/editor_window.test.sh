@@ -96,7 +96,7 @@ editor_pid=""
 [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 
 banner=$(head -n 1 "$work/editor.out")
-[ "$banner" = "quorvedit 1.0, level editor" ] || fail "unexpected banner: $banner"
+[ "$banner" = "$("$editor" --version | head -n 1), level editor" ] || fail "unexpected banner: $banner"
 [ "$(wc -l <"$work/editor.out")" -eq 1 ] || fail "the editor reported more than its banner"
 
 "$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||
