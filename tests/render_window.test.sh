@@ -29,9 +29,7 @@ LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPT
 export LSAN_OPTIONS
 
 for level in 0 1 2; do
-    (cd "$work/data" && exec "$editor" "$level") >"$work/editor.out" 2>"$work/editor.err" &
-    editor_pid=$!
-    await xdotool search --onlyvisible --class quorvedit || fail "level $level: no editor window appeared"
+    start_editor "$work/data" "$level"
     window=$(xdotool search --onlyvisible --class quorvedit | head -n 1)
     # The render draws the pointer at the window's (0, 0), where the editor
     # starts it. The library on SDL2 reports the pointer at the window's
