@@ -149,6 +149,17 @@ void level_text_export(const std::vector<Uint8> files[3], std::string *json_text
 
 // ---- import ----
 
+// Appends c, or \xNN for a control character, so that a problem stays one line.
+static void append_printable(std::string *out, unsigned char c) {
+    if (c < 0x20 || c == 0x7f) {
+        char escaped[8];
+        snprintf(escaped, sizeof escaped, "\\x%02x", c);
+        *out += escaped;
+    } else {
+        *out += static_cast<char>(c);
+    }
+}
+
 // A JSON pointer token (~ and / escaped), shortened and with control
 // characters shown as \xNN so that a problem stays one readable line.
 static std::string pointer_token(const std::string &key) {
@@ -164,12 +175,8 @@ static std::string pointer_token(const std::string &key) {
             token += "~0";
         } else if (c == '/') {
             token += "~1";
-        } else if (c < 0x20 || c == 0x7f) {
-            char escaped[8];
-            snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            token += escaped;
         } else {
-            token += static_cast<char>(c);
+            append_printable(&token, c);
         }
     }
     return "/" + token;
@@ -315,6 +322,24 @@ static int open_list(const std::vector<json_frame_struct> &frames) {
     return -1;
 }
 
+// The library's message without its "[json.exception.name.101] " prefix and
+// no longer than a line, with control characters shown as \xNN.
+static std::string library_message(const json::exception &error) {
+    const size_t longest = 200;
+    std::string what = error.what();
+    size_t start = what.find("] ");
+    what = start == std::string::npos ? what : what.substr(start + 2);
+    std::string message;
+    for (size_t i = 0; i < what.size(); i++) {
+        if (i == longest) {
+            message += "...";
+            break;
+        }
+        append_printable(&message, static_cast<unsigned char>(what[i]));
+    }
+    return message;
+}
+
 // Parses the document. Duplicate names, nesting deeper than the form has and
 // object lists are handled while parsing: each list element is checked and
 // taken out as soon as it is complete, so a list of a million objects never
@@ -383,9 +408,11 @@ static json parse_document(const char *text, size_t size,
         return json::parse(text, text + size, callback);
     } catch (const json::parse_error &error) {
         // "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
-        std::string what = error.what();
-        size_t start = what.find("] ");
-        throw std::runtime_error(start == std::string::npos ? what : what.substr(start + 2));
+        throw std::runtime_error(library_message(error));
+    } catch (const json::exception &error) {
+        // A number too large for any type ("number overflow parsing '1e999'")
+        // carries no position; the value being read is the place.
+        throw problem_at(frames_pointer(frames), library_message(error));
     }
 }
 

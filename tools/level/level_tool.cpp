@@ -2,6 +2,7 @@
 // files and the documents, and where each command's result goes.
 #include "level_tool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
