@@ -87,8 +87,8 @@ static void set_case_counters(benchmark::State &state, const compose_case_struct
 // frame, panels and preview.
 static void compose_frame(void) {
     editor.redraw = true;
-    editor_draw_level_view();
-    editor_draw_overlays();
+    frame_state_struct frame = {0};
+    editor_compose(&frame);
 }
 
 static void bm_compose(benchmark::State &state, bench_layout layout, int count) {
@@ -133,8 +133,9 @@ static void bm_fill_rect(benchmark::State &state) {
 static void bm_overlays(benchmark::State &state) {
     compose_case(bench_covered, 1000);
     compose_frame();
+    frame_state_struct frame = {0};
     for (auto _ : state) {
-        editor_draw_overlays();
+        editor_compose(&frame);
         benchmark::ClobberMemory();
     }
     size_t panels = static_cast<size_t>(editor.level_panel.w) * editor.level_panel.h +

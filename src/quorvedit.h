@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <ctime>
+#include <string>
+
 #include "graphics.h"
 
 // The program's name and version, printed by the banner and by --version.
@@ -15,10 +18,16 @@ extern SDL_Surface *display_surface;
 extern int surface_width;
 extern int surface_height;
 
+// What the window shows and takes input for. Each mode has its own input and
+// drawing; the level view is the editor as it starts.
+const int editor_mode_level = 0;
+
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
+    int mode;
     // The three panels along the bottom edge; their y (and the preview's w
-    // and h) are set by each frame's composition, and clicks test them.
+    // and h) are placed once per frame before drawing, and the next frame's
+    // clicks test them.
     SDL_Rect level_panel;
     SDL_Rect object_panel;
     SDL_Rect preview_panel;
@@ -44,11 +53,6 @@ struct editor_struct {
     int mouse_snap_x;
     int mouse_snap_y;
     bool fullscreen;
-    // The preview's animation frame of the current frame.
-    int frame;
-    // Style index of the selected object, taken when the preview is drawn.
-    int internal_id;
-    char temp_text[256];
 
     int level_number;
     // Whether level_load succeeded; a level that did not load is never saved.
@@ -57,17 +61,48 @@ struct editor_struct {
     // null reads as no key held.
     const Uint8 *key_state;
     bool quit;
-    // 2 while a Shift key is held, else 1; sampled once per frame.
+    // 2 while a Shift key is held, else 1; and whether a Ctrl key is held;
+    // both sampled once per frame.
     int delta_multipier;
+    bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
+
+    // The history's state that the level's files hold; a state no history
+    // reaches while they hold something else (a level opened from its
+    // recovery copy).
+    unsigned long saved_state;
+    // The latest save of this run (title_save_none, _done, _failed) and the
+    // time of the latest successful one.
+    int last_save;
+    time_t saved_time;
+    // The recovery copy: its folder ("" when there is no state directory);
+    // whether a copy of an earlier run, newer than the files, waits there;
+    // whether the level was opened from it; whether this run's edits are in
+    // it (this run wrote it or opened it), the history's state it holds, and
+    // the clock when it was written.
+    std::string recovery_folder;
+    bool recovery_waiting;
+    bool recovered;
+    bool recovery_owned;
+    unsigned long recovery_state;
+    Uint32 recovery_ticks;
+    // The window title last given to the display library.
+    std::string title;
 };
 
 extern editor_struct editor;
 
+// What one frame reads once, at its start, and hands to whatever needs it.
+struct frame_state_struct {
+    // SDL_GetTicks at the start of the frame: the preview's animation clock.
+    Uint32 ticks;
+};
+
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
-// level_number 0, level_loaded false, key_state null, delta_multipier 1.
+// level_number 0, level_loaded false, key_state null, delta_multipier 1,
+// nothing saved yet, no recovery folder.
 void editor_reset(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
@@ -94,8 +129,8 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
 // (x, y) and whose id (unsigned) is at least id_min; -1 when there is none.
 int get_object_by_position(int x, int y, int type, int id_min);
 
-// Hands one event to its handler; a quit request sets editor.quit, every
-// event type without a handler is ignored.
+// Hands one event to the current mode's handler; a quit request sets
+// editor.quit in every mode, every event type without a handler is ignored.
 void editor_handle_event(const SDL_Event *ev);
 
 // The keyboard commands; every key-down sets editor.redraw.
@@ -114,7 +149,8 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 // pointer on a screen edge, clamped to the level; a dragged object travels along.
 void editor_scroll(void);
 
-// Sets editor.delta_multipier from the keyboard's modifier state.
+// Sets editor.delta_multipier and editor.control_held from the keyboard's
+// modifier state.
 void editor_sample_modifiers(void);
 
 // When editor.redraw is set: fills display_surface with entry 0, draws the
@@ -123,16 +159,41 @@ void editor_sample_modifiers(void);
 // display_surface of any size; does nothing without one.
 void editor_draw_level_view(void);
 
+// Places the panels for this frame: the level and object panels on the
+// bottom edge, the preview panel around the selected object's style object
+// (on the bottom edge or, when shorter or shoved, on the other panels' top
+// line), or of size 0 when nothing with a definition is selected.
+void editor_place_panels(void);
+
+// The frame of a style object of frames frames (more than one) that the
+// preview shows over frame 0 at ticks: 1 to frames - 1 in turn, 100 ms each.
+int editor_preview_frame(int frames, Uint32 ticks);
+
 // Draws the dashed selection frame, the level panel, the object panel and
-// the animated preview panel over display_surface, and places the panels.
-void editor_draw_overlays(void);
+// the animated preview panel over display_surface, where the panels were placed.
+void editor_draw_overlays(const frame_state_struct *frame);
 
-// One frame's picture: the level view when redraw is set, then the overlays.
-void editor_compose(void);
+// One frame's picture: places the panels, draws the level view when redraw
+// is set, then the overlays.
+void editor_compose(const frame_state_struct *frame);
 
-// One pass of the frame loop: modifiers, all pending events, scrolling,
-// composition, flip, and a sleep until 40 ms after the pass began.
+// One pass of the frame loop: the frame's clock and modifiers, all pending
+// events (a SIGINT, SIGTERM or SIGHUP counts as a quit request), scrolling,
+// the recovery copy when due, the window title, composition, flip, and a
+// sleep until 40 ms after the pass began.
 void editor_frame(void);
+
+// Whether the object lists differ from what the level's files hold: edits
+// since the last save (or since loading) that were not undone.
+bool editor_unsaved(void);
+
+// The window title for the editor's state.
+std::string editor_title(void);
+
+// While edits are unsaved, writes the recovery copy when the one written
+// last (or the start) is recovery_interval_ms old and older than the edits.
+const Uint32 recovery_interval_ms = 30000;
+void editor_keep_recovery_copy(const frame_state_struct *frame);
 
 // Draws text in one line from (x, y) with the glyphs of font, 8 pixels per
 // character; a character without a glyph leaves its cell untouched.

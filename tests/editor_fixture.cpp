@@ -37,6 +37,12 @@ void editor_test::TearDown() {
     scratch_test::TearDown();
 }
 
+void editor_test::compose(Uint32 ticks) {
+    frame_state_struct frame;
+    frame.ticks = ticks;
+    editor_compose(&frame);
+}
+
 void editor_test::set_definitions(int type,
                                   const std::vector<test_definition> &wanted_definitions) {
     definitions[type].clear();

@@ -184,4 +184,59 @@ TEST_F(editor_main, a_level_that_did_not_load_is_not_saved) {
     EXPECT_FALSE(file_exists("LEVELS/TEMP003.OBS"));
 }
 
+TEST_F(editor_main, quitting_keeps_unsaved_edits_for_recover_to_open) {
+    write_file("LEVELS/LEVEL005.DAT", level_header(1, 2, 1));
+    write_file("LEVELS/TEMP001.OBS", level_objects_bytes({{300, 40, 50, -1}}));
+    const bytes perm = level_objects_bytes({{10008, 8, 2, -1}, {7, 16, 4, -1}});
+    write_file("LEVELS/PERM002.OBS", perm);
+    const bytes edited = level_objects_bytes({{10008, 8, 2, -1}, {7, 24, 4, -1}});
+    std::string folder = state_directory + "/quorvedit/recovery/" +
+                         std::regex_replace(directory, std::regex("/"), "%2F") + "/level005";
+
+    queue_keys({{SDLK_END, KMOD_NONE},
+                {SDLK_PAGEUP, KMOD_NONE},
+                {SDLK_RIGHT, KMOD_NONE},
+                {SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"5"}), 0);
+    std::vector<std::string> out = lines(captured_stdout());
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(),
+              "unsaved edits of level 5 kept in " + folder + " (quorvedit 5 --recover opens them)");
+    EXPECT_EQ(read_file("LEVELS/PERM002.OBS"), perm) << "quitting never saves";
+    EXPECT_EQ(read_file(folder + "/LEVELS/PERM002.OBS"), edited);
+    EXPECT_EQ(read_file(folder + "/LEVELS/LEVEL005.DAT"), level_header(1, 2, 1));
+
+    // Opened again without --recover: the copy is named and left alone.
+    queue_keys({{SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"5"}), 0);
+    std::string again = captured_stdout();
+    EXPECT_NE(again.find("LEVELS/LEVEL005.DAT has a newer recovery copy in " + folder +
+                         " (quorvedit 5 --recover opens it)\n"),
+              std::string::npos)
+        << again;
+    EXPECT_EQ(read_file(folder + "/LEVELS/PERM002.OBS"), edited);
+
+    // --recover opens the copy; saving writes the level's files and removes it.
+    queue_keys({{SDLK_s, KMOD_LCTRL}, {SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"--recover", "5"}), 0);
+    std::string recovered = captured_stdout();
+    EXPECT_NE(recovered.find("LEVELS/LEVEL005.DAT opened from its recovery copy in " + folder),
+              std::string::npos)
+        << recovered;
+    EXPECT_NE(recovered.find("LEVELS/LEVEL005.DAT saved\n"), std::string::npos) << recovered;
+    EXPECT_EQ(read_file("LEVELS/PERM002.OBS"), edited);
+    EXPECT_FALSE(file_exists(folder));
+}
+
+TEST_F(editor_main, an_unknown_option_ends_the_run_before_the_window) {
+    capture_stdout();
+    EXPECT_EQ(run({"3", "--frobnicate"}), 2);
+    EXPECT_EQ(captured_stdout(),
+              "quorvedit: unknown option --frobnicate (quorvedit --help lists them)\n");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 } // namespace

@@ -29,9 +29,7 @@ LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPT
 export LSAN_OPTIONS
 
 for level in 0 1 2; do
-    (cd "$work/data" && exec "$editor" "$level") >"$work/editor.out" 2>"$work/editor.err" &
-    editor_pid=$!
-    await xdotool search --onlyvisible --class quorvedit || fail "level $level: no editor window appeared"
+    start_editor "$work/data" "$level"
     window=$(xdotool search --onlyvisible --class quorvedit | head -n 1)
     (cd "$work/data" && "$render" "$level" "$work/render.png" --screen 0 0) >"$work/render.out" ||
         fail "level $level: quorvedit-render failed"

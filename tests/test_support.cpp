@@ -26,11 +26,19 @@ void scratch_test::SetUp() {
     ASSERT_EQ(mkdir("LEVELS", 0777), 0);
     ASSERT_EQ(mkdir("STYLES", 0777), 0);
     ASSERT_EQ(mkdir("GRAPHICS", 0777), 0);
+    // Whatever the editor keeps of its state (recovery copies, the
+    // clipboard) stays inside the test too.
+    char state_pattern[] = "/tmp/quorvedit-state-XXXXXX";
+    ASSERT_NE(mkdtemp(state_pattern), nullptr);
+    state_directory = state_pattern;
+    ASSERT_EQ(setenv("XDG_STATE_HOME", state_pattern, 1), 0);
 }
 
 void scratch_test::TearDown() {
     ASSERT_EQ(chdir(previous.c_str()), 0);
     nftw(directory.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    nftw(state_directory.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    unsetenv("XDG_STATE_HOME");
 }
 
 void put_u8(bytes *out, unsigned value) {

@@ -14,12 +14,14 @@
 typedef std::vector<Uint8> bytes;
 
 // Runs each test inside a fresh empty directory, removed afterwards, with
-// LEVELS/, STYLES/ and GRAPHICS/ created, because the loaders open relative paths.
+// LEVELS/, STYLES/ and GRAPHICS/ created, because the loaders open relative
+// paths; XDG_STATE_HOME points at a second fresh directory, state_directory.
 class scratch_test : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
     std::string directory;
+    std::string state_directory;
 
   private:
     std::string previous;

@@ -114,7 +114,9 @@ void render_screen(render_picture_struct *picture, int x, int y) {
     editor_reset();
     editor.level_x = x;
     editor.level_y = y;
-    editor_compose();
+    // Nothing is selected, so no animation shows: any clock gives the same picture.
+    frame_state_struct frame = {0};
+    editor_compose(&frame);
     display_surface = previous;
 }
 
