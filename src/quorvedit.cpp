@@ -1057,7 +1057,7 @@ int quorvedit_main(int argc, char **argv) {
     }
     catch_quit_signals();
     SDL_EnableKeyRepeat(500, 30);
-    graphics_load(&font, "GRAPHICS/FONT");
+    graphics_load(&font, graphics_font_name);
     open_level(&options);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);

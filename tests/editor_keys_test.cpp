@@ -364,7 +364,7 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     level.temp = 4;
     level.perm = 5;
     level.width = 800;
-    set_objects(0, {{10008, 8, 2, -1}, {10006, 16, 4, -1}});
+    set_objects(0, {{level_enemy_first, 8, 2, -1}, {level_extra_quorvel_first, 16, 4, -1}});
     set_objects(1, {{3, -8, 300, -1}});
     editor.level_number = 7;
     editor.level_loaded = true;
@@ -374,7 +374,8 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     press(SDLK_BACKQUOTE);
     EXPECT_EQ(read_file("LEVELS/TEMP004.OBS"), level_objects_bytes({{3, 0, 300, -1}}));
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"),
-              level_objects_bytes({{10008, 8, 2, -1}, {10006, 16, 4, -1}}));
+              level_objects_bytes(
+                  {{level_enemy_first, 8, 2, -1}, {level_extra_quorvel_first, 16, 4, -1}}));
     bytes header = read_file("LEVELS/LEVEL007.DAT");
     ASSERT_EQ(header.size(), 30u);
     EXPECT_EQ(header[6], 4);
@@ -389,7 +390,7 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
 }
 
 TEST_F(editor_save, a_level_that_did_not_load_is_never_written) {
-    set_objects(0, {{10008, 8, 2, -1}});
+    set_objects(0, {{level_enemy_first, 8, 2, -1}});
     editor.level_number = 7;
     editor.level_loaded = false;
     capture_stdout();

@@ -147,7 +147,8 @@ bytes level_header(unsigned temp, unsigned perm, unsigned enemies) {
 TEST_F(editor_main, a_run_edits_and_saves_the_level_it_loaded) {
     write_file("LEVELS/LEVEL005.DAT", level_header(1, 2, 1));
     write_file("LEVELS/TEMP001.OBS", level_objects_bytes({{300, 40, 50, -1}}));
-    write_file("LEVELS/PERM002.OBS", level_objects_bytes({{10008, 8, 2, -1}, {7, 16, 4, -1}}));
+    write_file("LEVELS/PERM002.OBS",
+               level_objects_bytes({{level_enemy_first, 8, 2, -1}, {7, 16, 4, -1}}));
     queue_keys({{SDLK_PAGEDOWN, KMOD_NONE},
                 {SDLK_PAGEDOWN, KMOD_NONE},
                 {SDLK_RIGHT, KMOD_NONE},
@@ -163,8 +164,9 @@ TEST_F(editor_main, a_run_edits_and_saves_the_level_it_loaded) {
     EXPECT_EQ(read_file("LEVELS/TEMP001.OBS"), level_objects_bytes({{300, 40, 50, -1}}));
     // The second perm object moved right by 8, then its copy 8 further on
     // and down; the move after the save stays unsaved.
-    EXPECT_EQ(read_file("LEVELS/PERM002.OBS"),
-              level_objects_bytes({{10008, 8, 2, -1}, {7, 24, 4, -1}, {7, 32, 12, -1}}));
+    EXPECT_EQ(
+        read_file("LEVELS/PERM002.OBS"),
+        level_objects_bytes({{level_enemy_first, 8, 2, -1}, {7, 24, 4, -1}, {7, 32, 12, -1}}));
 }
 
 TEST_F(editor_main, a_level_that_did_not_load_is_not_saved) {

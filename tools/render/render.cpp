@@ -160,7 +160,7 @@ static int render_files(int level_number, const char *out_path, bool screen, int
     // other than it is, so each failure ends the run after its loader's line.
     if (level_load(&level, level_number) != 0 || tribe_load(&tribe, level.tribe) != 0 ||
         style_load(&style, level.style) != 0 ||
-        (screen && graphics_load(&font, "GRAPHICS/FONT") != 0)) {
+        (screen && graphics_load(&font, graphics_font_name) != 0)) {
         release_all();
         return 1;
     }
