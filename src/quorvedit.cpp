@@ -13,11 +13,13 @@
 #include "history.h"
 #include "level.h"
 #include "options.h"
+#include "quorvedit_version.h"
 #include "session.h"
 #include "style.h"
 #include "tribe.h"
+#include "video_driver.h"
 
-const char *const quorvedit_version = "1.0";
+const char *const quorvedit_version = QUORVEDIT_VERSION;
 
 SDL_Surface *display_surface = nullptr;
 int surface_width = 640;
@@ -208,6 +210,19 @@ int video_init(int w, int h, int fullscreen) {
         palette_buffer_filled = true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == -1) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
+    }
+    char driver[32];
+    if (!was_init && SDL_VideoDriverName(driver, sizeof driver) != nullptr &&
+        !video_driver_shows_window(driver, getenv("SDL_VIDEODRIVER"))) {
+        // Without a display the library falls back to a driver that draws
+        // into the terminal or nowhere. A text-mode driver gives the terminal
+        // back when stopped, before the lines are printed, so they stay on it.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("the %s video driver opens no window (SDL_VIDEODRIVER=%s chooses it all "
+                     "the same)",
+                     driver, driver);
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
@@ -842,7 +857,14 @@ void editor_frame(void) {
     session_update_title();
     editor_compose(&frame);
     if (display_surface != nullptr) {
+        // A surface must be unlocked to be shown: SDL 1.2 on top of SDL2
+        // shows nothing of a surface flipped while locked.
+        bool was_locked = editor.surface_locked;
+        unlock_display_surface();
         SDL_Flip(display_surface);
+        if (was_locked) {
+            lock_display_surface();
+        }
     }
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
@@ -861,7 +883,7 @@ int quorvedit_main(int argc, char **argv) {
         return 0;
     }
     if (options.version) {
-        printf("quorvedit %s\n", quorvedit_version);
+        printf("quorvedit %s\n%s", quorvedit_version, QUORVEDIT_LICENSE_TEXT);
         return 0;
     }
     editor_reset();
@@ -872,6 +894,9 @@ int quorvedit_main(int argc, char **argv) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
     if (video_init(surface_width, surface_height, 0) != 0) {
+        // The display library's own reason: no display, a driver that refuses...
+        const char *reason = SDL_GetError();
+        printf("%s\n", reason[0] != '\0' ? reason : "the display library gives no reason");
         // Nothing is loaded yet, so there is nothing else to release.
         SDL_Quit();
         return 1;

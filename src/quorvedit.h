@@ -80,14 +80,18 @@ struct frame_state_struct {
 void editor_reset(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
-// request, shut-down. Returns 0, or 1 when the window cannot be opened.
+// request, shut-down. Returns 0, or 1 when the window cannot be opened,
+// after video_init's line and one line with the display library's reason.
 // --help and --version print to standard output and return 0 at once.
 int quorvedit_main(int argc, char **argv);
 
 // Sets the display mode w x h with 8 bits per pixel, windowed or full
 // screen, into display_surface; from the second call on the 256 palette
 // colours of the previous mode are carried over (also across a failed call).
-// Returns 0, or -1 after a diagnostic line, display_surface then null.
+// The call that starts the video subsystem refuses a driver without a window
+// that SDL_VIDEODRIVER does not name (video_driver_shows_window) and stops
+// the subsystem again. Returns 0, or -1 after a diagnostic line, display_surface
+// then null and SDL_GetError() saying why.
 int video_init(int w, int h, int fullscreen);
 
 // Draws, into display_surface, the objects of list type whose id (unsigned)

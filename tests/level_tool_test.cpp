@@ -14,7 +14,7 @@
 #include "level.h"
 #include "level_text.h"
 #include "level_tool.h"
-#include "quorvedit.h"
+#include "quorvedit_version.h"
 #include "sample.h"
 #include "sample_level.h"
 #include "test_support.h"
@@ -535,7 +535,8 @@ TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {
     EXPECT_EQ(output.substr(0, usage.size()), usage);
     EXPECT_NE(output.find("Exit status"), std::string::npos);
     EXPECT_EQ(run_tool({"check", "--version"}, &output), 0);
-    EXPECT_EQ(output, std::string("quorvedit-level ") + quorvedit_version + "\n");
+    EXPECT_EQ(output,
+              std::string("quorvedit-level ") + QUORVEDIT_VERSION + "\n" + QUORVEDIT_LICENSE_TEXT);
 }
 
 // ---- check ----

@@ -15,7 +15,7 @@
 #include "level.h"
 #include "level_check.h"
 #include "level_text.h"
-#include "quorvedit.h"
+#include "quorvedit_version.h"
 
 static const char *const usage_line =
     "usage: quorvedit-level export LEVEL [-o FILE] | import FILE LEVEL | show FILE | check "
@@ -38,7 +38,7 @@ static const char *const help_text =
     "                          duplicate objects, counters that disagree with the\n"
     "                          permanent objects and object files shared with\n"
     "                          another level\n"
-    "  --help, --version       this text, the version\n"
+    "  --help, --version       this text, the version and the license\n"
     "\n"
     "Exit status: 0 on success; 1 when a file cannot be read or written, a\n"
     "document is refused or check found something; 2 for wrong arguments and\n"
@@ -158,7 +158,7 @@ int level_tool_main(int argc, char **argv) {
             return 0;
         }
         if (strcmp(argv[i], "--version") == 0) {
-            printf("quorvedit-level %s\n", quorvedit_version);
+            printf("quorvedit-level %s\n%s", QUORVEDIT_VERSION, QUORVEDIT_LICENSE_TEXT);
             return 0;
         }
     }
