@@ -18,9 +18,6 @@
 
 level_struct level;
 
-// Each object file record is id, x and y: 6 bytes, little-endian.
-static const size_t object_record_size = 6;
-
 void level_file_name(char name[level_name_size], int n) {
     snprintf(name, level_name_size, "LEVELS/LEVEL%03d.DAT", n);
 }
@@ -113,8 +110,7 @@ static int load_objects(int *objects, level_object_struct **object, const char *
                         struct stat *status) {
     std::vector<Uint8> contents;
     // The records and a remainder that is never read.
-    const size_t most = level_objects_limit * object_record_size + object_record_size - 1;
-    int loaded = binary_load_file(obs_n, &contents, most, status);
+    int loaded = binary_load_file(obs_n, &contents, level_objects_file_limit, status);
     if (loaded == 0 &&
         level_parse_objects(contents.data(), contents.size(), objects, object) == 0) {
         return 0;
@@ -200,7 +196,7 @@ void level_parse_header(const Uint8 *data, size_t size, level_struct *level) {
 int level_parse_objects(const Uint8 *data, size_t size, int *objects,
                         level_object_struct **object) {
     // A trailing remainder of 1 to 5 bytes is not a record.
-    size_t count = size / object_record_size;
+    size_t count = size / level_object_record_size;
     if (count > level_objects_limit) {
         return -1;
     }

@@ -108,6 +108,12 @@ int level_load_at(const char *root, level_struct *level, int n);
 const size_t level_file_limit = 65536;
 const size_t level_objects_limit = 1000000;
 
+// An object file record is id, x and y, 2 bytes each; the largest object file
+// a load accepts holds level_objects_limit records and a remainder.
+const size_t level_object_record_size = 6;
+const size_t level_objects_file_limit =
+    level_objects_limit * level_object_record_size + level_object_record_size - 1;
+
 // Reads the header fields from the bytes of a level file, field by field in
 // file order; a shorter file leaves the fields wholly beyond its end as they
 // were, bytes after the 30th are not read.
@@ -137,9 +143,9 @@ int level_save(level_struct *level, int n);
 // record is not changed.
 void level_encode(const level_struct *level, std::vector<Uint8> contents[3]);
 
-// What level_commit does besides replacing the files.
-const int level_commit_backups =
-    1; // the first replacement of a file keeps its old bytes in NAME.bak
+// What level_commit does besides replacing the files. With backups, the
+// first replacement of a file keeps its old bytes in NAME.bak.
+const int level_commit_backups = 1;
 
 // Writes contents (in level_encode's order) as the three files of level n
 // under the data directory root (as level_load_at takes it): the level file

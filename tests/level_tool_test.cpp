@@ -696,7 +696,9 @@ TEST_F(level_check_test, each_kind_of_mistake_is_one_line_with_its_list_and_inde
 TEST_F(level_check_test, a_level_or_style_that_does_not_load_gives_2) {
     std::string output;
     EXPECT_EQ(run_tool({"check", "5"}, &output), 2);
-    EXPECT_EQ(output.substr(output.find('\t')), "\tLEVELS/LEVEL005.DAT\n");
+    // The loader's line, and its reason.
+    EXPECT_EQ(output.substr(output.find('\t')),
+              "\tLEVELS/LEVEL005.DAT\nNo such file or directory\n");
     EXPECT_EQ(output.substr(0, 14), "src/level.cpp:");
 
     // Style 1 without its temp object file: the level still gets its other checks.

@@ -25,10 +25,6 @@
 // files[0] the level file, files[1] the temp objects, files[2] the perm objects.
 extern const char *const level_text_format;
 
-// The longest object file the level loader reads: level_objects_limit records
-// of 6 bytes and a remainder.
-const size_t level_text_objects_file_limit = level_objects_limit * 6 + 5;
-
 // The JSON form of the three files. Every level file of up to level_file_limit
 // bytes and every object file of up to level_objects_limit records (and a
 // remainder) converts, and level_text_import gives back the same bytes.

@@ -89,7 +89,7 @@ static int read_level_files(int n, std::vector<Uint8> files[3]) {
     level_objects_file_name(names[1], 1, level_text_objects_number(files[0], 1));
     level_objects_file_name(names[2], 0, level_text_objects_number(files[0], 0));
     for (int i = 1; i < 3; i++) {
-        if (read_file(names[i], level_text_objects_file_limit, &files[i]) != 0) {
+        if (read_file(names[i], level_objects_file_limit, &files[i]) != 0) {
             return -1;
         }
     }
@@ -141,7 +141,7 @@ static int import_level(const char *path, int n) {
 
 static int show_file(const char *path) {
     std::vector<Uint8> bytes;
-    size_t limit = std::max(level_file_limit, level_text_objects_file_limit);
+    size_t limit = std::max(level_file_limit, level_objects_file_limit);
     if (read_file(path, limit, &bytes) != 0) {
         return 1;
     }
