@@ -330,7 +330,20 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         colours[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 7),
                       0};
     }
-    ASSERT_EQ(SDL_SetColors(display_surface, colours, 0, 256), 1);
+    // Its result differs between the SDL 1.2 implementations (the classic one
+    // says 1, the one on SDL2 says 0 for a window's surface); what counts is
+    // the palette the surface then holds.
+    SDL_SetColors(display_surface, colours, 0, 256);
+    const auto expect_colours = [&colours](const SDL_Palette *palette) {
+        ASSERT_NE(palette, nullptr);
+        ASSERT_GE(palette->ncolors, 256);
+        for (int i = 0; i < 256; i++) {
+            EXPECT_EQ(palette->colors[i].r, colours[i].r) << i;
+            EXPECT_EQ(palette->colors[i].g, colours[i].g) << i;
+            EXPECT_EQ(palette->colors[i].b, colours[i].b) << i;
+        }
+    };
+    expect_colours(display_surface->format->palette);
     ASSERT_EQ(SDL_LockSurface(display_surface), 0);
     editor.surface_locked = true;
 
@@ -345,14 +358,12 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         EXPECT_EQ((display_surface->flags & SDL_FULLSCREEN) != 0, editor.fullscreen);
         // The new surface is locked once, as the first one was.
         EXPECT_TRUE(editor.surface_locked);
-        EXPECT_EQ(display_surface->locked, 1);
-        const SDL_Palette *palette = display_surface->format->palette;
-        ASSERT_NE(palette, nullptr);
-        for (int i = 0; i < 256; i++) {
-            EXPECT_EQ(palette->colors[i].r, colours[i].r) << i;
-            EXPECT_EQ(palette->colors[i].g, colours[i].g) << i;
-            EXPECT_EQ(palette->colors[i].b, colours[i].b) << i;
+        // The lock count is the classic library's own field; the library on
+        // top of SDL2 (1.2.50 and later) keeps its lock elsewhere.
+        if (SDL_Linked_Version()->patch < 50) {
+            EXPECT_EQ(display_surface->locked, 1u);
         }
+        expect_colours(display_surface->format->palette);
     }
     EXPECT_FALSE(editor.fullscreen);
     EXPECT_FALSE(editor.quit);

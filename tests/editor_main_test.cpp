@@ -2,6 +2,7 @@
 // command line, the order of start-up, a run driven by queued events, and
 // shut-down.
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -69,7 +70,17 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << option;
         EXPECT_EQ(display_surface, nullptr);
         if (std::string(option) == "--version") {
-            EXPECT_EQ(out, std::string("quorvedit ") + quorvedit_version + "\n");
+            // The version, then the copyright line of LICENSE and the license's name.
+            std::vector<std::string> version = lines(out);
+            ASSERT_EQ(version.size(), 4u) << out;
+            EXPECT_EQ(version[0], std::string("quorvedit ") + quorvedit_version);
+            std::ifstream license(QUORVEDIT_SOURCE_DIR "/LICENSE");
+            std::string line;
+            while (std::getline(license, line) && line.rfind("Copyright ", 0) != 0) {
+            }
+            EXPECT_EQ(version[1], line);
+            EXPECT_EQ(version[1], "Copyright (c) 2026 the quorvedit developers");
+            EXPECT_EQ(version[2].rfind("MIT License", 0), 0u) << version[2];
         } else {
             EXPECT_NE(out.find("usage: quorvedit [LEVEL]"), std::string::npos);
             for (const char *key : {"Escape", "Alt+Return", "Insert", "Delete", "Page Up",
@@ -99,14 +110,18 @@ TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
         capture_stdout();
         EXPECT_EQ(run(c.arguments), 0);
         std::vector<std::string> out = lines(captured_stdout());
-        ASSERT_EQ(out.size(), 5u);
+        // The level's line is followed by the one saying why.
+        ASSERT_EQ(out.size(), 6u);
         EXPECT_EQ(out[0], std::string("quorvedit ") + quorvedit_version + ", level editor");
+        EXPECT_EQ(out[3], "No such file or directory");
         const std::string paths[] = {"GRAPHICS/FONT.DIN", c.level_file, "GRAPHICS/TRIBE000.PAL",
                                      "STYLES/DATA000.PAL"};
+        const int at[] = {1, 2, 4, 5};
         for (int i = 0; i < 4; i++) {
-            EXPECT_TRUE(std::regex_match(out[i + 1], std::regex("src/[a-z]+\\.cpp:[0-9]+\t(.*)")))
-                << out[i + 1];
-            EXPECT_EQ(out[i + 1].substr(out[i + 1].find('\t') + 1), paths[i]);
+            const std::string &line = out[at[i]];
+            EXPECT_TRUE(std::regex_match(line, std::regex("src/[a-z]+\\.cpp:[0-9]+\t(.*)")))
+                << line;
+            EXPECT_EQ(line.substr(line.find('\t') + 1), paths[i]);
         }
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "shut-down quits the display library";
         EXPECT_FALSE(editor.surface_locked);
@@ -118,14 +133,20 @@ TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
 TEST_F(editor_main, a_window_that_cannot_open_ends_the_run_before_anything_loads) {
     std::string driver = getenv("SDL_VIDEODRIVER") != nullptr ? getenv("SDL_VIDEODRIVER") : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    // The display library's own words for this driver, which the editor passes on.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), -1);
+    const std::string reason = SDL_GetError();
+    SDL_Quit();
+    ASSERT_FALSE(reason.empty());
     capture_stdout();
     int status = run({});
     std::vector<std::string> out = lines(captured_stdout());
     setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     EXPECT_EQ(status, 1);
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0], std::string("quorvedit ") + quorvedit_version + ", level editor");
     EXPECT_TRUE(std::regex_match(out[1], std::regex("src/quorvedit\\.cpp:[0-9]+"))) << out[1];
+    EXPECT_EQ(out[2], reason);
     EXPECT_EQ(display_surface, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
