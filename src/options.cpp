@@ -10,6 +10,7 @@ int options_parse(int argc, char **argv, options_struct *options) {
     options->help = false;
     options->version = false;
     options->recover = false;
+    options->whole_frames = false;
     bool have_level = false;
     for (int i = 1; i < argc; i++) {
         const char *argument = argv[i];
@@ -25,6 +26,8 @@ int options_parse(int argc, char **argv, options_struct *options) {
             options->version = true;
         } else if (strcmp(argument, "--recover") == 0) {
             options->recover = true;
+        } else if (strcmp(argument, "--whole-frames") == 0) {
+            options->whole_frames = true;
         } else {
             printf("quorvedit: unknown option %s (quorvedit --help lists them)\n", argument);
             return -1;

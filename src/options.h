@@ -13,6 +13,9 @@ struct options_struct {
     bool version;
     // --recover: open the level's recovery copy instead of its files.
     bool recover;
+    // --whole-frames: draw the whole level view at every redraw and send the
+    // whole window in every frame.
+    bool whole_frames;
 };
 
 // Reads argv[1] to argv[argc - 1] into *options. An argument that starts

@@ -42,13 +42,17 @@ static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--recover]\n"
+    "usage: quorvedit [LEVEL] [--recover] [--whole-frames]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
     "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
     "  --recover               open the level's recovery copy (the unsaved edits\n"
     "                          an earlier run kept) instead of its files\n"
+    "  --whole-frames          draw the whole view at every redraw and send the\n"
+    "                          whole window in every frame, instead of only what\n"
+    "                          changed (for a display that shows only part of\n"
+    "                          it, and to measure what that saves)\n"
     "  --help, --version       print this text, or the version, and end\n"
     "\n"
     "keys:\n"
@@ -136,6 +140,8 @@ void editor_reset(void) {
     editor.drag_redraw = false;
     editor.drag_changes = 0;
     editor.drawn = level_view_drawn_struct();
+    editor.whole_frames = false;
+    editor.send_whole = true;
     panel_cache_clear(&editor.level_panel_cache);
     panel_cache_clear(&editor.object_panel_cache);
     panel_cache_clear(&editor.preview_panel_cache);
@@ -744,6 +750,13 @@ void editor_handle_event(const SDL_Event *ev) {
         editor.quit = true;
         return;
     }
+    // The window system may have dropped the window's picture: it is sent
+    // whole again.
+    if (ev->type == SDL_VIDEOEXPOSE || (ev->type == SDL_ACTIVEEVENT && ev->active.gain != 0 &&
+                                        (ev->active.state & SDL_APPACTIVE) != 0)) {
+        editor.send_whole = true;
+        return;
+    }
     switch (editor.mode) {
     case editor_mode_level:
         level_view_event(ev);
@@ -892,11 +905,12 @@ static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
 // and lists changed by nothing but those steps.
 static bool only_dragged_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
-    if (!editor.drag_redraw || !drawn->valid || drawn->surface != display_surface ||
-        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
-        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
-        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
-        drawn->selected_type != editor.selected_type || drawn->selected_id != editor.selected_id ||
+    if (!editor.drag_redraw || editor.whole_frames || !drawn->valid ||
+        drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
+        drawn->w != display_surface->w || drawn->h != display_surface->h ||
+        drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
+        drawn->level_y != editor.level_y || drawn->selected_type != editor.selected_type ||
+        drawn->selected_id != editor.selected_id ||
         !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
         edit_changes() - drawn->changes != editor.drag_changes || selected_object() == nullptr) {
         return false;
@@ -1201,6 +1215,36 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
     editor_draw_overlays(frame, damage);
 }
 
+// Hands the frame to the window: the whole surface after a whole redraw,
+// with --whole-frames, or when the window may have lost its picture; else
+// only the rectangles the frame changed, and nothing when nothing did.
+static void present(const damage_struct *damage) {
+    if (display_surface == nullptr) {
+        return;
+    }
+    bool whole = damage->whole || editor.whole_frames || editor.send_whole;
+    if (!whole && damage->count == 0) {
+        return;
+    }
+    SDL_Rect rects[damage_capacity];
+    for (int i = 0; i < damage->count; i++) {
+        rects[i] = damage->rect[i];
+    }
+    // A surface must be unlocked to be shown: SDL 1.2 on top of SDL2 shows
+    // nothing of a surface flipped or updated while locked.
+    bool was_locked = editor.surface_locked;
+    unlock_display_surface();
+    if (whole) {
+        SDL_Flip(display_surface);
+    } else {
+        SDL_UpdateRects(display_surface, damage->count, rects);
+    }
+    if (was_locked) {
+        lock_display_surface();
+    }
+    editor.send_whole = false;
+}
+
 void editor_frame(void) {
     frame_state_struct frame;
     frame.ticks = SDL_GetTicks();
@@ -1218,17 +1262,9 @@ void editor_frame(void) {
     }
     session_keep_recovery_copy(&frame);
     session_update_title();
-    editor_compose(&frame);
-    if (display_surface != nullptr) {
-        // A surface must be unlocked to be shown: SDL 1.2 on top of SDL2
-        // shows nothing of a surface flipped while locked.
-        bool was_locked = editor.surface_locked;
-        unlock_display_surface();
-        SDL_Flip(display_surface);
-        if (was_locked) {
-            lock_display_surface();
-        }
-    }
+    damage_struct damage;
+    editor_compose(&frame, &damage);
+    present(&damage);
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
     if (delay > 0) {
@@ -1250,6 +1286,7 @@ int quorvedit_main(int argc, char **argv) {
         return 0;
     }
     editor_reset();
+    editor.whole_frames = options.whole_frames;
     session_reset();
     history_clear(&history);
     printf("quorvedit %s, level editor\n", quorvedit_version);

@@ -72,6 +72,11 @@ struct editor_struct {
     bool drag_redraw;
     unsigned long drag_changes;
     level_view_drawn_struct drawn;
+    // --whole-frames: every redraw draws the whole view and every frame
+    // sends the whole window.
+    bool whole_frames;
+    // The window may have lost its picture: the next frame sends all of it.
+    bool send_whole;
     // The three panels as they were last drawn.
     panel_cache_struct level_panel_cache;
     panel_cache_struct object_panel_cache;
@@ -145,7 +150,9 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
 int get_object_by_position(int x, int y, int type, int id_min);
 
 // Hands one event to the current mode's handler; a quit request sets
-// editor.quit in every mode, every event type without a handler is ignored.
+// editor.quit in every mode, an expose event or the window's return from an
+// icon makes the next frame send the whole window, every event type without
+// a handler is ignored.
 void editor_handle_event(const SDL_Event *ev);
 
 // The keyboard commands; every key-down sets editor.redraw.
@@ -199,8 +206,10 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage = nul
 
 // One pass of the frame loop: the frame's clock and modifiers, all pending
 // events (a SIGINT, SIGTERM or SIGHUP counts as a quit request), scrolling,
-// the recovery copy when due, the window title, composition, flip, and a
-// sleep until 40 ms after the pass began.
+// the recovery copy when due, the window title, composition, the window
+// updated (the whole surface flipped after a whole redraw, with
+// --whole-frames or when the window may have lost its picture, else only the
+// rectangles the frame changed), and a sleep until 40 ms after the pass began.
 void editor_frame(void);
 
 // Draws text in one line from (x, y) with the glyphs of font, 8 pixels per

@@ -444,6 +444,7 @@ enum disturbance {
     view_moved,
     another_surface,
     definitions_replaced,
+    whole_frames_asked_for,
 };
 
 TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_view) {
@@ -462,6 +463,7 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
         {"the view moved", view_moved, true},
         {"another surface", another_surface, true},
         {"the definitions replaced", definitions_replaced, true},
+        {"--whole-frames", whole_frames_asked_for, true},
     };
     test_surface other(640, 480, 640, 0);
     SDL_Surface *window = display_surface;
@@ -505,13 +507,36 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
         case definitions_replaced:
             set_definitions(1, {{200, 3, 3, {30}}});
             break;
+        case whole_frames_asked_for:
+            editor.whole_frames = true;
+            break;
         }
         damage_struct damage;
         frame_state_struct frame = {0};
         editor_compose(&frame, &damage);
         EXPECT_EQ(damage.whole, c.whole);
         display_surface = window;
+        editor.whole_frames = false;
     }
+}
+
+TEST_F(editor_partial, the_window_is_sent_whole_after_it_may_have_lost_its_picture) {
+    SDL_Event events[3] = {};
+    events[0].type = SDL_VIDEOEXPOSE;
+    events[1].type = SDL_ACTIVEEVENT;
+    events[1].active.gain = 1;
+    events[1].active.state = SDL_APPACTIVE;
+    events[2].type = SDL_ACTIVEEVENT;
+    events[2].active.gain = 0;
+    events[2].active.state = SDL_APPACTIVE;
+    const bool whole[3] = {true, true, false};
+    for (int i = 0; i < 3; i++) {
+        editor.send_whole = false;
+        editor_handle_event(&events[i]);
+        EXPECT_EQ(editor.send_whole, whole[i]) << i;
+    }
+    editor_reset();
+    EXPECT_TRUE(editor.send_whole) << "the first frame is sent whole";
 }
 
 // Composes a frame at ticks and gives what it reported as changed.

@@ -221,17 +221,19 @@ struct options_case {
     int level_number;
     bool recover;
     bool help;
+    bool whole_frames;
 };
 
 TEST(options, the_level_number_is_the_first_argument_that_is_no_option) {
     const options_case cases[] = {
-        {{}, 0, 0, false, false},
-        {{"12abc"}, 0, 12, false, false},
-        {{"-3", "7"}, 0, -3, false, false},
-        {{"--recover", "4"}, 0, 4, true, false},
-        {{"4", "--recover"}, 0, 4, true, false},
-        {{"--help"}, 0, 0, false, true},
-        {{"5", "--sideways"}, -1, 5, false, false},
+        {{}, 0, 0, false, false, false},
+        {{"12abc"}, 0, 12, false, false, false},
+        {{"-3", "7"}, 0, -3, false, false, false},
+        {{"--recover", "4"}, 0, 4, true, false, false},
+        {{"4", "--recover"}, 0, 4, true, false, false},
+        {{"--help"}, 0, 0, false, true, false},
+        {{"2", "--whole-frames"}, 0, 2, false, false, true},
+        {{"5", "--sideways"}, -1, 5, false, false, false},
     };
     for (const options_case &c : cases) {
         std::vector<std::string> arguments = c.arguments;
@@ -252,6 +254,7 @@ TEST(options, the_level_number_is_the_first_argument_that_is_no_option) {
         EXPECT_EQ(options.level_number, c.level_number);
         EXPECT_EQ(options.recover, c.recover);
         EXPECT_EQ(options.help, c.help);
+        EXPECT_EQ(options.whole_frames, c.whole_frames);
     }
 }
 

@@ -50,15 +50,25 @@ panel_drawn() {
 await panel_drawn || fail "the editor drew no first frame"
 frames
 
-# Click the object, drag it by (21, 7) with the left button, release.
+# Click the object, drag it by (21, 7) with the left button in three steps
+# (each a frame that redraws only what the step changed), release.
 xdotool mousemove "$click_x" "$click_y"
 frames
 xdotool mousedown 1
+frames
+xdotool mousemove $((click_x + 7)) $((click_y + 3))
+frames
+xdotool mousemove $((click_x + 14)) $((click_y + 5))
 frames
 xdotool mousemove "$release_x" "$release_y"
 frames
 xdotool mouseup 1
 frames
+# Since the click, every frame sent only the rectangles it changed; the
+# window must show exactly the picture of the dragged level.
+import -window root -depth 8 "rgb:$work/dragged.rgb" || fail "no screenshot after the drag"
+"$check" dragged "$work/original" "$work/dragged.rgb" "$type" "$index" "$drag_x" "$drag_y" \
+    "$release_x" "$release_y" || fail "the screen after the drag differs from the dragged level"
 xdotool key Right
 frames
 # The Shift multiplier is sampled at the start of a frame: hold Shift first.

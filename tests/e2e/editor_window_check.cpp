@@ -132,13 +132,21 @@ bool on_view(const loaded_struct &data, placed_struct p) {
            o.y + 2 * d->height < 439;
 }
 
-// What the window test's edits leave: object (type, index) dragged by
-// (drag_x, drag_y) on the 8 x 2 grid, then Right (+8) and Shift+Up (-4); the
-// copy that Insert made and End re-kinded is deleted again.
-void apply_edits(level_struct *level, int type, int index, int drag_x, int drag_y) {
+// What the window test's drag leaves: object (type, index) dragged by
+// (drag_x, drag_y) on the 8 x 2 grid.
+void apply_drag(level_struct *level, int type, int index, int drag_x, int drag_y) {
     level_object_struct *o = &level->object[type][index];
-    o->x = static_cast<Sint16>(o->x + drag_x - drag_x % 8 + 8);
-    o->y = static_cast<Sint16>(o->y + drag_y - drag_y % 2 - 4);
+    o->x = static_cast<Sint16>(o->x + drag_x - drag_x % 8);
+    o->y = static_cast<Sint16>(o->y + drag_y - drag_y % 2);
+}
+
+// What the window test's edits leave: the drag, then Right (+8) and
+// Shift+Up (-4); the copy that Insert made and End re-kinded is deleted again.
+void apply_edits(level_struct *level, int type, int index, int drag_x, int drag_y) {
+    apply_drag(level, type, index, drag_x, drag_y);
+    level_object_struct *o = &level->object[type][index];
+    o->x = static_cast<Sint16>(o->x + 8);
+    o->y = static_cast<Sint16>(o->y - 4);
 }
 
 void put16(std::vector<Uint8> *out, unsigned value) {
@@ -331,15 +339,21 @@ SDL_Color colour(const loaded_struct &data, int index) {
     return c;
 }
 
-int command_screen(const char *original, const char *shot, int type, int index, int drag_x,
-                   int drag_y, int mouse_x, int mouse_y) {
+// The screen after the drag alone (dragged_only), with the dragged object
+// selected, or after all of the test's edits, with the object that Page Down
+// selected after the delete: the next one, across the lists.
+int command_screen(bool dragged_only, const char *original, const char *shot, int type, int index,
+                   int drag_x, int drag_y, int mouse_x, int mouse_y) {
     loaded_struct data;
     load(original, &data);
     level_struct &level = data.level;
-    apply_edits(&level, type, index, drag_x, drag_y);
-
-    // Page Down after the delete: the next object, across the lists.
-    placed_struct selected = page_down(level, {type, index});
+    placed_struct selected = {type, index};
+    if (dragged_only) {
+        apply_drag(&level, type, index, drag_x, drag_y);
+    } else {
+        apply_edits(&level, type, index, drag_x, drag_y);
+        selected = page_down(level, {type, index});
+    }
     const level_object_struct &o = level.object[selected.type][selected.index];
     const style_object_struct *s = definition(data.style, selected.type, o.id);
 
@@ -460,13 +474,13 @@ int main(int argc, char *argv[]) {
         return command_files(argv[2], argv[3], atoi(argv[4]), atoi(argv[5]), atoi(argv[6]),
                              atoi(argv[7]));
     }
-    if (command == "screen" && argc == 10) {
-        return command_screen(argv[2], argv[3], atoi(argv[4]), atoi(argv[5]), atoi(argv[6]),
-                              atoi(argv[7]), atoi(argv[8]), atoi(argv[9]));
+    if ((command == "screen" || command == "dragged") && argc == 10) {
+        return command_screen(command == "dragged", argv[2], argv[3], atoi(argv[4]), atoi(argv[5]),
+                              atoi(argv[6]), atoi(argv[7]), atoi(argv[8]), atoi(argv[9]));
     }
     printf("usage: editor_window_check plan DIR\n"
            "       editor_window_check files ORIGINAL EDITED TYPE INDEX DRAG_X DRAG_Y\n"
-           "       editor_window_check screen ORIGINAL SHOT.rgb TYPE INDEX DRAG_X DRAG_Y "
-           "MOUSE_X MOUSE_Y\n");
+           "       editor_window_check screen|dragged ORIGINAL SHOT.rgb TYPE INDEX DRAG_X "
+           "DRAG_Y MOUSE_X MOUSE_Y\n");
     return 2;
 }
