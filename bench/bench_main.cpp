@@ -30,6 +30,8 @@
 #include "style.h"
 
 static const int counts[] = {100, 1000, 10000, 100000};
+// The levels of the hit test and the drag frame.
+static const int drag_counts[] = {1000, 100000};
 static const bench_layout layouts[] = {bench_offscreen, bench_sparse, bench_covered};
 static const size_t surface_bytes = 640 * 480;
 
@@ -147,6 +149,95 @@ static void bm_overlays(benchmark::State &state) {
                     static_cast<size_t>(editor.preview_panel.w) * editor.preview_panel.h;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(panels));
+}
+
+// Screen points of a click in the level view, above the panels, the same on
+// every run.
+static std::vector<std::pair<int, int>> click_points(void) {
+    std::vector<std::pair<int, int>> points;
+    Uint32 seed = 2024;
+    for (int i = 0; i < 256; i++) {
+        seed = seed * 1103515245u + 12345u;
+        int x = static_cast<int>((seed >> 8) % 640);
+        seed = seed * 1103515245u + 12345u;
+        int y = static_cast<int>((seed >> 8) % 440);
+        points.push_back({x, y});
+    }
+    return points;
+}
+
+// The hit test of one click in the level view: the three lists' tests in
+// the order a click makes them, at points all over the screen.
+static void bm_hit_test(benchmark::State &state, bench_layout layout, int count) {
+    compose_case(layout, count);
+    compose_frame();
+    const std::vector<std::pair<int, int>> points = click_points();
+    size_t next = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        int px = points[next].first + editor.level_x;
+        int py = points[next].second + editor.level_y;
+        next = (next + 1) % points.size();
+        int hit = get_object_by_position(px, py, 0, 5000);
+        if (hit == -1) {
+            hit = get_object_by_position(px, py, 1, 0);
+        }
+        if (hit == -1) {
+            hit = get_object_by_position(px, py, 0, 0);
+        }
+        hits += hit >= 0 ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_share"] =
+        state.iterations() > 0 ? static_cast<double>(hits) / state.iterations() : 0;
+}
+
+// Selects, by a click, an object drawn in front at one of the click points,
+// as a drag begins.
+static bool select_by_click(void) {
+    for (const auto &point : click_points()) {
+        SDL_MouseButtonEvent click = {};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button = SDL_BUTTON_LEFT;
+        click.x = static_cast<Uint16>(point.first);
+        click.y = static_cast<Uint16>(point.second);
+        editor_mouse_button_down(&click);
+        if (editor.selected_id >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One frame of a drag: a motion of 8 pixels to the right or back with the
+// left button held, and the frame's composition.
+static void bm_drag_frame(benchmark::State &state, bench_layout layout, int count) {
+    compose_case(layout, count);
+    editor.mouse_x = 320;
+    editor.mouse_y = 200;
+    if (!select_by_click()) {
+        state.SkipWithError("no object to drag");
+        return;
+    }
+    compose_frame();
+    frame_state_struct frame = {0};
+    int step = 8;
+    for (auto _ : state) {
+        SDL_MouseMotionEvent motion = {};
+        motion.type = SDL_MOUSEMOTION;
+        motion.state = SDL_BUTTON_LMASK;
+        motion.x = 320;
+        motion.y = 200;
+        motion.xrel = static_cast<Sint16>(step);
+        editor_mouse_motion(&motion);
+        step = -step;
+        editor_compose(&frame);
+        benchmark::ClobberMemory();
+    }
+    // The drag's edit stays open; the next case starts from a closed one.
+    SDL_MouseMotionEvent release = {};
+    release.type = SDL_MOUSEMOTION;
+    editor_mouse_motion(&release);
 }
 
 // The definition with the most cells, and one of a single non-empty cell.
@@ -367,6 +458,17 @@ static void register_benchmarks(void) {
         }
     }
     benchmark::RegisterBenchmark("overlays", bm_overlays);
+    for (bench_layout layout : layouts) {
+        for (int count : drag_counts) {
+            std::string name = case_name(layout, count);
+            benchmark::RegisterBenchmark(("hit_test/" + name).c_str(), bm_hit_test, layout, count);
+            // Nothing on the screen of the off-screen levels can be dragged.
+            if (layout != bench_offscreen) {
+                benchmark::RegisterBenchmark(("drag_frame/" + name).c_str(), bm_drag_frame, layout,
+                                             count);
+            }
+        }
+    }
     const char *const places[] = {"inside", "left",    "right",    "top",
                                   "bottom", "outside", "one_block"};
     for (int where = 0; where < 7; where++) {
@@ -462,6 +564,23 @@ static void print_ratios(const ratio_reporter &r) {
         printf("frame without redraw: %.2f us, %.3f %% of 40 ms (target under 1 %%)\n",
                overlays / 1e3, 100 * overlays / 40e6);
     }
+    printf("\n%-26s %16s %16s %16s %8s\n", "level", "click (us)", "drag frame (us)",
+           "full redraw (us)", "ratio");
+    for (bench_layout layout : layouts) {
+        for (int count : drag_counts) {
+            std::string name = case_name(layout, count);
+            double hit = r.time("hit_test/" + name);
+            double drag = r.time("drag_frame/" + name);
+            double compose = r.time("compose/" + name);
+            if (hit == 0 && drag == 0) {
+                continue;
+            }
+            printf("%-26s %16.3f %16.2f %16.2f %8.3f\n", name.c_str(), hit / 1e3, drag / 1e3,
+                   compose / 1e3, drag > 0 && compose > 0 ? drag / compose : 0.0);
+        }
+    }
+    printf("(a click's hit test: target under 10 us on 100000 objects; ratio: a drag frame "
+           "over a full redraw)\n");
     printf("\ngrowth: time per object (ns) and per painted kilopixel (us)\n");
     for (bench_layout layout : layouts) {
         for (int count : counts) {

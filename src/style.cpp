@@ -380,6 +380,12 @@ void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *styl
     const int width = definition->width;
     const ptrdiff_t pitch = dest->pitch;
     Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    // The cells cut by the left or right edge: the first and the last column
+    // that reach the surface, when not whole (and the last only when it is
+    // not the first). A box wholly inside across has none.
+    const int last = cx1 - 1;
+    const bool left_cut = !(cx0 >= fx0 && cx0 < fx1);
+    const bool right_cut = last != cx0 && !(last >= fx0 && last < fx1);
 
     for (int sy = cy0; sy < cy1; sy++) {
         const Uint16 *row_cells = cells + static_cast<ptrdiff_t>(sy) * width;
@@ -407,12 +413,12 @@ void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *styl
                 }
             }
         }
-        // The cells cut by the left or right edge: the first and the last
-        // column that reach the surface, when not whole.
-        const int edges[2] = {cx0, cx1 - 1};
-        for (int e = 0; e < 2; e++) {
-            const int sx = edges[e];
-            if ((e == 1 && sx == cx0) || (sx >= fx0 && sx < fx1)) {
+        if (!left_cut && !right_cut) {
+            continue;
+        }
+        const int edges[2] = {left_cut ? cx0 : -1, right_cut ? last : -1};
+        for (int sx : edges) {
+            if (sx < 0) {
                 continue;
             }
             const unsigned v = row_cells[sx];
