@@ -330,6 +330,38 @@ static inline void copy_block_part(Uint8 *pixels, ptrdiff_t at, ptrdiff_t pitch,
     }
 }
 
+// A box wholly on the surface, at to: every cell that names a block (below
+// limit) is copied whole. The cells are visited in one run, the row changing
+// without a branch, and an empty cell copies its own pixels back: objects of
+// every size mix empty and full cells, and a branch at the end of every row
+// or at every empty cell would be guessed wrong too often.
+static void draw_whole_box(Uint8 *to, ptrdiff_t pitch, const Uint16 *cells, int width, int height,
+                           const style_block *blocks, unsigned limit) {
+    if (limit == 0 || width <= 0) {
+        return;
+    }
+    const int count = width * height;
+    const ptrdiff_t next_row = 2 * pitch - 8 * static_cast<ptrdiff_t>(width);
+    int sx = 0;
+    for (int i = 0; i < count; i++) {
+        const unsigned v = cells[i];
+        const bool named = v < limit;
+        const Uint8 *block = blocks[named ? v : 0];
+        const Uint8 *upper = named ? block : to;
+        const Uint8 *lower = named ? block + 8 : to + pitch;
+        Uint64 first;
+        Uint64 second;
+        memcpy(&first, upper, 8);
+        memcpy(&second, lower, 8);
+        memcpy(to, &first, 8);
+        memcpy(to + pitch, &second, 8);
+        sx++;
+        const bool row_ends = sx == width;
+        to += 8 + (row_ends ? next_row : 0);
+        sx = row_ends ? 0 : sx;
+    }
+}
+
 void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *style, int type,
                        int object, int frame) {
     if (type < 0 || type > 1 || style->object[type] == nullptr || object < 0 ||
@@ -380,6 +412,11 @@ void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *styl
     const int width = definition->width;
     const ptrdiff_t pitch = dest->pitch;
     Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    if (px0 == 0 && py0 == 0 && px1 == box_w && py1 == box_h) {
+        draw_whole_box(pixels + (top * pitch + left), pitch, cells, width, definition->height,
+                       blocks, limit);
+        return;
+    }
     // The cells cut by the left or right edge: the first and the last column
     // that reach the surface, when not whole (and the last only when it is
     // not the first). A box wholly inside across has none.
