@@ -152,10 +152,10 @@ void editor_reset(void) {
     editor.recovery_state = 0;
     editor.recovery_ticks = 0;
     editor.title.clear();
+    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0};
 }
 
-// The selected object, or null when nothing (or nothing that exists) is selected.
-static level_object_struct *selected_object(void) {
+level_object_struct *editor_selected_object(void) {
     int t = editor.selected_type;
     if (editor.selected_id < 0 || t < 0 || t > 1 || editor.selected_id >= level.objects[t]) {
         return nullptr;
@@ -163,8 +163,7 @@ static level_object_struct *selected_object(void) {
     return &level.object[t][editor.selected_id];
 }
 
-// The selection as the history keeps it.
-static history_selection_struct current_selection(void) {
+history_selection_struct editor_selection(void) {
     history_selection_struct selection;
     selection.type = editor.selected_type;
     selection.id = editor.selected_id;
@@ -431,15 +430,15 @@ static void redo(void) {
 // The drag's edit lasts from its first step until the pointer moves without
 // the left button or another command comes; this closes it.
 static void end_drag_edit(void) {
-    history_selection_struct selection = current_selection();
+    history_selection_struct selection = editor_selection();
     edit_end(&selection);
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
     end_drag_edit();
-    history_selection_struct before = current_selection();
+    history_selection_struct before = editor_selection();
     edit_begin(&before);
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     int m = editor.delta_multipier;
     bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
@@ -471,6 +470,9 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
             toggle_display_mode();
         }
+        break;
+    case SDLK_TAB:
+        object_palette_open();
         break;
     case SDLK_KP0:
     case SDLK_INSERT:
@@ -547,7 +549,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     default:
         break;
     }
-    history_selection_struct after = current_selection();
+    history_selection_struct after = editor_selection();
     edit_end(&after);
     editor.redraw = true;
 }
@@ -556,7 +558,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
 // the latest motion event and the selection came from a click in the view.
 static bool dragging(void) {
     return (editor.mouse_state & SDL_BUTTON(1)) != 0 && editor.selection_draggable &&
-           selected_object() != nullptr;
+           editor_selected_object() != nullptr;
 }
 
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
@@ -604,7 +606,7 @@ static int carry(int *snap, int grid) {
 
 // Moves the dragged object; the moves of one drag make one edit.
 static void drag_by(int dx, int dy) {
-    history_selection_struct selection = current_selection();
+    history_selection_struct selection = editor_selection();
     edit_begin(&selection);
     edit_move(editor.selected_type, editor.selected_id, dx, dy);
 }
@@ -710,6 +712,9 @@ void editor_handle_event(const SDL_Event *ev) {
     case editor_mode_level:
         level_view_event(ev);
         break;
+    case editor_mode_palette:
+        object_palette_event(ev);
+        break;
     default:
         break;
     }
@@ -746,7 +751,7 @@ void editor_draw_level_view(void) {
     draw_objects(editor.level_x, editor.level_y, 0, 0);
     draw_objects(editor.level_x, editor.level_y, 1, 0);
     draw_objects(editor.level_x, editor.level_y, 0, front_id_min);
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
         // An object whose id has no definition still gets a frame of one cell,
@@ -765,7 +770,7 @@ void editor_draw_level_view(void) {
 void editor_place_panels(void) {
     editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
     editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
-    level_object_struct *o = selected_object();
+    level_object_struct *o = editor_selected_object();
     const style_object_struct *s =
         o != nullptr ? resolved_style_object(o, editor.selected_type) : nullptr;
     if (s == nullptr) {
@@ -843,24 +848,40 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     }
 }
 
+void editor_draw_panels(const frame_state_struct *frame) {
+    if (display_surface == nullptr) {
+        return;
+    }
+    const level_object_struct *o = editor_selected_object();
+    draw_level_panel(&editor.level_panel);
+    draw_object_panel(&editor.object_panel, o);
+    draw_preview_panel(&editor.preview_panel, o, frame);
+}
+
 void editor_draw_overlays(const frame_state_struct *frame) {
     if (display_surface == nullptr) {
         return;
     }
     box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
                editor.selection.h);
-    const level_object_struct *o = selected_object();
-    draw_level_panel(&editor.level_panel);
-    draw_object_panel(&editor.object_panel, o);
-    draw_preview_panel(&editor.preview_panel, o, frame);
+    editor_draw_panels(frame);
 }
 
 void editor_compose(const frame_state_struct *frame) {
     editor_place_panels();
-    if (editor.redraw) {
-        editor_draw_level_view();
+    switch (editor.mode) {
+    case editor_mode_palette:
+        // The palette covers the level view, which does not change under it.
+        object_palette_draw();
+        editor_draw_panels(frame);
+        break;
+    default:
+        if (editor.redraw) {
+            editor_draw_level_view();
+        }
+        editor_draw_overlays(frame);
+        break;
     }
-    editor_draw_overlays(frame);
 }
 
 // Set by SIGINT, SIGTERM and SIGHUP: the run ends as on Escape, keeping the
