@@ -92,16 +92,18 @@ void object_palette_picture_size(const style_object_struct *d, int *width, int *
     }
 }
 
+// Fills the w x h rectangle at (x, y), clipped to dest. Not SDL_FillRect,
+// whose 16-bit rectangle cannot reach down a tall contact sheet.
 static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
-    if (w <= 0 || h <= 0) {
+    blit_clip_struct clip;
+    if (dest->pixels == nullptr || !blit_clip(dest, x, y, w, h, &clip)) {
         return;
     }
-    SDL_Rect rect;
-    rect.x = static_cast<Sint16>(x);
-    rect.y = static_cast<Sint16>(y);
-    rect.w = static_cast<Uint16>(w);
-    rect.h = static_cast<Uint16>(h);
-    SDL_FillRect(dest, &rect, colour);
+    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    const size_t length = static_cast<size_t>(clip.last_x - clip.first_x);
+    for (long long row = clip.first_y; row < clip.last_y; row++) {
+        memset(pixels + ((y + row) * dest->pitch + x + clip.first_x), colour, length);
+    }
 }
 
 // A frame two pixels wide whose outer edge is the w x h rectangle at (x, y).
