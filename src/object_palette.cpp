@@ -252,13 +252,16 @@ static void pick(int k) {
     object_palette_close();
 }
 
+// Steps the highlight by direction -1 or +1 in the style's order, wrapping.
 static void step(object_palette_struct *p, int direction) {
     int n = style.objects[p->type];
     if (n > 0) {
-        p->highlight = (p->highlight + direction % n + n) % n;
+        p->highlight = (p->highlight + direction + n) % n;
     }
 }
 
+// Moves the highlight a row up (-1) or down (+1); down from above the last
+// row onto a shorter last row it goes to the last definition.
 static void step_rows(object_palette_struct *p, int direction) {
     object_palette_layout_struct layout;
     object_palette_screen_layout(&layout);
