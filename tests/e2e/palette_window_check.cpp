@@ -63,7 +63,7 @@ void load(const char *directory) {
     graphics_free(&font);
     level = level_struct();
     if (level_load(&level, 0) != 0 || tribe_load(&tribe, level.tribe) != 0 ||
-        style_load(&style, level.style) != 0 || graphics_load(&font, "GRAPHICS/FONT") != 0) {
+        style_load(&style, level.style) != 0 || graphics_load(&font, graphics_font_name) != 0) {
         printf("level 0 of %s does not load\n", directory);
         exit(2);
     }

@@ -13,6 +13,7 @@
 #include "memory.h"
 #include "object_palette.h"
 #include "quorvedit.h"
+#include "quorvedit_version.h"
 #include "style.h"
 #include "tribe.h"
 
@@ -45,6 +46,7 @@ static const char *const help_text =
     "                                               from tribe 0, or with --tribe N\n"
     "                                               from tribe N\n"
     "  quorvedit-render --help                      this text\n"
+    "  quorvedit-render --version                   the version and the license\n"
     "\n"
     "Exit status: 0 when the picture was written; 1 when a file it needs did not\n"
     "load, the level has no area or the picture would be too large, or OUT.png\n"
@@ -197,7 +199,7 @@ static void release_all(void) {
 static int render_sheet_files(int style_number, int tribe_number, const char *out_path) {
     release_all();
     if (tribe_load(&tribe, tribe_number) != 0 || style_load(&style, style_number) != 0 ||
-        graphics_load(&font, "GRAPHICS/FONT") != 0) {
+        graphics_load(&font, graphics_font_name) != 0) {
         release_all();
         return 1;
     }
@@ -228,7 +230,7 @@ static int render_files(int level_number, const char *out_path, bool screen, int
     // other than it is, so each failure ends the run after its loader's line.
     if (level_load(&level, level_number) != 0 || tribe_load(&tribe, level.tribe) != 0 ||
         style_load(&style, level.style) != 0 ||
-        (screen && graphics_load(&font, "GRAPHICS/FONT") != 0)) {
+        (screen && graphics_load(&font, graphics_font_name) != 0)) {
         release_all();
         return 1;
     }
@@ -292,6 +294,10 @@ int render_main(int argc, char **argv) {
             *given = true;
             i += 1;
             continue;
+        }
+        if (strcmp(arg, "--version") == 0) {
+            printf("quorvedit-render %s\n%s", QUORVEDIT_VERSION, QUORVEDIT_LICENSE_TEXT);
+            return 0;
         }
         if (strcmp(arg, "--screen") == 0) {
             if (screen) {
