@@ -196,6 +196,17 @@ static void release_all(void) {
     level = level_struct();
 }
 
+// Writes the picture with the window's palette, then releases it and the
+// loaded files. Returns 0, or 1 when the picture could not be written.
+static int write_and_release(const char *out_path, render_picture_struct *picture) {
+    SDL_Color colours[256];
+    render_palette(colours);
+    int result = render_png_write(out_path, picture, colours) == 0 ? 0 : 1;
+    render_picture_free(picture);
+    release_all();
+    return result;
+}
+
 static int render_sheet_files(int style_number, int tribe_number, const char *out_path) {
     release_all();
     if (tribe_load(&tribe, tribe_number) != 0 || style_load(&style, style_number) != 0 ||
@@ -215,12 +226,7 @@ static int render_sheet_files(int style_number, int tribe_number, const char *ou
         return 1;
     }
     render_sheet(&picture, style_number);
-    SDL_Color colours[256];
-    render_palette(colours);
-    int result = render_png_write(out_path, &picture, colours) == 0 ? 0 : 1;
-    render_picture_free(&picture);
-    release_all();
-    return result;
+    return write_and_release(out_path, &picture);
 }
 
 static int render_files(int level_number, const char *out_path, bool screen, int screen_x,
@@ -253,12 +259,7 @@ static int render_files(int level_number, const char *out_path, bool screen, int
     } else {
         render_level_view(&picture);
     }
-    SDL_Color colours[256];
-    render_palette(colours);
-    int result = render_png_write(out_path, &picture, colours) == 0 ? 0 : 1;
-    render_picture_free(&picture);
-    release_all();
-    return result;
+    return write_and_release(out_path, &picture);
 }
 
 int render_main(int argc, char **argv) {
