@@ -57,7 +57,7 @@ static const char *const usage_text =
     "\n"
     "keys:\n"
     "  Escape                  quit (without saving; unsaved edits are kept in\n"
-    "                          the recovery copy)\n"
+    "                          the recovery copy); in the object palette: close it\n"
     "  ` (backquote), Ctrl+S   save the level\n"
     "  Ctrl+Z                  undo the latest edit\n"
     "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
@@ -72,11 +72,22 @@ static const char *const usage_text =
     "  Up, Down, keypad 8 2    move the selected object 2 pixels up or down\n"
     "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
     "  Shift                   doubles every move and scroll step\n"
+    "  Tab                     open the object palette (below)\n"
     "mouse:\n"
     "  left or right click     select the object in front\n"
     "  left drag               move the selected object on the 8 x 2 grid\n"
     "  pointer on an edge      scroll the view\n"
     "  click on the preview    move the preview panel down to the panels' line\n"
+    "\n"
+    "object palette (Tab): every object definition of the selected object's type,\n"
+    "or with nothing selected of the permanent ones, with its id:\n"
+    "  Left, Right, Up, Down   move the highlight (keypad 4 6 8 2)\n"
+    "  Return, left click      give the selected object the highlighted (or\n"
+    "                          clicked) kind; with nothing selected place a new\n"
+    "                          object of it in the middle of the view, selected\n"
+    "  Page Up, Page Down      with nothing selected: the other object type\n"
+    "  W, S, mouse wheel       scroll the palette\n"
+    "  Tab, Escape             close it without a change\n"
     "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
@@ -164,10 +175,10 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.surface_locked = false;
     editor.mode = editor_mode_level;
+    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0};
 }
 
-// The selected object, or null when nothing (or nothing that exists) is selected.
-static level_object_struct *selected_object(void) {
+level_object_struct *editor_selected_object(void) {
     int t = editor.selected_type;
     if (editor.selected_id < 0 || t < 0 || t > 1 || editor.selected_id >= level.objects[t]) {
         return nullptr;
@@ -175,8 +186,7 @@ static level_object_struct *selected_object(void) {
     return &level.object[t][editor.selected_id];
 }
 
-// The selection as the history keeps it.
-static history_selection_struct current_selection(void) {
+history_selection_struct editor_selection(void) {
     history_selection_struct selection;
     selection.type = editor.selected_type;
     selection.id = editor.selected_id;
@@ -471,15 +481,15 @@ static void redo(void) {
 // The drag's edit lasts from its first step until the pointer moves without
 // the left button or another command comes; this closes it.
 static void end_drag_edit(void) {
-    history_selection_struct selection = current_selection();
+    history_selection_struct selection = editor_selection();
     edit_end(&selection);
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
     end_drag_edit();
-    history_selection_struct before = current_selection();
+    history_selection_struct before = editor_selection();
     edit_begin(&before);
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     int m = editor.delta_multipier;
     bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
@@ -511,6 +521,9 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
             toggle_display_mode();
         }
+        break;
+    case SDLK_TAB:
+        object_palette_open();
         break;
     case SDLK_KP0:
     case SDLK_INSERT:
@@ -587,7 +600,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     default:
         break;
     }
-    history_selection_struct after = current_selection();
+    history_selection_struct after = editor_selection();
     edit_end(&after);
     redraw_whole();
 }
@@ -596,7 +609,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
 // the latest motion event and the selection came from a click in the view.
 static bool dragging(void) {
     return (editor.mouse_state & SDL_BUTTON(1)) != 0 && editor.selection_draggable &&
-           selected_object() != nullptr;
+           editor_selected_object() != nullptr;
 }
 
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
@@ -644,7 +657,7 @@ static int carry(int *snap, int grid) {
 
 // Moves the dragged object; the moves of one drag make one edit.
 static void drag_by(int dx, int dy) {
-    history_selection_struct selection = current_selection();
+    history_selection_struct selection = editor_selection();
     edit_begin(&selection);
     edit_move(editor.selected_type, editor.selected_id, dx, dy);
 }
@@ -761,6 +774,9 @@ void editor_handle_event(const SDL_Event *ev) {
     case editor_mode_level:
         level_view_event(ev);
         break;
+    case editor_mode_palette:
+        object_palette_event(ev);
+        break;
     default:
         break;
     }
@@ -828,7 +844,7 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
 // The selected object's box on display_surface, clipped; size 0 when nothing
 // with a definition is selected.
 static SDL_Rect selected_box(void) {
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     const style_object_struct *s =
         o != nullptr ? cached_style_object(o, editor.selected_type) : nullptr;
     if (s == nullptr) {
@@ -842,7 +858,7 @@ static SDL_Rect selected_box(void) {
 // After the level view was drawn: the selection frame around the selected
 // object, and what the view was drawn from (fingerprints: the style's).
 static void level_view_drawn(const unsigned long long fingerprints[2]) {
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
         // An object whose id has no definition still gets a frame of one cell,
@@ -912,7 +928,8 @@ static bool only_dragged_since_drawn(const unsigned long long fingerprints[2]) {
         drawn->level_y != editor.level_y || drawn->selected_type != editor.selected_type ||
         drawn->selected_id != editor.selected_id ||
         !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
-        edit_changes() - drawn->changes != editor.drag_changes || selected_object() == nullptr) {
+        edit_changes() - drawn->changes != editor.drag_changes ||
+        editor_selected_object() == nullptr) {
         return false;
     }
     for (int t = 0; t < 2; t++) {
@@ -935,7 +952,7 @@ static SDL_Rect dragged_part(void) {
         editor.drawn.box, damage_clip(old_frame.x, old_frame.y, old_frame.w, old_frame.h, w, h));
     part = damage_union(part, selected_box());
     // The frame the redraw will compute, by the same rule.
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     const style_object_struct *s = cached_style_object(o, editor.selected_type);
     int width = s != nullptr ? s->width : 1;
     int height = s != nullptr ? s->height : 1;
@@ -947,7 +964,7 @@ static SDL_Rect dragged_part(void) {
 void editor_place_panels(void) {
     editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
     editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
-    level_object_struct *o = selected_object();
+    level_object_struct *o = editor_selected_object();
     const style_object_struct *s =
         o != nullptr ? resolved_style_object(o, editor.selected_type) : nullptr;
     if (s == nullptr) {
@@ -1167,28 +1184,38 @@ static void add_frame_sides(damage_struct *damage, const SDL_Rect &frame) {
     damage_add(damage, x + w - 1, y + 1, 1, h - 2, sw, sh);
 }
 
+void editor_draw_panels(const frame_state_struct *frame, damage_struct *damage) {
+    if (display_surface == nullptr) {
+        return;
+    }
+    const level_object_struct *o = editor_selected_object();
+    SDL_Rect extents[3];
+    bool changed[3];
+    draw_level_panel(&editor.level_panel, &extents[0], &changed[0]);
+    draw_object_panel(&editor.object_panel, o, &extents[1], &changed[1]);
+    draw_preview_panel(&editor.preview_panel, o, frame, &extents[2], &changed[2]);
+    if (damage == nullptr) {
+        return;
+    }
+    // A panel put back as it was in the frame before changed nothing.
+    for (int i = 0; i < 3; i++) {
+        if (changed[i]) {
+            damage_add(damage, extents[i].x, extents[i].y, extents[i].w, extents[i].h,
+                       display_surface->w, display_surface->h);
+        }
+    }
+}
+
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage) {
     if (display_surface == nullptr) {
         return;
     }
     box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
                editor.selection.h);
-    const level_object_struct *o = selected_object();
-    SDL_Rect extents[3];
-    bool changed[3];
-    draw_level_panel(&editor.level_panel, &extents[0], &changed[0]);
-    draw_object_panel(&editor.object_panel, o, &extents[1], &changed[1]);
-    draw_preview_panel(&editor.preview_panel, o, frame, &extents[2], &changed[2]);
     if (damage != nullptr) {
         add_frame_sides(damage, editor.selection);
-        // A panel put back as it was in the frame before changed nothing.
-        for (int i = 0; i < 3; i++) {
-            if (changed[i]) {
-                damage_add(damage, extents[i].x, extents[i].y, extents[i].w, extents[i].h,
-                           display_surface->w, display_surface->h);
-            }
-        }
     }
+    editor_draw_panels(frame, damage);
 }
 
 void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
@@ -1198,6 +1225,15 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
     }
     damage_clear(damage);
     editor_place_panels();
+    if (editor.mode == editor_mode_palette) {
+        // The palette covers the level view, which does not change under it;
+        // the picture on the surface is no longer the level view's.
+        object_palette_draw();
+        editor_draw_panels(frame);
+        editor.drawn.valid = false;
+        damage_whole(damage);
+        return;
+    }
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};

@@ -6,6 +6,9 @@
 
 #include "damage.h"
 #include "graphics.h"
+#include "history.h"
+#include "level.h"
+#include "object_palette.h"
 #include "panel_cache.h"
 
 // The program's name and version, printed by the banner and by --version.
@@ -20,6 +23,8 @@ extern int surface_height;
 // What the window shows and takes input for. Each mode has its own input and
 // drawing; the level view is the editor as it starts.
 const int editor_mode_level = 0;
+// The object palette over the level view (src/object_palette), opened by Tab.
+const int editor_mode_palette = 1;
 
 // What the level view on display_surface was last drawn from: a drag step
 // that changed nothing else redraws only the part of it that the step changed.
@@ -106,6 +111,8 @@ struct editor_struct {
     bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
+    // The object palette while the mode is editor_mode_palette.
+    object_palette_struct object_palette;
 };
 
 extern editor_struct editor;
@@ -116,9 +123,16 @@ struct frame_state_struct {
     Uint32 ticks;
 };
 
+// The selected object, or null when nothing (or nothing that exists) is selected.
+level_object_struct *editor_selected_object(void);
+
+// The selection as the history keeps it.
+history_selection_struct editor_selection(void);
+
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
-// level_number 0, level_loaded false, key_state null, delta_multipier 1.
+// level_number 0, level_loaded false, key_state null, delta_multipier 1,
+// the level view's mode.
 void editor_reset(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
@@ -155,7 +169,8 @@ int get_object_by_position(int x, int y, int type, int id_min);
 // a handler is ignored.
 void editor_handle_event(const SDL_Event *ev);
 
-// The keyboard commands; every key-down sets editor.redraw.
+// The level view's keyboard commands (Tab opens the object palette); every
+// key-down sets editor.redraw.
 void editor_key_down(const SDL_KeyboardEvent *ev);
 
 // Selects the object in front under a left or right click in the level view,
@@ -191,17 +206,24 @@ void editor_place_panels(void);
 // preview shows over frame 0 at ticks: 1 to frames - 1 in turn, 100 ms each.
 int editor_preview_frame(int frames, Uint32 ticks);
 
-// Draws the dashed selection frame, the level panel, the object panel and
-// the animated preview panel over display_surface, where the panels were
-// placed; adds to *damage (unless null) the rectangles they cover.
+// Draws the level panel, the object panel and the animated preview panel
+// over display_surface, where the panels were placed; adds to *damage
+// (unless null) the rectangles of those whose pixels changed since the frame
+// before (a panel drawn again from the same lines changed nothing).
+void editor_draw_panels(const frame_state_struct *frame, damage_struct *damage = nullptr);
+
+// Draws the dashed selection frame, then the panels; adds to *damage (unless
+// null) the frame's four sides and the panels that changed.
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
-// One frame's picture: places the panels, draws the level view when redraw
-// is set, then the overlays; sets *damage (unless null) to what changed on
-// display_surface. When the redraw was asked for by drag steps alone and the
-// view, the selection, the panels and the style are those of the picture last
-// drawn on this surface, only the part of the level view that the steps
-// changed is drawn again, exactly as the whole view has it there.
+// One frame's picture: places the panels; in the level view draws the level
+// view when redraw is set, then the overlays; in the palette draws the
+// palette over the level view, then the panels. Sets *damage (unless null)
+// to what changed on display_surface: all of it in the palette. When the
+// redraw was asked for by drag steps alone and the view, the selection, the
+// panels and the style are those of the picture last drawn on this surface,
+// only the part of the level view that the steps changed is drawn again,
+// exactly as the whole view has it there.
 void editor_compose(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
 // One pass of the frame loop: the frame's clock and modifiers, all pending
