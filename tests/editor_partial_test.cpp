@@ -27,6 +27,14 @@ struct test_random {
 
 typedef std::vector<level_object_struct> object_list;
 
+// Composes a frame at ticks and gives what it reported as changed.
+static damage_struct frame_damage(Uint32 ticks) {
+    damage_struct damage;
+    frame_state_struct frame = {ticks};
+    editor_compose(&frame, &damage);
+    return damage;
+}
+
 // Ids that no definition carries.
 const Uint16 undefined_id = 999;
 
@@ -520,6 +528,23 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
     }
 }
 
+TEST_F(editor_partial, the_object_palette_is_sent_whole_and_leaves_a_whole_redraw_behind) {
+    set_objects(1, {{200, 300, 200, -1}});
+    click(1, 301, 200);
+    compose();
+    editor.mode = editor_mode_palette;
+    editor.redraw = true;
+    EXPECT_TRUE(frame_damage(0).whole);
+    EXPECT_TRUE(frame_damage(0).whole) << "the palette's frames are sent whole";
+    // Back in the level view the surface shows the palette: a drag step
+    // redraws the whole view.
+    editor.mode = editor_mode_level;
+    drag(300, 200, 8, 2);
+    EXPECT_TRUE(frame_damage(0).whole);
+    drag(300, 200, 8, 2);
+    EXPECT_FALSE(frame_damage(0).whole);
+}
+
 TEST_F(editor_partial, the_window_is_sent_whole_after_it_may_have_lost_its_picture) {
     SDL_Event events[3] = {};
     events[0].type = SDL_VIDEOEXPOSE;
@@ -537,14 +562,6 @@ TEST_F(editor_partial, the_window_is_sent_whole_after_it_may_have_lost_its_pictu
     }
     editor_reset();
     EXPECT_TRUE(editor.send_whole) << "the first frame is sent whole";
-}
-
-// Composes a frame at ticks and gives what it reported as changed.
-static damage_struct frame_damage(Uint32 ticks) {
-    damage_struct damage;
-    frame_state_struct frame = {ticks};
-    editor_compose(&frame, &damage);
-    return damage;
 }
 
 TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_what_panels_changed) {
