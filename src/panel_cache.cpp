@@ -1,6 +1,7 @@
 // The pixels of a panel kept by what it was drawn from.
 #include "panel_cache.h"
 
+#include <cstddef>
 #include <cstring>
 
 void panel_cache_clear(panel_cache_struct *cache) {

@@ -3,6 +3,7 @@
 #include "quorvedit.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
