@@ -15,6 +15,7 @@
 #include "level.h"
 #include "options.h"
 #include "recovery.h"
+#include "scale.h"
 #include "style.h"
 #include "title.h"
 #include "tribe.h"
@@ -223,14 +224,30 @@ int video_init(int w, int h, int fullscreen) {
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
+    // Before the first mode is set, the current mode is the desktop's.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    scale_read_desktop(info != nullptr ? info->current_w : 0, info != nullptr ? info->current_h : 0,
+                       w, h);
+    int mode_w = w;
+    int mode_h = h;
+    scale_mode_size(full, w, h, &mode_w, &mode_h);
     Uint32 flags = full ? SDL_HWPALETTE | SDL_FULLSCREEN : SDL_HWPALETTE;
-    display_surface = SDL_SetVideoMode(w, h, 8, flags);
-    if (display_surface == nullptr) {
+    SDL_Surface *window = SDL_SetVideoMode(mode_w, mode_h, 8, flags);
+    if (window == nullptr) {
+        scale_detach();
+        display_surface = nullptr;
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
     if (was_init && palette_buffer_filled) {
-        SDL_SetColors(display_surface, palette_buffer, 0, 256);
+        SDL_SetColors(window, palette_buffer, 0, 256);
+    }
+    // The picture is composed at w x h whatever the mode: on the window's
+    // surface itself, or off the screen and enlarged into it.
+    display_surface = scale_attach(window, w, h);
+    if (display_surface == nullptr) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
     }
     return 0;
 }
@@ -706,6 +723,13 @@ void editor_handle_event(const SDL_Event *ev) {
         editor.quit = true;
         return;
     }
+    // From here on every position is one of the picture's.
+    SDL_Event picture_event = *ev;
+    if (!scale_translate_event(&scale_window.layout, surface_width, surface_height,
+                               &picture_event)) {
+        return;
+    }
+    ev = &picture_event;
     switch (editor.mode) {
     case editor_mode_level:
         level_view_event(ev);
@@ -895,7 +919,7 @@ std::string editor_title(void) {
     state.saved_second = local.tm_sec;
     state.recovery_waiting = editor.recovery_waiting;
     state.recovered = editor.recovered;
-    state.scale = 1;
+    state.scale = scale_window.scale;
     char text[256];
     title_format(&state, text, sizeof text);
     return text;
@@ -990,7 +1014,7 @@ void editor_frame(void) {
     update_title();
     editor_compose(&frame);
     if (display_surface != nullptr) {
-        SDL_Flip(display_surface);
+        scale_present(nullptr, 0);
     }
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
@@ -1031,6 +1055,21 @@ static void open_level(const options_struct *options) {
     }
 }
 
+// The window's scale: --scale, else QUORVEDIT_SCALE, else 1.
+static int requested_scale(const options_struct *options) {
+    if (options->scale != options_scale_unset) {
+        return options->scale;
+    }
+    const char *value = getenv("QUORVEDIT_SCALE");
+    int scale = scale_min;
+    if (value != nullptr && value[0] != '\0' && scale_parse(value, &scale) != 0) {
+        printf("quorvedit: QUORVEDIT_SCALE=%s is not a scale (1 to %d, or auto); the scale is 1\n",
+               value, scale_max);
+        scale = scale_min;
+    }
+    return scale;
+}
+
 int quorvedit_main(int argc, char **argv) {
     options_struct options;
     if (options_parse(argc, argv, &options) != 0) {
@@ -1047,6 +1086,7 @@ int quorvedit_main(int argc, char **argv) {
     editor_reset();
     history_clear(&history);
     printf("quorvedit %s, level editor\n", quorvedit_version);
+    scale_reset(requested_scale(&options));
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
@@ -1061,8 +1101,8 @@ int quorvedit_main(int argc, char **argv) {
     open_level(&options);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);
-    SDL_SetColors(display_surface, tribe.palette, 0, 32);
-    SDL_SetColors(display_surface, style.palette, 32, 208);
+    scale_set_colors(tribe.palette, 0, 32);
+    scale_set_colors(style.palette, 32, 208);
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;
@@ -1079,6 +1119,7 @@ int quorvedit_main(int argc, char **argv) {
     level_free(&level);
     graphics_free(&font);
     history_clear(&history);
+    scale_release();
     SDL_Quit();
     // The display library released the surface with everything else.
     display_surface = nullptr;
