@@ -14,6 +14,7 @@
 #include "history.h"
 #include "level.h"
 #include "options.h"
+#include "overview.h"
 #include "recovery.h"
 #include "scale.h"
 #include "style.h"
@@ -30,9 +31,6 @@ editor_struct editor;
 
 // A frame lasts at least this long.
 static const Uint32 frame_milliseconds = 40;
-
-// Permanent objects from this id on are drawn over the temporary ones.
-static const int front_id_min = 5000;
 
 // The colours of the last mode that was set, carried to the next one, even
 // when a mode set in between failed and left no surface to copy them from.
@@ -431,6 +429,16 @@ static void step_id(const level_object_struct *o, int direction) {
     edit_set_kind(t, editor.selected_id, k);
 }
 
+// Centres the view on the selected object's box (of one cell for an object
+// whose id has no definition, as its selection frame).
+static void centre_on_selected(void) {
+    level_object_struct *o = selected_object();
+    const style_object_struct *s = resolved_style_object(o, editor.selected_type);
+    int width = s != nullptr ? s->width : 1;
+    int height = s != nullptr ? s->height : 1;
+    editor_centre_view(o->x + 4 * width, o->y + height);
+}
+
 static void undo(void) {
     history_selection_struct selection;
     if (edit_undo(&selection)) {
@@ -487,6 +495,16 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_RETURN:
         if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
             toggle_display_mode();
+        }
+        break;
+    case SDLK_m:
+        overview_open();
+        break;
+    case SDLK_f:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot centre it\n", __FILE__, __LINE__);
+        } else {
+            centre_on_selected();
         }
         break;
     case SDLK_KP0:
@@ -598,7 +616,7 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         int py = y + editor.level_y;
         // The reverse of the drawing order: the object drawn in front wins.
         editor.selected_type = 0;
-        editor.selected_id = get_object_by_position(px, py, 0, front_id_min);
+        editor.selected_id = get_object_by_position(px, py, 0, editor_front_id_min);
         if (editor.selected_id == -1) {
             editor.selected_type = 1;
             editor.selected_id = get_object_by_position(px, py, 1, 0);
@@ -665,15 +683,27 @@ static bool scroll_axis(SDLKey back_key, SDLKey forward_key, int pointer, int la
     int back = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
     int delta = forward - back;
     *origin += delta;
-    if (*origin < 0) {
-        *origin = 0;
-    } else if (*origin >= size) {
-        *origin = size - 1;
+    int clamped = editor_clamp_origin(*origin, size);
+    if (clamped != *origin) {
+        *origin = clamped;
     } else if (dragging()) {
         *snap += delta;
         *travel = carry(snap, grid);
     }
     return true;
+}
+
+int editor_clamp_origin(int origin, int size) {
+    if (origin < 0) {
+        return 0;
+    }
+    return origin >= size ? size - 1 : origin;
+}
+
+void editor_centre_view(int x, int y) {
+    editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
+    editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
+    editor.redraw = true;
 }
 
 void editor_scroll(void) {
@@ -734,6 +764,9 @@ void editor_handle_event(const SDL_Event *ev) {
     case editor_mode_level:
         level_view_event(ev);
         break;
+    case editor_mode_overview:
+        overview_event(ev);
+        break;
     default:
         break;
     }
@@ -769,7 +802,7 @@ void editor_draw_level_view(void) {
     fill_surface(display_surface, 0);
     draw_objects(editor.level_x, editor.level_y, 0, 0);
     draw_objects(editor.level_x, editor.level_y, 1, 0);
-    draw_objects(editor.level_x, editor.level_y, 0, front_id_min);
+    draw_objects(editor.level_x, editor.level_y, 0, editor_front_id_min);
     const level_object_struct *o = selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
@@ -885,6 +918,14 @@ void editor_compose(const frame_state_struct *frame) {
         editor_draw_level_view();
     }
     editor_draw_overlays(frame);
+    switch (editor.mode) {
+    case editor_mode_overview:
+        overview_draw(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
+                      surface_height);
+        break;
+    default:
+        break;
+    }
 }
 
 // Set by SIGINT, SIGTERM and SIGHUP: the run ends as on Escape, keeping the

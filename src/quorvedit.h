@@ -21,6 +21,11 @@ extern int surface_height;
 // What the window shows and takes input for. Each mode has its own input and
 // drawing; the level view is the editor as it starts.
 const int editor_mode_level = 0;
+// The map of the whole level over the level view (src/overview).
+const int editor_mode_overview = 1;
+
+// Permanent objects from this id on are drawn again over the temporary ones.
+const int editor_front_id_min = 5000;
 
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
@@ -148,6 +153,14 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 // Scrolls the view, vertically then horizontally, by W, A, S, D and by the
 // pointer on a screen edge, clamped to the level; a dragged object travels along.
 void editor_scroll(void);
+
+// The view origin on one axis clamped as scrolling clamps it: below 0 gives
+// 0, otherwise size or more gives size - 1.
+int editor_clamp_origin(int origin, int size);
+
+// Moves the view so that the level point (x, y) lies at the screen's centre,
+// clamped as scrolling clamps it, and redraws.
+void editor_centre_view(int x, int y);
 
 // Sets editor.delta_multipier and editor.control_held from the keyboard's
 // modifier state.
