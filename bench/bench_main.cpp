@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "bench_window.h"
 #include "blit.h"
 #include "cmp.h"
 #include "graphics.h"
@@ -311,6 +312,7 @@ static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("decode_blk/blocks", bm_decode_blk, 16, 4096);
     benchmark::RegisterBenchmark("decode_blk/image", bm_decode_blk, 64000, 1);
     benchmark::RegisterBenchmark("style_load", bm_style_load)->Unit(benchmark::kMicrosecond);
+    bench_window_register();
 }
 
 // Keeps the median CPU time of every benchmark (or its single run) in
@@ -331,6 +333,15 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 singles[run.run_name.str()] = ns;
             }
         }
+    }
+
+    // Every benchmark's median, or its single run.
+    std::map<std::string, double> times() const {
+        std::map<std::string, double> all = singles;
+        for (const auto &m : medians) {
+            all[m.first] = m.second;
+        }
+        return all;
     }
 
     // Median when there were repetitions, else the single run; 0 when absent.
@@ -398,6 +409,7 @@ static void print_ratios(const ratio_reporter &r) {
                    c->span_bytes > 0 ? (compose - memset_time) / 1e3 / (c->span_bytes / 1e3) : 0.0);
         }
     }
+    bench_window_print(r.times());
 }
 
 // One composition and one baseline copy, each in a function of its own, so

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define SCALE_BYTE_SHUFFLE 1
+#endif
 
 scale_window_struct scale_window = {
     scale_min, scale_min, false, 0, 0, nullptr, {1, 0, 0, 0, 0}, nullptr, false,
@@ -121,11 +125,12 @@ bool scale_translate_event(const scale_layout_struct *layout, int picture_w, int
     }
 }
 
-// Writes count source pixels, each factor times, from dest on: one 8-byte
-// store per pixel whose overlap the next store overwrites; the last pixels,
-// whose store would reach past the row's end, are set one by one.
+// Writes count source pixels, each factor times, from dest on: below 8 one
+// 8-byte store per pixel whose overlap the next store overwrites; the last
+// pixels, whose store would reach past the row's end, and every pixel of a
+// larger factor are set one by one.
 static void widen_any(Uint8 *dest, const Uint8 *source, int count, int factor) {
-    int stored = count - (8 + factor - 1) / factor;
+    int stored = factor < 8 ? count - (8 + factor - 1) / factor : 0;
     int i = 0;
     for (; i < stored; i++) {
         uint64_t repeated = 0x0101010101010101ULL * source[i];
@@ -170,6 +175,58 @@ static void widen_power_of_two(Uint8 *dest, const Uint8 *source, int count, int 
 }
 #endif
 
+#if defined(SCALE_BYTE_SHUFFLE)
+// For the other factors, a byte shuffle (SSSE3, which nearly every x86
+// processor of the last fifteen years has) picks each of the factor groups
+// of 16 output bytes from 16 source pixels: output byte j of group k is
+// source pixel (16 k + j) / factor.
+struct shuffle_masks_struct {
+    bool made;
+    alignas(16) Uint8 mask[scale_max][16];
+};
+
+static shuffle_masks_struct shuffle_masks[scale_max + 1];
+
+static const shuffle_masks_struct *masks_for(int factor) {
+    shuffle_masks_struct *m = &shuffle_masks[factor];
+    if (!m->made) {
+        for (int k = 0; k < factor; k++) {
+            for (int j = 0; j < 16; j++) {
+                m->mask[k][j] = static_cast<Uint8>((16 * k + j) / factor);
+            }
+        }
+        m->made = true;
+    }
+    return m;
+}
+
+__attribute__((target("ssse3"))) static void widen_shuffled(Uint8 *dest, const Uint8 *source,
+                                                            int count, int factor) {
+    const shuffle_masks_struct *m = masks_for(factor);
+    __m128i masks[scale_max];
+    for (int k = 0; k < factor; k++) {
+        masks[k] = _mm_load_si128(reinterpret_cast<const __m128i *>(m->mask[k]));
+    }
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i));
+        Uint8 *out = dest + static_cast<ptrdiff_t>(i) * factor;
+        for (int k = 0; k < factor; k++) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 16 * k),
+                             _mm_shuffle_epi8(v, masks[k]));
+        }
+    }
+    if (i < count) {
+        widen_any(dest + static_cast<ptrdiff_t>(i) * factor, source + i, count - i, factor);
+    }
+}
+
+static bool byte_shuffle_available(void) {
+    static const bool available = __builtin_cpu_supports("ssse3");
+    return available;
+}
+#endif
+
 // One picture row of count pixels, widened factor times into dest.
 static void widen_row(Uint8 *dest, const Uint8 *source, int count, int factor) {
     if (factor == 1) {
@@ -179,6 +236,12 @@ static void widen_row(Uint8 *dest, const Uint8 *source, int count, int factor) {
 #if defined(__SSE2__)
     if (factor == 2 || factor == 4 || factor == 8) {
         widen_power_of_two(dest, source, count, factor);
+        return;
+    }
+#endif
+#if defined(SCALE_BYTE_SHUFFLE)
+    if (factor <= scale_max && byte_shuffle_available()) {
+        widen_shuffled(dest, source, count, factor);
         return;
     }
 #endif

@@ -113,7 +113,8 @@ struct scale_window_struct {
 extern scale_window_struct scale_window;
 
 // Forgets the window (releasing the off-screen picture, never the display
-// library's surface) and asks for scale requested from the next mode set on.
+// library's surface; a display_surface that was the picture is gone with it)
+// and asks for scale requested from the next mode set on.
 // A requested scale outside scale_min to scale_max, other than scale_auto,
 // counts as scale_min.
 void scale_reset(int requested);
@@ -149,6 +150,7 @@ void scale_set_colors(const SDL_Color *colours, int first, int count);
 // one, flips the window (rects null) or updates the rectangles.
 void scale_present(const SDL_Rect *rects, int count);
 
-// Releases the off-screen picture and forgets the window; the display
-// library releases its surface itself.
+// Releases the off-screen picture (a display_surface that was the picture is
+// gone with it) and forgets the window; the display library releases its
+// surface itself.
 void scale_release(void);
