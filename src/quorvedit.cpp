@@ -38,11 +38,14 @@ static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--recover]\n"
+    "usage: quorvedit [LEVEL] [--scale N|auto] [--recover]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
     "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
+    "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
+    "                          (1 to 8); --scale auto takes the largest window that\n"
+    "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
     "  --recover               open the level's recovery copy (the unsaved edits\n"
     "                          an earlier run kept) instead of its files\n"
     "  --help, --version       print this text, or the version, and end\n"
@@ -53,7 +56,11 @@ static const char *const usage_text =
     "  ` (backquote), Ctrl+S   save the level\n"
     "  Ctrl+Z                  undo the latest edit\n"
     "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
-    "  Alt+Return              toggle full screen\n"
+    "  Alt+Return              toggle full screen (the picture as large as whole\n"
+    "                          pixels allow)\n"
+    "  M                       a map of the whole level; a click on it centres the\n"
+    "                          view there; M or Escape closes it\n"
+    "  F                       centre the view on the selected object\n"
     "  Insert, keypad 0        duplicate the selected object (8 right, 8 down)\n"
     "  Delete, keypad .        delete the selected object\n"
     "  Page Up, keypad 9       select the previous object\n"

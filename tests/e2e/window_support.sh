@@ -27,6 +27,8 @@ work=$(mktemp -d /tmp/quorvedit-window-XXXXXX)
 # What the editor keeps of its state (recovery copies) stays in the test.
 XDG_STATE_HOME="$work/state"
 export XDG_STATE_HOME
+# The window's scale is the one each test asks for, not one from the environment.
+unset QUORVEDIT_SCALE
 xvfb_pid=""
 editor_pid=""
 # Only the processes this test started are stopped, by their ids.
