@@ -50,8 +50,8 @@ static size_t frame_end(binary_reader_struct *stream, size_t start) {
 int cmp_load(cmp_struct *cmp, const char *name) {
     char ind_n[32];
     char cmp_n[32];
-    snprintf(ind_n, sizeof ind_n, "%s.IND", name);
-    snprintf(cmp_n, sizeof cmp_n, "%s.CMP", name);
+    snprintf(ind_n, sizeof ind_n, "%s%s", name, cmp_index_extension);
+    snprintf(cmp_n, sizeof cmp_n, "%s%s", name, cmp_stream_extension);
     std::vector<Uint8> index;
     std::vector<Uint8> stream;
     if (binary_load_file(ind_n, &index) != 0) {

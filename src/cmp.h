@@ -26,6 +26,10 @@ struct cmp_struct {
 // few thousand frames at most, so an index file may ask for this many in all.
 const size_t cmp_frames_limit = size_t(1) << 16;
 
+// The two files of the animation set name are name followed by these.
+const char cmp_index_extension[] = ".IND";
+const char cmp_stream_extension[] = ".CMP";
+
 // Loads name.IND and name.CMP. Returns 0, or -1 (reported) with *cmp untouched
 // when a file cannot be opened or the index asks for more than cmp_frames_limit
 // frames. A frame cut short by the end of the stream keeps the bytes it has.

@@ -18,8 +18,8 @@ const unsigned long long graphics_max_missing_bytes = 16ull * 1024 * 1024;
 int graphics_load(graphics_struct *graphics, const char *name) {
     char din_n[32];
     char del_n[32];
-    snprintf(din_n, sizeof din_n, "%s.DIN", name);
-    snprintf(del_n, sizeof del_n, "%s.DEL", name);
+    snprintf(din_n, sizeof din_n, "%s%s", name, graphics_size_extension);
+    snprintf(del_n, sizeof del_n, "%s%s", name, graphics_frame_extension);
     std::vector<Uint8> din;
     if (binary_load_file(din_n, &din) != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, din_n);

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,13 +14,14 @@
 #include "level.h"
 #include "options.h"
 #include "overview.h"
-#include "recovery.h"
+#include "quorvedit_version.h"
 #include "scale.h"
+#include "session.h"
 #include "style.h"
-#include "title.h"
 #include "tribe.h"
+#include "video_driver.h"
 
-const char *const quorvedit_version = "1.0";
+const char *const quorvedit_version = QUORVEDIT_VERSION;
 
 SDL_Surface *display_surface = nullptr;
 int surface_width = 640;
@@ -148,16 +148,6 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.surface_locked = false;
     editor.mode = editor_mode_level;
-    editor.saved_state = 0;
-    editor.last_save = title_save_none;
-    editor.saved_time = 0;
-    editor.recovery_folder.clear();
-    editor.recovery_waiting = false;
-    editor.recovered = false;
-    editor.recovery_owned = false;
-    editor.recovery_state = 0;
-    editor.recovery_ticks = 0;
-    editor.title.clear();
 }
 
 // The selected object, or null when nothing (or nothing that exists) is selected.
@@ -226,6 +216,19 @@ int video_init(int w, int h, int fullscreen) {
         palette_buffer_filled = true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == -1) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
+    }
+    char driver[32];
+    if (!was_init && SDL_VideoDriverName(driver, sizeof driver) != nullptr &&
+        !video_driver_shows_window(driver, getenv("SDL_VIDEODRIVER"))) {
+        // Without a display the library falls back to a driver that draws
+        // into the terminal or nowhere. A text-mode driver gives the terminal
+        // back when stopped, before the lines are printed, so they stay on it.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("the %s video driver opens no window (SDL_VIDEODRIVER=%s chooses it all "
+                     "the same)",
+                     driver, driver);
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
@@ -333,34 +336,6 @@ static void toggle_display_mode(void) {
         }
     }
     lock_display_surface();
-}
-
-bool editor_unsaved(void) {
-    return history_open_changed(&history) || history_state(&history) != editor.saved_state;
-}
-
-static void save_level(void) {
-    char level_n[level_name_size];
-    level_file_name(level_n, editor.level_number);
-    if (!editor.level_loaded) {
-        // Its header and lists are incomplete: writing them would replace
-        // files (those of level 0's objects, say) that this level never read.
-        printf("%s did not load, nothing was written\n", level_n);
-        return;
-    }
-    if (level_save(&level, editor.level_number) != 0) {
-        editor.last_save = title_save_failed;
-        return;
-    }
-    printf("%s saved\n", level_n);
-    editor.last_save = title_save_done;
-    editor.saved_time = time(nullptr);
-    editor.saved_state = history_state(&history);
-    editor.recovered = false;
-    // The files hold this run's edits now; a copy of them is no longer needed.
-    if (editor.recovery_owned && recovery_remove(editor.recovery_folder) == 0) {
-        editor.recovery_owned = false;
-    }
 }
 
 static void select_previous(void) {
@@ -480,11 +455,11 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         editor.quit = true;
         break;
     case SDLK_BACKQUOTE:
-        save_level();
+        session_save();
         break;
     case SDLK_s:
         if (control) {
-            save_level();
+            session_save();
         }
         break;
     case SDLK_z:
@@ -935,114 +910,6 @@ void editor_compose(const frame_state_struct *frame) {
     }
 }
 
-// Set by SIGINT, SIGTERM and SIGHUP: the run ends as on Escape, keeping the
-// unsaved edits in the recovery copy.
-static volatile sig_atomic_t quit_signal = 0;
-
-static void on_quit_signal(int signal_number) {
-    (void)signal_number;
-    quit_signal = 1;
-}
-
-static void catch_quit_signals(void) {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = on_quit_signal;
-    sigemptyset(&action.sa_mask);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signal_number, &action, nullptr);
-    }
-}
-
-std::string editor_title(void) {
-    title_state_struct state;
-    state.level_number = editor.level_number;
-    state.not_loaded = !editor.level_loaded;
-    state.unsaved = editor.level_loaded && editor_unsaved();
-    state.last_save = editor.last_save;
-    struct tm local = {};
-    localtime_r(&editor.saved_time, &local);
-    state.saved_hour = local.tm_hour;
-    state.saved_minute = local.tm_min;
-    state.saved_second = local.tm_sec;
-    state.recovery_waiting = editor.recovery_waiting;
-    state.recovered = editor.recovered;
-    state.scale = scale_window.scale;
-    char text[256];
-    title_format(&state, text, sizeof text);
-    return text;
-}
-
-// The display library sends a title to the window system, so only a changed one.
-static void update_title(void) {
-    std::string title = editor_title();
-    if (display_surface != nullptr && title != editor.title) {
-        SDL_WM_SetCaption(title.c_str(), title.c_str());
-        editor.title = title;
-    }
-}
-
-// Writes the recovery copy of the edits. An earlier run's copy that waits to
-// be opened is moved aside first, never replaced. Returns 0 or -1 (reported).
-static int write_recovery_copy(Uint32 ticks) {
-    if (editor.recovery_folder.empty()) {
-        return -1;
-    }
-    if (!editor.recovery_owned) {
-        std::string aside;
-        if (recovery_set_aside(editor.recovery_folder, &aside) != 0) {
-            return -1;
-        }
-        if (!aside.empty()) {
-            printf("the earlier recovery copy of level %d is now in %s\n", editor.level_number,
-                   aside.c_str());
-        }
-        editor.recovery_waiting = false;
-    }
-    editor.recovery_ticks = ticks;
-    if (recovery_write(&level, editor.level_number, editor.recovery_folder) != 0) {
-        return -1;
-    }
-    editor.recovery_owned = true;
-    editor.recovery_state = history_state(&history);
-    return 0;
-}
-
-void editor_keep_recovery_copy(const frame_state_struct *frame) {
-    if (!editor.level_loaded || !editor_unsaved()) {
-        return;
-    }
-    // A copy of these very edits is there already (an open drag is newer).
-    if (editor.recovery_owned && editor.recovery_state == history_state(&history) &&
-        !history_open_changed(&history)) {
-        return;
-    }
-    if (frame->ticks - editor.recovery_ticks < recovery_interval_ms) {
-        return;
-    }
-    write_recovery_copy(frame->ticks);
-}
-
-// On the way out: unsaved edits go into the recovery copy, and a copy whose
-// edits were saved or undone goes away.
-static void keep_edits_on_quit(void) {
-    if (!editor.level_loaded) {
-        return;
-    }
-    if (!editor_unsaved()) {
-        if (editor.recovery_owned) {
-            recovery_remove(editor.recovery_folder);
-        }
-        return;
-    }
-    if (write_recovery_copy(SDL_GetTicks()) == 0) {
-        printf("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)\n",
-               editor.level_number, editor.recovery_folder.c_str(), editor.level_number);
-    } else {
-        printf("unsaved edits of level %d could not be kept\n", editor.level_number);
-    }
-}
-
 void editor_frame(void) {
     frame_state_struct frame;
     frame.ticks = SDL_GetTicks();
@@ -1052,54 +919,29 @@ void editor_frame(void) {
     while (SDL_PollEvent(&ev)) {
         editor_handle_event(&ev);
     }
-    if (quit_signal != 0) {
+    if (session_signalled()) {
         editor.quit = true;
     }
     if (editor.mode == editor_mode_level) {
         editor_scroll();
     }
-    editor_keep_recovery_copy(&frame);
-    update_title();
+    session_keep_recovery_copy(&frame);
+    session_update_title();
     editor_compose(&frame);
     if (display_surface != nullptr) {
+        // A surface must be unlocked to be shown: SDL 1.2 on top of SDL2
+        // shows nothing of a surface flipped while locked.
+        bool was_locked = editor.surface_locked;
+        unlock_display_surface();
         scale_present(nullptr, 0);
+        if (was_locked) {
+            lock_display_surface();
+        }
     }
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
     if (delay > 0) {
         SDL_Delay(static_cast<Uint32>(delay));
-    }
-}
-
-// Loads the level the command line names: its own files, or with --recover
-// its recovery copy; tells of a newer copy that waits.
-static void open_level(const options_struct *options) {
-    editor.level_number = options->level_number;
-    if (recovery_folder(editor.level_number, &editor.recovery_folder) != 0) {
-        editor.recovery_folder.clear();
-    }
-    char level_n[level_name_size];
-    level_file_name(level_n, editor.level_number);
-    bool newer = !editor.recovery_folder.empty() &&
-                 recovery_newer(editor.level_number, editor.recovery_folder);
-    if (options->recover && newer) {
-        editor.level_loaded =
-            level_load_at(editor.recovery_folder.c_str(), &level, editor.level_number) == 0;
-        editor.recovered = true;
-        editor.recovery_owned = true;
-        // The files hold something else until the first save.
-        editor.saved_state = static_cast<unsigned long>(-1);
-        printf("%s opened from its recovery copy in %s\n", level_n, editor.recovery_folder.c_str());
-        return;
-    }
-    if (options->recover) {
-        printf("%s has no recovery copy newer than its files; its files are opened\n", level_n);
-    }
-    editor.level_loaded = level_load(&level, editor.level_number) == 0;
-    if (newer) {
-        editor.recovery_waiting = true;
-        printf("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)\n", level_n,
-               editor.recovery_folder.c_str(), editor.level_number);
     }
 }
 
@@ -1128,10 +970,11 @@ int quorvedit_main(int argc, char **argv) {
         return 0;
     }
     if (options.version) {
-        printf("quorvedit %s\n", quorvedit_version);
+        printf("quorvedit %s\n%s", quorvedit_version, QUORVEDIT_LICENSE_TEXT);
         return 0;
     }
     editor_reset();
+    session_reset();
     history_clear(&history);
     printf("quorvedit %s, level editor\n", quorvedit_version);
     scale_reset(requested_scale(&options));
@@ -1139,14 +982,17 @@ int quorvedit_main(int argc, char **argv) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
     if (video_init(surface_width, surface_height, 0) != 0) {
+        // The display library's own reason: no display, a driver that refuses...
+        const char *reason = SDL_GetError();
+        printf("%s\n", reason[0] != '\0' ? reason : "the display library gives no reason");
         // Nothing is loaded yet, so there is nothing else to release.
         SDL_Quit();
         return 1;
     }
-    catch_quit_signals();
+    session_catch_signals();
     SDL_EnableKeyRepeat(500, 30);
-    graphics_load(&font, "GRAPHICS/FONT");
-    open_level(&options);
+    graphics_load(&font, graphics_font_name);
+    session_open_level(&options);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);
     scale_set_colors(tribe.palette, 0, 32);
@@ -1154,13 +1000,13 @@ int quorvedit_main(int argc, char **argv) {
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;
-    editor.recovery_ticks = SDL_GetTicks();
+    session_start_clock(SDL_GetTicks());
 
     while (!editor.quit) {
         editor_frame();
     }
 
-    keep_edits_on_quit();
+    session_end();
     unlock_display_surface();
     style_free(&style);
     tribe_free(&tribe);

@@ -4,9 +4,6 @@
 
 #include <SDL.h>
 
-#include <ctime>
-#include <string>
-
 #include "graphics.h"
 
 // The program's name and version, printed by the banner and by --version.
@@ -72,28 +69,6 @@ struct editor_struct {
     bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
-
-    // The history's state that the level's files hold; a state no history
-    // reaches while they hold something else (a level opened from its
-    // recovery copy).
-    unsigned long saved_state;
-    // The latest save of this run (title_save_none, _done, _failed) and the
-    // time of the latest successful one.
-    int last_save;
-    time_t saved_time;
-    // The recovery copy: its folder ("" when there is no state directory);
-    // whether a copy of an earlier run, newer than the files, waits there;
-    // whether the level was opened from it; whether this run's edits are in
-    // it (this run wrote it or opened it), the history's state it holds, and
-    // the clock when it was written.
-    std::string recovery_folder;
-    bool recovery_waiting;
-    bool recovered;
-    bool recovery_owned;
-    unsigned long recovery_state;
-    Uint32 recovery_ticks;
-    // The window title last given to the display library.
-    std::string title;
 };
 
 extern editor_struct editor;
@@ -106,19 +81,22 @@ struct frame_state_struct {
 
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
-// level_number 0, level_loaded false, key_state null, delta_multipier 1,
-// nothing saved yet, no recovery folder.
+// level_number 0, level_loaded false, key_state null, delta_multipier 1.
 void editor_reset(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
-// request, shut-down. Returns 0, or 1 when the window cannot be opened.
+// request, shut-down. Returns 0, or 1 when the window cannot be opened,
+// after video_init's line and one line with the display library's reason.
 // --help and --version print to standard output and return 0 at once.
 int quorvedit_main(int argc, char **argv);
 
 // Sets the display mode w x h with 8 bits per pixel, windowed or full
 // screen, into display_surface; from the second call on the 256 palette
 // colours of the previous mode are carried over (also across a failed call).
-// Returns 0, or -1 after a diagnostic line, display_surface then null.
+// The call that starts the video subsystem refuses a driver without a window
+// that SDL_VIDEODRIVER does not name (video_driver_shows_window) and stops
+// the subsystem again. Returns 0, or -1 after a diagnostic line, display_surface
+// then null and SDL_GetError() saying why.
 int video_init(int w, int h, int fullscreen);
 
 // Draws, into display_surface, the objects of list type whose id (unsigned)
@@ -195,18 +173,6 @@ void editor_compose(const frame_state_struct *frame);
 // the recovery copy when due, the window title, composition, flip, and a
 // sleep until 40 ms after the pass began.
 void editor_frame(void);
-
-// Whether the object lists differ from what the level's files hold: edits
-// since the last save (or since loading) that were not undone.
-bool editor_unsaved(void);
-
-// The window title for the editor's state.
-std::string editor_title(void);
-
-// While edits are unsaved, writes the recovery copy when the one written
-// last (or the start) is recovery_interval_ms old and older than the edits.
-const Uint32 recovery_interval_ms = 30000;
-void editor_keep_recovery_copy(const frame_state_struct *frame);
 
 // Draws text in one line from (x, y) with the glyphs of font, 8 pixels per
 // character; a character without a glyph leaves its cell untouched.

@@ -12,11 +12,17 @@ tribe_struct tribe;
 
 static const int palette_entries = 32;
 
+void tribe_file_name(char name[tribe_name_size], tribe_file file, int n) {
+    static const char *const formats[] = {"GRAPHICS/TRIBE%03d.PAL", "GRAPHICS/TRIBE%03d",
+                                          "GRAPHICS/TPANL%03d"};
+    snprintf(name, tribe_name_size, formats[file], n);
+}
+
 int tribe_load(tribe_struct *tribe, int n) {
-    char pal_n[32];
-    char cmp_n[32];
-    char panel_n[32];
-    snprintf(pal_n, sizeof pal_n, "GRAPHICS/TRIBE%03d.PAL", n);
+    char pal_n[tribe_name_size];
+    char cmp_n[tribe_name_size];
+    char panel_n[tribe_name_size];
+    tribe_file_name(pal_n, tribe_palette_file, n);
     std::vector<Uint8> contents;
     if (binary_load_file(pal_n, &contents) != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, pal_n);
@@ -26,8 +32,8 @@ int tribe_load(tribe_struct *tribe, int n) {
 
     // Either member may fail on its own (it reports and stays as it was); the
     // bundle still loads.
-    snprintf(cmp_n, sizeof cmp_n, "GRAPHICS/TRIBE%03d", n);
-    snprintf(panel_n, sizeof panel_n, "GRAPHICS/TPANL%03d", n);
+    tribe_file_name(cmp_n, tribe_animations_file, n);
+    tribe_file_name(panel_n, tribe_panel_file, n);
     cmp_load(&tribe->cmp, cmp_n);
     graphics_load(&tribe->panel, panel_n);
     return 0;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "cmp.h"
 #include "graphics.h"
 
@@ -15,6 +17,19 @@ struct tribe_struct {
 
 // The level's tribe; starts empty with a black palette.
 extern tribe_struct tribe;
+
+// Every name of a tribe's files is built here, relative to the data
+// directory, with numbers of at least three digits; each fits this many bytes.
+const size_t tribe_name_size = 32;
+
+enum tribe_file {
+    tribe_palette_file,    // GRAPHICS/TRIBE<n>.PAL
+    tribe_animations_file, // GRAPHICS/TRIBE<n>, the name cmp_load takes
+    tribe_panel_file,      // GRAPHICS/TPANL<n>, the name graphics_load takes
+};
+
+// The name of file of tribe n.
+void tribe_file_name(char name[tribe_name_size], tribe_file file, int n);
 
 // Loads GRAPHICS/TRIBE<n>.PAL, then the TRIBE<n> animations and the TPANL<n>
 // panel. Returns -1 (reported, nothing else opened) when the palette file

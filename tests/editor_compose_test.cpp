@@ -365,6 +365,31 @@ TEST_F(editor_compose_test, an_object_without_a_definition_has_no_preview) {
     EXPECT_EQ(read_text(148, 451, 8), "id   999");
 }
 
+TEST_F(editor_compose_test, a_frame_is_flipped_unlocked_and_keeps_the_lock_it_found) {
+    // The lock count is the classic library's own field; the library on top
+    // of SDL2 (1.2.50 and later) keeps its lock elsewhere.
+    const bool lock_counted = SDL_Linked_Version()->patch < 50;
+    for (bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        if (locked) {
+            ASSERT_EQ(SDL_LockSurface(display_surface), 0);
+        }
+        editor.surface_locked = locked;
+        editor.redraw = true;
+        editor_frame();
+        EXPECT_EQ(editor.surface_locked, locked);
+        if (lock_counted) {
+            EXPECT_EQ(display_surface->locked, locked ? 1u : 0u);
+        }
+        // The frame was composed: the level panel is filled with entry 255.
+        EXPECT_EQ(pixel(5, 475), 255);
+        if (editor.surface_locked) {
+            SDL_UnlockSurface(display_surface);
+            editor.surface_locked = false;
+        }
+    }
+}
+
 TEST_F(editor_compose_test, nothing_is_drawn_without_a_surface) {
     set_objects(0, {{100, 0, 0, -1}});
     editor.selected_id = 0;

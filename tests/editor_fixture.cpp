@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "history.h"
 #include "memory.h"
 #include "scale.h"
+#include "session.h"
 
 void editor_test::SetUp() {
     scratch_test::SetUp();
@@ -14,6 +16,8 @@ void editor_test::SetUp() {
     ASSERT_NE(display_surface, nullptr);
     ASSERT_EQ(display_surface->format->BitsPerPixel, 8);
     editor_reset();
+    session_reset();
+    history_clear(&history);
     editor.key_state = keys.data();
     SDL_SetModState(KMOD_NONE);
     level = level_struct();

@@ -10,6 +10,7 @@
 #include "history.h"
 #include "options.h"
 #include "recovery.h"
+#include "session.h"
 #include "title.h"
 #include "tribe.h"
 
@@ -20,6 +21,7 @@ class editor_session : public editor_test {
     void SetUp() override {
         editor_test::SetUp();
         history_clear(&history);
+        session_reset();
         set_definitions(0, {{100, 2, 1, {10}}});
         level.temp = 4;
         level.perm = 5;
@@ -27,7 +29,7 @@ class editor_session : public editor_test {
         editor.level_number = 7;
         editor.level_loaded = true;
         editor.selected_id = 0;
-        ASSERT_EQ(recovery_folder(7, &editor.recovery_folder), 0);
+        ASSERT_EQ(recovery_folder(7, &session.recovery_folder), 0);
     }
     void TearDown() override {
         history_clear(&history);
@@ -85,7 +87,7 @@ TEST_F(editor_session, the_title_follows_edits_saves_and_undo) {
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), level_objects_bytes({{100, 16, 8, -1}}));
 
     editor.level_loaded = false;
-    EXPECT_EQ(editor_title().substr(0, 48), "quorvedit: level 7, did not load (saving is off)");
+    EXPECT_EQ(session_title().substr(0, 48), "quorvedit: level 7, did not load (saving is off)");
 }
 
 TEST_F(editor_session, title_parts_stand_in_a_fixed_order) {
@@ -132,62 +134,62 @@ TEST_F(editor_session, ctrl_s_saves_and_ctrl_keeps_w_a_s_d_from_scrolling) {
 }
 
 TEST_F(editor_session, the_recovery_copy_is_refreshed_every_30_seconds_while_edits_are_unsaved) {
-    frame_state_struct frame = {editor.recovery_ticks + recovery_interval_ms};
-    std::string copy = editor.recovery_folder + "/LEVELS/PERM005.OBS";
-    editor_keep_recovery_copy(&frame);
+    frame_state_struct frame = {session.recovery_ticks + recovery_interval_ms};
+    std::string copy = session.recovery_folder + "/LEVELS/PERM005.OBS";
+    session_keep_recovery_copy(&frame);
     EXPECT_FALSE(file_exists(copy)) << "nothing to keep";
 
     press(SDLK_RIGHT);
-    frame.ticks = editor.recovery_ticks + recovery_interval_ms - 1;
-    editor_keep_recovery_copy(&frame);
+    frame.ticks = session.recovery_ticks + recovery_interval_ms - 1;
+    session_keep_recovery_copy(&frame);
     EXPECT_FALSE(file_exists(copy)) << "too early";
     frame.ticks += 1;
-    editor_keep_recovery_copy(&frame);
+    session_keep_recovery_copy(&frame);
     ASSERT_TRUE(file_exists(copy));
     EXPECT_EQ(read_file(copy), level_objects_bytes({{100, 24, 8, -1}}));
-    EXPECT_EQ(read_file(editor.recovery_folder + "/LEVELS/LEVEL007.DAT").size(), 30u);
+    EXPECT_EQ(read_file(session.recovery_folder + "/LEVELS/LEVEL007.DAT").size(), 30u);
     EXPECT_FALSE(file_exists("LEVELS/PERM005.OBS")) << "the level's own files are untouched";
     struct stat status;
-    ASSERT_EQ(stat(editor.recovery_folder.c_str(), &status), 0);
+    ASSERT_EQ(stat(session.recovery_folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 
     // No new edit: no new write, however long.
     ASSERT_EQ(remove(copy.c_str()), 0);
     frame.ticks += 10 * recovery_interval_ms;
-    editor_keep_recovery_copy(&frame);
+    session_keep_recovery_copy(&frame);
     EXPECT_FALSE(file_exists(copy));
     press(SDLK_RIGHT);
     frame.ticks += recovery_interval_ms;
-    editor_keep_recovery_copy(&frame);
+    session_keep_recovery_copy(&frame);
     EXPECT_EQ(read_file(copy), level_objects_bytes({{100, 32, 8, -1}}));
 
     // Saving writes the level's files and removes the copy.
     capture_stdout();
     press(SDLK_BACKQUOTE);
     captured_stdout();
-    EXPECT_FALSE(file_exists(editor.recovery_folder));
+    EXPECT_FALSE(file_exists(session.recovery_folder));
 }
 
 TEST_F(editor_session, an_earlier_runs_copy_is_set_aside_never_replaced) {
     bytes old_copy = level_objects_bytes({{100, 800, 8, -1}});
     write_file("LEVELS/PERM005.OBS", level_objects_bytes({{100, 16, 8, -1}}));
-    std::string command = "mkdir -p '" + editor.recovery_folder + "/LEVELS'";
+    std::string command = "mkdir -p '" + session.recovery_folder + "/LEVELS'";
     ASSERT_EQ(system(command.c_str()), 0);
-    write_file(editor.recovery_folder + "/LEVELS/PERM005.OBS", old_copy);
-    editor.recovery_waiting = true;
+    write_file(session.recovery_folder + "/LEVELS/PERM005.OBS", old_copy);
+    session.recovery_waiting = true;
     press(SDLK_RIGHT);
-    frame_state_struct frame = {editor.recovery_ticks + recovery_interval_ms};
+    frame_state_struct frame = {session.recovery_ticks + recovery_interval_ms};
     capture_stdout();
-    editor_keep_recovery_copy(&frame);
+    session_keep_recovery_copy(&frame);
     std::string out = captured_stdout();
     std::smatch found;
     ASSERT_TRUE(std::regex_search(
         out, found, std::regex("the earlier recovery copy of level 7 is now in (.*)\n")))
         << out;
     EXPECT_EQ(read_file(found[1].str() + "/LEVELS/PERM005.OBS"), old_copy);
-    EXPECT_EQ(read_file(editor.recovery_folder + "/LEVELS/PERM005.OBS"),
+    EXPECT_EQ(read_file(session.recovery_folder + "/LEVELS/PERM005.OBS"),
               level_objects_bytes({{100, 24, 8, -1}}));
-    EXPECT_FALSE(editor.recovery_waiting);
+    EXPECT_FALSE(session.recovery_waiting);
 }
 
 TEST(recovery_folder, one_folder_per_data_directory_and_level) {

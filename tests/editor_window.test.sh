@@ -89,7 +89,7 @@ editor_pid=""
 [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 
 banner=$(head -n 1 "$work/editor.out")
-[ "$banner" = "quorvedit 1.0, level editor" ] || fail "unexpected banner: $banner"
+[ "$banner" = "$("$editor" --version | head -n 1), level editor" ] || fail "unexpected banner: $banner"
 saved=$(sed -n 2p "$work/editor.out")
 [ "$saved" = "LEVELS/LEVEL000.DAT saved" ] || fail "the save reported: $saved"
 [ "$(wc -l <"$work/editor.out")" -eq 2 ] || fail "the editor reported more than its banner and the save"

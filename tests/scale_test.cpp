@@ -7,6 +7,7 @@
 #include "editor_fixture.h"
 #include "options.h"
 #include "scale.h"
+#include "session.h"
 
 namespace {
 
@@ -454,7 +455,7 @@ TEST_F(editor_scale, scale_1_draws_on_the_window_itself) {
     EXPECT_EQ(scale_window.picture, nullptr);
     EXPECT_EQ(display_surface->w, 640);
     EXPECT_EQ(display_surface->h, 480);
-    EXPECT_EQ(editor_title().find("scale"), std::string::npos);
+    EXPECT_EQ(session_title().find("scale"), std::string::npos);
 }
 
 TEST_F(editor_scale, a_scaled_window_shows_the_picture_enlarged_with_the_same_colours) {
@@ -469,7 +470,7 @@ TEST_F(editor_scale, a_scaled_window_shows_the_picture_enlarged_with_the_same_co
     EXPECT_EQ(display_surface->w, 640);
     EXPECT_EQ(display_surface->h, 480);
     EXPECT_EQ(display_surface->format->BitsPerPixel, 8);
-    EXPECT_NE(editor_title().find(", scale 3"), std::string::npos) << editor_title();
+    EXPECT_NE(session_title().find(", scale 3"), std::string::npos) << session_title();
 
     SDL_Color colours[256];
     for (int i = 0; i < 256; i++) {
@@ -535,7 +536,7 @@ TEST_F(editor_scale, full_screen_centres_the_largest_picture_on_black_and_comes_
     compose();
     scale_present(nullptr, 0);
     EXPECT_EQ(wrong_window_pixels(77), 0);
-    EXPECT_NE(editor_title().find(", scale 3"), std::string::npos);
+    EXPECT_NE(session_title().find(", scale 3"), std::string::npos);
 
     editor_key_down(&toggle);
     ASSERT_FALSE(editor.fullscreen);
@@ -573,7 +574,7 @@ TEST_F(editor_scale, auto_takes_the_largest_scale_the_desktop_leaves_room_for) {
     open_window(scale_auto, 3840, 2160);
     EXPECT_EQ(scale_window.scale, 4);
     EXPECT_EQ(scale_window.window->w, 2560);
-    EXPECT_NE(editor_title().find(", scale 4"), std::string::npos);
+    EXPECT_NE(session_title().find(", scale 4"), std::string::npos);
     open_window(scale_auto, 1024, 768);
     EXPECT_EQ(scale_window.scale, 1);
     EXPECT_EQ(display_surface, scale_window.window);

@@ -1,6 +1,6 @@
-# Shared by the real-window tests (sourced, not run): the tools they need, a
-# scratch directory, a virtual X display, and stopping only the processes
-# that the test started. Before sourcing, set logs to the names of the log
+# Shared by the script tests (sourced, not run), the real-window tests among
+# them: the tools they need, a scratch directory, a virtual X display, and
+# stopping only the processes that the test started. Before sourcing, set logs to the names of the log
 # files in $work that a failure prints.
 
 # Fails unless every named command is installed.
