@@ -2,6 +2,7 @@
 // the window, the pointer's way back, and the off-screen picture's life.
 #include "scale.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>

@@ -21,6 +21,9 @@ logs="editor.out editor.err render.out"
 require_tools Xvfb xdotool import convert cmp
 require_programs "$editor" "$sample" "$render" "$check"
 
+# Pointer positions are the window's own: a window manager, or the display
+# library, may place the window anywhere on the screen.
+
 # The editor reads its input once per 40 ms frame: leave it a few frames.
 frames() {
     sleep 0.25
@@ -61,6 +64,14 @@ window_id() {
     xdotool search --onlyvisible --class quorvedit | head -n 1
 }
 
+title() {
+    xdotool getwindowname "$(window_id)"
+}
+# The first frame sets the title, which may come after the window shows.
+title_is() {
+    [ "$(title)" = "$1" ]
+}
+
 # The window's size as WIDTHxHEIGHT.
 window_size() {
     xdotool getwindowgeometry "$(window_id)" | sed -n 's/^ *Geometry: *//p'
@@ -98,7 +109,7 @@ first_difference() {
 # Ends the editor with Escape and wants status 0. Keys go to the window
 # under the pointer.
 quit_editor() {
-    xdotool mousemove 10 10
+    xdotool mousemove --window "$(window_id)" 10 10
     frames
     xdotool key Escape
     await_not editor_running || fail "the editor did not end on Escape"
@@ -118,8 +129,7 @@ for scale in 2 3; do
     fi
     size=$(window_size)
     [ "$size" = "$((640 * scale))x$((480 * scale))" ] || fail "scale $scale: a window of $size"
-    title=$(xdotool getwindowname "$(window_id)")
-    [ "$title" = "quorvedit: level 0, scale $scale" ] || fail "scale $scale: the title is $title"
+    await title_is "quorvedit: level 0, scale $scale" || fail "scale $scale: the title is $(title)"
 
     # Every window pixel is the 1x pixel it enlarges: the screenshot reduced
     # by N is the 1x picture, and every N x N square is of one colour.
@@ -135,7 +145,7 @@ for scale in 2 3; do
     # The last window pixel of the picture pixel to click: the division rounds down.
     pointer_x=$((scale * click_x + scale - 1))
     pointer_y=$((scale * click_y + scale - 1))
-    xdotool mousemove "$pointer_x" "$pointer_y"
+    xdotool mousemove --window "$(window_id)" "$pointer_x" "$pointer_y"
     frames
     import -window "$(window_id)" -depth 8 "rgb:$work/before_map.rgb" || fail "no screenshot"
     xdotool key m
@@ -159,7 +169,8 @@ for scale in 2 3; do
     # picture pixels, Right, Shift+Up, Insert, End, Delete, Page Down, save.
     xdotool mousedown 1
     frames
-    xdotool mousemove $((scale * release_x + scale - 1)) $((scale * release_y + scale - 1))
+    xdotool mousemove --window "$(window_id)" $((scale * release_x + scale - 1)) \
+        $((scale * release_y + scale - 1))
     frames
     xdotool mouseup 1
     frames
@@ -188,6 +199,11 @@ for scale in 2 3; do
         left=$(((screen_w - 640 * factor) / 2))
         top=$(((screen_h - 480 * factor) / 2))
         xdotool key alt+Return
+        frames
+        # Without a window manager nobody moves a full-screen window to the
+        # screen's corner (the display library on SDL2 leaves it where the
+        # window was): that is done here.
+        xdotool windowmove "$(window_id)" 0 0
         frames
         # The pointer on the same picture pixel as before, so the level panel reads the same.
         xdotool mousemove $((left + factor * release_x + 1)) $((top + factor * release_y + 1))
@@ -245,15 +261,14 @@ for setting in "auto:--scale auto:1920x1440:3" "env2::1280x960:2" "env2:--scale 
     # shellcheck disable=SC2086
     start_editor "$work/data" $options
     size=$(window_size)
-    title=$(xdotool getwindowname "$(window_id)")
-    quit_editor
     [ "$size" = "$expected" ] || fail "QUORVEDIT_SCALE=$QUORVEDIT_SCALE $options: a window of $size, not $expected"
-    if [ "$expected_scale" -eq 1 ]; then
-        [ "$title" = "quorvedit: level 0" ] || fail "QUORVEDIT_SCALE=$QUORVEDIT_SCALE $options: the title is $title"
-    else
-        [ "$title" = "quorvedit: level 0, scale $expected_scale" ] ||
-            fail "QUORVEDIT_SCALE=$QUORVEDIT_SCALE $options: the title is $title"
+    expected_title="quorvedit: level 0"
+    if [ "$expected_scale" -ne 1 ]; then
+        expected_title="$expected_title, scale $expected_scale"
     fi
+    await title_is "$expected_title" ||
+        fail "QUORVEDIT_SCALE=$QUORVEDIT_SCALE $options: the title is $(title)"
+    quit_editor
     if [ "$environment" = env9 ]; then
         grep -qx 'quorvedit: QUORVEDIT_SCALE=9 is not a scale (1 to 8, or auto); the scale is 1' "$work/editor.out" ||
             fail "QUORVEDIT_SCALE=9 was not reported: $(cat "$work/editor.out")"
