@@ -2,6 +2,7 @@
 // pointer's way back to picture coordinates, the enlargement of every pixel,
 // and the editor in a scaled window and a full screen.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "editor_fixture.h"
@@ -282,25 +283,37 @@ TEST(scale, enlarge_gives_every_window_pixel_its_picture_pixel_and_no_other) {
             const std::vector<SDL_Rect> &rects = rect_sets[set];
             scale_enlarge(picture.surface, window.surface, &layout, rects.data(),
                           static_cast<int>(rects.size()));
-            long long wrong = 0;
+            // The window row each picture row must give (and the margins'
+            // rows of nothing), built once per picture row; then each
+            // window row against it, in the whole pitch.
+            const int pitch = window.surface->pitch;
+            std::vector<Uint8> expected(static_cast<size_t>(pitch), 0);
+            int expected_for = -2;
+            int wrong = 0;
             for (int y = 0; y < h && wrong < 5; y++) {
-                for (int x = 0; x < window.surface->pitch; x++) {
-                    int px = (x - left) / factor;
-                    int py = (y - top) / factor;
-                    bool covered =
-                        x >= left && y >= top && x < left + 640 * factor && y < top + 480 * factor;
-                    bool in_rect = false;
+                int py = y >= top && y < top + 480 * factor ? (y - top) / factor : -1;
+                if (py != expected_for) {
+                    std::fill(expected.begin(), expected.end(), 0);
                     for (const SDL_Rect &r : rects) {
-                        in_rect = in_rect || (covered && px >= r.x && px < r.x + r.w && py >= r.y &&
-                                              py < r.y + r.h);
+                        if (py < 0 || py < r.y || py >= r.y + r.h) {
+                            continue;
+                        }
+                        for (int px = std::max<int>(r.x, 0); px < std::min(r.x + r.w, 640); px++) {
+                            std::fill_n(expected.begin() + left + px * factor, factor,
+                                        picture.at(px, py));
+                        }
                     }
-                    Uint8 expected = in_rect ? picture.at(px, py) : 0;
-                    if (window.at(x, y) != expected) {
-                        ADD_FAILURE() << "factor " << factor << ", rectangles " << set
-                                      << ": window pixel " << x << "," << y << " is "
-                                      << int(window.at(x, y)) << ", not " << int(expected);
-                        wrong++;
-                    }
+                    expected_for = py;
+                }
+                const Uint8 *row = window.pixels.data() + static_cast<size_t>(y) * pitch;
+                if (memcmp(row, expected.data(), expected.size()) != 0) {
+                    int x = static_cast<int>(
+                        std::mismatch(expected.begin(), expected.end(), row).first -
+                        expected.begin());
+                    ADD_FAILURE() << "factor " << factor << ", rectangles " << set
+                                  << ": window pixel " << x << "," << y << " is " << int(row[x])
+                                  << ", not " << int(expected[x]);
+                    wrong++;
                 }
             }
         }
