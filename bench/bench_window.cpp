@@ -1,6 +1,7 @@
 // The window's benchmarks: scale_enlarge of the whole 640 x 480 picture into
 // a window of every scale, a memcpy of as many bytes as that window holds,
-// and overview_build of 100,000 objects spread over 32,000 x 16,000 pixels.
+// and overview_build of 1,000 and 100,000 objects spread over 32,000 x
+// 16,000 pixels.
 #include "bench_window.h"
 
 #include <benchmark/benchmark.h>
@@ -136,14 +137,16 @@ static void bm_window_memcpy(benchmark::State &state, int factor) {
                             static_cast<int64_t>(w->bytes));
 }
 
-static const int overview_objects = 100000;
+// The large level the target is stated for, and one of the size of a real one.
+static const int overview_counts[] = {1000, 100000};
 
-static void bm_overview_build(benchmark::State &state) {
-    static bench_level_struct made;
-    if (made.objects[0].empty() && made.objects[1].empty()) {
-        bench_level_make(bench_offscreen, overview_objects, &made);
+static void bm_overview_build(benchmark::State &state, int count) {
+    static bench_level_struct made[2];
+    bench_level_struct *level_made = &made[count == overview_counts[0] ? 0 : 1];
+    if (level_made->objects[0].empty() && level_made->objects[1].empty()) {
+        bench_level_make(bench_offscreen, count, level_made);
     }
-    bench_level_install(&made);
+    bench_level_install(level_made);
     overview_struct map;
     overview_place(&map, level.width, level.height, 640, 440);
     // Released and built again at every pass, as each opening does.
@@ -175,8 +178,11 @@ void bench_window_register(void) {
         benchmark::RegisterBenchmark(("window_memcpy/" + n).c_str(), bm_window_memcpy, factor)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("overview_build/100000", bm_overview_build)
-        ->Unit(benchmark::kMillisecond);
+    for (int count : overview_counts) {
+        benchmark::RegisterBenchmark(("overview_build/" + std::to_string(count)).c_str(),
+                                     bm_overview_build, count)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 static double time_of(const std::map<std::string, double> &times, const std::string &name) {
@@ -204,9 +210,11 @@ void bench_window_print(const std::map<std::string, double> &times) {
     if (header) {
         printf("(target: the enlargement costs at most 2 x the memcpy)\n");
     }
-    double build = time_of(times, "overview_build/100000");
-    if (build > 0) {
-        printf("overview of %d objects over 32000 x 16000: %.2f ms (target under 40 ms)\n",
-               overview_objects, build / 1e6);
+    for (int count : overview_counts) {
+        double build = time_of(times, "overview_build/" + std::to_string(count));
+        if (build > 0) {
+            printf("overview of %d objects over 32000 x 16000: %.3f ms (target under 40 ms)\n",
+                   count, build / 1e6);
+        }
     }
 }
