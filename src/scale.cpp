@@ -396,6 +396,11 @@ static void release_picture(void) {
 }
 
 SDL_Surface *scale_attach(SDL_Surface *window, int picture_w, int picture_h) {
+    if (window->w < picture_w || window->h < picture_h) {
+        // The picture would not fit, not even unscaled.
+        scale_window.window = nullptr;
+        return nullptr;
+    }
     scale_window.window = window;
     scale_window.layout = scale_layout_for(picture_w, picture_h, window->w, window->h);
     if (scale_layout_identity(&scale_window.layout, picture_w, picture_h)) {

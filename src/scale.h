@@ -133,7 +133,8 @@ void scale_mode_size(bool fullscreen, int picture_w, int picture_h, int *mode_w,
 // picture_w x picture_h picture into: the window's surface itself when the
 // layout is an identity (any off-screen picture is released), otherwise the
 // off-screen picture (kept from an earlier mode, or created, with the
-// window's 256 colours). Returns null when the picture cannot be created.
+// window's 256 colours). Returns null, and keeps no window, when the surface
+// is smaller than the picture; null also when the picture cannot be created.
 SDL_Surface *scale_attach(SDL_Surface *window, int picture_w, int picture_h);
 
 // The mode is gone (a mode set failed): no window until the next attach.

@@ -583,6 +583,16 @@ TEST_F(editor_scale, full_screen_from_scale_1_enlarges_and_a_window_is_the_pictu
     EXPECT_EQ(display_surface, scale_window.window);
 }
 
+TEST_F(editor_scale, a_mode_smaller_than_the_picture_is_refused) {
+    SDL_Surface *small = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 479, 8, 0, 0, 0, 0);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(scale_attach(small, 640, 480), nullptr);
+    EXPECT_EQ(scale_window.window, nullptr);
+    // Nothing is sent to a window that is not there.
+    scale_present(nullptr, 0);
+    SDL_FreeSurface(small);
+}
+
 TEST_F(editor_scale, auto_takes_the_largest_scale_the_desktop_leaves_room_for) {
     open_window(scale_auto, 3840, 2160);
     EXPECT_EQ(scale_window.scale, 4);
