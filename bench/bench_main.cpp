@@ -26,6 +26,7 @@
 #include "history.h"
 #include "level.h"
 #include "memory.h"
+#include "object_palette.h"
 #include "quorvedit.h"
 #include "recovery.h"
 #include "style.h"
@@ -291,6 +292,73 @@ static void bm_style_load(benchmark::State &state) {
                             static_cast<int64_t>(bench_style_bytes()));
 }
 
+// A style whose permanent list holds palette_definitions definitions: the
+// loaded style's permanent ones in turn, each with an id of its own, and
+// every big_every-th one (none for 0) a definition of 40 x 100 cells (320 x
+// 200 pixels, all filled), which the palette draws reduced to its box. The
+// level holds one object, selected, of definition palette_definitions / 2.
+static const int palette_definitions = 1000;
+
+struct palette_case_struct {
+    style_struct style;
+    std::vector<style_object_struct> definitions;
+    std::vector<Uint16> big_cells;
+    Uint16 *big_frame[1];
+    level_object_struct object;
+};
+
+static void palette_case_make(palette_case_struct *c, int big_every) {
+    c->style = style;
+    c->big_cells.resize(40 * 100);
+    for (size_t i = 0; i < c->big_cells.size(); i++) {
+        c->big_cells[i] = static_cast<Uint16>(i % static_cast<size_t>(style.blocks[0]));
+    }
+    c->big_frame[0] = c->big_cells.data();
+    c->definitions.clear();
+    for (int k = 0; k < palette_definitions; k++) {
+        style_object_struct d = style.object[0][k % style.objects[0]];
+        if (big_every > 0 && k % big_every == 0) {
+            d.width = 40;
+            d.height = 100;
+            d.frames = 1;
+            d.frame = c->big_frame;
+        }
+        d.id = static_cast<Uint16>(k + 1);
+        c->definitions.push_back(d);
+    }
+    c->style.objects[0] = palette_definitions;
+    c->style.object[0] = c->definitions.data();
+    c->object = {static_cast<Uint16>(palette_definitions / 2 + 1), 100, 100, -1};
+}
+
+// Opening the palette on the selected object (its kind looked up among the
+// 1,000 definitions, the view scrolled to it) and the frame that draws it
+// with the panels; then closing it, which draws nothing yet.
+static void bm_palette_open_draw(benchmark::State &state, int big_every) {
+    palette_case_struct c;
+    palette_case_make(&c, big_every);
+    style_struct kept_style = style;
+    level_struct kept_level = level;
+    style = c.style;
+    level.objects[0] = 1;
+    level.object[0] = &c.object;
+    level.objects[1] = 0;
+    level.object[1] = nullptr;
+    editor_reset();
+    editor.selected_type = 0;
+    editor.selected_id = 0;
+    frame_state_struct frame = {0};
+    for (auto _ : state) {
+        c.object.style_id = -1;
+        object_palette_open();
+        editor_compose(&frame);
+        object_palette_close();
+        benchmark::ClobberMemory();
+    }
+    style = kept_style;
+    level = kept_level;
+}
+
 // The level of a case in arrays of its own, as the level module allocates
 // them, so that edits may resize the lists.
 static void install_editable_copy(compose_case_struct *c) {
@@ -391,6 +459,13 @@ static void register_benchmarks(void) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("palette/open_draw/1000", bm_palette_open_draw, 0)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("palette/open_draw/1000/every_4th_reduced", bm_palette_open_draw,
+                                 4)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("palette/open_draw/1000/all_reduced", bm_palette_open_draw, 1)
+        ->Unit(benchmark::kMicrosecond);
     bench_window_register();
 }
 
@@ -472,6 +547,13 @@ static void print_ratios(const ratio_reporter &r) {
     if (overlays > 0) {
         printf("frame without redraw: %.2f us, %.3f %% of 40 ms (target under 1 %%)\n",
                overlays / 1e3, 100 * overlays / 40e6);
+    }
+    for (const char *name : {"palette/open_draw/1000", "palette/open_draw/1000/every_4th_reduced",
+                             "palette/open_draw/1000/all_reduced"}) {
+        double palette = r.time(name);
+        if (palette > 0) {
+            printf("%s: %.1f us to open and draw (target under 2 ms)\n", name, palette / 1e3);
+        }
     }
     printf("\ngrowth: time per object (ns) and per painted kilopixel (us)\n");
     for (bench_layout layout : layouts) {

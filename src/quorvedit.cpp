@@ -52,7 +52,7 @@ static const char *const usage_text =
     "\n"
     "keys:\n"
     "  Escape                  quit (without saving; unsaved edits are kept in\n"
-    "                          the recovery copy)\n"
+    "                          the recovery copy); in the object palette: close it\n"
     "  ` (backquote), Ctrl+S   save the level\n"
     "  Ctrl+Z                  undo the latest edit\n"
     "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
@@ -71,11 +71,22 @@ static const char *const usage_text =
     "  Up, Down, keypad 8 2    move the selected object 2 pixels up or down\n"
     "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
     "  Shift                   doubles every move and scroll step\n"
+    "  Tab                     open the object palette (below)\n"
     "mouse:\n"
     "  left or right click     select the object in front\n"
     "  left drag               move the selected object on the 8 x 2 grid\n"
     "  pointer on an edge      scroll the view\n"
     "  click on the preview    move the preview panel down to the panels' line\n"
+    "\n"
+    "object palette (Tab): every object definition of the selected object's type,\n"
+    "or with nothing selected of the permanent ones, with its id:\n"
+    "  Left, Right, Up, Down   move the highlight (keypad 4 6 8 2)\n"
+    "  Return, left click      give the selected object the highlighted (or\n"
+    "                          clicked) kind; with nothing selected place a new\n"
+    "                          object of it in the middle of the view, selected\n"
+    "  Page Up, Page Down      with nothing selected: the other object type\n"
+    "  W, S, mouse wheel       scroll the palette\n"
+    "  Tab, Escape             close it without a change\n"
     "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
@@ -148,10 +159,10 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.surface_locked = false;
     editor.mode = editor_mode_level;
+    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0};
 }
 
-// The selected object, or null when nothing (or nothing that exists) is selected.
-static level_object_struct *selected_object(void) {
+level_object_struct *editor_selected_object(void) {
     int t = editor.selected_type;
     if (editor.selected_id < 0 || t < 0 || t > 1 || editor.selected_id >= level.objects[t]) {
         return nullptr;
@@ -159,8 +170,7 @@ static level_object_struct *selected_object(void) {
     return &level.object[t][editor.selected_id];
 }
 
-// The selection as the history keeps it.
-static history_selection_struct current_selection(void) {
+history_selection_struct editor_selection(void) {
     history_selection_struct selection;
     selection.type = editor.selected_type;
     selection.id = editor.selected_id;
@@ -414,7 +424,7 @@ static void step_id(const level_object_struct *o, int direction) {
 // Centres the view on the selected object's box (of one cell for an object
 // whose id has no definition, as its selection frame).
 static void centre_on_selected(void) {
-    level_object_struct *o = selected_object();
+    level_object_struct *o = editor_selected_object();
     const style_object_struct *s = resolved_style_object(o, editor.selected_type);
     int width = s != nullptr ? s->width : 1;
     int height = s != nullptr ? s->height : 1;
@@ -438,15 +448,15 @@ static void redo(void) {
 // The drag's edit lasts from its first step until the pointer moves without
 // the left button or another command comes; this closes it.
 static void end_drag_edit(void) {
-    history_selection_struct selection = current_selection();
+    history_selection_struct selection = editor_selection();
     edit_end(&selection);
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
     end_drag_edit();
-    history_selection_struct before = current_selection();
+    history_selection_struct before = editor_selection();
     edit_begin(&before);
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     int m = editor.delta_multipier;
     bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
@@ -488,6 +498,9 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         } else {
             centre_on_selected();
         }
+        break;
+    case SDLK_TAB:
+        object_palette_open();
         break;
     case SDLK_KP0:
     case SDLK_INSERT:
@@ -564,7 +577,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     default:
         break;
     }
-    history_selection_struct after = current_selection();
+    history_selection_struct after = editor_selection();
     edit_end(&after);
     editor.redraw = true;
 }
@@ -573,7 +586,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
 // the latest motion event and the selection came from a click in the view.
 static bool dragging(void) {
     return (editor.mouse_state & SDL_BUTTON(1)) != 0 && editor.selection_draggable &&
-           selected_object() != nullptr;
+           editor_selected_object() != nullptr;
 }
 
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
@@ -621,7 +634,7 @@ static int carry(int *snap, int grid) {
 
 // Moves the dragged object; the moves of one drag make one edit.
 static void drag_by(int dx, int dy) {
-    history_selection_struct selection = current_selection();
+    history_selection_struct selection = editor_selection();
     edit_begin(&selection);
     edit_move(editor.selected_type, editor.selected_id, dx, dy);
 }
@@ -749,6 +762,9 @@ void editor_handle_event(const SDL_Event *ev) {
     case editor_mode_overview:
         overview_event(ev);
         break;
+    case editor_mode_palette:
+        object_palette_event(ev);
+        break;
     default:
         break;
     }
@@ -785,7 +801,7 @@ void editor_draw_level_view(void) {
     draw_objects(editor.level_x, editor.level_y, 0, 0);
     draw_objects(editor.level_x, editor.level_y, 1, 0);
     draw_objects(editor.level_x, editor.level_y, 0, editor_front_id_min);
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
         // An object whose id has no definition still gets a frame of one cell,
@@ -804,7 +820,7 @@ void editor_draw_level_view(void) {
 void editor_place_panels(void) {
     editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
     editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
-    level_object_struct *o = selected_object();
+    level_object_struct *o = editor_selected_object();
     const style_object_struct *s =
         o != nullptr ? resolved_style_object(o, editor.selected_type) : nullptr;
     if (s == nullptr) {
@@ -882,30 +898,49 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     }
 }
 
+void editor_draw_panels(const frame_state_struct *frame) {
+    if (display_surface == nullptr) {
+        return;
+    }
+    const level_object_struct *o = editor_selected_object();
+    draw_level_panel(&editor.level_panel);
+    draw_object_panel(&editor.object_panel, o);
+    draw_preview_panel(&editor.preview_panel, o, frame);
+}
+
 void editor_draw_overlays(const frame_state_struct *frame) {
     if (display_surface == nullptr) {
         return;
     }
     box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
                editor.selection.h);
-    const level_object_struct *o = selected_object();
-    draw_level_panel(&editor.level_panel);
-    draw_object_panel(&editor.object_panel, o);
-    draw_preview_panel(&editor.preview_panel, o, frame);
+    editor_draw_panels(frame);
 }
 
-void editor_compose(const frame_state_struct *frame) {
-    editor_place_panels();
+// The level view, when it must be drawn again, and its overlays.
+static void compose_level_view(const frame_state_struct *frame) {
     if (editor.redraw) {
         editor_draw_level_view();
     }
     editor_draw_overlays(frame);
+}
+
+void editor_compose(const frame_state_struct *frame) {
+    editor_place_panels();
     switch (editor.mode) {
+    case editor_mode_palette:
+        // The palette covers the level view, which does not change under it.
+        object_palette_draw();
+        editor_draw_panels(frame);
+        break;
     case editor_mode_overview:
+        // The map lies over the level view, which shows around it.
+        compose_level_view(frame);
         overview_draw(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
                       surface_height);
         break;
     default:
+        compose_level_view(frame);
         break;
     }
 }

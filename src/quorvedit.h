@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include "graphics.h"
+#include "history.h"
+#include "level.h"
+#include "object_palette.h"
 
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
@@ -20,8 +23,10 @@ extern int surface_height;
 // What the window shows and takes input for. Each mode has its own input and
 // drawing; the level view is the editor as it starts.
 const int editor_mode_level = 0;
-// The map of the whole level over the level view (src/overview).
-const int editor_mode_overview = 1;
+// The object palette over the level view (src/object_palette), opened by Tab.
+const int editor_mode_palette = 1;
+// The map of the whole level over the level view (src/overview), opened by M.
+const int editor_mode_overview = 2;
 
 // Permanent objects from this id on are drawn again over the temporary ones.
 const int editor_front_id_min = 5000;
@@ -71,6 +76,8 @@ struct editor_struct {
     bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
+    // The object palette while the mode is editor_mode_palette.
+    object_palette_struct object_palette;
 };
 
 extern editor_struct editor;
@@ -81,9 +88,16 @@ struct frame_state_struct {
     Uint32 ticks;
 };
 
+// The selected object, or null when nothing (or nothing that exists) is selected.
+level_object_struct *editor_selected_object(void);
+
+// The selection as the history keeps it.
+history_selection_struct editor_selection(void);
+
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
-// level_number 0, level_loaded false, key_state null, delta_multipier 1.
+// level_number 0, level_loaded false, key_state null, delta_multipier 1,
+// the level view's mode.
 void editor_reset(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
@@ -125,7 +139,8 @@ int get_object_by_position(int x, int y, int type, int id_min);
 // window's scale.
 void editor_handle_event(const SDL_Event *ev);
 
-// The keyboard commands; every key-down sets editor.redraw.
+// The level view's keyboard commands (Tab opens the object palette); every
+// key-down sets editor.redraw.
 void editor_key_down(const SDL_KeyboardEvent *ev);
 
 // Selects the object in front under a left or right click in the level view,
@@ -169,12 +184,16 @@ void editor_place_panels(void);
 // preview shows over frame 0 at ticks: 1 to frames - 1 in turn, 100 ms each.
 int editor_preview_frame(int frames, Uint32 ticks);
 
-// Draws the dashed selection frame, the level panel, the object panel and
-// the animated preview panel over display_surface, where the panels were placed.
+// Draws the level panel, the object panel and the animated preview panel
+// over display_surface, where the panels were placed.
+void editor_draw_panels(const frame_state_struct *frame);
+
+// Draws the dashed selection frame, then the panels.
 void editor_draw_overlays(const frame_state_struct *frame);
 
-// One frame's picture: places the panels, draws the level view when redraw
-// is set, then the overlays.
+// One frame's picture: places the panels; in the level view draws the level
+// view when redraw is set, then the overlays; in the palette draws the
+// palette over the level view, then the panels.
 void editor_compose(const frame_state_struct *frame);
 
 // One pass of the frame loop: the frame's clock and modifiers, all pending
