@@ -15,8 +15,10 @@
 #include "history.h"
 #include "level.h"
 #include "options.h"
+#include "overview.h"
 #include "panel_cache.h"
 #include "quorvedit_version.h"
+#include "scale.h"
 #include "session.h"
 #include "spatial.h"
 #include "style.h"
@@ -34,20 +36,20 @@ editor_struct editor;
 // A frame lasts at least this long.
 static const Uint32 frame_milliseconds = 40;
 
-// Permanent objects from this id on are drawn over the temporary ones.
-static const int front_id_min = 5000;
-
 // The colours of the last mode that was set, carried to the next one, even
 // when a mode set in between failed and left no surface to copy them from.
 static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--recover] [--whole-frames]\n"
+    "usage: quorvedit [LEVEL] [--scale N|auto] [--recover] [--whole-frames]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
     "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
+    "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
+    "                          (1 to 8); --scale auto takes the largest window that\n"
+    "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
     "  --recover               open the level's recovery copy (the unsaved edits\n"
     "                          an earlier run kept) instead of its files\n"
     "  --whole-frames          draw the whole view at every redraw and send the\n"
@@ -62,7 +64,11 @@ static const char *const usage_text =
     "  ` (backquote), Ctrl+S   save the level\n"
     "  Ctrl+Z                  undo the latest edit\n"
     "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
-    "  Alt+Return              toggle full screen\n"
+    "  Alt+Return              toggle full screen (the picture as large as whole\n"
+    "                          pixels allow)\n"
+    "  M                       a map of the whole level; a click on it centres the\n"
+    "                          view there; M or Escape closes it\n"
+    "  F                       centre the view on the selected object\n"
     "  Insert, keypad 0        duplicate the selected object (8 right, 8 down)\n"
     "  Delete, keypad .        delete the selected object\n"
     "  Page Up, keypad 9       select the previous object\n"
@@ -265,14 +271,30 @@ int video_init(int w, int h, int fullscreen) {
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
+    // Before the first mode is set, the current mode is the desktop's.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    scale_read_desktop(info != nullptr ? info->current_w : 0, info != nullptr ? info->current_h : 0,
+                       w, h);
+    int mode_w = w;
+    int mode_h = h;
+    scale_mode_size(full, w, h, &mode_w, &mode_h);
     Uint32 flags = full ? SDL_HWPALETTE | SDL_FULLSCREEN : SDL_HWPALETTE;
-    display_surface = SDL_SetVideoMode(w, h, 8, flags);
-    if (display_surface == nullptr) {
+    SDL_Surface *window = SDL_SetVideoMode(mode_w, mode_h, 8, flags);
+    if (window == nullptr) {
+        scale_detach();
+        display_surface = nullptr;
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
     if (was_init && palette_buffer_filled) {
-        SDL_SetColors(display_surface, palette_buffer, 0, 256);
+        SDL_SetColors(window, palette_buffer, 0, 256);
+    }
+    // The picture is composed at w x h whatever the mode: on the window's
+    // surface itself, or off the screen and enlarged into it.
+    display_surface = scale_attach(window, w, h);
+    if (display_surface == nullptr) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
     }
     return 0;
 }
@@ -465,6 +487,16 @@ static void step_id(const level_object_struct *o, int direction) {
     edit_set_kind(t, editor.selected_id, k);
 }
 
+// Centres the view on the selected object's box (of one cell for an object
+// whose id has no definition, as its selection frame).
+static void centre_on_selected(void) {
+    level_object_struct *o = editor_selected_object();
+    const style_object_struct *s = resolved_style_object(o, editor.selected_type);
+    int width = s != nullptr ? s->width : 1;
+    int height = s != nullptr ? s->height : 1;
+    editor_centre_view(o->x + 4 * width, o->y + height);
+}
+
 static void undo(void) {
     history_selection_struct selection;
     if (edit_undo(&selection)) {
@@ -521,6 +553,16 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_RETURN:
         if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
             toggle_display_mode();
+        }
+        break;
+    case SDLK_m:
+        overview_open();
+        break;
+    case SDLK_f:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot centre it\n", __FILE__, __LINE__);
+        } else {
+            centre_on_selected();
         }
         break;
     case SDLK_TAB:
@@ -635,7 +677,7 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         int py = y + editor.level_y;
         // The reverse of the drawing order: the object drawn in front wins.
         editor.selected_type = 0;
-        editor.selected_id = get_object_by_position(px, py, 0, front_id_min);
+        editor.selected_id = get_object_by_position(px, py, 0, editor_front_id_min);
         if (editor.selected_id == -1) {
             editor.selected_type = 1;
             editor.selected_id = get_object_by_position(px, py, 1, 0);
@@ -706,15 +748,27 @@ static bool scroll_axis(SDLKey back_key, SDLKey forward_key, int pointer, int la
     int back = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
     int delta = forward - back;
     *origin += delta;
-    if (*origin < 0) {
-        *origin = 0;
-    } else if (*origin >= size) {
-        *origin = size - 1;
+    int clamped = editor_clamp_origin(*origin, size);
+    if (clamped != *origin) {
+        *origin = clamped;
     } else if (dragging()) {
         *snap += delta;
         *travel = carry(snap, grid);
     }
     return true;
+}
+
+int editor_clamp_origin(int origin, int size) {
+    if (origin < 0) {
+        return 0;
+    }
+    return origin >= size ? size - 1 : origin;
+}
+
+void editor_centre_view(int x, int y) {
+    editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
+    editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
+    editor.redraw = true;
 }
 
 void editor_scroll(void) {
@@ -771,9 +825,19 @@ void editor_handle_event(const SDL_Event *ev) {
         editor.send_whole = true;
         return;
     }
+    // From here on every position is one of the picture's.
+    SDL_Event picture_event = *ev;
+    if (!scale_translate_event(&scale_window.layout, surface_width, surface_height,
+                               &picture_event)) {
+        return;
+    }
+    ev = &picture_event;
     switch (editor.mode) {
     case editor_mode_level:
         level_view_event(ev);
+        break;
+    case editor_mode_overview:
+        overview_event(ev);
         break;
     case editor_mode_palette:
         object_palette_event(ev);
@@ -839,7 +903,7 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
     find_near(1, x, y, part.w, part.h, &temp);
     draw_listed(&view, x, y, 0, 0, perm);
     draw_listed(&view, x, y, 1, 0, temp);
-    draw_listed(&view, x, y, 0, front_id_min, perm);
+    draw_listed(&view, x, y, 0, editor_front_id_min, perm);
 }
 
 // The selected object's box on display_surface, clipped; size 0 when nothing
@@ -1219,22 +1283,10 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     editor_draw_panels(frame, damage);
 }
 
-void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
-    damage_struct unused;
-    if (damage == nullptr) {
-        damage = &unused;
-    }
-    damage_clear(damage);
-    editor_place_panels();
-    if (editor.mode == editor_mode_palette) {
-        // The palette covers the level view, which does not change under it;
-        // the picture on the surface is no longer the level view's.
-        object_palette_draw();
-        editor_draw_panels(frame);
-        editor.drawn.valid = false;
-        damage_whole(damage);
-        return;
-    }
+// The level view, when it must be drawn again (only the part that drag
+// steps changed, when nothing else did), and its overlays; adds what they
+// changed to *damage.
+static void compose_level_view(const frame_state_struct *frame, damage_struct *damage) {
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
@@ -1250,6 +1302,36 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
         }
     }
     editor_draw_overlays(frame, damage);
+}
+
+void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
+    damage_struct unused;
+    if (damage == nullptr) {
+        damage = &unused;
+    }
+    damage_clear(damage);
+    editor_place_panels();
+    switch (editor.mode) {
+    case editor_mode_palette:
+        // The palette covers the level view, which does not change under it;
+        // the picture on the surface is no longer the level view's.
+        object_palette_draw();
+        editor_draw_panels(frame);
+        editor.drawn.valid = false;
+        damage_whole(damage);
+        break;
+    case editor_mode_overview:
+        // The map lies over the level view, which shows around it.
+        compose_level_view(frame, damage);
+        overview_draw(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
+                      surface_height);
+        editor.drawn.valid = false;
+        damage_whole(damage);
+        break;
+    default:
+        compose_level_view(frame, damage);
+        break;
+    }
 }
 
 // Hands the frame to the window: the whole surface after a whole redraw,
@@ -1271,10 +1353,12 @@ static void present(const damage_struct *damage) {
     // nothing of a surface flipped or updated while locked.
     bool was_locked = editor.surface_locked;
     unlock_display_surface();
+    // The rectangles are the picture's; at a scale above 1 they are
+    // enlarged into the window.
     if (whole) {
-        SDL_Flip(display_surface);
+        scale_present(nullptr, 0);
     } else {
-        SDL_UpdateRects(display_surface, damage->count, rects);
+        scale_present(rects, damage->count);
     }
     if (was_locked) {
         lock_display_surface();
@@ -1309,6 +1393,21 @@ void editor_frame(void) {
     }
 }
 
+// The window's scale: --scale, else QUORVEDIT_SCALE, else 1.
+static int requested_scale(const options_struct *options) {
+    if (options->scale != options_scale_unset) {
+        return options->scale;
+    }
+    const char *value = getenv("QUORVEDIT_SCALE");
+    int scale = scale_min;
+    if (value != nullptr && value[0] != '\0' && scale_parse(value, &scale) != 0) {
+        printf("quorvedit: QUORVEDIT_SCALE=%s is not a scale (1 to %d, or auto); the scale is 1\n",
+               value, scale_max);
+        scale = scale_min;
+    }
+    return scale;
+}
+
 int quorvedit_main(int argc, char **argv) {
     options_struct options;
     if (options_parse(argc, argv, &options) != 0) {
@@ -1327,6 +1426,7 @@ int quorvedit_main(int argc, char **argv) {
     session_reset();
     history_clear(&history);
     printf("quorvedit %s, level editor\n", quorvedit_version);
+    scale_reset(requested_scale(&options));
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
@@ -1347,8 +1447,8 @@ int quorvedit_main(int argc, char **argv) {
     spatial_forget(&spatial[1]);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);
-    SDL_SetColors(display_surface, tribe.palette, 0, 32);
-    SDL_SetColors(display_surface, style.palette, 32, 208);
+    scale_set_colors(tribe.palette, 0, 32);
+    scale_set_colors(style.palette, 32, 208);
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;
@@ -1365,6 +1465,7 @@ int quorvedit_main(int argc, char **argv) {
     level_free(&level);
     graphics_free(&font);
     history_clear(&history);
+    scale_release();
     SDL_Quit();
     // The display library released the surface with everything else.
     display_surface = nullptr;

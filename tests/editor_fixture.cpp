@@ -6,12 +6,14 @@
 #include "edit.h"
 #include "history.h"
 #include "memory.h"
+#include "scale.h"
 #include "session.h"
 #include "spatial.h"
 
 void editor_test::SetUp() {
     scratch_test::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    scale_reset(scale_min);
     ASSERT_EQ(video_init(surface_width, surface_height, 0), 0);
     ASSERT_NE(display_surface, nullptr);
     ASSERT_EQ(display_surface->format->BitsPerPixel, 8);
@@ -38,6 +40,7 @@ void editor_test::TearDown() {
     // The style and the font point into this fixture's own storage.
     style = style_struct();
     font = graphics_struct();
+    scale_release();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     display_surface = nullptr;
     scratch_test::TearDown();
