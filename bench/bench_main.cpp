@@ -466,10 +466,15 @@ static void install_editable_copy(compose_case_struct *c) {
 
 // One undo and one redo of an edit on a level of count objects: a move of
 // one object, or the deletion of one in the middle of its list, which moves
-// the rest of the list each time.
-static void bm_undo(benchmark::State &state, bool deletion, int count) {
+// the rest of the list each time. With the lists' spatial indices in use
+// (indexed: a frame drawn first and a click's hit test after each undo and
+// redo), the indices are kept up to date as well.
+static void bm_undo(benchmark::State &state, bool deletion, int count, bool indexed) {
     compose_case_struct *c = compose_case(bench_sparse, count);
     install_editable_copy(c);
+    if (indexed) {
+        compose_frame();
+    }
     history_clear(&history);
     int type = level.objects[0] >= level.objects[1] ? 0 : 1;
     int middle = level.objects[type] / 2;
@@ -484,6 +489,10 @@ static void bm_undo(benchmark::State &state, bool deletion, int count) {
     for (auto _ : state) {
         edit_undo(&selection);
         edit_redo(&selection);
+        if (indexed) {
+            benchmark::DoNotOptimize(
+                get_object_by_position(editor.level_x + 320, editor.level_y + 200, 1, 0));
+        }
         benchmark::ClobberMemory();
     }
     history_clear(&history);
@@ -551,9 +560,13 @@ static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("decode_blk/blocks", bm_decode_blk, 16, 4096);
     benchmark::RegisterBenchmark("decode_blk/image", bm_decode_blk, 64000, 1);
     benchmark::RegisterBenchmark("style_load", bm_style_load)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("undo_redo/move/100000", bm_undo, false, 100000)
+    benchmark::RegisterBenchmark("undo_redo/move/100000", bm_undo, false, 100000, false)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("undo_redo/delete/100000", bm_undo, true, 100000)
+    benchmark::RegisterBenchmark("undo_redo/delete/100000", bm_undo, true, 100000, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("undo_redo/move/100000/indexed", bm_undo, false, 100000, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("undo_redo/delete/100000/indexed", bm_undo, true, 100000, true)
         ->Unit(benchmark::kMicrosecond);
     for (int count : {100, 100000}) {
         benchmark::RegisterBenchmark(("recovery_write/" + std::to_string(count)).c_str(),

@@ -30,22 +30,60 @@ static void size_marks(spatial_struct *index, int objects) {
     }
 }
 
+// Adds value to the bucket of cell, in order.
+static void bucket_insert(spatial_struct *index, int cell, int value) {
+    std::vector<int> *bucket = &index->cells[cell];
+    if (bucket->empty()) {
+        index->occupied_at[cell] = static_cast<int>(index->occupied.size());
+        index->occupied.push_back(cell);
+    }
+    bucket->insert(std::lower_bound(bucket->begin(), bucket->end(), value), value);
+}
+
+// Takes value out of the bucket of cell.
+static void bucket_erase(spatial_struct *index, int cell, int value) {
+    std::vector<int> *bucket = &index->cells[cell];
+    auto at = std::lower_bound(bucket->begin(), bucket->end(), value);
+    if (at == bucket->end() || *at != value) {
+        return;
+    }
+    bucket->erase(at);
+    if (bucket->empty()) {
+        int place = index->occupied_at[cell];
+        int last = index->occupied.back();
+        index->occupied[place] = last;
+        index->occupied_at[last] = place;
+        index->occupied.pop_back();
+        index->occupied_at[cell] = -1;
+    }
+}
+
 static void build(spatial_struct *index, int objects, const level_object_struct *object) {
     const size_t total = static_cast<size_t>(spatial_cells) * spatial_cells;
     if (index->cells.size() != total) {
         index->cells.assign(total, std::vector<int>());
-    } else {
-        for (std::vector<int> &bucket : index->cells) {
-            bucket.clear();
-        }
+        index->occupied_at.assign(total, -1);
+        index->occupied.clear();
     }
+    // Only the buckets that hold something need emptying.
+    for (int cell : index->occupied) {
+        index->cells[cell].clear();
+        index->occupied_at[cell] = -1;
+    }
+    index->occupied.clear();
     index->cell_of.resize(static_cast<size_t>(objects));
     for (int j = 0; j < objects; j++) {
         int cell = cell_at(&object[j]);
-        index->cells[cell].push_back(j);
+        std::vector<int> *bucket = &index->cells[cell];
+        if (bucket->empty()) {
+            index->occupied_at[cell] = static_cast<int>(index->occupied.size());
+            index->occupied.push_back(cell);
+        }
+        bucket->push_back(j);
         index->cell_of[j] = cell;
     }
     size_marks(index, objects);
+    index->reshuffles = 0;
     index->object = object;
     index->objects = objects;
     index->built = true;
@@ -59,6 +97,15 @@ static void make_current(spatial_struct *index, int objects, const level_object_
     if (!index->built || index->object != object || index->objects != objects) {
         build(index, objects, object);
     }
+    index->reshuffles = 0;
+}
+
+// Whether an insertion or a removal is worth renumbering the buckets for:
+// a run of them without a use in between (the undo of an edit of many
+// objects) costs less built again once.
+static bool worth_renumbering(spatial_struct *index) {
+    index->reshuffles++;
+    return index->reshuffles <= spatial_renumberings;
 }
 
 void spatial_forget(spatial_struct *index) {
@@ -84,17 +131,6 @@ static void mark_unresolved(spatial_struct *index, int j) {
     index->unresolved.push_back(j);
 }
 
-static void bucket_insert(std::vector<int> *bucket, int value) {
-    bucket->insert(std::lower_bound(bucket->begin(), bucket->end(), value), value);
-}
-
-static void bucket_erase(std::vector<int> *bucket, int value) {
-    auto at = std::lower_bound(bucket->begin(), bucket->end(), value);
-    if (at != bucket->end() && *at == value) {
-        bucket->erase(at);
-    }
-}
-
 void spatial_replaced(spatial_struct *index, int objects, const level_object_struct *object,
                       int changed) {
     if (!index->built || index->object != object || index->objects != objects) {
@@ -104,8 +140,8 @@ void spatial_replaced(spatial_struct *index, int objects, const level_object_str
     int cell = cell_at(&object[changed]);
     int old_cell = index->cell_of[changed];
     if (cell != old_cell) {
-        bucket_erase(&index->cells[old_cell], changed);
-        bucket_insert(&index->cells[cell], changed);
+        bucket_erase(index, old_cell, changed);
+        bucket_insert(index, cell, changed);
         index->cell_of[changed] = cell;
     }
     mark_unresolved(index, changed);
@@ -115,18 +151,19 @@ void spatial_inserted(spatial_struct *index, int objects, const level_object_str
                       int inserted) {
     // The array may have moved; the count tells whether the index knew the
     // list as it was.
-    if (!index->built || index->objects != objects - 1) {
+    if (!index->built || index->objects != objects - 1 || !worth_renumbering(index)) {
         spatial_forget(index);
         return;
     }
-    for (std::vector<int> &bucket : index->cells) {
+    for (int occupied : index->occupied) {
+        std::vector<int> &bucket = index->cells[occupied];
         for (auto at = std::lower_bound(bucket.begin(), bucket.end(), inserted); at != bucket.end();
              ++at) {
             *at += 1;
         }
     }
     int cell = cell_at(&object[inserted]);
-    bucket_insert(&index->cells[cell], inserted);
+    bucket_insert(index, cell, inserted);
     index->cell_of.insert(index->cell_of.begin() + inserted, cell);
     for (int &j : index->unresolved) {
         j += j >= inserted ? 1 : 0;
@@ -139,12 +176,13 @@ void spatial_inserted(spatial_struct *index, int objects, const level_object_str
 
 void spatial_removed(spatial_struct *index, int objects, const level_object_struct *object,
                      int removed) {
-    if (!index->built || index->objects != objects + 1) {
+    if (!index->built || index->objects != objects + 1 || !worth_renumbering(index)) {
         spatial_forget(index);
         return;
     }
-    bucket_erase(&index->cells[index->cell_of[removed]], removed);
-    for (std::vector<int> &bucket : index->cells) {
+    bucket_erase(index, index->cell_of[removed], removed);
+    for (int occupied : index->occupied) {
+        std::vector<int> &bucket = index->cells[occupied];
         for (auto at = std::upper_bound(bucket.begin(), bucket.end(), removed); at != bucket.end();
              ++at) {
             *at -= 1;

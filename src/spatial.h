@@ -15,6 +15,10 @@
 const int spatial_cell_shift = 8;
 const int spatial_cells = 65536 >> spatial_cell_shift;
 
+// An insertion or a removal renumbers the buckets; past this many of them
+// without a use in between, the index is built again at its next use.
+const int spatial_renumberings = 8;
+
 // What the index knows of one list. Zero-initialised it is empty and built
 // at its first use.
 struct spatial_struct {
@@ -29,6 +33,12 @@ struct spatial_struct {
     // indices in increasing order; and the cell of every object.
     std::vector<std::vector<int>> cells;
     std::vector<int> cell_of;
+    // The cells whose bucket holds something, in no order, and where each
+    // cell stands among them (-1 for an empty one).
+    std::vector<int> occupied;
+    std::vector<int> occupied_at;
+    // Insertions and removals since the index was last used.
+    int reshuffles;
     // Objects whose cached style index may not hold since the last
     // spatial_resolve; every object when resolved_style is not the
     // fingerprint of the style's definitions in use.

@@ -130,6 +130,33 @@ TEST(spatial_index, finds_what_a_scan_finds_through_insertions_removals_and_repl
     expect_finds_as_scan(&index, list, &random, 5);
 }
 
+TEST(spatial_index, runs_of_insertions_and_removals_without_a_use_keep_it_right) {
+    test_random random = {0xBADC0DEu};
+    std::vector<level_object_struct> list;
+    for (int i = 0; i < 300; i++) {
+        list.push_back(random_object(&random));
+    }
+    spatial_struct index = spatial_struct();
+    expect_finds_as_scan(&index, list, &random, 5);
+    // Runs shorter and longer than the index renumbers its buckets for.
+    for (int run : {1, spatial_renumberings, spatial_renumberings + 1, 40}) {
+        SCOPED_TRACE(run);
+        for (int i = 0; i < run; i++) {
+            int count = static_cast<int>(list.size());
+            if (random.below(2) == 0) {
+                int at = random.below(count + 1);
+                list.insert(list.begin() + at, random_object(&random));
+                spatial_inserted(&index, count + 1, list.data(), at);
+            } else {
+                int at = random.below(count);
+                list.erase(list.begin() + at);
+                spatial_removed(&index, count - 1, list.data(), at);
+            }
+        }
+        expect_finds_as_scan(&index, list, &random, 30);
+    }
+}
+
 TEST(spatial_index, a_list_it_was_not_built_for_is_indexed_again) {
     test_random random = {77u};
     spatial_struct index = spatial_struct();
