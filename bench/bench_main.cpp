@@ -28,6 +28,7 @@
 #include "object_palette.h"
 #include "quorvedit.h"
 #include "recovery.h"
+#include "selection.h"
 #include "style.h"
 
 static const int counts[] = {100, 1000, 10000, 100000};
@@ -381,7 +382,8 @@ static void bm_undo(benchmark::State &state, bool deletion, int count) {
     history_clear(&history);
     int type = level.objects[0] >= level.objects[1] ? 0 : 1;
     int middle = level.objects[type] / 2;
-    history_selection_struct selection = {type, middle};
+    history_selection_struct selection;
+    selection_set_single(&selection, type, middle);
     edit_begin(&selection);
     if (deletion) {
         edit_delete(type, middle);
