@@ -9,11 +9,13 @@
 #include <cstring>
 
 #include "blit.h"
+#include "clipboard.h"
 #include "edit.h"
 #include "history.h"
 #include "level.h"
 #include "options.h"
 #include "quorvedit_version.h"
+#include "selection.h"
 #include "session.h"
 #include "style.h"
 #include "tribe.h"
@@ -134,7 +136,14 @@ void editor_reset(void) {
     editor.preview_panel_shoved = false;
     editor.selected_id = -1;
     editor.selected_type = 0;
+    selection_set_single(&editor.selected_objects, 0, -1);
     editor.selection = rectangle(0, 0, 0, 0);
+    editor.member_frames.clear();
+    editor.rectangle_active = false;
+    editor.rectangle_x = 0;
+    editor.rectangle_y = 0;
+    editor.rectangle_frame = rectangle(0, 0, 0, 0);
+    editor.single_on_release = false;
     editor.selection_draggable = false;
     editor.redraw = true;
     editor.level_x = 0;
@@ -150,6 +159,7 @@ void editor_reset(void) {
     editor.key_state = nullptr;
     editor.quit = false;
     editor.delta_multipier = 1;
+    editor.shift_held = false;
     editor.control_held = false;
     editor.surface_locked = false;
     editor.mode = editor_mode_level;
@@ -164,18 +174,44 @@ level_object_struct *editor_selected_object(void) {
     return &level.object[t][editor.selected_id];
 }
 
+// The selected objects, which the commands change; see editor_selected_objects.
+static selection_struct *selected_objects(void) {
+    selection_struct *selected = &editor.selected_objects;
+    if (!selection_fits(selected, editor.selected_type, editor.selected_id)) {
+        bool exists = editor_selected_object() != nullptr;
+        selection_set_single(selected, exists ? editor.selected_type : 0,
+                             exists ? editor.selected_id : -1);
+        selected->type = editor.selected_type;
+        selected->id = editor.selected_id;
+    }
+    return selected;
+}
+
+const selection_struct *editor_selected_objects(void) {
+    return selected_objects();
+}
+
 history_selection_struct editor_selection(void) {
-    history_selection_struct selection;
-    selection.type = editor.selected_type;
-    selection.id = editor.selected_id;
-    return selection;
+    return *selected_objects();
+}
+
+// The primary of the selected objects, after a command changed them.
+static void adopt_primary(void) {
+    editor.selected_type = editor.selected_objects.type;
+    editor.selected_id = editor.selected_objects.id;
+}
+
+// The primary as a command set it, alone.
+static void select_primary_alone(void) {
+    selection_set_single(&editor.selected_objects, editor.selected_type, editor.selected_id);
 }
 
 // Back to a selection the history kept. It was not made by a click just now,
 // so it is not dragged until it is clicked again.
 static void restore_selection(const history_selection_struct *selection) {
-    editor.selected_type = selection->type;
-    editor.selected_id = selection->id;
+    editor.selected_objects = *selection;
+    selection_complete(&editor.selected_objects);
+    adopt_primary();
     editor.selection_draggable = false;
 }
 
@@ -368,18 +404,60 @@ static void select_next(void) {
     }
 }
 
-static void insert_copy(void) {
-    edit_duplicate(editor.selected_type, editor.selected_id, 8, 8);
-    editor.selected_id += 1;
+// Each selected object gets a copy 8 pixels right and 8 down, right after
+// it in its list; the copies are selected.
+static void insert_copies(void) {
+    selection_duplicate(selected_objects(), 8, 8);
+    adopt_primary();
 }
 
 static void delete_selected(void) {
-    int t = editor.selected_type;
-    edit_delete(t, editor.selected_id);
-    editor.selected_id -= 1;
-    if (editor.selected_id == -1) {
-        editor.selected_id = level.objects[t] - 1;
+    selection_delete(selected_objects());
+    adopt_primary();
+}
+
+static void move_selected(int dx, int dy) {
+    selection_move(selected_objects(), dx, dy);
+}
+
+// Puts the selected objects on the clipboard. Returns 0, or -1 after the
+// clipboard's lines.
+static int copy_selected(void) {
+    clipboard_struct clipboard;
+    clipboard_copy(selected_objects(), &clipboard);
+    if (clipboard_write(&clipboard) != 0) {
+        return -1;
     }
+    size_t n = clipboard.objects.size();
+    printf("copied %zu object%s\n", n, n == 1 ? "" : "s");
+    return 0;
+}
+
+// A level coordinate rounded down to a multiple of grid.
+static int snap_down(int value, int grid) {
+    int rest = value % grid;
+    return rest < 0 ? value - rest - grid : value - rest;
+}
+
+// Appends the clipboard's objects, the primary at the pointer on the 8 x 2
+// grid, the others around it as they were copied; they become the selection.
+static void paste(void) {
+    clipboard_struct clipboard;
+    if (clipboard_read(&clipboard) != 0) {
+        return;
+    }
+    std::vector<clipboard_object_struct> placed;
+    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
+                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
+    selection_struct *selected = selected_objects();
+    selection_set_single(selected, 0, -1);
+    for (size_t i = 0; i < placed.size(); i++) {
+        level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
+        selection_append(selected, placed[i].type, &object, i == clipboard.primary);
+    }
+    adopt_primary();
+    // Not picked by a click: a click on one of them drags them.
+    editor.selection_draggable = false;
 }
 
 // Steps the selected object's kind through the style's definitions of its
@@ -416,8 +494,10 @@ static void redo(void) {
 // The drag's edit lasts from its first step until the pointer moves without
 // the left button or another command comes; this closes it.
 static void end_drag_edit(void) {
-    history_selection_struct selection = editor_selection();
-    edit_end(&selection);
+    if (edit_is_open()) {
+        history_selection_struct selection = editor_selection();
+        edit_end(&selection);
+    }
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
@@ -438,6 +518,25 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_s:
         if (control) {
             session_save();
+        }
+        break;
+    case SDLK_c:
+        if (control && o == nullptr) {
+            printf("%s:%d nothing selected, cannot copy\n", __FILE__, __LINE__);
+        } else if (control) {
+            copy_selected();
+        }
+        break;
+    case SDLK_x:
+        if (control && o == nullptr) {
+            printf("%s:%d nothing selected, cannot cut\n", __FILE__, __LINE__);
+        } else if (control && copy_selected() == 0) {
+            delete_selected();
+        }
+        break;
+    case SDLK_v:
+        if (control) {
+            paste();
         }
         break;
     case SDLK_z:
@@ -465,7 +564,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, don't know what type to insert\n", __FILE__, __LINE__);
         } else {
-            insert_copy();
+            insert_copies();
         }
         break;
     case SDLK_KP_PERIOD:
@@ -479,10 +578,12 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP9:
     case SDLK_PAGEUP:
         select_previous();
+        select_primary_alone();
         break;
     case SDLK_KP3:
     case SDLK_PAGEDOWN:
         select_next();
+        select_primary_alone();
         break;
     case SDLK_KP7:
     case SDLK_HOME:
@@ -505,7 +606,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 0, -2 * m);
+            move_selected(0, -2 * m);
         }
         break;
     case SDLK_KP2:
@@ -513,7 +614,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 0, 2 * m);
+            move_selected(0, 2 * m);
         }
         break;
     case SDLK_KP4:
@@ -521,7 +622,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, -8 * m, 0);
+            move_selected(-8 * m, 0);
         }
         break;
     case SDLK_KP6:
@@ -529,7 +630,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 8 * m, 0);
+            move_selected(8 * m, 0);
         }
         break;
     default:
@@ -547,6 +648,52 @@ static bool dragging(void) {
            editor_selected_object() != nullptr;
 }
 
+// The object drawn in front at level point (px, py), in the reverse of the
+// drawing order: *id -1 (and *type 0) when there is none.
+static void object_in_front(int px, int py, int *type, int *id) {
+    *type = 0;
+    *id = get_object_by_position(px, py, 0, front_id_min);
+    if (*id == -1) {
+        *type = 1;
+        *id = get_object_by_position(px, py, 1, 0);
+    }
+    if (*id == -1) {
+        *type = 0;
+        *id = get_object_by_position(px, py, 0, 0);
+    }
+}
+
+// A click in the level view at level point (px, py).
+static void click_in_view(int button, int px, int py) {
+    int type = 0;
+    int id = -1;
+    object_in_front(px, py, &type, &id);
+    selection_struct *selected = selected_objects();
+    if (editor.shift_held && id == -1) {
+        // The selection stays; the left button draws a rectangle to add to it.
+        editor.selection_draggable = false;
+        if (button == SDL_BUTTON_LEFT) {
+            editor.rectangle_active = true;
+            editor.rectangle_x = px;
+            editor.rectangle_y = py;
+        }
+    } else if (editor.shift_held) {
+        // Only an object just added may be dragged on, with the others.
+        editor.selection_draggable = selection_toggle(selected, type, id);
+        adopt_primary();
+    } else if (button == SDL_BUTTON_LEFT && selection_count(selected) > 1 &&
+               selection_contains(selected, type, id)) {
+        selected->type = type;
+        selected->id = id;
+        adopt_primary();
+        editor.single_on_release = true;
+    } else {
+        editor.selected_type = type;
+        editor.selected_id = id;
+        select_primary_alone();
+    }
+}
+
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     end_drag_edit();
     editor.mouse_snap_x = 0;
@@ -557,6 +704,8 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     int x = ev->x;
     int y = ev->y;
     editor.selection_draggable = false;
+    editor.rectangle_active = false;
+    editor.single_on_release = false;
     if (point_in_rectangle(x, y, &editor.level_panel)) {
         printf("click inside level_panel\n");
     } else if (point_in_rectangle(x, y, &editor.object_panel)) {
@@ -565,21 +714,43 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         editor.preview_panel_shoved = !editor.preview_panel_shoved;
     } else {
         editor.selection_draggable = true;
-        int px = x + editor.level_x;
-        int py = y + editor.level_y;
-        // The reverse of the drawing order: the object drawn in front wins.
-        editor.selected_type = 0;
-        editor.selected_id = get_object_by_position(px, py, 0, front_id_min);
-        if (editor.selected_id == -1) {
-            editor.selected_type = 1;
-            editor.selected_id = get_object_by_position(px, py, 1, 0);
-        }
-        if (editor.selected_id == -1) {
-            editor.selected_type = 0;
-            editor.selected_id = get_object_by_position(px, py, 0, 0);
-        }
+        click_in_view(ev->button, x + editor.level_x, y + editor.level_y);
     }
     editor.redraw = true;
+}
+
+// The level rectangle between the rectangle selection's corner and the
+// pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
+static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
+    long long x = static_cast<long long>(editor.mouse_x) + editor.level_x;
+    long long y = static_cast<long long>(editor.mouse_y) + editor.level_y;
+    *left = x < editor.rectangle_x ? x : editor.rectangle_x;
+    *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
+    *top = y < editor.rectangle_y ? y : editor.rectangle_y;
+    *bottom = (y < editor.rectangle_y ? editor.rectangle_y : y) + 1;
+}
+
+static void end_rectangle(void) {
+    long long left, top, right, bottom;
+    rectangle_bounds(&left, &top, &right, &bottom);
+    selection_add_inside(selected_objects(), left, top, right, bottom, front_id_min);
+    adopt_primary();
+    editor.rectangle_active = false;
+    editor.redraw = true;
+}
+
+void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
+    if (ev->button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    if (editor.rectangle_active) {
+        end_rectangle();
+    }
+    if (editor.single_on_release) {
+        editor.single_on_release = false;
+        select_primary_alone();
+        editor.redraw = true;
+    }
 }
 
 // The whole grid steps of a drag's pending movement: they leave *snap, which
@@ -590,11 +761,17 @@ static int carry(int *snap, int grid) {
     return step;
 }
 
-// Moves the dragged object; the moves of one drag make one edit.
+// Moves the dragged objects; the moves of one drag make one edit.
 static void drag_by(int dx, int dy) {
-    history_selection_struct selection = editor_selection();
-    edit_begin(&selection);
-    edit_move(editor.selected_type, editor.selected_id, dx, dy);
+    if (!edit_is_open()) {
+        history_selection_struct selection = editor_selection();
+        edit_begin(&selection);
+    }
+    move_selected(dx, dy);
+    if (dx != 0 || dy != 0) {
+        // Moved: the release keeps them all selected.
+        editor.single_on_release = false;
+    }
 }
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
@@ -603,6 +780,13 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor.mouse_state = ev->state;
     editor.mouse_snap_x += ev->xrel;
     editor.mouse_snap_y += ev->yrel;
+    if (editor.rectangle_active) {
+        // The outline follows the pointer.
+        editor.redraw = true;
+        if ((ev->state & SDL_BUTTON(1)) == 0) {
+            end_rectangle();
+        }
+    }
     if (!dragging()) {
         end_drag_edit();
         return;
@@ -668,7 +852,8 @@ void editor_scroll(void) {
 
 void editor_sample_modifiers(void) {
     SDLMod mod = SDL_GetModState();
-    editor.delta_multipier = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0 ? 2 : 1;
+    editor.shift_held = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
+    editor.delta_multipier = editor.shift_held ? 2 : 1;
     editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
 }
 
@@ -683,6 +868,9 @@ static void level_view_event(const SDL_Event *ev) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         editor_mouse_button_down(&ev->button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        editor_mouse_button_up(&ev->button);
         break;
     default:
         break;
@@ -729,6 +917,57 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
     }
 }
 
+// A frame one pixel larger on every side than the box of o of list type at
+// the view origin, as the selection frame; false when it misses the surface.
+static bool member_frame(level_object_struct *o, int type, SDL_Rect *frame) {
+    const style_object_struct *s = resolved_style_object(o, type);
+    long long width = 8LL * (s != nullptr ? s->width : 1) + 2;
+    long long height = 2LL * (s != nullptr ? s->height : 1) + 2;
+    long long x = static_cast<long long>(o->x) - editor.level_x - 1;
+    long long y = static_cast<long long>(o->y) - editor.level_y - 1;
+    if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
+        return false;
+    }
+    *frame = rectangle(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                       static_cast<int>(height));
+    return true;
+}
+
+static void place_member_frames(void) {
+    editor.member_frames.clear();
+    const selection_struct *selected = selected_objects();
+    for (int t = 0; t < 2; t++) {
+        for (int index : selected->members[t]) {
+            SDL_Rect frame;
+            if ((t != selected->type || index != selected->id) &&
+                member_frame(&level.object[t][index], t, &frame)) {
+                editor.member_frames.push_back(frame);
+            }
+        }
+    }
+}
+
+// The rectangle selection's outline on the surface: its corner pixels those
+// of the rectangle, sides beyond the surface kept one pixel off it.
+static void place_rectangle_frame(void) {
+    if (!editor.rectangle_active) {
+        editor.rectangle_frame = rectangle(0, 0, 0, 0);
+        return;
+    }
+    long long left, top, right, bottom;
+    rectangle_bounds(&left, &top, &right, &bottom);
+    auto clamp = [](long long value, long long last) {
+        return value < -1 ? -1 : value > last + 1 ? last + 1 : value;
+    };
+    long long x0 = clamp(left - editor.level_x, display_surface->w);
+    long long y0 = clamp(top - editor.level_y, display_surface->h);
+    long long x1 = clamp(right - 1 - editor.level_x, display_surface->w);
+    long long y1 = clamp(bottom - 1 - editor.level_y, display_surface->h);
+    editor.rectangle_frame =
+        rectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1),
+                  static_cast<int>(y1 - y0 + 1));
+}
+
 void editor_draw_level_view(void) {
     if (display_surface == nullptr || !editor.redraw) {
         return;
@@ -750,6 +989,8 @@ void editor_draw_level_view(void) {
         editor.selection.w = 0;
         editor.selection.h = 0;
     }
+    place_member_frames();
+    place_rectangle_frame();
     editor.redraw = false;
 }
 
@@ -848,6 +1089,13 @@ void editor_draw_overlays(const frame_state_struct *frame) {
     if (display_surface == nullptr) {
         return;
     }
+    // Every outline of this frame at the phase the selection frame starts at.
+    int phase = box_dashed_phase();
+    for (const SDL_Rect &member : editor.member_frames) {
+        box_dashed_at(display_surface, member.x, member.y, member.w, member.h, phase);
+    }
+    const SDL_Rect &outline = editor.rectangle_frame;
+    box_dashed_at(display_surface, outline.x, outline.y, outline.w, outline.h, phase);
     box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
                editor.selection.h);
     editor_draw_panels(frame);

@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "graphics.h"
 #include "history.h"
 #include "level.h"
 #include "object_palette.h"
+#include "selection.h"
 
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
@@ -35,11 +38,28 @@ struct editor_struct {
     SDL_Rect preview_panel;
     bool preview_panel_shoved;
     // Index of the selected object in list selected_type (0 perm, 1 temp),
-    // or -1 when nothing is selected.
+    // or -1 when nothing is selected: with several selected, the primary one.
     int selected_id;
     int selected_type;
+    // Every selected object (src/selection), the primary among them; read it
+    // through editor_selected_objects(), which makes it the primary alone
+    // when the primary was set without it.
+    selection_struct selected_objects;
     // Screen rectangle of the dashed frame, computed at each redraw.
     SDL_Rect selection;
+    // The dashed frames of the other selected objects that reach the screen,
+    // computed at each redraw.
+    std::vector<SDL_Rect> member_frames;
+    // A rectangle selection, from a left press with Shift where no object is
+    // until the left button is released: the level point of the press, and
+    // the dashed outline from there to the pointer, computed at each redraw.
+    bool rectangle_active;
+    int rectangle_x;
+    int rectangle_y;
+    SDL_Rect rectangle_frame;
+    // A left press on one of several selected objects keeps them all for a
+    // drag; released before the drag moved them, it selects that one alone.
+    bool single_on_release;
     // The selection was made by a click in the level view, so it may be dragged.
     bool selection_draggable;
     // The level view is drawn again in this frame's composition.
@@ -63,9 +83,10 @@ struct editor_struct {
     // null reads as no key held.
     const Uint8 *key_state;
     bool quit;
-    // 2 while a Shift key is held, else 1; and whether a Ctrl key is held;
-    // both sampled once per frame.
+    // 2 while a Shift key is held, else 1; and whether a Shift key and a
+    // Ctrl key are held; sampled once per frame.
     int delta_multipier;
+    bool shift_held;
     bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
@@ -84,7 +105,12 @@ struct frame_state_struct {
 // The selected object, or null when nothing (or nothing that exists) is selected.
 level_object_struct *editor_selected_object(void);
 
-// The selection as the history keeps it.
+// Every selected object, the primary (selected_type, selected_id) among
+// them; when the primary was set without them (or names no object), first
+// made the primary alone (or nothing).
+const selection_struct *editor_selected_objects(void);
+
+// The selection as the history keeps it: all of it.
 history_selection_struct editor_selection(void);
 
 // Gives every field of editor its initial value: nothing selected, the view
@@ -131,25 +157,37 @@ void editor_key_down(const SDL_KeyboardEvent *ev);
 
 // Selects the object in front under a left or right click in the level view,
 // or toggles the preview panel's place; other buttons only clear the drag
-// remainders.
+// remainders. With Shift held (editor.shift_held) the click adds the object
+// to the selection, or removes it when selected, and a left press where no
+// object is starts a rectangle selection; without Shift a left press on one
+// of several selected objects makes it the primary and keeps them all.
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev);
 
-// Records the pointer and drags the selected object on the 8 x 2 grid while
-// the left button is held on a selection made in the level view.
+// The left button's release: ends a rectangle selection, adding every object
+// whose box lies wholly inside the rectangle; after a press that kept
+// several selected objects and a drag that has not moved them, selects the
+// pressed one alone.
+void editor_mouse_button_up(const SDL_MouseButtonEvent *ev);
+
+// Records the pointer and drags the selected objects on the 8 x 2 grid while
+// the left button is held on a selection made in the level view; during a
+// rectangle selection the rectangle follows the pointer, and ends as on the
+// release when the left button is no longer held.
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 
 // Scrolls the view, vertically then horizontally, by W, A, S, D and by the
 // pointer on a screen edge, clamped to the level; a dragged object travels along.
 void editor_scroll(void);
 
-// Sets editor.delta_multipier and editor.control_held from the keyboard's
-// modifier state.
+// Sets editor.delta_multipier, editor.shift_held and editor.control_held
+// from the keyboard's modifier state.
 void editor_sample_modifiers(void);
 
 // When editor.redraw is set: fills display_surface with entry 0, draws the
 // permanent objects, the temporary ones, the permanent ones of id 5000 and
-// more again, computes the selection rectangle and clears redraw. Works on a
-// display_surface of any size; does nothing without one.
+// more again, computes the selection rectangle, the other selected objects'
+// frames and the rectangle selection's outline, and clears redraw. Works on
+// a display_surface of any size; does nothing without one.
 void editor_draw_level_view(void);
 
 // Places the panels for this frame: the level and object panels on the
@@ -166,7 +204,9 @@ int editor_preview_frame(int frames, Uint32 ticks);
 // over display_surface, where the panels were placed.
 void editor_draw_panels(const frame_state_struct *frame);
 
-// Draws the dashed selection frame, then the panels.
+// Draws the dashed frames of the other selected objects and the rectangle
+// selection's outline, then the selection frame (one step of the dashes per
+// frame for all of them, moving together), then the panels.
 void editor_draw_overlays(const frame_state_struct *frame);
 
 // One frame's picture: places the panels; in the level view draws the level
