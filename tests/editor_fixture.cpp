@@ -150,6 +150,13 @@ SDL_MouseButtonEvent editor_test::button_event(int button, int x, int y) {
     return ev;
 }
 
+SDL_MouseButtonEvent editor_test::button_up_event(int button, int x, int y) {
+    SDL_MouseButtonEvent ev = button_event(button, x, y);
+    ev.type = SDL_MOUSEBUTTONUP;
+    ev.state = SDL_RELEASED;
+    return ev;
+}
+
 SDL_MouseMotionEvent editor_test::motion_event(int x, int y, int state, int xrel, int yrel) {
     SDL_MouseMotionEvent ev = {};
     ev.type = SDL_MOUSEMOTION;

@@ -52,6 +52,7 @@ class editor_test : public scratch_test {
 
     static SDL_KeyboardEvent key_event(SDLKey key, SDLMod mod = KMOD_NONE);
     static SDL_MouseButtonEvent button_event(int button, int x, int y);
+    static SDL_MouseButtonEvent button_up_event(int button, int x, int y);
     static SDL_MouseMotionEvent motion_event(int x, int y, int state, int xrel, int yrel);
 
     // A key-state array for the scrolling, indexed by key symbol.
