@@ -142,6 +142,8 @@ void editor_reset(void) {
     editor.rectangle_active = false;
     editor.rectangle_x = 0;
     editor.rectangle_y = 0;
+    editor.rectangle_pointer_x = 0;
+    editor.rectangle_pointer_y = 0;
     editor.rectangle_frame = rectangle(0, 0, 0, 0);
     editor.single_on_release = false;
     editor.selection_draggable = false;
@@ -663,8 +665,8 @@ static void object_in_front(int px, int py, int *type, int *id) {
     }
 }
 
-// A click in the level view at level point (px, py).
-static void click_in_view(int button, int px, int py) {
+// A click in the level view at screen point (x, y), level point (px, py).
+static void click_in_view(int button, int x, int y, int px, int py) {
     int type = 0;
     int id = -1;
     object_in_front(px, py, &type, &id);
@@ -676,6 +678,8 @@ static void click_in_view(int button, int px, int py) {
             editor.rectangle_active = true;
             editor.rectangle_x = px;
             editor.rectangle_y = py;
+            editor.rectangle_pointer_x = x;
+            editor.rectangle_pointer_y = y;
         }
     } else if (editor.shift_held) {
         // Only an object just added may be dragged on, with the others.
@@ -714,7 +718,7 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         editor.preview_panel_shoved = !editor.preview_panel_shoved;
     } else {
         editor.selection_draggable = true;
-        click_in_view(ev->button, x + editor.level_x, y + editor.level_y);
+        click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
     }
     editor.redraw = true;
 }
@@ -722,8 +726,8 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
 // The level rectangle between the rectangle selection's corner and the
 // pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
 static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
-    long long x = static_cast<long long>(editor.mouse_x) + editor.level_x;
-    long long y = static_cast<long long>(editor.mouse_y) + editor.level_y;
+    long long x = static_cast<long long>(editor.rectangle_pointer_x) + editor.level_x;
+    long long y = static_cast<long long>(editor.rectangle_pointer_y) + editor.level_y;
     *left = x < editor.rectangle_x ? x : editor.rectangle_x;
     *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
     *top = y < editor.rectangle_y ? y : editor.rectangle_y;
@@ -744,6 +748,8 @@ void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
         return;
     }
     if (editor.rectangle_active) {
+        editor.rectangle_pointer_x = ev->x;
+        editor.rectangle_pointer_y = ev->y;
         end_rectangle();
     }
     if (editor.single_on_release) {
@@ -782,6 +788,8 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor.mouse_snap_y += ev->yrel;
     if (editor.rectangle_active) {
         // The outline follows the pointer.
+        editor.rectangle_pointer_x = ev->x;
+        editor.rectangle_pointer_y = ev->y;
         editor.redraw = true;
         if ((ev->state & SDL_BUTTON(1)) == 0) {
             end_rectangle();

@@ -51,11 +51,14 @@ struct editor_struct {
     // computed at each redraw.
     std::vector<SDL_Rect> member_frames;
     // A rectangle selection, from a left press with Shift where no object is
-    // until the left button is released: the level point of the press, and
-    // the dashed outline from there to the pointer, computed at each redraw.
+    // until the left button is released: the level point of the press, the
+    // screen point of the pointer since (the press's until it moves), and
+    // the dashed outline between them, computed at each redraw.
     bool rectangle_active;
     int rectangle_x;
     int rectangle_y;
+    int rectangle_pointer_x;
+    int rectangle_pointer_y;
     SDL_Rect rectangle_frame;
     // A left press on one of several selected objects keeps them all for a
     // drag; released before the drag moved them, it selects that one alone.
