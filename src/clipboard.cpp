@@ -162,6 +162,11 @@ int clipboard_parse(const Uint8 *data, size_t size, clipboard_struct *clipboard,
         }
         o.type = type;
     }
+    if (objects[primary].x != 0 || objects[primary].y != 0) {
+        *reason = "damaged: its primary object lies at " + std::to_string(objects[primary].x) +
+                  ", " + std::to_string(objects[primary].y) + ", not at 0, 0";
+        return -1;
+    }
     clipboard->objects.swap(objects);
     clipboard->primary = primary;
     return 0;

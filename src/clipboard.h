@@ -66,7 +66,7 @@ void clipboard_encode(const clipboard_struct *clipboard, std::vector<Uint8> *byt
 // saying what is wrong and *clipboard untouched, for bytes that are not such
 // a file (another signature or version), claim too many records, have
 // another size than their count gives, name the primary or a list that does
-// not exist or fail their checksum.
+// not exist, place the primary anywhere but at (0, 0) or fail their checksum.
 int clipboard_parse(const Uint8 *data, size_t size, clipboard_struct *clipboard,
                     std::string *reason);
 

@@ -156,6 +156,9 @@ TEST_F(clipboard_test, damaged_or_foreign_bytes_are_refused_with_the_reason) {
         {"a primary beyond the records",
          file_bytes(signature, 1, 2, 2, {{0, 1, 0, 0}, {1, 1, 0, 0}}),
          "damaged: its primary object 2 is not among its 2"},
+        {"a primary away from the others' origin",
+         file_bytes(signature, 1, 2, 1, {{0, 1, 0, 0}, {1, 1, -8, 2}}),
+         "damaged: its primary object lies at -8, 2, not at 0, 0"},
         {"a third list", file_bytes(signature, 1, 2, 0, {{0, 1, 0, 0}, {2, 1, 0, 0}}),
          "damaged: an object of list 2, where there are lists 0 and 1"},
     };
@@ -237,7 +240,8 @@ TEST_F(clipboard_test, two_editors_copying_at_once_never_leave_a_half_file) {
     clipboard_struct first;
     clipboard_struct second;
     for (int i = 0; i < 3000; i++) {
-        first.objects.push_back({i % 2, static_cast<Uint16>(i), static_cast<Sint16>(8 * i), 2});
+        first.objects.push_back({i % 2, static_cast<Uint16>(i), static_cast<Sint16>(8 * i),
+                                 static_cast<Sint16>(2 * i)});
     }
     second.objects = {{1, 42, 0, 0}};
     first.primary = 0;
