@@ -236,7 +236,10 @@ int command_screen(const char *original, const char *shot) {
     window_check_mark_outline(&mask, x, y, object_palette_cell_width, object_palette_cell_height);
     window_check_mark_preview(&mask, editor.preview_panel, style.object[0][plan.current].frames);
     int cells_drawn = 0;
-    int wrong = window_check_screen(picture.surface, mask, shot, &cells_drawn);
+    int dashes = 0;
+    int white_dashes = 0;
+    int wrong =
+        window_check_screen(picture.surface, mask, shot, &cells_drawn, &dashes, &white_dashes);
     if (wrong < 0) {
         return 1;
     }

@@ -104,7 +104,7 @@ void window_check_mark_preview(std::vector<int> *mask, const SDL_Rect &preview, 
 }
 
 int window_check_screen(const SDL_Surface *screen, const std::vector<int> &mask, const char *shot,
-                        int *drawn) {
+                        int *drawn, int *dashes, int *white_dashes) {
     const int w = window_check_screen_w;
     const int h = window_check_screen_h;
     SDL_Color colours[256];
@@ -117,6 +117,8 @@ int window_check_screen(const SDL_Surface *screen, const std::vector<int> &mask,
     const Uint8 *pixels = static_cast<const Uint8 *>(screen->pixels);
     int wrong = 0;
     *drawn = 0;
+    *dashes = 0;
+    *white_dashes = 0;
     for (int r = 0; r < h; r++) {
         for (int c = 0; c < w; c++) {
             const Uint8 *p = &rgb[3 * (r * w + c)];
@@ -129,6 +131,8 @@ int window_check_screen(const SDL_Surface *screen, const std::vector<int> &mask,
                       (what == window_check_dash && (is(colours[0]) || is(colours[255]))) ||
                       is(colours[index]);
             *drawn += r < h - 40 && index != 255 && index != 0;
+            *dashes += what == window_check_dash;
+            *white_dashes += what == window_check_dash && is(colours[255]);
             if (!ok && wrong++ < 10) {
                 printf("pixel %d,%d is %u %u %u, expected entry %d\n", c, r, p[0], p[1], p[2],
                        index);

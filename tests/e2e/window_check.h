@@ -45,6 +45,8 @@ void window_check_mark_preview(std::vector<int> *mask, const SDL_Rect &preview, 
 // picture composed on screen through the colours render_palette gives, pixel
 // by pixel as mask allows. Returns the number of pixels that differ (the
 // first ten said), -1 when shot is not such a picture; *drawn counts the
-// pixels above the panels' line that are neither background nor white.
+// pixels above the panels' line that are neither background nor white, and
+// *dashes and *white_dashes the dash pixels and those of them shot shows in
+// entry 255, so that an outline missing on the background can be told.
 int window_check_screen(const SDL_Surface *screen, const std::vector<int> &mask, const char *shot,
-                        int *drawn);
+                        int *drawn, int *dashes, int *white_dashes);
