@@ -85,7 +85,8 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
             EXPECT_NE(out.find("usage: quorvedit [LEVEL]"), std::string::npos);
             for (const char *key :
                  {"Escape", "Alt+Return", "Insert", "Delete", "Page Up", "Page Down", "Home", "End",
-                  "W, A, S, D", "Shift", "Tab", "mouse wheel"}) {
+                  "W, A, S, D", "Shift", "Tab", "mouse wheel", "Ctrl+C", "Ctrl+X", "Ctrl+V",
+                  "Shift+click", "Shift+left drag"}) {
                 EXPECT_NE(out.find(key), std::string::npos) << key;
             }
         }
