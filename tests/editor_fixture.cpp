@@ -7,6 +7,14 @@
 #include "memory.h"
 #include "session.h"
 
+bool operator==(const level_object_struct &a, const level_object_struct &b) {
+    return a.id == b.id && a.x == b.x && a.y == b.y;
+}
+
+std::ostream &operator<<(std::ostream &out, const level_object_struct &o) {
+    return out << "{" << o.id << ", " << o.x << ", " << o.y << "}";
+}
+
 void editor_test::SetUp() {
     scratch_test::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

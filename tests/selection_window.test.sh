@@ -3,9 +3,9 @@
 # editor runs on a virtual X display; the village house's body and roof are
 # selected by a rectangle drawn with Shift held (what else lies on the house
 # is Shift+clicked off again), dragged together, copied, pasted elsewhere,
-# and the level is saved. The saved files must be byte for
-# byte what those edits give, and screenshots while the rectangle is drawn and
-# of the two selected objects what the editor composes for those states.
+# and the level is saved. The saved files must be byte for byte what those
+# edits give, and screenshots while the rectangle is drawn and of the two
+# selected objects what the editor composes for those states.
 # Arguments: the build directory and the source directory.
 set -eu
 build=$(cd "$1" && pwd)
@@ -19,16 +19,9 @@ logs="editor.out editor.err"
 require_tools Xvfb xdotool import
 require_programs "$editor" "$sample" "$check"
 
-# The editor reads its input once per 40 ms frame: leave it a few frames.
-frames() {
-    sleep 0.25
-}
-
 start_display 640x480
 
-"$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
-cp -R "$work/data" "$work/original"
-plan=$("$check" plan "$work/original") || fail "$plan"
+make_sample_and_plan
 # shellcheck disable=SC2086
 set -- $plan
 start_x=$1
@@ -45,12 +38,8 @@ shift 9
 # Points of the other objects the rectangle takes in, to Shift+click off.
 others="$*"
 
-LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_leak_suppressions
 start_editor "$work/data"
-panel_drawn() {
-    [ "$(import -window root -crop 1x1+5+475 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffffff ]
-}
 await panel_drawn || fail "the editor drew no first frame"
 # The pointer inside the view, away from the edges that scroll it.
 xdotool mousemove 320 300

@@ -70,24 +70,6 @@ level_object_struct centred(int k) {
     return {d.id, static_cast<Sint16>(x - x % 8), static_cast<Sint16>(y - y % 2), k};
 }
 
-// The object in front at a screen point (the view at the origin), in the
-// editor's own order of hit tests; type -1 for none.
-void front(int x, int y, int *type, int *index) {
-    *type = 0;
-    *index = get_object_by_position(x, y, 0, 5000);
-    if (*index < 0) {
-        *type = 1;
-        *index = get_object_by_position(x, y, 1, 0);
-    }
-    if (*index < 0) {
-        *type = 0;
-        *index = get_object_by_position(x, y, 0, 0);
-    }
-    if (*index < 0) {
-        *type = -1;
-    }
-}
-
 int style_index(int type, Uint16 id) {
     for (int k = 0; k < style.objects[type]; k++) {
         if (style.object[type][k].id == id) {
@@ -114,7 +96,7 @@ bool make_plan(plan_struct *plan) {
         for (int x = 8; x < 630 && !found; x += 4) {
             int type = 0;
             int index = 0;
-            front(x, y, &type, &index);
+            window_check_front(x, y, &type, &index);
             if (type < 0) {
                 plan->empty_x = x;
                 plan->empty_y = y;
@@ -132,7 +114,7 @@ bool make_plan(plan_struct *plan) {
         for (int x = 8; x < 630 && !found; x += 4) {
             int type = 0;
             int index = 0;
-            front(x, y, &type, &index);
+            window_check_front(x, y, &type, &index);
             if (type != 0) {
                 continue;
             }

@@ -51,24 +51,6 @@ struct plan_struct {
     int grab_y;
 };
 
-// The object in front at a screen point (the view at the origin), in the
-// editor's own order of hit tests; type -1 for none.
-void front(int x, int y, int *type, int *index) {
-    *type = 0;
-    *index = get_object_by_position(x, y, 0, 5000);
-    if (*index < 0) {
-        *type = 1;
-        *index = get_object_by_position(x, y, 1, 0);
-    }
-    if (*index < 0) {
-        *type = 0;
-        *index = get_object_by_position(x, y, 0, 0);
-    }
-    if (*index < 0) {
-        *type = -1;
-    }
-}
-
 // A point of temporary object index drawn in front of everything else.
 bool front_point(int index, int *x_found, int *y_found) {
     const level_object_struct &o = level.object[1][index];
@@ -81,7 +63,7 @@ bool front_point(int index, int *x_found, int *y_found) {
         for (int x = o.x + 4 * d.width; x < o.x + 8 * d.width; x++) {
             int type = 0;
             int hit = 0;
-            front(x, y, &type, &hit);
+            window_check_front(x, y, &type, &hit);
             if (type == 1 && hit == index) {
                 *x_found = x;
                 *y_found = y;
@@ -129,7 +111,7 @@ bool make_plan(plan_struct *plan) {
     plan->end_y = bottom + 1;
     int type = 0;
     int index = 0;
-    front(plan->start_x, plan->start_y, &type, &index);
+    window_check_front(plan->start_x, plan->start_y, &type, &index);
     if (type >= 0 || plan->start_x < 1 || plan->end_y >= window_check_screen_h - 40) {
         printf("no rectangle around the house starts at an empty point of the view\n");
         return false;

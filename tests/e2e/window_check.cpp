@@ -7,6 +7,7 @@
 
 #include "graphics.h"
 #include "level.h"
+#include "quorvedit.h"
 #include "render.h"
 #include "style.h"
 #include "tribe.h"
@@ -29,6 +30,22 @@ void window_check_load(const char *directory) {
     }
     if (chdir(previous) != 0) {
         exit(2);
+    }
+}
+
+void window_check_front(int x, int y, int *type, int *index) {
+    *type = 0;
+    *index = get_object_by_position(x, y, 0, 5000);
+    if (*index < 0) {
+        *type = 1;
+        *index = get_object_by_position(x, y, 1, 0);
+    }
+    if (*index < 0) {
+        *type = 0;
+        *index = get_object_by_position(x, y, 0, 0);
+    }
+    if (*index < 0) {
+        *type = -1;
     }
 }
 

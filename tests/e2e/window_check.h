@@ -17,6 +17,11 @@ const int window_check_screen_h = 480;
 // status 2 after a line when any of it does not load.
 void window_check_load(const char *directory);
 
+// The object drawn in front at a screen point of the view at the level's
+// origin, by the editor's own hit tests in their order: list *type and index
+// *index, or *type -1 when there is none.
+void window_check_front(int x, int y, int *type, int *index);
+
 // The bytes of the file at path; none when it cannot be read.
 std::vector<Uint8> window_check_read(const std::string &path);
 
