@@ -436,6 +436,30 @@ struct rectangle_case {
     int id;
 };
 
+TEST_F(editor_many, the_rectangle_grows_with_the_view_scrolling_under_the_pointer) {
+    level.width = 2000;
+    level.height = 2000;
+    editor.level_x = 100;
+    editor.level_y = 100;
+    // 16 x 6 boxes below the screen's bottom row (level row 579 before the
+    // view scrolls, 603 after): the first ends above row 603, the second not.
+    set_objects(0, {{100, 150, 590, -1}, {100, 160, 600, -1}});
+    shift(true);
+    click(1, 40, 40);
+    move(80, 479, SDL_BUTTON(1), 40, 439);
+    for (int frame = 0; frame < 3; frame++) {
+        editor_scroll();
+    }
+    // Shift doubles the scrolling: 8 rows a frame.
+    EXPECT_EQ(editor.level_y, 124);
+    editor.redraw = true;
+    compose();
+    EXPECT_EQ(editor.rectangle_frame.y, 40 - 24);
+    EXPECT_EQ(editor.rectangle_frame.h, 479 - 16 + 1);
+    release(1, 80, 479);
+    expect_selected({0}, {}, 0, 0);
+}
+
 TEST_F(editor_many, the_rectangle_adds_to_the_selection_and_picks_a_primary_as_a_click_would) {
     // perm 0 (16 x 6 at 100, 100), perm 1 (front, 8 x 2 at 120, 100),
     // temp 0 (32 x 8 at 100, 110), temp 1 (8 x 2 at 300, 300).
@@ -662,6 +686,22 @@ TEST_F(editor_clipboard, copy_and_cut_need_a_selection_and_keys_without_ctrl_do_
     EXPECT_EQ(captured_stdout(), "");
     EXPECT_FALSE(file_exists(clipboard_file()));
     EXPECT_EQ(level.objects[0], 2);
+}
+
+TEST_F(editor_clipboard, a_cut_whose_copy_fails_deletes_nothing) {
+    first_level();
+    select_by_clicks({{41, 21}, {65, 31}});
+    // A file where the state folder must go.
+    write_file(state_directory + "/quorvedit", {1});
+    capture_stdout();
+    press(SDLK_x, KMOD_LCTRL);
+    std::string output = captured_stdout();
+    EXPECT_NE(output.find("\t" + clipboard_file() + "\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("copied"), std::string::npos) << output;
+    EXPECT_EQ(level.objects[0], 2);
+    EXPECT_EQ(level.objects[1], 1);
+    EXPECT_TRUE(history.steps.empty());
+    expect_selected({0}, {0}, 1, 0);
 }
 
 struct damaged_case {
