@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "bench_window.h"
 #include "blit.h"
 #include "cmp.h"
 #include "edit.h"
@@ -635,6 +636,7 @@ static void register_benchmarks(void) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("palette/open_draw/1000/all_reduced", bm_palette_open_draw, 1)
         ->Unit(benchmark::kMicrosecond);
+    bench_window_register();
 }
 
 // Keeps the median CPU time of every benchmark (or its single run) in
@@ -655,6 +657,15 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 singles[run.run_name.str()] = ns;
             }
         }
+    }
+
+    // Every benchmark's median, or its single run.
+    std::map<std::string, double> times() const {
+        std::map<std::string, double> all = singles;
+        for (const auto &m : medians) {
+            all[m.first] = m.second;
+        }
+        return all;
     }
 
     // Median when there were repetitions, else the single run; 0 when absent.
@@ -737,6 +748,7 @@ static void print_ratios(const ratio_reporter &r) {
                    c->span_bytes > 0 ? (compose - memset_time) / 1e3 / (c->span_bytes / 1e3) : 0.0);
         }
     }
+    bench_window_print(r.times());
 }
 
 // One composition and one baseline copy, each in a function of its own, so

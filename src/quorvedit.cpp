@@ -14,7 +14,9 @@
 #include "history.h"
 #include "level.h"
 #include "options.h"
+#include "overview.h"
 #include "quorvedit_version.h"
+#include "scale.h"
 #include "selection.h"
 #include "session.h"
 #include "style.h"
@@ -32,20 +34,20 @@ editor_struct editor;
 // A frame lasts at least this long.
 static const Uint32 frame_milliseconds = 40;
 
-// Permanent objects from this id on are drawn over the temporary ones.
-static const int front_id_min = 5000;
-
 // The colours of the last mode that was set, carried to the next one, even
 // when a mode set in between failed and left no surface to copy them from.
 static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--recover]\n"
+    "usage: quorvedit [LEVEL] [--scale N|auto] [--recover]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
     "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
+    "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
+    "                          (1 to 8); --scale auto takes the largest window that\n"
+    "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
     "  --recover               open the level's recovery copy (the unsaved edits\n"
     "                          an earlier run kept) instead of its files\n"
     "  --help, --version       print this text, or the version, and end\n"
@@ -56,7 +58,11 @@ static const char *const usage_text =
     "  ` (backquote), Ctrl+S   save the level\n"
     "  Ctrl+Z                  undo the latest edit\n"
     "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
-    "  Alt+Return              toggle full screen\n"
+    "  Alt+Return              toggle full screen (the picture as large as whole\n"
+    "                          pixels allow)\n"
+    "  M                       a map of the whole level; a click on it centres the\n"
+    "                          view there; M or Escape closes it\n"
+    "  F                       centre the view on the selected object\n"
     "  Insert, keypad 0        duplicate the selected objects (8 right, 8 down)\n"
     "  Delete, keypad .        delete the selected objects\n"
     "  Ctrl+C, Ctrl+X          copy, or cut, the selected objects to the clipboard\n"
@@ -282,14 +288,30 @@ int video_init(int w, int h, int fullscreen) {
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
+    // Before the first mode is set, the current mode is the desktop's.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    scale_read_desktop(info != nullptr ? info->current_w : 0, info != nullptr ? info->current_h : 0,
+                       w, h);
+    int mode_w = w;
+    int mode_h = h;
+    scale_mode_size(full, w, h, &mode_w, &mode_h);
     Uint32 flags = full ? SDL_HWPALETTE | SDL_FULLSCREEN : SDL_HWPALETTE;
-    display_surface = SDL_SetVideoMode(w, h, 8, flags);
-    if (display_surface == nullptr) {
+    SDL_Surface *window = SDL_SetVideoMode(mode_w, mode_h, 8, flags);
+    if (window == nullptr) {
+        scale_detach();
+        display_surface = nullptr;
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
     if (was_init && palette_buffer_filled) {
-        SDL_SetColors(display_surface, palette_buffer, 0, 256);
+        SDL_SetColors(window, palette_buffer, 0, 256);
+    }
+    // The picture is composed at w x h whatever the mode: on the window's
+    // surface itself, or off the screen and enlarged into it.
+    display_surface = scale_attach(window, w, h);
+    if (display_surface == nullptr) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
     }
     return 0;
 }
@@ -487,6 +509,16 @@ static void step_id(const level_object_struct *o, int direction) {
     edit_set_kind(t, editor.selected_id, k);
 }
 
+// Centres the view on the selected object's box (of one cell for an object
+// whose id has no definition, as its selection frame).
+static void centre_on_selected(void) {
+    level_object_struct *o = editor_selected_object();
+    const style_object_struct *s = resolved_style_object(o, editor.selected_type);
+    int width = s != nullptr ? s->width : 1;
+    int height = s != nullptr ? s->height : 1;
+    editor_centre_view(o->x + 4 * width, o->y + height);
+}
+
 static void undo(void) {
     history_selection_struct selection;
     if (edit_undo(&selection)) {
@@ -564,6 +596,16 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_RETURN:
         if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
             toggle_display_mode();
+        }
+        break;
+    case SDLK_m:
+        overview_open();
+        break;
+    case SDLK_f:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot centre it\n", __FILE__, __LINE__);
+        } else {
+            centre_on_selected();
         }
         break;
     case SDLK_TAB:
@@ -662,7 +704,7 @@ static bool dragging(void) {
 // drawing order: *id -1 (and *type 0) when there is none.
 static void object_in_front(int px, int py, int *type, int *id) {
     *type = 0;
-    *id = get_object_by_position(px, py, 0, front_id_min);
+    *id = get_object_by_position(px, py, 0, editor_front_id_min);
     if (*id == -1) {
         *type = 1;
         *id = get_object_by_position(px, py, 1, 0);
@@ -745,7 +787,7 @@ static void rectangle_bounds(long long *left, long long *top, long long *right, 
 static void end_rectangle(void) {
     long long left, top, right, bottom;
     rectangle_bounds(&left, &top, &right, &bottom);
-    selection_add_inside(selected_objects(), left, top, right, bottom, front_id_min);
+    selection_add_inside(selected_objects(), left, top, right, bottom, editor_front_id_min);
     adopt_primary();
     editor.rectangle_active = false;
     editor.redraw = true;
@@ -836,15 +878,27 @@ static bool scroll_axis(SDLKey back_key, SDLKey forward_key, int pointer, int la
     int back = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
     int delta = forward - back;
     *origin += delta;
-    if (*origin < 0) {
-        *origin = 0;
-    } else if (*origin >= size) {
-        *origin = size - 1;
+    int clamped = editor_clamp_origin(*origin, size);
+    if (clamped != *origin) {
+        *origin = clamped;
     } else if (dragging()) {
         *snap += delta;
         *travel = carry(snap, grid);
     }
     return true;
+}
+
+int editor_clamp_origin(int origin, int size) {
+    if (origin < 0) {
+        return 0;
+    }
+    return origin >= size ? size - 1 : origin;
+}
+
+void editor_centre_view(int x, int y) {
+    editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
+    editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
+    editor.redraw = true;
 }
 
 void editor_scroll(void) {
@@ -898,9 +952,19 @@ void editor_handle_event(const SDL_Event *ev) {
         editor.quit = true;
         return;
     }
+    // From here on every position is one of the picture's.
+    SDL_Event picture_event = *ev;
+    if (!scale_translate_event(&scale_window.layout, surface_width, surface_height,
+                               &picture_event)) {
+        return;
+    }
+    ev = &picture_event;
     switch (editor.mode) {
     case editor_mode_level:
         level_view_event(ev);
+        break;
+    case editor_mode_overview:
+        overview_event(ev);
         break;
     case editor_mode_palette:
         object_palette_event(ev);
@@ -991,7 +1055,7 @@ void editor_draw_level_view(void) {
     fill_surface(display_surface, 0);
     draw_objects(editor.level_x, editor.level_y, 0, 0);
     draw_objects(editor.level_x, editor.level_y, 1, 0);
-    draw_objects(editor.level_x, editor.level_y, 0, front_id_min);
+    draw_objects(editor.level_x, editor.level_y, 0, editor_front_id_min);
     const level_object_struct *o = editor_selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
@@ -1117,6 +1181,14 @@ void editor_draw_overlays(const frame_state_struct *frame) {
     editor_draw_panels(frame);
 }
 
+// The level view, when it must be drawn again, and its overlays.
+static void compose_level_view(const frame_state_struct *frame) {
+    if (editor.redraw) {
+        editor_draw_level_view();
+    }
+    editor_draw_overlays(frame);
+}
+
 void editor_compose(const frame_state_struct *frame) {
     editor_place_panels();
     switch (editor.mode) {
@@ -1125,11 +1197,14 @@ void editor_compose(const frame_state_struct *frame) {
         object_palette_draw();
         editor_draw_panels(frame);
         break;
+    case editor_mode_overview:
+        // The map lies over the level view, which shows around it.
+        compose_level_view(frame);
+        overview_draw(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
+                      surface_height);
+        break;
     default:
-        if (editor.redraw) {
-            editor_draw_level_view();
-        }
-        editor_draw_overlays(frame);
+        compose_level_view(frame);
         break;
     }
 }
@@ -1157,7 +1232,7 @@ void editor_frame(void) {
         // shows nothing of a surface flipped while locked.
         bool was_locked = editor.surface_locked;
         unlock_display_surface();
-        SDL_Flip(display_surface);
+        scale_present(nullptr, 0);
         if (was_locked) {
             lock_display_surface();
         }
@@ -1167,6 +1242,21 @@ void editor_frame(void) {
     if (delay > 0) {
         SDL_Delay(static_cast<Uint32>(delay));
     }
+}
+
+// The window's scale: --scale, else QUORVEDIT_SCALE, else 1.
+static int requested_scale(const options_struct *options) {
+    if (options->scale != options_scale_unset) {
+        return options->scale;
+    }
+    const char *value = getenv("QUORVEDIT_SCALE");
+    int scale = scale_min;
+    if (value != nullptr && value[0] != '\0' && scale_parse(value, &scale) != 0) {
+        printf("quorvedit: QUORVEDIT_SCALE=%s is not a scale (1 to %d, or auto); the scale is 1\n",
+               value, scale_max);
+        scale = scale_min;
+    }
+    return scale;
 }
 
 int quorvedit_main(int argc, char **argv) {
@@ -1186,6 +1276,7 @@ int quorvedit_main(int argc, char **argv) {
     session_reset();
     history_clear(&history);
     printf("quorvedit %s, level editor\n", quorvedit_version);
+    scale_reset(requested_scale(&options));
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
@@ -1203,8 +1294,8 @@ int quorvedit_main(int argc, char **argv) {
     session_open_level(&options);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);
-    SDL_SetColors(display_surface, tribe.palette, 0, 32);
-    SDL_SetColors(display_surface, style.palette, 32, 208);
+    scale_set_colors(tribe.palette, 0, 32);
+    scale_set_colors(style.palette, 32, 208);
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;
@@ -1221,6 +1312,7 @@ int quorvedit_main(int argc, char **argv) {
     level_free(&level);
     graphics_free(&font);
     history_clear(&history);
+    scale_release();
     SDL_Quit();
     // The display library released the surface with everything else.
     display_surface = nullptr;

@@ -15,8 +15,10 @@
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
 
-// The window's surface (replaced by each change of display mode) and its
-// fixed size, from which all screen geometry is computed.
+// The 640 x 480 surface every drawing goes to (replaced by each change of
+// display mode): the window's surface at scale 1, otherwise the off-screen
+// picture that src/scale enlarges into the window; and its fixed size, from
+// which all screen geometry is computed.
 extern SDL_Surface *display_surface;
 extern int surface_width;
 extern int surface_height;
@@ -26,6 +28,11 @@ extern int surface_height;
 const int editor_mode_level = 0;
 // The object palette over the level view (src/object_palette), opened by Tab.
 const int editor_mode_palette = 1;
+// The map of the whole level over the level view (src/overview), opened by M.
+const int editor_mode_overview = 2;
+
+// Permanent objects from this id on are drawn again over the temporary ones.
+const int editor_front_id_min = 5000;
 
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
@@ -128,9 +135,13 @@ void editor_reset(void);
 // --help and --version print to standard output and return 0 at once.
 int quorvedit_main(int argc, char **argv);
 
-// Sets the display mode w x h with 8 bits per pixel, windowed or full
-// screen, into display_surface; from the second call on the 256 palette
-// colours of the previous mode are carried over (also across a failed call).
+// Sets a display mode with 8 bits per pixel for a picture of w x h, windowed
+// or full screen: a window of the scale's size (src/scale), or a full screen
+// of the desktop's; display_surface becomes the w x h surface to draw the
+// picture on, the window's surface itself or the off-screen picture. The
+// desktop's size is read at the first call, before any mode is set. From the
+// second call on the 256 palette colours of the previous mode are carried
+// over (also across a failed call).
 // The call that starts the video subsystem refuses a driver without a window
 // that SDL_VIDEODRIVER does not name (video_driver_shows_window) and stops
 // the subsystem again. Returns 0, or -1 after a diagnostic line, display_surface
@@ -152,6 +163,9 @@ int get_object_by_position(int x, int y, int type, int id_min);
 
 // Hands one event to the current mode's handler; a quit request sets
 // editor.quit in every mode, every event type without a handler is ignored.
+// Mouse events are taken from window to picture coordinates first (and a
+// button outside the picture is dropped), so that nothing else sees the
+// window's scale.
 void editor_handle_event(const SDL_Event *ev);
 
 // The level view's keyboard commands (Tab opens the object palette); every
@@ -181,6 +195,14 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 // Scrolls the view, vertically then horizontally, by W, A, S, D and by the
 // pointer on a screen edge, clamped to the level; a dragged object travels along.
 void editor_scroll(void);
+
+// The view origin on one axis clamped as scrolling clamps it: below 0 gives
+// 0, otherwise size or more gives size - 1.
+int editor_clamp_origin(int origin, int size);
+
+// Moves the view so that the level point (x, y) lies at the screen's centre,
+// clamped as scrolling clamps it, and redraws.
+void editor_centre_view(int x, int y);
 
 // Sets editor.delta_multipier, editor.shift_held and editor.control_held
 // from the keyboard's modifier state.

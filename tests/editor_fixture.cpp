@@ -5,6 +5,7 @@
 
 #include "history.h"
 #include "memory.h"
+#include "scale.h"
 #include "session.h"
 
 bool operator==(const level_object_struct &a, const level_object_struct &b) {
@@ -18,6 +19,7 @@ std::ostream &operator<<(std::ostream &out, const level_object_struct &o) {
 void editor_test::SetUp() {
     scratch_test::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    scale_reset(scale_min);
     ASSERT_EQ(video_init(surface_width, surface_height, 0), 0);
     ASSERT_NE(display_surface, nullptr);
     ASSERT_EQ(display_surface->format->BitsPerPixel, 8);
@@ -44,6 +46,7 @@ void editor_test::TearDown() {
     // The style and the font point into this fixture's own storage.
     style = style_struct();
     font = graphics_struct();
+    scale_release();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     display_surface = nullptr;
     scratch_test::TearDown();

@@ -27,6 +27,8 @@ work=$(mktemp -d /tmp/quorvedit-window-XXXXXX)
 # What the editor keeps of its state (recovery copies) stays in the test.
 XDG_STATE_HOME="$work/state"
 export XDG_STATE_HOME
+# The window's scale is the one each test asks for, not one from the environment.
+unset QUORVEDIT_SCALE
 xvfb_pid=""
 editor_pid=""
 # Only the processes this test started are stopped, by their ids.
@@ -84,9 +86,11 @@ await_not() {
 }
 
 # Starts a virtual X server with a screen of the given size (WIDTHxHEIGHT)
-# on a free display and points DISPLAY at it.
+# on a free display and points DISPLAY at it; further arguments go to Xvfb.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    size=$1
+    shift
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     await test -s "$work/display" || fail "Xvfb did not start"
     DISPLAY=":$(head -n 1 "$work/display")"
