@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "blit.h"
+#include "clipboard.h"
 #include "damage.h"
 #include "edit.h"
 #include "history.h"
@@ -19,6 +20,7 @@
 #include "panel_cache.h"
 #include "quorvedit_version.h"
 #include "scale.h"
+#include "selection.h"
 #include "session.h"
 #include "spatial.h"
 #include "style.h"
@@ -69,20 +71,27 @@ static const char *const usage_text =
     "  M                       a map of the whole level; a click on it centres the\n"
     "                          view there; M or Escape closes it\n"
     "  F                       centre the view on the selected object\n"
-    "  Insert, keypad 0        duplicate the selected object (8 right, 8 down)\n"
-    "  Delete, keypad .        delete the selected object\n"
+    "  Insert, keypad 0        duplicate the selected objects (8 right, 8 down)\n"
+    "  Delete, keypad .        delete the selected objects\n"
+    "  Ctrl+C, Ctrl+X          copy, or cut, the selected objects to the clipboard\n"
+    "                          that every running editor shares\n"
+    "  Ctrl+V                  paste them, the one clicked last at the pointer\n"
     "  Page Up, keypad 9       select the previous object\n"
     "  Page Down, keypad 3     select the next object\n"
-    "  Home, keypad 7          give the selected object the previous kind\n"
-    "  End, keypad 1           give the selected object the next kind\n"
-    "  Left, Right, keypad 4 6 move the selected object 8 pixels across\n"
-    "  Up, Down, keypad 8 2    move the selected object 2 pixels up or down\n"
+    "  Home, keypad 7          give the selected object (the one clicked last) the\n"
+    "                          previous kind\n"
+    "  End, keypad 1           give it the next kind\n"
+    "  Left, Right, keypad 4 6 move the selected objects 8 pixels across\n"
+    "  Up, Down, keypad 8 2    move the selected objects 2 pixels up or down\n"
     "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
     "  Shift                   doubles every move and scroll step\n"
     "  Tab                     open the object palette (below)\n"
     "mouse:\n"
     "  left or right click     select the object in front\n"
-    "  left drag               move the selected object on the 8 x 2 grid\n"
+    "  Shift+click             add the object in front to the selection, or remove it\n"
+    "  Shift+left drag         from where no object is: add every object wholly\n"
+    "                          inside the rectangle to the selection\n"
+    "  left drag               move the selected objects on the 8 x 2 grid\n"
     "  pointer on an edge      scroll the view\n"
     "  click on the preview    move the preview panel down to the panels' line\n"
     "\n"
@@ -98,7 +107,8 @@ static const char *const usage_text =
     "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
-    "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...).\n";
+    "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...);\n"
+    "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard.\n";
 
 // Glyph frame of a character, capitals as small letters, or -1 for none.
 // Only these characters have glyphs, so folding A to Z is all that tolower
@@ -152,10 +162,19 @@ void editor_reset(void) {
     editor.preview_panel_shoved = false;
     editor.selected_id = -1;
     editor.selected_type = 0;
+    selection_set_single(&editor.selected_objects, 0, -1);
     editor.selection = rectangle(0, 0, 0, 0);
+    editor.member_frames.clear();
+    editor.rectangle_active = false;
+    editor.rectangle_x = 0;
+    editor.rectangle_y = 0;
+    editor.rectangle_pointer_x = 0;
+    editor.rectangle_pointer_y = 0;
+    editor.rectangle_frame = rectangle(0, 0, 0, 0);
+    editor.single_on_release = false;
     editor.selection_draggable = false;
     editor.redraw = true;
-    editor.drag_redraw = false;
+    editor.partial_redraw = false;
     editor.drag_changes = 0;
     editor.drawn = level_view_drawn_struct();
     editor.whole_frames = false;
@@ -179,6 +198,7 @@ void editor_reset(void) {
     editor.key_state = nullptr;
     editor.quit = false;
     editor.delta_multipier = 1;
+    editor.shift_held = false;
     editor.control_held = false;
     editor.surface_locked = false;
     editor.mode = editor_mode_level;
@@ -193,25 +213,59 @@ level_object_struct *editor_selected_object(void) {
     return &level.object[t][editor.selected_id];
 }
 
+// The selected objects, which the commands change; see editor_selected_objects.
+static selection_struct *selected_objects(void) {
+    selection_struct *selected = &editor.selected_objects;
+    if (!selection_fits(selected, editor.selected_type, editor.selected_id)) {
+        bool exists = editor_selected_object() != nullptr;
+        selection_set_single(selected, exists ? editor.selected_type : 0,
+                             exists ? editor.selected_id : -1);
+        selected->type = editor.selected_type;
+        selected->id = editor.selected_id;
+    }
+    return selected;
+}
+
+const selection_struct *editor_selected_objects(void) {
+    return selected_objects();
+}
+
 history_selection_struct editor_selection(void) {
-    history_selection_struct selection;
-    selection.type = editor.selected_type;
-    selection.id = editor.selected_id;
-    return selection;
+    return *selected_objects();
+}
+
+// The primary of the selected objects, after a command changed them.
+static void adopt_primary(void) {
+    editor.selected_type = editor.selected_objects.type;
+    editor.selected_id = editor.selected_objects.id;
+}
+
+// The primary as a command set it, alone.
+static void select_primary_alone(void) {
+    selection_set_single(&editor.selected_objects, editor.selected_type, editor.selected_id);
 }
 
 // Back to a selection the history kept. It was not made by a click just now,
 // so it is not dragged until it is clicked again.
 static void restore_selection(const history_selection_struct *selection) {
-    editor.selected_type = selection->type;
-    editor.selected_id = selection->id;
+    editor.selected_objects = *selection;
+    selection_complete(&editor.selected_objects);
+    adopt_primary();
     editor.selection_draggable = false;
 }
 
 // Asks for the whole level view to be drawn again in this frame.
 static void redraw_whole(void) {
     editor.redraw = true;
-    editor.drag_redraw = false;
+    editor.partial_redraw = false;
+}
+
+// Asks for a redraw of what a drag step or a move of the rectangle
+// selection's outline changed; a redraw already asked for by anything else
+// stays whole.
+static void redraw_partly(void) {
+    editor.partial_redraw = !editor.redraw || editor.partial_redraw;
+    editor.redraw = true;
 }
 
 // The style object at the object's cached index, or null when the index
@@ -456,18 +510,60 @@ static void select_next(void) {
     }
 }
 
-static void insert_copy(void) {
-    edit_duplicate(editor.selected_type, editor.selected_id, 8, 8);
-    editor.selected_id += 1;
+// Each selected object gets a copy 8 pixels right and 8 down, right after
+// it in its list; the copies are selected.
+static void insert_copies(void) {
+    selection_duplicate(selected_objects(), 8, 8);
+    adopt_primary();
 }
 
 static void delete_selected(void) {
-    int t = editor.selected_type;
-    edit_delete(t, editor.selected_id);
-    editor.selected_id -= 1;
-    if (editor.selected_id == -1) {
-        editor.selected_id = level.objects[t] - 1;
+    selection_delete(selected_objects());
+    adopt_primary();
+}
+
+static void move_selected(int dx, int dy) {
+    selection_move(selected_objects(), dx, dy);
+}
+
+// Puts the selected objects on the clipboard. Returns 0, or -1 after the
+// clipboard's lines.
+static int copy_selected(void) {
+    clipboard_struct clipboard;
+    clipboard_copy(selected_objects(), &clipboard);
+    if (clipboard_write(&clipboard) != 0) {
+        return -1;
     }
+    size_t n = clipboard.objects.size();
+    printf("copied %zu object%s\n", n, n == 1 ? "" : "s");
+    return 0;
+}
+
+// A level coordinate rounded down to a multiple of grid.
+static int snap_down(int value, int grid) {
+    int rest = value % grid;
+    return rest < 0 ? value - rest - grid : value - rest;
+}
+
+// Appends the clipboard's objects, the primary at the pointer on the 8 x 2
+// grid, the others around it as they were copied; they become the selection.
+static void paste(void) {
+    clipboard_struct clipboard;
+    if (clipboard_read(&clipboard) != 0) {
+        return;
+    }
+    std::vector<clipboard_object_struct> placed;
+    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
+                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
+    selection_struct *selected = selected_objects();
+    selection_set_single(selected, 0, -1);
+    for (size_t i = 0; i < placed.size(); i++) {
+        level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
+        selection_append(selected, placed[i].type, &object, i == clipboard.primary);
+    }
+    adopt_primary();
+    // Not picked by a click: a click on one of them drags them.
+    editor.selection_draggable = false;
 }
 
 // Steps the selected object's kind through the style's definitions of its
@@ -514,8 +610,10 @@ static void redo(void) {
 // The drag's edit lasts from its first step until the pointer moves without
 // the left button or another command comes; this closes it.
 static void end_drag_edit(void) {
-    history_selection_struct selection = editor_selection();
-    edit_end(&selection);
+    if (edit_is_open()) {
+        history_selection_struct selection = editor_selection();
+        edit_end(&selection);
+    }
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
@@ -536,6 +634,25 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_s:
         if (control) {
             session_save();
+        }
+        break;
+    case SDLK_c:
+        if (control && o == nullptr) {
+            printf("%s:%d nothing selected, cannot copy\n", __FILE__, __LINE__);
+        } else if (control) {
+            copy_selected();
+        }
+        break;
+    case SDLK_x:
+        if (control && o == nullptr) {
+            printf("%s:%d nothing selected, cannot cut\n", __FILE__, __LINE__);
+        } else if (control && copy_selected() == 0) {
+            delete_selected();
+        }
+        break;
+    case SDLK_v:
+        if (control) {
+            paste();
         }
         break;
     case SDLK_z:
@@ -573,7 +690,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, don't know what type to insert\n", __FILE__, __LINE__);
         } else {
-            insert_copy();
+            insert_copies();
         }
         break;
     case SDLK_KP_PERIOD:
@@ -587,10 +704,12 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP9:
     case SDLK_PAGEUP:
         select_previous();
+        select_primary_alone();
         break;
     case SDLK_KP3:
     case SDLK_PAGEDOWN:
         select_next();
+        select_primary_alone();
         break;
     case SDLK_KP7:
     case SDLK_HOME:
@@ -613,7 +732,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 0, -2 * m);
+            move_selected(0, -2 * m);
         }
         break;
     case SDLK_KP2:
@@ -621,7 +740,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 0, 2 * m);
+            move_selected(0, 2 * m);
         }
         break;
     case SDLK_KP4:
@@ -629,7 +748,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, -8 * m, 0);
+            move_selected(-8 * m, 0);
         }
         break;
     case SDLK_KP6:
@@ -637,7 +756,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 8 * m, 0);
+            move_selected(8 * m, 0);
         }
         break;
     default:
@@ -655,6 +774,54 @@ static bool dragging(void) {
            editor_selected_object() != nullptr;
 }
 
+// The object drawn in front at level point (px, py), in the reverse of the
+// drawing order: *id -1 (and *type 0) when there is none.
+static void object_in_front(int px, int py, int *type, int *id) {
+    *type = 0;
+    *id = get_object_by_position(px, py, 0, editor_front_id_min);
+    if (*id == -1) {
+        *type = 1;
+        *id = get_object_by_position(px, py, 1, 0);
+    }
+    if (*id == -1) {
+        *type = 0;
+        *id = get_object_by_position(px, py, 0, 0);
+    }
+}
+
+// A click in the level view at screen point (x, y), level point (px, py).
+static void click_in_view(int button, int x, int y, int px, int py) {
+    int type = 0;
+    int id = -1;
+    object_in_front(px, py, &type, &id);
+    selection_struct *selected = selected_objects();
+    if (editor.shift_held && id == -1) {
+        // The selection stays; the left button draws a rectangle to add to it.
+        editor.selection_draggable = false;
+        if (button == SDL_BUTTON_LEFT) {
+            editor.rectangle_active = true;
+            editor.rectangle_x = px;
+            editor.rectangle_y = py;
+            editor.rectangle_pointer_x = x;
+            editor.rectangle_pointer_y = y;
+        }
+    } else if (editor.shift_held) {
+        // Only an object just added may be dragged on, with the others.
+        editor.selection_draggable = selection_toggle(selected, type, id);
+        adopt_primary();
+    } else if (button == SDL_BUTTON_LEFT && selection_count(selected) > 1 &&
+               selection_contains(selected, type, id)) {
+        selected->type = type;
+        selected->id = id;
+        adopt_primary();
+        editor.single_on_release = true;
+    } else {
+        editor.selected_type = type;
+        editor.selected_id = id;
+        select_primary_alone();
+    }
+}
+
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     end_drag_edit();
     editor.mouse_snap_x = 0;
@@ -665,6 +832,8 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     int x = ev->x;
     int y = ev->y;
     editor.selection_draggable = false;
+    editor.rectangle_active = false;
+    editor.single_on_release = false;
     if (point_in_rectangle(x, y, &editor.level_panel)) {
         printf("click inside level_panel\n");
     } else if (point_in_rectangle(x, y, &editor.object_panel)) {
@@ -673,21 +842,45 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         editor.preview_panel_shoved = !editor.preview_panel_shoved;
     } else {
         editor.selection_draggable = true;
-        int px = x + editor.level_x;
-        int py = y + editor.level_y;
-        // The reverse of the drawing order: the object drawn in front wins.
-        editor.selected_type = 0;
-        editor.selected_id = get_object_by_position(px, py, 0, editor_front_id_min);
-        if (editor.selected_id == -1) {
-            editor.selected_type = 1;
-            editor.selected_id = get_object_by_position(px, py, 1, 0);
-        }
-        if (editor.selected_id == -1) {
-            editor.selected_type = 0;
-            editor.selected_id = get_object_by_position(px, py, 0, 0);
-        }
+        click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
     }
     redraw_whole();
+}
+
+// The level rectangle between the rectangle selection's corner and the
+// pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
+static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
+    long long x = static_cast<long long>(editor.rectangle_pointer_x) + editor.level_x;
+    long long y = static_cast<long long>(editor.rectangle_pointer_y) + editor.level_y;
+    *left = x < editor.rectangle_x ? x : editor.rectangle_x;
+    *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
+    *top = y < editor.rectangle_y ? y : editor.rectangle_y;
+    *bottom = (y < editor.rectangle_y ? editor.rectangle_y : y) + 1;
+}
+
+static void end_rectangle(void) {
+    long long left, top, right, bottom;
+    rectangle_bounds(&left, &top, &right, &bottom);
+    selection_add_inside(selected_objects(), left, top, right, bottom, editor_front_id_min);
+    adopt_primary();
+    editor.rectangle_active = false;
+    redraw_whole();
+}
+
+void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
+    if (ev->button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    if (editor.rectangle_active) {
+        editor.rectangle_pointer_x = ev->x;
+        editor.rectangle_pointer_y = ev->y;
+        end_rectangle();
+    }
+    if (editor.single_on_release) {
+        editor.single_on_release = false;
+        select_primary_alone();
+        redraw_whole();
+    }
 }
 
 // The whole grid steps of a drag's pending movement: they leave *snap, which
@@ -698,11 +891,17 @@ static int carry(int *snap, int grid) {
     return step;
 }
 
-// Moves the dragged object; the moves of one drag make one edit.
+// Moves the dragged objects; the moves of one drag make one edit.
 static void drag_by(int dx, int dy) {
-    history_selection_struct selection = editor_selection();
-    edit_begin(&selection);
-    edit_move(editor.selected_type, editor.selected_id, dx, dy);
+    if (!edit_is_open()) {
+        history_selection_struct selection = editor_selection();
+        edit_begin(&selection);
+    }
+    move_selected(dx, dy);
+    if (dx != 0 || dy != 0) {
+        // Moved: the release keeps them all selected.
+        editor.single_on_release = false;
+    }
 }
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
@@ -711,6 +910,15 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor.mouse_state = ev->state;
     editor.mouse_snap_x += ev->xrel;
     editor.mouse_snap_y += ev->yrel;
+    if (editor.rectangle_active) {
+        // The outline follows the pointer.
+        editor.rectangle_pointer_x = ev->x;
+        editor.rectangle_pointer_y = ev->y;
+        redraw_partly();
+        if ((ev->state & SDL_BUTTON(1)) == 0) {
+            end_rectangle();
+        }
+    }
     if (!dragging()) {
         end_drag_edit();
         return;
@@ -720,9 +928,7 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     unsigned long before = edit_changes();
     drag_by(dx, dy);
     editor.drag_changes += edit_changes() - before;
-    // A redraw already asked for by anything else stays whole.
-    editor.drag_redraw = !editor.redraw || editor.drag_redraw;
-    editor.redraw = true;
+    redraw_partly();
 }
 
 static bool key_held(SDLKey key) {
@@ -768,7 +974,7 @@ int editor_clamp_origin(int origin, int size) {
 void editor_centre_view(int x, int y) {
     editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
     editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
-    editor.redraw = true;
+    redraw_whole();
 }
 
 void editor_scroll(void) {
@@ -792,7 +998,8 @@ void editor_scroll(void) {
 
 void editor_sample_modifiers(void) {
     SDLMod mod = SDL_GetModState();
-    editor.delta_multipier = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0 ? 2 : 1;
+    editor.shift_held = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
+    editor.delta_multipier = editor.shift_held ? 2 : 1;
     editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
 }
 
@@ -807,6 +1014,9 @@ static void level_view_event(const SDL_Event *ev) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         editor_mouse_button_down(&ev->button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        editor_mouse_button_up(&ev->button);
         break;
     default:
         break;
@@ -870,6 +1080,57 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
     }
 }
 
+// A frame one pixel larger on every side than the box of o of list type at
+// the view origin, as the selection frame; false when it misses the surface.
+static bool member_frame(level_object_struct *o, int type, SDL_Rect *frame) {
+    const style_object_struct *s = resolved_style_object(o, type);
+    long long width = 8LL * (s != nullptr ? s->width : 1) + 2;
+    long long height = 2LL * (s != nullptr ? s->height : 1) + 2;
+    long long x = static_cast<long long>(o->x) - editor.level_x - 1;
+    long long y = static_cast<long long>(o->y) - editor.level_y - 1;
+    if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
+        return false;
+    }
+    *frame = rectangle(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                       static_cast<int>(height));
+    return true;
+}
+
+static void place_member_frames(void) {
+    editor.member_frames.clear();
+    const selection_struct *selected = selected_objects();
+    for (int t = 0; t < 2; t++) {
+        for (int index : selected->members[t]) {
+            SDL_Rect frame;
+            if ((t != selected->type || index != selected->id) &&
+                member_frame(&level.object[t][index], t, &frame)) {
+                editor.member_frames.push_back(frame);
+            }
+        }
+    }
+}
+
+// The rectangle selection's outline on the surface: its corner pixels those
+// of the rectangle, sides beyond the surface kept one pixel off it.
+static void place_rectangle_frame(void) {
+    if (!editor.rectangle_active) {
+        editor.rectangle_frame = rectangle(0, 0, 0, 0);
+        return;
+    }
+    long long left, top, right, bottom;
+    rectangle_bounds(&left, &top, &right, &bottom);
+    auto clamp = [](long long value, long long last) {
+        return value < -1 ? -1 : value > last + 1 ? last + 1 : value;
+    };
+    long long x0 = clamp(left - editor.level_x, display_surface->w);
+    long long y0 = clamp(top - editor.level_y, display_surface->h);
+    long long x1 = clamp(right - 1 - editor.level_x, display_surface->w);
+    long long y1 = clamp(bottom - 1 - editor.level_y, display_surface->h);
+    editor.rectangle_frame =
+        rectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1),
+                  static_cast<int>(y1 - y0 + 1));
+}
+
 // A part of dest that drawing treats as a surface of its own: the drawing
 // operations read only its size, pitch and pixels, and clip to its edges. It
 // is never handed to the display library.
@@ -920,9 +1181,10 @@ static SDL_Rect selected_box(void) {
                        display_surface->w, display_surface->h);
 }
 
-// After the level view was drawn: the selection frame around the selected
-// object, and what the view was drawn from (fingerprints: the style's).
-static void level_view_drawn(const unsigned long long fingerprints[2]) {
+// The outlines over the level view as it is now: the selection frame around
+// the selected object, the other selected objects' frames and the rectangle
+// selection's outline.
+static void place_frames(void) {
     const level_object_struct *o = editor_selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
@@ -936,8 +1198,65 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
         editor.selection.w = 0;
         editor.selection.h = 0;
     }
+    place_member_frames();
+    place_rectangle_frame();
+}
+
+// The part of an outline on display_surface.
+static SDL_Rect outline_on_surface(const SDL_Rect &outline) {
+    return damage_clip(outline.x, outline.y, outline.w, outline.h, display_surface->w,
+                       display_surface->h);
+}
+
+// The smallest rectangle around the other selected objects' frames on
+// display_surface; and around them and the selection frame.
+static SDL_Rect member_frames_around(void) {
+    SDL_Rect around = rectangle(0, 0, 0, 0);
+    for (const SDL_Rect &member : editor.member_frames) {
+        around = damage_union(around, outline_on_surface(member));
+    }
+    return around;
+}
+
+static SDL_Rect frames_around(void) {
+    return damage_union(outline_on_surface(editor.selection), member_frames_around());
+}
+
+// The four sides of an outline (x, y, w, h) as box_dashed draws them, each
+// clipped to display_surface (size 0 when off it, or when w or h is 0).
+static void outline_sides(const SDL_Rect &outline, SDL_Rect sides[4]) {
+    const long long x = outline.x;
+    const long long y = outline.y;
+    const long long w = outline.w;
+    const long long h = outline.h;
+    const int sw = display_surface->w;
+    const int sh = display_surface->h;
+    if (w == 0 || h == 0) {
+        for (int i = 0; i < 4; i++) {
+            sides[i] = rectangle(0, 0, 0, 0);
+        }
+        return;
+    }
+    sides[0] = damage_clip(x, y, w, 1, sw, sh);
+    sides[1] = damage_clip(x, y + h - 1, w, 1, sw, sh);
+    sides[2] = damage_clip(x, y + 1, 1, h - 2, sw, sh);
+    sides[3] = damage_clip(x + w - 1, y + 1, 1, h - 2, sw, sh);
+}
+
+static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+static bool same_selection(const selection_struct &a, const selection_struct &b) {
+    return a.type == b.type && a.id == b.id && a.members[0] == b.members[0] &&
+           a.members[1] == b.members[1];
+}
+
+// After the level view was drawn and its outlines placed: what the view was
+// drawn from (fingerprints: the style's).
+static void level_view_drawn(const unsigned long long fingerprints[2]) {
     editor.redraw = false;
-    editor.drag_redraw = false;
+    editor.partial_redraw = false;
     editor.drag_changes = 0;
     level_view_drawn_struct *drawn = &editor.drawn;
     drawn->valid = true;
@@ -948,8 +1267,7 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
     drawn->pitch = display_surface->pitch;
     drawn->level_x = editor.level_x;
     drawn->level_y = editor.level_y;
-    drawn->selected_type = editor.selected_type;
-    drawn->selected_id = editor.selected_id;
+    drawn->selected = *selected_objects();
     drawn->box = selected_box();
     drawn->preview_panel = editor.preview_panel;
     drawn->changes = edit_changes();
@@ -964,6 +1282,7 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
 // The whole level view, for the style's definitions of these fingerprints.
 static void draw_whole_level_view(const unsigned long long fingerprints[2]) {
     compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
+    place_frames();
     level_view_drawn(fingerprints);
 }
 
@@ -976,25 +1295,21 @@ void editor_draw_level_view(void) {
     draw_whole_level_view(fingerprints);
 }
 
-static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-// Whether the picture on display_surface is the level view last drawn,
-// with only the drag steps since then to tell it from the one due now: the
-// same surface, view, selection, panels and style (of these fingerprints),
-// and lists changed by nothing but those steps.
-static bool only_dragged_since_drawn(const unsigned long long fingerprints[2]) {
+// Whether the picture on display_surface is the level view last drawn, with
+// only drag steps and moves of the rectangle selection's outline since then
+// to tell it from the one due now: the same surface, view, selection,
+// panels and style (of these fingerprints), and lists changed by nothing but
+// those steps.
+static bool only_partly_changed_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
-    if (!editor.drag_redraw || editor.whole_frames || !drawn->valid ||
+    if (!editor.partial_redraw || editor.whole_frames || !drawn->valid ||
         drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
         drawn->w != display_surface->w || drawn->h != display_surface->h ||
         drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
-        drawn->level_y != editor.level_y || drawn->selected_type != editor.selected_type ||
-        drawn->selected_id != editor.selected_id ||
+        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *selected_objects()) ||
         !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
         edit_changes() - drawn->changes != editor.drag_changes ||
-        editor_selected_object() == nullptr) {
+        (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
         return false;
     }
     for (int t = 0; t < 2; t++) {
@@ -1007,23 +1322,32 @@ static bool only_dragged_since_drawn(const unsigned long long fingerprints[2]) {
     return true;
 }
 
-// The part of the level view a drag step changed: where the selected object
-// and its frame were drawn and where they are now.
-static SDL_Rect dragged_part(void) {
-    const int w = display_surface->w;
-    const int h = display_surface->h;
-    const SDL_Rect &old_frame = editor.selection;
-    SDL_Rect part = damage_union(
-        editor.drawn.box, damage_clip(old_frame.x, old_frame.y, old_frame.w, old_frame.h, w, h));
-    part = damage_union(part, selected_box());
-    // The frame the redraw will compute, by the same rule.
-    const level_object_struct *o = editor_selected_object();
-    const style_object_struct *s = cached_style_object(o, editor.selected_type);
-    int width = s != nullptr ? s->width : 1;
-    int height = s != nullptr ? s->height : 1;
-    SDL_Rect frame = rectangle(o->x - editor.level_x - 1, o->y - editor.level_y - 1, 8 * width + 2,
-                               2 * height + 2);
-    return damage_union(part, damage_clip(frame.x, frame.y, frame.w, frame.h, w, h));
+// Draws again only what drag steps and the rectangle selection's outline
+// changed since the level view was drawn, and adds it to *damage: where the
+// dragged objects and their frames were drawn and where they are now (one
+// rectangle around them all), and the old outline's sides.
+static void redraw_changed_parts(const unsigned long long fingerprints[2], damage_struct *damage) {
+    // The outlines placed at the last redraw are where the picture shows them.
+    SDL_Rect dragged = damage_union(editor.drawn.box, frames_around());
+    SDL_Rect old_outline = editor.rectangle_frame;
+    // The cached style indices, which the frames read, as the drawing leaves them.
+    resolve_style_ids(0, fingerprints[0]);
+    resolve_style_ids(1, fingerprints[1]);
+    place_frames();
+    std::vector<SDL_Rect> parts;
+    if (editor.drag_changes != 0) {
+        parts.push_back(damage_union(damage_union(dragged, selected_box()), frames_around()));
+    }
+    if (!same_rectangle(old_outline, editor.rectangle_frame)) {
+        SDL_Rect sides[4];
+        outline_sides(old_outline, sides);
+        parts.insert(parts.end(), sides, sides + 4);
+    }
+    for (const SDL_Rect &part : parts) {
+        compose_level_part(part, fingerprints);
+        damage_add(damage, part.x, part.y, part.w, part.h, display_surface->w, display_surface->h);
+    }
+    level_view_drawn(fingerprints);
 }
 
 void editor_place_panels(void) {
@@ -1232,21 +1556,31 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     keep_panel(&editor.preview_panel_cache, key, panel, *extent);
 }
 
-// The four sides of the selection frame (x, y, w, h), as box_dashed draws them.
-static void add_frame_sides(damage_struct *damage, const SDL_Rect &frame) {
-    if (frame.w == 0 || frame.h == 0) {
+static void add_outline(damage_struct *damage, const SDL_Rect &outline) {
+    SDL_Rect sides[4];
+    outline_sides(outline, sides);
+    for (const SDL_Rect &side : sides) {
+        damage_add(damage, side.x, side.y, side.w, side.h, display_surface->w, display_surface->h);
+    }
+}
+
+// The outlines drawn over the level view in every frame, their dashes moved
+// on: the selection frame's sides and the rectangle selection's, then the
+// other selected objects' frames, side by side while they leave room for the
+// three panels in the list, else one rectangle around them all.
+static void add_outlines(damage_struct *damage) {
+    add_outline(damage, editor.selection);
+    add_outline(damage, editor.rectangle_frame);
+    const std::vector<SDL_Rect> &members = editor.member_frames;
+    if (damage->count + 4 * members.size() + 3 <= static_cast<size_t>(damage_capacity)) {
+        for (const SDL_Rect &member : members) {
+            add_outline(damage, member);
+        }
         return;
     }
-    const long long x = frame.x;
-    const long long y = frame.y;
-    const long long w = frame.w;
-    const long long h = frame.h;
-    const int sw = display_surface->w;
-    const int sh = display_surface->h;
-    damage_add(damage, x, y, w, 1, sw, sh);
-    damage_add(damage, x, y + h - 1, w, 1, sw, sh);
-    damage_add(damage, x, y + 1, 1, h - 2, sw, sh);
-    damage_add(damage, x + w - 1, y + 1, 1, h - 2, sw, sh);
+    SDL_Rect around = member_frames_around();
+    damage_add(damage, around.x, around.y, around.w, around.h, display_surface->w,
+               display_surface->h);
 }
 
 void editor_draw_panels(const frame_state_struct *frame, damage_struct *damage) {
@@ -1275,27 +1609,30 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     if (display_surface == nullptr) {
         return;
     }
+    // Every outline of this frame at the phase the selection frame starts at.
+    int phase = box_dashed_phase();
+    for (const SDL_Rect &member : editor.member_frames) {
+        box_dashed_at(display_surface, member.x, member.y, member.w, member.h, phase);
+    }
+    const SDL_Rect &outline = editor.rectangle_frame;
+    box_dashed_at(display_surface, outline.x, outline.y, outline.w, outline.h, phase);
     box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
                editor.selection.h);
     if (damage != nullptr) {
-        add_frame_sides(damage, editor.selection);
+        add_outlines(damage);
     }
     editor_draw_panels(frame, damage);
 }
 
-// The level view, when it must be drawn again (only the part that drag
-// steps changed, when nothing else did), and its overlays; adds what they
-// changed to *damage.
+// The level view, when it must be drawn again (only the parts that drag
+// steps and the rectangle selection's outline changed, when nothing else
+// did), and its overlays; adds what they changed to *damage.
 static void compose_level_view(const frame_state_struct *frame, damage_struct *damage) {
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
-        if (only_dragged_since_drawn(fingerprints)) {
-            SDL_Rect part = dragged_part();
-            compose_level_part(part, fingerprints);
-            level_view_drawn(fingerprints);
-            damage_add(damage, part.x, part.y, part.w, part.h, display_surface->w,
-                       display_surface->h);
+        if (only_partly_changed_since_drawn(fingerprints)) {
+            redraw_changed_parts(fingerprints, damage);
         } else {
             draw_whole_level_view(fingerprints);
             damage_whole(damage);

@@ -4,12 +4,15 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "damage.h"
 #include "graphics.h"
 #include "history.h"
 #include "level.h"
 #include "object_palette.h"
 #include "panel_cache.h"
+#include "selection.h"
 
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
@@ -34,7 +37,8 @@ const int editor_mode_overview = 2;
 const int editor_front_id_min = 5000;
 
 // What the level view on display_surface was last drawn from: a drag step
-// that changed nothing else redraws only the part of it that the step changed.
+// or a move of the rectangle selection's outline that changed nothing else
+// redraws only the parts of it that it changed.
 struct level_view_drawn_struct {
     bool valid;
     // The surface and its pixels' place and shape.
@@ -45,9 +49,9 @@ struct level_view_drawn_struct {
     int pitch;
     int level_x;
     int level_y;
-    int selected_type;
-    int selected_id;
-    // The selected object's box on the surface, clipped (size 0 for none).
+    // Every selected object, and the primary one's box on the surface,
+    // clipped (size 0 for none).
+    selection_struct selected;
     SDL_Rect box;
     SDL_Rect preview_panel;
     // edit_changes() then, and each list's array, count and index
@@ -70,18 +74,39 @@ struct editor_struct {
     SDL_Rect preview_panel;
     bool preview_panel_shoved;
     // Index of the selected object in list selected_type (0 perm, 1 temp),
-    // or -1 when nothing is selected.
+    // or -1 when nothing is selected: with several selected, the primary one.
     int selected_id;
     int selected_type;
+    // Every selected object (src/selection), the primary among them; read it
+    // through editor_selected_objects(), which makes it the primary alone
+    // when the primary was set without it.
+    selection_struct selected_objects;
     // Screen rectangle of the dashed frame, computed at each redraw.
     SDL_Rect selection;
+    // The dashed frames of the other selected objects that reach the screen,
+    // computed at each redraw.
+    std::vector<SDL_Rect> member_frames;
+    // A rectangle selection, from a left press with Shift where no object is
+    // until the left button is released: the level point of the press, the
+    // screen point of the pointer since (the press's until it moves), and
+    // the dashed outline between them, computed at each redraw.
+    bool rectangle_active;
+    int rectangle_x;
+    int rectangle_y;
+    int rectangle_pointer_x;
+    int rectangle_pointer_y;
+    SDL_Rect rectangle_frame;
+    // A left press on one of several selected objects keeps them all for a
+    // drag; released before the drag moved them, it selects that one alone.
+    bool single_on_release;
     // The selection was made by a click in the level view, so it may be dragged.
     bool selection_draggable;
     // The level view is drawn again in this frame's composition.
     bool redraw;
-    // The pending redraw was asked for by drag steps alone, which made
-    // drag_changes changes to the lists since the level view was drawn.
-    bool drag_redraw;
+    // The pending redraw was asked for by drag steps and moves of the
+    // rectangle selection's outline alone; the steps made drag_changes
+    // changes to the lists since the level view was drawn.
+    bool partial_redraw;
     unsigned long drag_changes;
     level_view_drawn_struct drawn;
     // --whole-frames: every redraw draws the whole view and every frame
@@ -112,9 +137,10 @@ struct editor_struct {
     // null reads as no key held.
     const Uint8 *key_state;
     bool quit;
-    // 2 while a Shift key is held, else 1; and whether a Ctrl key is held;
-    // both sampled once per frame.
+    // 2 while a Shift key is held, else 1; and whether a Shift key and a
+    // Ctrl key are held; sampled once per frame.
     int delta_multipier;
+    bool shift_held;
     bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
@@ -133,7 +159,12 @@ struct frame_state_struct {
 // The selected object, or null when nothing (or nothing that exists) is selected.
 level_object_struct *editor_selected_object(void);
 
-// The selection as the history keeps it.
+// Every selected object, the primary (selected_type, selected_id) among
+// them; when the primary was set without them (or names no object), first
+// made the primary alone (or nothing).
+const selection_struct *editor_selected_objects(void);
+
+// The selection as the history keeps it: all of it.
 history_selection_struct editor_selection(void);
 
 // Gives every field of editor its initial value: nothing selected, the view
@@ -188,11 +219,22 @@ void editor_key_down(const SDL_KeyboardEvent *ev);
 
 // Selects the object in front under a left or right click in the level view,
 // or toggles the preview panel's place; other buttons only clear the drag
-// remainders.
+// remainders. With Shift held (editor.shift_held) the click adds the object
+// to the selection, or removes it when selected, and a left press where no
+// object is starts a rectangle selection; without Shift a left press on one
+// of several selected objects makes it the primary and keeps them all.
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev);
 
-// Records the pointer and drags the selected object on the 8 x 2 grid while
-// the left button is held on a selection made in the level view.
+// The left button's release: ends a rectangle selection, adding every object
+// whose box lies wholly inside the rectangle; after a press that kept
+// several selected objects and a drag that has not moved them, selects the
+// pressed one alone.
+void editor_mouse_button_up(const SDL_MouseButtonEvent *ev);
+
+// Records the pointer and drags the selected objects on the 8 x 2 grid while
+// the left button is held on a selection made in the level view; during a
+// rectangle selection the rectangle follows the pointer, and ends as on the
+// release when the left button is no longer held.
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 
 // Scrolls the view, vertically then horizontally, by W, A, S, D and by the
@@ -207,14 +249,15 @@ int editor_clamp_origin(int origin, int size);
 // clamped as scrolling clamps it, and redraws.
 void editor_centre_view(int x, int y);
 
-// Sets editor.delta_multipier and editor.control_held from the keyboard's
-// modifier state.
+// Sets editor.delta_multipier, editor.shift_held and editor.control_held
+// from the keyboard's modifier state.
 void editor_sample_modifiers(void);
 
 // When editor.redraw is set: fills display_surface with entry 0, draws the
 // permanent objects, the temporary ones, the permanent ones of id 5000 and
-// more again, computes the selection rectangle and clears redraw. Works on a
-// display_surface of any size; does nothing without one.
+// more again, computes the selection rectangle, the other selected objects'
+// frames and the rectangle selection's outline, and clears redraw. Works on
+// a display_surface of any size; does nothing without one.
 void editor_draw_level_view(void);
 
 // Places the panels for this frame: the level and object panels on the
@@ -233,18 +276,22 @@ int editor_preview_frame(int frames, Uint32 ticks);
 // before (a panel drawn again from the same lines changed nothing).
 void editor_draw_panels(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
-// Draws the dashed selection frame, then the panels; adds to *damage (unless
-// null) the frame's four sides and the panels that changed.
+// Draws the dashed frames of the other selected objects and the rectangle
+// selection's outline, then the selection frame (one step of the dashes per
+// frame for all of them, moving together), then the panels; adds to *damage
+// (unless null) the outlines and the panels that changed.
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
 // One frame's picture: places the panels; in the level view draws the level
 // view when redraw is set, then the overlays; in the palette draws the
 // palette over the level view, then the panels. Sets *damage (unless null)
 // to what changed on display_surface: all of it in the palette. When the
-// redraw was asked for by drag steps alone and the view, the selection, the
-// panels and the style are those of the picture last drawn on this surface,
-// only the part of the level view that the steps changed is drawn again,
-// exactly as the whole view has it there.
+// redraw was asked for by drag steps and moves of the rectangle selection's
+// outline alone, and the view, the selected objects, the panels and the
+// style are those of the picture last drawn on this surface, only the parts
+// of the level view that they changed are drawn again (one rectangle around
+// every dragged object's old and new frame, the old outline's sides),
+// exactly as the whole view has them there.
 void editor_compose(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
 // One pass of the frame loop: the frame's clock and modifiers, all pending

@@ -10,6 +10,14 @@
 #include "session.h"
 #include "spatial.h"
 
+bool operator==(const level_object_struct &a, const level_object_struct &b) {
+    return a.id == b.id && a.x == b.x && a.y == b.y;
+}
+
+std::ostream &operator<<(std::ostream &out, const level_object_struct &o) {
+    return out << "{" << o.id << ", " << o.x << ", " << o.y << "}";
+}
+
 void editor_test::SetUp() {
     scratch_test::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -94,7 +102,7 @@ void editor_test::set_objects(int type, const std::vector<level_object_struct> &
 }
 
 void editor_test::move_object(int type, int index, int dx, int dy) {
-    history_selection_struct selection = {editor.selected_type, editor.selected_id};
+    history_selection_struct selection = {editor.selected_type, editor.selected_id, {}};
     edit_begin(&selection);
     edit_move(type, index, dx, dy);
     edit_end(&selection);
@@ -161,6 +169,13 @@ SDL_MouseButtonEvent editor_test::button_event(int button, int x, int y) {
     ev.button = static_cast<Uint8>(button);
     ev.x = static_cast<Uint16>(x);
     ev.y = static_cast<Uint16>(y);
+    return ev;
+}
+
+SDL_MouseButtonEvent editor_test::button_up_event(int button, int x, int y) {
+    SDL_MouseButtonEvent ev = button_event(button, x, y);
+    ev.type = SDL_MOUSEBUTTONUP;
+    ev.state = SDL_RELEASED;
     return ev;
 }
 

@@ -83,10 +83,29 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
             EXPECT_EQ(version[2].rfind("MIT License", 0), 0u) << version[2];
         } else {
             EXPECT_NE(out.find("usage: quorvedit [LEVEL]"), std::string::npos);
-            for (const char *key :
-                 {"Escape", "Alt+Return", "Insert", "Delete", "Page Up", "Page Down", "Home", "End",
-                  "W, A, S, D", "Shift", "Tab", "mouse wheel", "\n  M ", "\n  F ", "--scale N",
-                  "--scale auto", "QUORVEDIT_SCALE", "--recover"}) {
+            for (const char *key : {"Escape",
+                                    "Alt+Return",
+                                    "Insert",
+                                    "Delete",
+                                    "Page Up",
+                                    "Page Down",
+                                    "Home",
+                                    "End",
+                                    "W, A, S, D",
+                                    "Shift",
+                                    "Tab",
+                                    "mouse wheel",
+                                    "\n  M ",
+                                    "\n  F ",
+                                    "--scale N",
+                                    "--scale auto",
+                                    "QUORVEDIT_SCALE",
+                                    "--recover",
+                                    "Ctrl+C",
+                                    "Ctrl+X",
+                                    "Ctrl+V",
+                                    "Shift+click",
+                                    "Shift+left drag"}) {
                 EXPECT_NE(out.find(key), std::string::npos) << key;
             }
         }

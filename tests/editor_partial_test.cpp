@@ -104,7 +104,7 @@ class editor_partial : public editor_test {
 
     // One random edit of the lists, as a step of its own, or an undo or redo.
     static void random_edit(test_random *random) {
-        history_selection_struct none = {0, -1};
+        history_selection_struct none = {0, -1, {}};
         int what = random->below(9);
         if (what == 0) {
             edit_undo(&none);
@@ -212,7 +212,7 @@ class editor_partial : public editor_test {
             box_dashed(picture.surface, 0, 0, 0, 0);
         }
         editor.redraw = true;
-        editor.drag_redraw = false;
+        editor.partial_redraw = false;
         frame_state_struct frame = {ticks};
         editor_compose(&frame);
         display_surface = window;
@@ -397,7 +397,7 @@ TEST_F(editor_partial, drag_frames_give_the_whole_frames_picture_and_report_what
         }
         editor_scroll();
         keys[SDLK_d] = 0;
-        bool drag_only = dragged && editor.drag_redraw;
+        bool drag_only = dragged && editor.partial_redraw;
         std::vector<Uint8> before = window_pixels();
         damage_struct damage;
         frame_state_struct frame = {static_cast<Uint32>(step * 40)};

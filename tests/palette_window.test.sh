@@ -18,11 +18,6 @@ logs="editor.out editor.err"
 require_tools Xvfb xdotool import
 require_programs "$editor" "$sample" "$check"
 
-# The editor reads its input once per 40 ms frame: leave it a few frames.
-frames() {
-    sleep 0.25
-}
-
 key() {
     xdotool key "$1"
     frames
@@ -30,9 +25,7 @@ key() {
 
 start_display 640x480
 
-"$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
-cp -R "$work/data" "$work/original"
-plan=$("$check" plan "$work/original") || fail "$plan"
+make_sample_and_plan
 # shellcheck disable=SC2086
 set -- $plan
 temps=$1
@@ -43,12 +36,8 @@ click_y=$5
 cell_x=$6
 cell_y=$7
 
-LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+use_leak_suppressions
 start_editor "$work/data"
-panel_drawn() {
-    [ "$(import -window root -crop 1x1+5+475 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffffff ]
-}
 await panel_drawn || fail "the editor drew no first frame"
 # The pointer inside the view, away from the edges that scroll it.
 xdotool mousemove 320 300

@@ -24,11 +24,12 @@
 #include "render.h"
 #include "style.h"
 #include "tribe.h"
+#include "window_check.h"
 
 namespace {
 
-const int screen_w = 640;
-const int screen_h = 480;
+const int screen_w = window_check_screen_w;
+const int screen_h = window_check_screen_h;
 
 struct plan_struct {
     int temps;
@@ -49,29 +50,6 @@ struct plan_struct {
     int cell_y;
 };
 
-// Loads level 0 of directory and what it names into the editor's globals,
-// as the editor does.
-void load(const char *directory) {
-    char previous[4096];
-    if (getcwd(previous, sizeof previous) == nullptr || chdir(directory) != 0) {
-        printf("cannot enter %s\n", directory);
-        exit(2);
-    }
-    level_free(&level);
-    style_free(&style);
-    tribe_free(&tribe);
-    graphics_free(&font);
-    level = level_struct();
-    if (level_load(&level, 0) != 0 || tribe_load(&tribe, level.tribe) != 0 ||
-        style_load(&style, level.style) != 0 || graphics_load(&font, graphics_font_name) != 0) {
-        printf("level 0 of %s does not load\n", directory);
-        exit(2);
-    }
-    if (chdir(previous) != 0) {
-        exit(2);
-    }
-}
-
 void set_list(int type, const std::vector<level_object_struct> &objects) {
     while (level.objects[type] > 0) {
         object_delete(&level.objects[type], &level.object[type], level.objects[type] - 1);
@@ -90,24 +68,6 @@ level_object_struct centred(int k) {
     int x = (screen_w - 8 * d.width) / 2;
     int y = (screen_h - 40 - 2 * d.height) / 2;
     return {d.id, static_cast<Sint16>(x - x % 8), static_cast<Sint16>(y - y % 2), k};
-}
-
-// The object in front at a screen point (the view at the origin), in the
-// editor's own order of hit tests; type -1 for none.
-void front(int x, int y, int *type, int *index) {
-    *type = 0;
-    *index = get_object_by_position(x, y, 0, 5000);
-    if (*index < 0) {
-        *type = 1;
-        *index = get_object_by_position(x, y, 1, 0);
-    }
-    if (*index < 0) {
-        *type = 0;
-        *index = get_object_by_position(x, y, 0, 0);
-    }
-    if (*index < 0) {
-        *type = -1;
-    }
 }
 
 int style_index(int type, Uint16 id) {
@@ -136,7 +96,7 @@ bool make_plan(plan_struct *plan) {
         for (int x = 8; x < 630 && !found; x += 4) {
             int type = 0;
             int index = 0;
-            front(x, y, &type, &index);
+            window_check_front(x, y, &type, &index);
             if (type < 0) {
                 plan->empty_x = x;
                 plan->empty_y = y;
@@ -154,7 +114,7 @@ bool make_plan(plan_struct *plan) {
         for (int x = 8; x < 630 && !found; x += 4) {
             int type = 0;
             int index = 0;
-            front(x, y, &type, &index);
+            window_check_front(x, y, &type, &index);
             if (type != 0) {
                 continue;
             }
@@ -191,36 +151,8 @@ bool make_plan(plan_struct *plan) {
     return true;
 }
 
-std::vector<Uint8> read_all(const std::string &path) {
-    std::vector<Uint8> bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    for (int c; (c = fgetc(file)) != EOF;) {
-        bytes.push_back(static_cast<Uint8>(c));
-    }
-    fclose(file);
-    return bytes;
-}
-
-bool same_file(const std::string &path, const std::vector<Uint8> &expected) {
-    std::vector<Uint8> actual = read_all(path);
-    if (actual == expected) {
-        return true;
-    }
-    printf("%s: %zu bytes, %zu expected\n", path.c_str(), actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size() && i < expected.size(); i++) {
-        if (actual[i] != expected[i]) {
-            printf("  first difference at byte %zu: %u, %u expected\n", i, actual[i], expected[i]);
-            break;
-        }
-    }
-    return false;
-}
-
 int command_plan(const char *directory) {
-    load(directory);
+    window_check_load(directory);
     plan_struct plan;
     if (!make_plan(&plan)) {
         return 1;
@@ -231,22 +163,13 @@ int command_plan(const char *directory) {
 }
 
 int command_files(const char *original, const char *edited) {
-    load(original);
+    window_check_load(original);
     plan_struct plan;
     if (!make_plan(&plan)) {
         return 1;
     }
     level.object[0][plan.perm].id = style.object[0][plan.kind].id;
-    std::vector<Uint8> contents[3];
-    level_encode(&level, contents);
-    char names[3][level_name_size];
-    level_file_name(names[0], 0);
-    level_objects_file_name(names[1], 1, level.temp);
-    level_objects_file_name(names[2], 0, level.perm);
-    bool ok = true;
-    for (int i = 0; i < 3; i++) {
-        ok = same_file(std::string(edited) + "/" + names[i], contents[i]) && ok;
-    }
+    bool ok = window_check_saved_files(edited);
     printf("%d temporary objects deleted, 2 placed (ids %u and %u at %d,%d and %d,%d); "
            "permanent object %d from id %u to id %u\n",
            plan.temps, plan.first.id, plan.second.id, plan.first.x, plan.first.y, plan.second.x,
@@ -255,26 +178,8 @@ int command_files(const char *original, const char *edited) {
     return ok ? 0 : 1;
 }
 
-// Pixels of the expected screen: as composed, one of entries 0 and 255, or
-// any colour.
-const int known = 0;
-const int dash = 1;
-const int any = 2;
-
-// Marks the pixels of the w x h outline at (x, y) as dashes.
-void mark_outline(std::vector<int> *unknown, int x, int y, int w, int h) {
-    for (int r = y; r < y + h; r++) {
-        for (int c = x; c < x + w; c++) {
-            bool edge = r == y || r == y + h - 1 || c == x || c == x + w - 1;
-            if (edge && r >= 0 && c >= 0 && r < screen_h && c < screen_w) {
-                (*unknown)[r * screen_w + c] = dash;
-            }
-        }
-    }
-}
-
 int command_screen(const char *original, const char *shot) {
-    load(original);
+    window_check_load(original);
     plan_struct plan;
     if (!make_plan(&plan)) {
         return 1;
@@ -304,49 +209,21 @@ int command_screen(const char *original, const char *shot) {
 
     // What moves from frame to frame: the highlight's dashes (entry 0 or
     // 255), and the preview's frame when it has more than two (anything).
-    std::vector<int> unknown(screen_w * screen_h, known);
+    std::vector<int> mask = window_check_mask();
     object_palette_layout_struct layout;
     object_palette_screen_layout(&layout);
     int x = 0;
     int y = 0;
     object_palette_cell_corner(&layout, 0, plan.current, &x, &y);
-    mark_outline(&unknown, x, y, object_palette_cell_width, object_palette_cell_height);
-    const SDL_Rect &preview = editor.preview_panel;
-    if (style.object[0][plan.current].frames > 2) {
-        for (int r = preview.y + 1; r < preview.y + preview.h - 1; r++) {
-            for (int c = preview.x + 1; c < preview.x + preview.w - 1; c++) {
-                if (r < screen_h && c < screen_w) {
-                    unknown[r * screen_w + c] = any;
-                }
-            }
-        }
-    }
-    SDL_Color colours[256];
-    render_palette(colours);
-    std::vector<Uint8> rgb = read_all(shot);
-    if (rgb.size() != static_cast<size_t>(3 * screen_w * screen_h)) {
-        printf("%s: %zu bytes, not a %d x %d RGB picture\n", shot, rgb.size(), screen_w, screen_h);
-        return 1;
-    }
-    const Uint8 *pixels = static_cast<const Uint8 *>(picture.surface->pixels);
-    int wrong = 0;
+    window_check_mark_outline(&mask, x, y, object_palette_cell_width, object_palette_cell_height);
+    window_check_mark_preview(&mask, editor.preview_panel, style.object[0][plan.current].frames);
     int cells_drawn = 0;
-    for (int r = 0; r < screen_h; r++) {
-        for (int c = 0; c < screen_w; c++) {
-            const Uint8 *p = &rgb[3 * (r * screen_w + c)];
-            Uint8 index = pixels[r * picture.surface->pitch + c];
-            auto is = [p](const SDL_Color &colour) {
-                return p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
-            };
-            int what = unknown[r * screen_w + c];
-            bool ok = what == any || (what == dash && (is(colours[0]) || is(colours[255]))) ||
-                      is(colours[index]);
-            cells_drawn += r < 440 && index != 255 && index != 0;
-            if (!ok && wrong++ < 10) {
-                printf("pixel %d,%d is %u %u %u, expected entry %d\n", c, r, p[0], p[1], p[2],
-                       index);
-            }
-        }
+    int dashes = 0;
+    int white_dashes = 0;
+    int wrong =
+        window_check_screen(picture.surface, mask, shot, &cells_drawn, &dashes, &white_dashes);
+    if (wrong < 0) {
+        return 1;
     }
     printf("%d pixels differ; %d pixels of definitions and text expected in the palette\n", wrong,
            cells_drawn);

@@ -133,3 +133,28 @@ start_editor() {
         echo "the editor could open no window (start $attempt): $(tail -n 1 "$work/editor.out")"
     done
 }
+
+# The editor reads its input once per 40 ms frame: leave it a few frames.
+frames() {
+    sleep 0.25
+}
+
+# Whether the editor has drawn a frame: the level panel's white at (5, 475).
+panel_drawn() {
+    [ "$(import -window root -crop 1x1+5+475 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffffff ]
+}
+
+# Writes the sample data into $work/data and a copy into $work/original,
+# and sets plan to what "$check plan" says of the copy.
+make_sample_and_plan() {
+    "$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
+    cp -R "$work/data" "$work/original"
+    plan=$("$check" plan "$work/original") || fail "$plan"
+}
+
+# X11 keeps a few allocations until the process ends; the leak checker of a
+# sanitized build is told to leave those alone.
+use_leak_suppressions() {
+    LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    export LSAN_OPTIONS
+}
