@@ -3,6 +3,7 @@
 #include "cmp.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "binary.h"
@@ -16,23 +17,17 @@ static const Uint8 end_of_row = 0x00;
 static const Uint8 end_of_plane = 0xFF;
 static const int planes = 4;
 
-// The byte at position o of the stream. At and past the end the stream reads
-// as end-of-plane codes, so that the walk over a frame cut short still stops.
-static Uint8 stream_byte(binary_reader_struct *stream, size_t o) {
-    Uint8 c = end_of_plane;
-    binary_seek(stream, o);
-    binary_read_u8(stream, &c);
-    return c;
-}
-
-// Walks the codes of the frame that starts at start, exactly as cmp_blit
-// consumes them, and returns the position after its fourth end-of-plane code.
-// A pixel byte of 0xFF inside a literal run is stepped over, never counted.
-static size_t frame_end(binary_reader_struct *stream, size_t start) {
+// Walks the codes of the frame that starts at start of the size bytes of
+// stream, exactly as cmp_blit consumes them, and returns the position after
+// its fourth end-of-plane code. A pixel byte of 0xFF inside a literal run is
+// stepped over, never counted. At and past the end the stream reads as
+// end-of-plane codes, so that the walk over a frame cut short still stops.
+static size_t frame_end(const Uint8 *stream, size_t size, size_t start) {
     size_t o = start;
     int ended = 0;
     while (ended < planes) {
-        Uint8 c = stream_byte(stream, o++);
+        Uint8 c = o < size ? stream[o] : end_of_plane;
+        o++;
         if (c == end_of_plane) {
             ended++;
             continue;
@@ -80,7 +75,6 @@ int cmp_parse(const Uint8 *ind, size_t ind_size, const Uint8 *stream, size_t str
     cmp_animation_struct *animations =
         static_cast<cmp_animation_struct *>(memory_alloc(count, sizeof(cmp_animation_struct)));
     binary_seek(&reader, 0);
-    binary_reader_struct stream_reader = binary_reader(stream, stream_size);
     size_t start = 0;
     for (size_t i = 0; i < count; i++) {
         cmp_animation_struct *animation = &animations[i];
@@ -99,15 +93,14 @@ int cmp_parse(const Uint8 *ind, size_t ind_size, const Uint8 *stream, size_t str
         for (int j = 0; j < animation->frames; j++) {
             // Frames follow one another in the stream; one cut short by the
             // end of the file keeps only the bytes that exist.
-            size_t end = frame_end(&stream_reader, start);
+            size_t end = frame_end(stream, stream_size, start);
             if (end > stream_size) {
                 end = stream_size;
             }
             size_t size = end - start;
             Uint8 *frame = static_cast<Uint8 *>(memory_alloc(size, 1));
-            binary_seek(&stream_reader, start);
-            for (size_t k = 0; k < size; k++) {
-                binary_read_u8(&stream_reader, &frame[k]);
+            if (size > 0) {
+                memcpy(frame, stream + start, size);
             }
             animation->frame[j] = frame;
             animation->frame_size[j] = static_cast<int>(size);
@@ -205,13 +198,15 @@ void cmp_blit(SDL_Surface *dest, int x, int y, const cmp_struct *cmp, int animat
                 sx = 0;
                 sy++;
             } else if (n <= 8) {
+                // A run stays on one row.
+                const long long row = static_cast<long long>(y) + sy;
+                const bool row_on = row >= 0 && row < dest->h;
                 for (int k = 0; k < n; k++) {
                     if (o >= size) {
                         return;
                     }
-                    long long row = static_cast<long long>(y) + sy;
                     long long column = static_cast<long long>(x) + 4 * sx + p;
-                    if (row >= 0 && row < dest->h && column >= 0 && column < dest->w) {
+                    if (row_on && column >= 0 && column < dest->w) {
                         pixels[row * dest->pitch + column] = codes[o];
                     }
                     o++;

@@ -16,6 +16,8 @@ style_struct style;
 static const int palette_entries = 208;
 static const size_t object_record_size = 15;
 static const size_t block_record_size = 16;
+// Frames are emptied a byte at a time.
+static_assert(style_empty_cell == 0xFFFF, "the empty cell is all 0xFF bytes");
 
 Uint8 style_scale_component(Uint8 v) {
     // The factor is the single-precision 4.047619f, slightly below 255 / 63,
@@ -168,24 +170,26 @@ static void read_frame(binary_reader_struct *frl, const style_object_struct *def
         return;
     }
     binary_seek(frl, entry.data);
-    for (size_t k = 0; k < entry.values; k++) {
-        if (entry.type == 0) {
-            Uint8 column = 0;
-            Uint8 row = 0;
-            Uint16 value = 0;
-            if (!binary_read_u8(frl, &column) || !binary_read_u8(frl, &row) ||
-                !binary_read_u16(frl, &value)) {
-                return;
-            }
-            if (column < definition->width && row < definition->height) {
-                cells[row * definition->width + column] = value;
-            }
-        } else {
+    if (entry.type == 1) {
+        for (size_t k = 0; k < entry.values; k++) {
             Uint16 value = 0;
             if (!binary_read_u16(frl, &value)) {
                 return;
             }
             cells[k] = value;
+        }
+        return;
+    }
+    for (size_t k = 0; k < entry.values; k++) {
+        Uint8 column = 0;
+        Uint8 row = 0;
+        Uint16 value = 0;
+        if (!binary_read_u8(frl, &column) || !binary_read_u8(frl, &row) ||
+            !binary_read_u16(frl, &value)) {
+            return;
+        }
+        if (column < definition->width && row < definition->height) {
+            cells[row * definition->width + column] = value;
         }
     }
 }
@@ -261,12 +265,11 @@ int style_parse_objects(const Uint8 *obj, size_t obj_size, const Uint8 *frl, siz
             static_cast<Uint16 **>(memory_alloc(definition->frames, sizeof(Uint16 *)));
         for (int j = 0; j < definition->frames; j++) {
             Uint16 *frame = static_cast<Uint16 *>(memory_alloc(cells, sizeof(Uint16)));
-            for (size_t k = 0; k < cells; k++) {
-                frame[k] = style_empty_cell;
-            }
             definition->frame[j] = frame;
-            // A frame without cells has nothing for the file to set.
+            // A frame without cells has nothing for the file to set. Both
+            // bytes of the empty cell are 0xFF, so one fill empties them all.
             if (cells > 0) {
+                memset(frame, 0xFF, cells * sizeof(Uint16));
                 read_frame(&frl_reader, definition, j, frame);
             }
         }
@@ -293,16 +296,12 @@ int style_parse_blocks(const Uint8 *data, size_t size, const char *blk_n, int *b
         report_too_long(blk_n);
         return -1;
     }
-    // Each record holds its 16 pixels as four planes of four bytes.
+    // Each record holds its 16 pixels as four planes of four bytes; every
+    // counted record lies wholly inside the bytes.
     size_t count = size / block_record_size;
     style_block *array = static_cast<style_block *>(memory_alloc(count, sizeof(style_block)));
-    binary_reader_struct reader = binary_reader(data, size);
     for (size_t i = 0; i < count; i++) {
-        Uint8 planes[block_record_size] = {};
-        for (size_t k = 0; k < block_record_size; k++) {
-            binary_read_u8(&reader, &planes[k]);
-        }
-        decode_blk(array[i], planes, static_cast<int>(block_record_size));
+        decode_blk(array[i], data + i * block_record_size, static_cast<int>(block_record_size));
     }
     *blocks = static_cast<int>(count);
     *block = array;
