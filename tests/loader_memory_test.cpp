@@ -10,6 +10,7 @@
 #include "address_sanitizer.h"
 #include "cmp.h"
 #include "graphics.h"
+#include "level.h"
 #include "raw.h"
 #include "style.h"
 #include "test_support.h"
@@ -189,6 +190,22 @@ void write_greedy_style(int n) {
     write_file(name, greedy_stream_file());
 }
 
+// A level file of level_file_limit bytes naming two object files of
+// level_objects_limit records each.
+void write_greedy_level(int n) {
+    char name[level_name_size];
+    bytes header(level_file_limit, 0);
+    header[6] = 10; // temp
+    header[8] = 20; // perm
+    level_file_name(name, n);
+    write_file(name, header);
+    bytes records(level_objects_limit * 6, 0x11);
+    level_objects_file_name(name, 1, 10);
+    write_file(name, records);
+    level_objects_file_name(name, 0, 20);
+    write_file(name, records);
+}
+
 void write_greedy_tribe(int n) {
     char name[32];
     snprintf(name, sizeof name, "GRAPHICS/TRIBE%03d.PAL", n);
@@ -218,6 +235,9 @@ const size_t cmp_budget = 24 * mib;
 const size_t graphics_budget = 40 * mib;
 // A tribe: its animation set and its panel, both at their limits.
 const size_t tribe_budget = 56 * mib;
+// A level: two object files of 6 MB at their limits, held one at a time, and
+// 12 bytes of record for each of their 2,000,000 objects.
+const size_t level_budget = 40 * mib;
 // A raw image: the 16 MiB file and the de-interleaved picture.
 const size_t raw_budget = 40 * mib;
 
@@ -233,6 +253,7 @@ const load_struct cmp_load_1 = {"cmp", "GRAPHICS/TRIBE001", cmp_budget};
 const load_struct graphics_load_1 = {"graphics", "GRAPHICS/TPANL001", graphics_budget};
 const load_struct tribe_load_1 = {"tribe", "1", tribe_budget};
 const load_struct raw_load_1 = {"raw", "GRAPHICS/PIC", raw_budget};
+const load_struct level_load_1 = {"level", "1", level_budget};
 
 struct memory_case {
     const char *what;
@@ -248,6 +269,7 @@ class loader_memory : public scratch_test {
         scratch_test::SetUp();
         write_greedy_style(1);
         write_greedy_tribe(1);
+        write_greedy_level(1);
         write_zeros("GRAPHICS/PIC.RAW", static_cast<off_t>(raw_file_limit));
     }
 };
@@ -273,6 +295,9 @@ TEST_F(loader_memory, every_loader_stays_within_its_budget_whatever_its_files_cl
         {"a 1 GiB tribe panel", tribe_load_1, "GRAPHICS/TPANL001.DEL", refused},
         {"a raw image at its limit", raw_load_1, nullptr, loaded},
         {"a 1 GiB raw image", raw_load_1, "GRAPHICS/PIC.RAW", refused},
+        {"a level at every limit", level_load_1, nullptr, loaded},
+        {"a 1 GiB level file", level_load_1, "LEVELS/LEVEL001.DAT", refused},
+        {"a 1 GiB object file of a level", level_load_1, "LEVELS/PERM020.OBS", refused},
     };
     for (const memory_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,8 +310,9 @@ TEST_F(loader_memory, every_loader_stays_within_its_budget_whatever_its_files_cl
         probe_struct result = probe(c.load.budget, c.load.loader, c.load.argument);
         EXPECT_EQ(result.ended, c.meant) << result.output;
         if (c.huge != nullptr) {
-            // A refusal is the size limit's line, not a read that ran out of memory.
-            std::string line = std::string("\t") + c.huge + ": longer than ";
+            // A refusal is a limit's line ("path: why"), not the bare line of
+            // a read that ran out of memory.
+            std::string line = std::string("\t") + c.huge + ": ";
             EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
             ASSERT_EQ(rename(kept.c_str(), c.huge), 0);
         } else {
@@ -303,7 +329,7 @@ TEST_F(loader_memory, a_quarter_of_each_budget_is_too_little_for_files_at_the_li
         GTEST_SKIP() << "address-space limits do not work under the sanitizers";
     }
     for (const load_struct &load :
-         {style_load_1, cmp_load_1, graphics_load_1, tribe_load_1, raw_load_1}) {
+         {style_load_1, cmp_load_1, graphics_load_1, tribe_load_1, raw_load_1, level_load_1}) {
         // Running out shows as the end of the program or as a read that fails.
         EXPECT_NE(probe(load.budget / 4, load.loader, load.argument).ended, loaded) << load.loader;
     }

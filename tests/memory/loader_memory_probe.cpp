@@ -11,6 +11,7 @@
 #include "address_sanitizer.h"
 #include "cmp.h"
 #include "graphics.h"
+#include "level.h"
 #include "raw.h"
 #include "style.h"
 #include "tribe.h"
@@ -65,6 +66,12 @@ static int load(const char *loader, const char *argument) {
         int members = t.cmp.animations > 0 && t.panel.frames > 0 ? 0 : -1;
         tribe_free(&t);
         return result == 0 ? members : result;
+    }
+    if (strcmp(loader, "level") == 0) {
+        level_struct l = {};
+        int result = level_load(&l, atoi(argument));
+        level_free(&l);
+        return result;
     }
     if (strcmp(loader, "raw") == 0) {
         raw_struct r = {};
