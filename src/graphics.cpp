@@ -12,7 +12,7 @@
 
 graphics_struct font = {0, nullptr, nullptr};
 
-const unsigned long long graphics_max_missing_bytes = 16ull * 1024 * 1024;
+const unsigned long long graphics_max_missing_bytes = 1024 * 1024;
 
 static void report_too_long(const char *path, size_t limit) {
     printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path, limit);

@@ -28,8 +28,9 @@ const size_t graphics_frames_file_limit = size_t(8) << 20;
 // A frame file shorter than its size file announces leaves the missing bytes
 // 0, and those bytes cost memory that no file backs: a size file within its
 // limit can announce 32,768 frames of 65,535 bytes, 2 GB. A real frame set
-// misses no bytes at all, so 16 MB of unbacked bytes (some 50 full 640 x 480
-// screens) is far beyond any truncated real set and still cheap to allocate.
+// misses no bytes at all, and a copy cut short misses its tail: 1 MiB of
+// unbacked bytes (sixteen frames of the largest size) is far beyond that and
+// keeps a few bytes of size file from costing more than the frame file may.
 extern const unsigned long long graphics_max_missing_bytes;
 
 // Parses the din_size bytes at din of a size file and the del_size bytes at

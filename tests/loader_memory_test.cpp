@@ -230,11 +230,11 @@ const size_t style_budget = 64 * mib;
 // An animation set: the 8 MiB stream, the frames copied from it, and a
 // record and an allocation for each of 65,536 frames.
 const size_t cmp_budget = 24 * mib;
-// A frame set: the 8 MiB frame file, its frames, and the 16 MB of bytes it
+// A frame set: the 8 MiB frame file, its frames, and the 1 MiB of bytes it
 // may lack.
-const size_t graphics_budget = 40 * mib;
+const size_t graphics_budget = 24 * mib;
 // A tribe: its animation set and its panel, both at their limits.
-const size_t tribe_budget = 56 * mib;
+const size_t tribe_budget = 40 * mib;
 // A level: two object files of 6 MB at their limits, held one at a time, and
 // 12 bytes of record for each of their 2,000,000 objects.
 const size_t level_budget = 40 * mib;
