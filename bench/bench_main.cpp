@@ -20,9 +20,13 @@
 #include "bench_support.h"
 #include "blit.h"
 #include "cmp.h"
+#include "edit.h"
 #include "graphics.h"
+#include "history.h"
 #include "level.h"
+#include "memory.h"
 #include "quorvedit.h"
+#include "recovery.h"
 #include "style.h"
 
 static const int counts[] = {100, 1000, 10000, 100000};
@@ -87,8 +91,8 @@ static void set_case_counters(benchmark::State &state, const compose_case_struct
 // frame, panels and preview.
 static void compose_frame(void) {
     editor.redraw = true;
-    editor_draw_level_view();
-    editor_draw_overlays();
+    frame_state_struct frame = {0};
+    editor_compose(&frame);
 }
 
 static void bm_compose(benchmark::State &state, bench_layout layout, int count) {
@@ -133,8 +137,9 @@ static void bm_fill_rect(benchmark::State &state) {
 static void bm_overlays(benchmark::State &state) {
     compose_case(bench_covered, 1000);
     compose_frame();
+    frame_state_struct frame = {0};
     for (auto _ : state) {
-        editor_draw_overlays();
+        editor_compose(&frame);
         benchmark::ClobberMemory();
     }
     size_t panels = static_cast<size_t>(editor.level_panel.w) * editor.level_panel.h +
@@ -285,6 +290,71 @@ static void bm_style_load(benchmark::State &state) {
                             static_cast<int64_t>(bench_style_bytes()));
 }
 
+// The level of a case in arrays of its own, as the level module allocates
+// them, so that edits may resize the lists.
+static void install_editable_copy(compose_case_struct *c) {
+    for (int t = 0; t < 2; t++) {
+        const std::vector<level_object_struct> &objects = c->made.objects[t];
+        level.objects[t] = static_cast<int>(objects.size());
+        level.object[t] = static_cast<level_object_struct *>(
+            memory_alloc(objects.size(), sizeof(level_object_struct)));
+        if (!objects.empty()) {
+            memcpy(level.object[t], objects.data(), objects.size() * sizeof objects[0]);
+        }
+    }
+}
+
+// One undo and one redo of an edit on a level of count objects: a move of
+// one object, or the deletion of one in the middle of its list, which moves
+// the rest of the list each time.
+static void bm_undo(benchmark::State &state, bool deletion, int count) {
+    compose_case_struct *c = compose_case(bench_sparse, count);
+    install_editable_copy(c);
+    history_clear(&history);
+    int type = level.objects[0] >= level.objects[1] ? 0 : 1;
+    int middle = level.objects[type] / 2;
+    history_selection_struct selection = {type, middle};
+    edit_begin(&selection);
+    if (deletion) {
+        edit_delete(type, middle);
+    } else {
+        edit_move(type, middle, 8, 0);
+    }
+    edit_end(&selection);
+    for (auto _ : state) {
+        edit_undo(&selection);
+        edit_redo(&selection);
+        benchmark::ClobberMemory();
+    }
+    history_clear(&history);
+    level_free(&level);
+    bench_level_install(&c->made);
+}
+
+// The recovery copy of a level of count objects, written as a save writes
+// it: three files synced and renamed into a folder.
+static void bm_recovery_write(benchmark::State &state, int count) {
+    compose_case_struct *c = compose_case(bench_sparse, count);
+    char folder[] = "/tmp/quorvedit-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    std::string copy = std::string(folder) + "/copy";
+    for (auto _ : state) {
+        if (recovery_write(&level, 0, copy) != 0) {
+            state.SkipWithError("recovery_write failed");
+            break;
+        }
+    }
+    std::string command = std::string("rm -rf '") + folder + "'";
+    if (system(command.c_str()) != 0) {
+        state.SkipWithError("the temporary folder stays");
+    }
+    state.counters["objects"] =
+        static_cast<double>(c->made.objects[0].size() + c->made.objects[1].size());
+}
+
 static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("baseline_memset", bm_baseline_memset);
     benchmark::RegisterBenchmark("SDL_FillRect", bm_fill_rect);
@@ -310,6 +380,16 @@ static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("decode_blk/blocks", bm_decode_blk, 16, 4096);
     benchmark::RegisterBenchmark("decode_blk/image", bm_decode_blk, 64000, 1);
     benchmark::RegisterBenchmark("style_load", bm_style_load)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("undo_redo/move/100000", bm_undo, false, 100000)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("undo_redo/delete/100000", bm_undo, true, 100000)
+        ->Unit(benchmark::kMicrosecond);
+    for (int count : {100, 100000}) {
+        benchmark::RegisterBenchmark(("recovery_write/" + std::to_string(count)).c_str(),
+                                     bm_recovery_write, count)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
 }
 
 // Keeps the median CPU time of every benchmark (or its single run) in

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cmp.h"
 #include "graphics.h"
 #include "quorvedit.h"
 #include "sample.h"
+#include "sample_canvas.h"
 #include "style.h"
 
 static bool set_up = false;
@@ -38,24 +40,24 @@ static void fail(const char *what) {
     exit(1);
 }
 
-static size_t file_bytes(const char *format, int n) {
-    char path[64];
-    snprintf(path, sizeof path, format, n);
+static size_t file_bytes(const std::string &name) {
     struct stat status;
-    return stat(path, &status) == 0 ? static_cast<size_t>(status.st_size) : 0;
+    return stat(name.c_str(), &status) == 0 ? static_cast<size_t>(status.st_size) : 0;
 }
 
 static size_t style_file_bytes(int n) {
-    static const char *const formats[] = {
-        "STYLES/DATA%03d.PAL", "STYLES/TEMP%03d.OBJ",  "STYLES/TEMP%03d.FRL",
-        "STYLES/TEMP%03d.BLK", "STYLES/PERM%03d.OBJ",  "STYLES/PERM%03d.FRL",
-        "STYLES/PERM%03d.BLK", "STYLES/OBJEC%03d.IND", "STYLES/OBJEC%03d.CMP",
-    };
-    size_t total = 0;
-    for (const char *format : formats) {
-        total += file_bytes(format, n);
+    char name[style_name_size];
+    style_file_name(name, style_palette_file, 0, n);
+    size_t total = file_bytes(name);
+    for (int type = 0; type < 2; type++) {
+        for (style_file file : {style_objects_file, style_frames_file, style_blocks_file}) {
+            style_file_name(name, file, type, n);
+            total += file_bytes(name);
+        }
     }
-    return total;
+    style_file_name(name, style_animations_file, 0, n);
+    return total + file_bytes(std::string(name) + cmp_index_extension) +
+           file_bytes(std::string(name) + cmp_stream_extension);
 }
 
 void bench_setup(void) {
@@ -85,7 +87,7 @@ void bench_setup(void) {
     if (style_number < 0 || style_load(&style, style_number) != 0) {
         fail("cannot load the sample style");
     }
-    if (graphics_load(&font, "GRAPHICS/FONT") != 0) {
+    if (graphics_load(&font, graphics_font_name) != 0) {
         fail("cannot load the sample font");
     }
 
@@ -121,55 +123,22 @@ const char *bench_layout_name(bench_layout layout) {
     return "?";
 }
 
-// A fixed-seed xorshift generator, so that every run draws the same level.
-static Uint32 next_random(Uint32 *state) {
-    Uint32 x = *state;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    *state = x;
-    return x;
-}
-
-static int random_below(Uint32 *state, int bound) {
-    return static_cast<int>(next_random(state) % static_cast<Uint32>(bound));
-}
-
-// Pixels that frame 0 and (for a definition of more frames) frame 1 of a
-// definition paint at (x, y) on the 640 x 480 screen.
-static long long painted_pixels(const style_object_struct *d, int type, int x, int y) {
-    long long total = 0;
-    int frames = d->frames > 1 ? 2 : d->frames;
-    for (int f = 0; f < frames; f++) {
-        const Uint16 *cells = d->frame[f];
-        for (int sy = 0; sy < d->height; sy++) {
-            for (int sx = 0; sx < d->width; sx++) {
-                Uint16 v = cells[sy * d->width + sx];
-                if (v == style_empty_cell || v >= style.blocks[type]) {
-                    continue;
-                }
-                for (int by = 0; by < 2; by++) {
-                    int row = y + 2 * sy + by;
-                    if (row < 0 || row >= 480) {
-                        continue;
-                    }
-                    for (int bx = 0; bx < 8; bx++) {
-                        int column = x + 8 * sx + bx;
-                        total += column >= 0 && column < 640 ? 1 : 0;
-                    }
-                }
-            }
-        }
-    }
-    return total;
+// Pixels that frame 0 and (for a definition of more frames) frame 1 of
+// definition k of list type paint at (x, y) on display_surface.
+static long long painted_pixels(int type, int k, int x, int y) {
+    std::vector<bench_span_struct> spans;
+    bench_spans_of_frame(&spans, type, k, 0, x, y);
+    bench_spans_of_frame(&spans, type, k, 1, x, y);
+    return static_cast<long long>(bench_spans_bytes(spans));
 }
 
 // A position at which the definition's box lies wholly outside the screen,
 // anywhere on a level of 32000 x 16000 pixels.
-static void offscreen_position(Uint32 *state, const style_object_struct *d, int *x, int *y) {
+static void offscreen_position(random_struct *random, const style_object_struct *d, int *x,
+                               int *y) {
     for (;;) {
-        *x = random_below(state, 32000);
-        *y = random_below(state, 16000);
+        *x = random_below(random, 32000);
+        *y = random_below(random, 16000);
         if (*x >= 640 || *y >= 480 || *x + 8 * d->width <= 0 || *y + 2 * d->height <= 0) {
             return;
         }
@@ -185,28 +154,31 @@ void bench_level_make(bench_layout layout, int count, bench_level_struct *made) 
         made->view_x = 640 * 4 - 320;
         made->view_y = 480 * 4 - 240;
     }
-    Uint32 state = 0x9E3779B9u ^ static_cast<Uint32>(count) ^ (static_cast<Uint32>(layout) << 24);
+    // The same fixed seed on every run, so that every run draws the same level;
+    // its top byte keeps the state away from 0, which xorshift never leaves.
+    random_struct random = {0x9E3779B9u ^ static_cast<Uint32>(count) ^
+                            (static_cast<Uint32>(layout) << 24)};
     const long long covered_target = 3LL * 640 * 480;
     long long covered = 0;
     for (int i = 0; i < count; i++) {
-        int type = random_below(&state, 10) < 7 ? 1 : 0;
+        int type = random_below(&random, 10) < 7 ? 1 : 0;
         if (style.objects[type] == 0) {
             type = 1 - type;
         }
-        int k = random_below(&state, style.objects[type]);
+        int k = random_below(&random, style.objects[type]);
         const style_object_struct *d = &style.object[type][k];
         int x = 0;
         int y = 0;
         if (layout == bench_sparse) {
-            x = random_below(&state, 640 * 8);
-            y = random_below(&state, 480 * 8);
+            x = random_below(&random, 640 * 8);
+            y = random_below(&random, 480 * 8);
         } else if (layout == bench_covered && covered < covered_target) {
             // Anywhere that reaches the screen, edges included.
-            x = random_below(&state, 640 + 8 * d->width) - 8 * d->width;
-            y = random_below(&state, 480 + 2 * d->height) - 2 * d->height;
-            covered += painted_pixels(d, type, x, y);
+            x = random_below(&random, 640 + 8 * d->width) - 8 * d->width;
+            y = random_below(&random, 480 + 2 * d->height) - 2 * d->height;
+            covered += painted_pixels(type, k, x, y);
         } else {
-            offscreen_position(&state, d, &x, &y);
+            offscreen_position(&random, d, &x, &y);
         }
         level_object_struct o;
         o.id = d->id;

@@ -126,8 +126,8 @@ static int read_whole(const char *path, size_t limit, std::vector<Uint8> *conten
 int cmp_load(cmp_struct *cmp, const char *name) {
     char ind_n[32];
     char cmp_n[32];
-    snprintf(ind_n, sizeof ind_n, "%s.IND", name);
-    snprintf(cmp_n, sizeof cmp_n, "%s.CMP", name);
+    snprintf(ind_n, sizeof ind_n, "%s%s", name, cmp_index_extension);
+    snprintf(cmp_n, sizeof cmp_n, "%s%s", name, cmp_stream_extension);
     std::vector<Uint8> index;
     std::vector<Uint8> stream;
     int loaded = read_whole(ind_n, cmp_index_file_limit, &index);

@@ -26,6 +26,10 @@ struct cmp_struct {
 // few thousand frames at most, so an index file may ask for this many in all.
 const size_t cmp_frames_limit = size_t(1) << 16;
 
+// The two files of the animation set name are name followed by these.
+const char cmp_index_extension[] = ".IND";
+const char cmp_stream_extension[] = ".CMP";
+
 // Index files are refused beyond this many bytes: 10,922 entries, where a
 // real set has some tens of animations.
 const size_t cmp_index_file_limit = 65536;

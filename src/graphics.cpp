@@ -87,8 +87,8 @@ static int read_whole(const char *path, size_t limit, std::vector<Uint8> *conten
 int graphics_load(graphics_struct *graphics, const char *name) {
     char din_n[32];
     char del_n[32];
-    snprintf(din_n, sizeof din_n, "%s.DIN", name);
-    snprintf(del_n, sizeof del_n, "%s.DEL", name);
+    snprintf(din_n, sizeof din_n, "%s%s", name, graphics_size_extension);
+    snprintf(del_n, sizeof del_n, "%s%s", name, graphics_frame_extension);
     std::vector<Uint8> din;
     int loaded = read_whole(din_n, graphics_sizes_file_limit, &din);
     if (loaded == binary_load_failed) {

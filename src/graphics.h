@@ -12,7 +12,14 @@ struct graphics_struct {
     Uint8 **frame;
 };
 
-// The panel font, loaded from GRAPHICS/FONT; starts empty.
+// The two files of the frame set name are name followed by these.
+const char graphics_size_extension[] = ".DIN";
+const char graphics_frame_extension[] = ".DEL";
+
+// The name of the panel font's frame set, relative to the data directory.
+const char graphics_font_name[] = "GRAPHICS/FONT";
+
+// The panel font, loaded from graphics_font_name; starts empty.
 extern graphics_struct font;
 
 // Size files are refused beyond this many bytes: 32,768 frames, where a real

@@ -9,11 +9,17 @@
 #include <cstring>
 
 #include "blit.h"
+#include "edit.h"
+#include "history.h"
 #include "level.h"
+#include "options.h"
+#include "quorvedit_version.h"
+#include "session.h"
 #include "style.h"
 #include "tribe.h"
+#include "video_driver.h"
 
-const char *const quorvedit_version = "1.0";
+const char *const quorvedit_version = QUORVEDIT_VERSION;
 
 SDL_Surface *display_surface = nullptr;
 int surface_width = 640;
@@ -33,13 +39,21 @@ static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL]\n"
+    "usage: quorvedit [LEVEL] [--recover]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
     "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
+    "options (before or after LEVEL):\n"
+    "  --recover               open the level's recovery copy (the unsaved edits\n"
+    "                          an earlier run kept) instead of its files\n"
+    "  --help, --version       print this text, or the version, and end\n"
+    "\n"
     "keys:\n"
-    "  Escape                  quit (without saving)\n"
-    "  ` (backquote)           save the level\n"
+    "  Escape                  quit (without saving; unsaved edits are kept in\n"
+    "                          the recovery copy)\n"
+    "  ` (backquote), Ctrl+S   save the level\n"
+    "  Ctrl+Z                  undo the latest edit\n"
+    "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
     "  Alt+Return              toggle full screen\n"
     "  Insert, keypad 0        duplicate the selected object (8 right, 8 down)\n"
     "  Delete, keypad .        delete the selected object\n"
@@ -49,13 +63,17 @@ static const char *const usage_text =
     "  End, keypad 1           give the selected object the next kind\n"
     "  Left, Right, keypad 4 6 move the selected object 8 pixels across\n"
     "  Up, Down, keypad 8 2    move the selected object 2 pixels up or down\n"
-    "  W, A, S, D              scroll the view\n"
+    "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
     "  Shift                   doubles every move and scroll step\n"
     "mouse:\n"
     "  left or right click     select the object in front\n"
     "  left drag               move the selected object on the 8 x 2 grid\n"
     "  pointer on an edge      scroll the view\n"
-    "  click on the preview    move the preview panel down to the panels' line\n";
+    "  click on the preview    move the preview panel down to the panels' line\n"
+    "\n"
+    "The window title shows the level, unsaved edits and the last save. While\n"
+    "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
+    "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...).\n";
 
 // Glyph frame of a character after folding to lower case, or -1 for none.
 static int glyph_frame(int c) {
@@ -116,15 +134,14 @@ void editor_reset(void) {
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
     editor.fullscreen = false;
-    editor.frame = 0;
-    editor.internal_id = -1;
-    memset(editor.temp_text, 0, sizeof editor.temp_text);
     editor.level_number = 0;
     editor.level_loaded = false;
     editor.key_state = nullptr;
     editor.quit = false;
     editor.delta_multipier = 1;
+    editor.control_held = false;
     editor.surface_locked = false;
+    editor.mode = editor_mode_level;
 }
 
 // The selected object, or null when nothing (or nothing that exists) is selected.
@@ -136,6 +153,22 @@ static level_object_struct *selected_object(void) {
     return &level.object[t][editor.selected_id];
 }
 
+// The selection as the history keeps it.
+static history_selection_struct current_selection(void) {
+    history_selection_struct selection;
+    selection.type = editor.selected_type;
+    selection.id = editor.selected_id;
+    return selection;
+}
+
+// Back to a selection the history kept. It was not made by a click just now,
+// so it is not dragged until it is clicked again.
+static void restore_selection(const history_selection_struct *selection) {
+    editor.selected_type = selection->type;
+    editor.selected_id = selection->id;
+    editor.selection_draggable = false;
+}
+
 // The style object at the object's cached index, or null when the index
 // names no definition of that type.
 static const style_object_struct *cached_style_object(const level_object_struct *o, int type) {
@@ -145,9 +178,11 @@ static const style_object_struct *cached_style_object(const level_object_struct 
     return &style.object[type][o->style_id];
 }
 
-// Object coordinates are 16-bit and wrap.
-static Sint16 wrap16(int value) {
-    return static_cast<Sint16>(static_cast<Uint16>(value));
+// The style object that draws o, resolving (and caching) its style index; null
+// when its id has no definition of that type.
+static const style_object_struct *resolved_style_object(level_object_struct *o, int type) {
+    int k = object_style_id(o, &style, type);
+    return k < 0 ? nullptr : &style.object[type][k];
 }
 
 static void lock_display_surface(void) {
@@ -175,6 +210,19 @@ int video_init(int w, int h, int fullscreen) {
         palette_buffer_filled = true;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == -1) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
+    }
+    char driver[32];
+    if (!was_init && SDL_VideoDriverName(driver, sizeof driver) != nullptr &&
+        !video_driver_shows_window(driver, getenv("SDL_VIDEODRIVER"))) {
+        // Without a display the library falls back to a driver that draws
+        // into the terminal or nowhere. A text-mode driver gives the terminal
+        // back when stopped, before the lines are printed, so they stay on it.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("the %s video driver opens no window (SDL_VIDEODRIVER=%s chooses it all "
+                     "the same)",
+                     driver, driver);
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
@@ -268,18 +316,6 @@ static void toggle_display_mode(void) {
     lock_display_surface();
 }
 
-static void save_level(void) {
-    if (!editor.level_loaded) {
-        // Its header and lists are incomplete: writing them would replace
-        // files (those of level 0's objects, say) that this level never read.
-        char level_n[level_name_size];
-        level_file_name(level_n, editor.level_number);
-        printf("%s did not load, nothing was written\n", level_n);
-        return;
-    }
-    level_save(&level, editor.level_number);
-}
-
 static void select_previous(void) {
     int t = editor.selected_type;
     int other = (t + 1) % 2;
@@ -323,17 +359,13 @@ static void select_next(void) {
 }
 
 static void insert_copy(void) {
-    int t = editor.selected_type;
-    object_insert(&level.objects[t], &level.object[t], editor.selected_id);
+    edit_duplicate(editor.selected_type, editor.selected_id, 8, 8);
     editor.selected_id += 1;
-    level_object_struct *copy = &level.object[t][editor.selected_id];
-    copy->x = wrap16(copy->x + 8);
-    copy->y = wrap16(copy->y + 8);
 }
 
 static void delete_selected(void) {
     int t = editor.selected_type;
-    object_delete(&level.objects[t], &level.object[t], editor.selected_id);
+    edit_delete(t, editor.selected_id);
     editor.selected_id -= 1;
     if (editor.selected_id == -1) {
         editor.selected_id = level.objects[t] - 1;
@@ -342,7 +374,7 @@ static void delete_selected(void) {
 
 // Steps the selected object's kind through the style's definitions of its
 // type by direction -1 or +1, wrapping at both ends.
-static void step_id(level_object_struct *o, int direction) {
+static void step_id(const level_object_struct *o, int direction) {
     int t = editor.selected_type;
     int n = style.objects[t];
     if (n == 0) {
@@ -354,19 +386,61 @@ static void step_id(level_object_struct *o, int direction) {
     } else {
         k = direction < 0 ? n - 1 : 0;
     }
-    o->style_id = k;
-    o->id = style.object[t][k].id;
+    edit_set_kind(t, editor.selected_id, k);
+}
+
+static void undo(void) {
+    history_selection_struct selection;
+    if (edit_undo(&selection)) {
+        restore_selection(&selection);
+    }
+}
+
+static void redo(void) {
+    history_selection_struct selection;
+    if (edit_redo(&selection)) {
+        restore_selection(&selection);
+    }
+}
+
+// The drag's edit lasts from its first step until the pointer moves without
+// the left button or another command comes; this closes it.
+static void end_drag_edit(void) {
+    history_selection_struct selection = current_selection();
+    edit_end(&selection);
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
-    level_object_struct *o = selected_object();
+    end_drag_edit();
+    history_selection_struct before = current_selection();
+    edit_begin(&before);
+    const level_object_struct *o = selected_object();
     int m = editor.delta_multipier;
+    bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
+    bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
     switch (ev->keysym.sym) {
     case SDLK_ESCAPE:
         editor.quit = true;
         break;
     case SDLK_BACKQUOTE:
-        save_level();
+        session_save();
+        break;
+    case SDLK_s:
+        if (control) {
+            session_save();
+        }
+        break;
+    case SDLK_z:
+        if (control && shift) {
+            redo();
+        } else if (control) {
+            undo();
+        }
+        break;
+    case SDLK_y:
+        if (control) {
+            redo();
+        }
         break;
     case SDLK_RETURN:
         if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
@@ -418,7 +492,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            o->y = wrap16(o->y - 2 * m);
+            edit_move(editor.selected_type, editor.selected_id, 0, -2 * m);
         }
         break;
     case SDLK_KP2:
@@ -426,7 +500,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            o->y = wrap16(o->y + 2 * m);
+            edit_move(editor.selected_type, editor.selected_id, 0, 2 * m);
         }
         break;
     case SDLK_KP4:
@@ -434,7 +508,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            o->x = wrap16(o->x - 8 * m);
+            edit_move(editor.selected_type, editor.selected_id, -8 * m, 0);
         }
         break;
     case SDLK_KP6:
@@ -442,12 +516,14 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            o->x = wrap16(o->x + 8 * m);
+            edit_move(editor.selected_type, editor.selected_id, 8 * m, 0);
         }
         break;
     default:
         break;
     }
+    history_selection_struct after = current_selection();
+    edit_end(&after);
     editor.redraw = true;
 }
 
@@ -459,6 +535,7 @@ static bool dragging(void) {
 }
 
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
+    end_drag_edit();
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
     if (ev->button != SDL_BUTTON_LEFT && ev->button != SDL_BUTTON_RIGHT) {
@@ -492,6 +569,21 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     editor.redraw = true;
 }
 
+// The whole grid steps of a drag's pending movement: they leave *snap, which
+// keeps the rest with its sign (C++ % truncates toward zero).
+static int carry(int *snap, int grid) {
+    int step = *snap - *snap % grid;
+    *snap %= grid;
+    return step;
+}
+
+// Moves the dragged object; the moves of one drag make one edit.
+static void drag_by(int dx, int dy) {
+    history_selection_struct selection = current_selection();
+    edit_begin(&selection);
+    edit_move(editor.selected_type, editor.selected_id, dx, dy);
+}
+
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor.mouse_x = ev->x;
     editor.mouse_y = ev->y;
@@ -499,14 +591,12 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor.mouse_snap_x += ev->xrel;
     editor.mouse_snap_y += ev->yrel;
     if (!dragging()) {
+        end_drag_edit();
         return;
     }
-    // C++ % truncates toward zero, so the carried remainder keeps its sign.
-    level_object_struct *o = selected_object();
-    o->x = wrap16(o->x + editor.mouse_snap_x - editor.mouse_snap_x % 8);
-    o->y = wrap16(o->y + editor.mouse_snap_y - editor.mouse_snap_y % 2);
-    editor.mouse_snap_x %= 8;
-    editor.mouse_snap_y %= 2;
+    int dx = carry(&editor.mouse_snap_x, 8);
+    int dy = carry(&editor.mouse_snap_y, 2);
+    drag_by(dx, dy);
     editor.redraw = true;
 }
 
@@ -514,53 +604,63 @@ static bool key_held(SDLKey key) {
     return editor.key_state != nullptr && editor.key_state[key] != 0;
 }
 
-void editor_scroll(void) {
+// One axis of the scrolling. The keys back_key and forward_key, or the
+// pointer at 0 or at last on this axis, move the view origin *origin by 2 x m
+// or 4 x m, clamped to [0, size - 1]; the pointer on an edge takes the place
+// of the key for its direction. Unless clamped, a dragged object travels
+// along through the drag remainder *snap on a grid of grid pixels: *dx or
+// *dy. Returns whether the axis acted (and so redraws).
+static bool scroll_axis(SDLKey back_key, SDLKey forward_key, int pointer, int last, int size,
+                        int *origin, int *snap, int grid, int *travel) {
+    // Ctrl with S is the save key, not a scroll.
+    bool back_held = key_held(back_key) && !editor.control_held;
+    bool forward_held = key_held(forward_key) && !editor.control_held;
+    if (!back_held && !forward_held && pointer != 0 && pointer != last) {
+        return false;
+    }
     int m = editor.delta_multipier;
-    // The pointer on an edge row or column takes the place of the key for
-    // that direction; the two do not add up.
-    if (key_held(SDLK_w) || key_held(SDLK_s) || editor.mouse_y == 0 ||
-        editor.mouse_y == surface_height - 1) {
-        int down = editor.mouse_y == surface_height - 1 ? 4 * m : key_held(SDLK_s) ? 2 * m : 0;
-        int up = editor.mouse_y == 0 ? 4 * m : key_held(SDLK_w) ? 2 * m : 0;
-        int delta = down - up;
-        editor.level_y += delta;
-        if (editor.level_y < 0) {
-            editor.level_y = 0;
-        } else if (editor.level_y >= level.height) {
-            editor.level_y = level.height - 1;
-        } else if (dragging()) {
-            level_object_struct *o = selected_object();
-            editor.mouse_snap_y += delta;
-            o->y = wrap16(o->y + editor.mouse_snap_y - editor.mouse_snap_y % 2);
-            editor.mouse_snap_y %= 2;
+    int forward = pointer == last ? 4 * m : forward_held ? 2 * m : 0;
+    int back = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
+    int delta = forward - back;
+    *origin += delta;
+    if (*origin < 0) {
+        *origin = 0;
+    } else if (*origin >= size) {
+        *origin = size - 1;
+    } else if (dragging()) {
+        *snap += delta;
+        *travel = carry(snap, grid);
+    }
+    return true;
+}
+
+void editor_scroll(void) {
+    int dy = 0;
+    if (scroll_axis(SDLK_w, SDLK_s, editor.mouse_y, surface_height - 1, level.height,
+                    &editor.level_y, &editor.mouse_snap_y, 2, &dy)) {
+        if (dy != 0) {
+            drag_by(0, dy);
         }
         editor.redraw = true;
     }
-    if (key_held(SDLK_a) || key_held(SDLK_d) || editor.mouse_x == 0 ||
-        editor.mouse_x == surface_width - 1) {
-        int right = editor.mouse_x == surface_width - 1 ? 4 * m : key_held(SDLK_d) ? 2 * m : 0;
-        int left = editor.mouse_x == 0 ? 4 * m : key_held(SDLK_a) ? 2 * m : 0;
-        int delta = right - left;
-        editor.level_x += delta;
-        if (editor.level_x < 0) {
-            editor.level_x = 0;
-        } else if (editor.level_x >= level.width) {
-            editor.level_x = level.width - 1;
-        } else if (dragging()) {
-            level_object_struct *o = selected_object();
-            editor.mouse_snap_x += delta;
-            o->x = wrap16(o->x + editor.mouse_snap_x - editor.mouse_snap_x % 8);
-            editor.mouse_snap_x %= 8;
+    int dx = 0;
+    if (scroll_axis(SDLK_a, SDLK_d, editor.mouse_x, surface_width - 1, level.width, &editor.level_x,
+                    &editor.mouse_snap_x, 8, &dx)) {
+        if (dx != 0) {
+            drag_by(dx, 0);
         }
         editor.redraw = true;
     }
 }
 
 void editor_sample_modifiers(void) {
-    editor.delta_multipier = (SDL_GetModState() & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0 ? 2 : 1;
+    SDLMod mod = SDL_GetModState();
+    editor.delta_multipier = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0 ? 2 : 1;
+    editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
 }
 
-void editor_handle_event(const SDL_Event *ev) {
+// The level view's input: keys edit, the mouse selects and drags.
+static void level_view_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
         editor_key_down(&ev->key);
@@ -571,8 +671,19 @@ void editor_handle_event(const SDL_Event *ev) {
     case SDL_MOUSEBUTTONDOWN:
         editor_mouse_button_down(&ev->button);
         break;
-    case SDL_QUIT:
+    default:
+        break;
+    }
+}
+
+void editor_handle_event(const SDL_Event *ev) {
+    if (ev->type == SDL_QUIT) {
         editor.quit = true;
+        return;
+    }
+    switch (editor.mode) {
+    case editor_mode_level:
+        level_view_event(ev);
         break;
     default:
         break;
@@ -626,52 +737,21 @@ void editor_draw_level_view(void) {
     editor.redraw = false;
 }
 
-static void draw_level_panel(void) {
+void editor_place_panels(void) {
     editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
-    fill_rectangle(editor.level_panel, 255);
-    int x = editor.level_panel.x + 4;
-    int y = surface_height - editor.level_panel.h;
-    blit_text(display_surface, x, y + 1, &font, "   where are  ");
-    blit_text(display_surface, x, y + 11, &font, " the buttons !");
-    snprintf(editor.temp_text, sizeof editor.temp_text, "mx %5d %5d", editor.level_x,
-             editor.mouse_x + editor.level_x);
-    blit_text(display_surface, x, y + 21, &font, editor.temp_text);
-    snprintf(editor.temp_text, sizeof editor.temp_text, "my %5d %5d", editor.level_y,
-             editor.mouse_y + editor.level_y);
-    blit_text(display_surface, x, y + 31, &font, editor.temp_text);
-}
-
-static void draw_object_panel(const level_object_struct *o) {
     editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
-    fill_rectangle(editor.object_panel, 255);
-    if (o == nullptr) {
-        return;
-    }
-    int x = editor.object_panel.x;
-    int y = surface_height - editor.object_panel.h;
-    snprintf(editor.temp_text, sizeof editor.temp_text, "%s %5d",
-             editor.selected_type == 0 ? "perm" : "temp", editor.selected_id);
-    blit_text(display_surface, x + 4, y + 1, &font, editor.temp_text);
-    snprintf(editor.temp_text, sizeof editor.temp_text, "id %5d", static_cast<int>(o->id));
-    blit_text(display_surface, x + 20, y + 11, &font, editor.temp_text);
-    snprintf(editor.temp_text, sizeof editor.temp_text, "x %5d", static_cast<int>(o->x));
-    blit_text(display_surface, x + 28, y + 21, &font, editor.temp_text);
-    snprintf(editor.temp_text, sizeof editor.temp_text, "y %5d", static_cast<int>(o->y));
-    blit_text(display_surface, x + 28, y + 31, &font, editor.temp_text);
-}
-
-static void draw_preview_panel(const level_object_struct *o) {
-    if (o != nullptr) {
-        editor.internal_id = o->style_id;
-    }
+    level_object_struct *o = selected_object();
     const style_object_struct *s =
-        o != nullptr ? cached_style_object(o, editor.selected_type) : nullptr;
+        o != nullptr ? resolved_style_object(o, editor.selected_type) : nullptr;
     if (s == nullptr) {
         // Nothing selected, or an object without a definition: no preview.
         editor.preview_panel.w = 0;
         editor.preview_panel.h = 0;
         return;
     }
+    // One pixel larger than the object on every side, its bottom on the
+    // screen's bottom edge, unless that puts it below the other panels' top
+    // line or the user shoved it down there.
     int y = surface_height - 2 * s->height - 2;
     int top = surface_height - editor.object_panel.h;
     if (y > top || editor.preview_panel_shoved) {
@@ -680,47 +760,111 @@ static void draw_preview_panel(const level_object_struct *o) {
     editor.preview_panel.y = static_cast<Sint16>(y);
     editor.preview_panel.w = static_cast<Uint16>(8 * s->width + 2);
     editor.preview_panel.h = static_cast<Uint16>(2 * s->height + 2);
-    fill_rectangle(editor.preview_panel, 255);
-    int x = editor.preview_panel.x + 1;
-    style_blit_object(display_surface, x, y + 1, &style, editor.selected_type, editor.internal_id,
-                      0);
+}
+
+int editor_preview_frame(int frames, Uint32 ticks) {
+    return static_cast<int>((ticks / 100u) % (static_cast<unsigned>(frames) - 1u) + 1u);
+}
+
+static void draw_level_panel(const SDL_Rect *panel) {
+    fill_rectangle(*panel, 255);
+    char text[64];
+    int x = panel->x + 4;
+    int y = panel->y;
+    blit_text(display_surface, x, y + 1, &font, "   where are  ");
+    blit_text(display_surface, x, y + 11, &font, " the buttons !");
+    snprintf(text, sizeof text, "mx %5d %5d", editor.level_x, editor.mouse_x + editor.level_x);
+    blit_text(display_surface, x, y + 21, &font, text);
+    snprintf(text, sizeof text, "my %5d %5d", editor.level_y, editor.mouse_y + editor.level_y);
+    blit_text(display_surface, x, y + 31, &font, text);
+}
+
+static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o) {
+    fill_rectangle(*panel, 255);
+    if (o == nullptr) {
+        return;
+    }
+    char text[64];
+    int x = panel->x;
+    int y = panel->y;
+    snprintf(text, sizeof text, "%s %5d", editor.selected_type == 0 ? "perm" : "temp",
+             editor.selected_id);
+    blit_text(display_surface, x + 4, y + 1, &font, text);
+    snprintf(text, sizeof text, "id %5d", static_cast<int>(o->id));
+    blit_text(display_surface, x + 20, y + 11, &font, text);
+    snprintf(text, sizeof text, "x %5d", static_cast<int>(o->x));
+    blit_text(display_surface, x + 28, y + 21, &font, text);
+    snprintf(text, sizeof text, "y %5d", static_cast<int>(o->y));
+    blit_text(display_surface, x + 28, y + 31, &font, text);
+}
+
+static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct *o,
+                               const frame_state_struct *frame) {
+    if (panel->w == 0 || o == nullptr) {
+        return;
+    }
+    // The panels were placed this frame, which resolved the style index.
+    const style_object_struct *s = cached_style_object(o, editor.selected_type);
+    if (s == nullptr) {
+        return;
+    }
+    fill_rectangle(*panel, 255);
+    int x = panel->x + 1;
+    int y = panel->y + 1;
+    style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, 0);
     if (s->frames > 1) {
-        editor.frame = static_cast<int>((SDL_GetTicks() / 100u) % (s->frames - 1u) + 1u);
-        style_blit_object(display_surface, x, y + 1, &style, editor.selected_type,
-                          editor.internal_id, editor.frame);
+        style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id,
+                          editor_preview_frame(s->frames, frame->ticks));
     }
 }
 
-void editor_draw_overlays(void) {
+void editor_draw_overlays(const frame_state_struct *frame) {
     if (display_surface == nullptr) {
         return;
     }
     box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
                editor.selection.h);
     const level_object_struct *o = selected_object();
-    draw_level_panel();
-    draw_object_panel(o);
-    draw_preview_panel(o);
+    draw_level_panel(&editor.level_panel);
+    draw_object_panel(&editor.object_panel, o);
+    draw_preview_panel(&editor.preview_panel, o, frame);
 }
 
-void editor_compose(void) {
+void editor_compose(const frame_state_struct *frame) {
+    editor_place_panels();
     if (editor.redraw) {
         editor_draw_level_view();
     }
-    editor_draw_overlays();
+    editor_draw_overlays(frame);
 }
 
 void editor_frame(void) {
-    Uint32 deadline = SDL_GetTicks() + frame_milliseconds;
+    frame_state_struct frame;
+    frame.ticks = SDL_GetTicks();
+    Uint32 deadline = frame.ticks + frame_milliseconds;
     editor_sample_modifiers();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         editor_handle_event(&ev);
     }
-    editor_scroll();
-    editor_compose();
+    if (session_signalled()) {
+        editor.quit = true;
+    }
+    if (editor.mode == editor_mode_level) {
+        editor_scroll();
+    }
+    session_keep_recovery_copy(&frame);
+    session_update_title();
+    editor_compose(&frame);
     if (display_surface != nullptr) {
+        // A surface must be unlocked to be shown: SDL 1.2 on top of SDL2
+        // shows nothing of a surface flipped while locked.
+        bool was_locked = editor.surface_locked;
+        unlock_display_surface();
         SDL_Flip(display_surface);
+        if (was_locked) {
+            lock_display_surface();
+        }
     }
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
@@ -730,28 +874,37 @@ void editor_frame(void) {
 }
 
 int quorvedit_main(int argc, char **argv) {
-    if (argc > 1 && strcmp(argv[1], "--help") == 0) {
+    options_struct options;
+    if (options_parse(argc, argv, &options) != 0) {
+        return 2;
+    }
+    if (options.help) {
         fputs(usage_text, stdout);
         return 0;
     }
-    if (argc > 1 && strcmp(argv[1], "--version") == 0) {
-        printf("quorvedit %s\n", quorvedit_version);
+    if (options.version) {
+        printf("quorvedit %s\n%s", quorvedit_version, QUORVEDIT_LICENSE_TEXT);
         return 0;
     }
     editor_reset();
+    session_reset();
+    history_clear(&history);
     printf("quorvedit %s, level editor\n", quorvedit_version);
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
     if (video_init(surface_width, surface_height, 0) != 0) {
+        // The display library's own reason: no display, a driver that refuses...
+        const char *reason = SDL_GetError();
+        printf("%s\n", reason[0] != '\0' ? reason : "the display library gives no reason");
         // Nothing is loaded yet, so there is nothing else to release.
         SDL_Quit();
         return 1;
     }
+    session_catch_signals();
     SDL_EnableKeyRepeat(500, 30);
-    graphics_load(&font, "GRAPHICS/FONT");
-    editor.level_number = argc > 1 ? static_cast<int>(strtol(argv[1], nullptr, 10)) : 0;
-    editor.level_loaded = level_load(&level, editor.level_number) == 0;
+    graphics_load(&font, graphics_font_name);
+    session_open_level(&options);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);
     SDL_SetColors(display_surface, tribe.palette, 0, 32);
@@ -759,16 +912,19 @@ int quorvedit_main(int argc, char **argv) {
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;
+    session_start_clock(SDL_GetTicks());
 
     while (!editor.quit) {
         editor_frame();
     }
 
+    session_end();
     unlock_display_surface();
     style_free(&style);
     tribe_free(&tribe);
     level_free(&level);
     graphics_free(&font);
+    history_clear(&history);
     SDL_Quit();
     // The display library released the surface with everything else.
     display_surface = nullptr;

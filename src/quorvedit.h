@@ -15,10 +15,16 @@ extern SDL_Surface *display_surface;
 extern int surface_width;
 extern int surface_height;
 
+// What the window shows and takes input for. Each mode has its own input and
+// drawing; the level view is the editor as it starts.
+const int editor_mode_level = 0;
+
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
+    int mode;
     // The three panels along the bottom edge; their y (and the preview's w
-    // and h) are set by each frame's composition, and clicks test them.
+    // and h) are placed once per frame before drawing, and the next frame's
+    // clicks test them.
     SDL_Rect level_panel;
     SDL_Rect object_panel;
     SDL_Rect preview_panel;
@@ -44,11 +50,6 @@ struct editor_struct {
     int mouse_snap_x;
     int mouse_snap_y;
     bool fullscreen;
-    // The preview's animation frame of the current frame.
-    int frame;
-    // Style index of the selected object, taken when the preview is drawn.
-    int internal_id;
-    char temp_text[256];
 
     int level_number;
     // Whether level_load succeeded; a level that did not load is never saved.
@@ -57,13 +58,21 @@ struct editor_struct {
     // null reads as no key held.
     const Uint8 *key_state;
     bool quit;
-    // 2 while a Shift key is held, else 1; sampled once per frame.
+    // 2 while a Shift key is held, else 1; and whether a Ctrl key is held;
+    // both sampled once per frame.
     int delta_multipier;
+    bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
 };
 
 extern editor_struct editor;
+
+// What one frame reads once, at its start, and hands to whatever needs it.
+struct frame_state_struct {
+    // SDL_GetTicks at the start of the frame: the preview's animation clock.
+    Uint32 ticks;
+};
 
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
@@ -71,14 +80,18 @@ extern editor_struct editor;
 void editor_reset(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
-// request, shut-down. Returns 0, or 1 when the window cannot be opened.
+// request, shut-down. Returns 0, or 1 when the window cannot be opened,
+// after video_init's line and one line with the display library's reason.
 // --help and --version print to standard output and return 0 at once.
 int quorvedit_main(int argc, char **argv);
 
 // Sets the display mode w x h with 8 bits per pixel, windowed or full
 // screen, into display_surface; from the second call on the 256 palette
 // colours of the previous mode are carried over (also across a failed call).
-// Returns 0, or -1 after a diagnostic line, display_surface then null.
+// The call that starts the video subsystem refuses a driver without a window
+// that SDL_VIDEODRIVER does not name (video_driver_shows_window) and stops
+// the subsystem again. Returns 0, or -1 after a diagnostic line, display_surface
+// then null and SDL_GetError() saying why.
 int video_init(int w, int h, int fullscreen);
 
 // Draws, into display_surface, the objects of list type whose id (unsigned)
@@ -94,8 +107,8 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
 // (x, y) and whose id (unsigned) is at least id_min; -1 when there is none.
 int get_object_by_position(int x, int y, int type, int id_min);
 
-// Hands one event to its handler; a quit request sets editor.quit, every
-// event type without a handler is ignored.
+// Hands one event to the current mode's handler; a quit request sets
+// editor.quit in every mode, every event type without a handler is ignored.
 void editor_handle_event(const SDL_Event *ev);
 
 // The keyboard commands; every key-down sets editor.redraw.
@@ -114,7 +127,8 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 // pointer on a screen edge, clamped to the level; a dragged object travels along.
 void editor_scroll(void);
 
-// Sets editor.delta_multipier from the keyboard's modifier state.
+// Sets editor.delta_multipier and editor.control_held from the keyboard's
+// modifier state.
 void editor_sample_modifiers(void);
 
 // When editor.redraw is set: fills display_surface with entry 0, draws the
@@ -123,15 +137,28 @@ void editor_sample_modifiers(void);
 // display_surface of any size; does nothing without one.
 void editor_draw_level_view(void);
 
+// Places the panels for this frame: the level and object panels on the
+// bottom edge, the preview panel around the selected object's style object
+// (on the bottom edge or, when shorter or shoved, on the other panels' top
+// line), or of size 0 when nothing with a definition is selected.
+void editor_place_panels(void);
+
+// The frame of a style object of frames frames (more than one) that the
+// preview shows over frame 0 at ticks: 1 to frames - 1 in turn, 100 ms each.
+int editor_preview_frame(int frames, Uint32 ticks);
+
 // Draws the dashed selection frame, the level panel, the object panel and
-// the animated preview panel over display_surface, and places the panels.
-void editor_draw_overlays(void);
+// the animated preview panel over display_surface, where the panels were placed.
+void editor_draw_overlays(const frame_state_struct *frame);
 
-// One frame's picture: the level view when redraw is set, then the overlays.
-void editor_compose(void);
+// One frame's picture: places the panels, draws the level view when redraw
+// is set, then the overlays.
+void editor_compose(const frame_state_struct *frame);
 
-// One pass of the frame loop: modifiers, all pending events, scrolling,
-// composition, flip, and a sleep until 40 ms after the pass began.
+// One pass of the frame loop: the frame's clock and modifiers, all pending
+// events (a SIGINT, SIGTERM or SIGHUP counts as a quit request), scrolling,
+// the recovery copy when due, the window title, composition, flip, and a
+// sleep until 40 ms after the pass began.
 void editor_frame(void);
 
 // Draws text in one line from (x, y) with the glyphs of font, 8 pixels per

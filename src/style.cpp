@@ -42,6 +42,27 @@ void style_read_palette(const Uint8 *data, size_t size, SDL_Color *palette, int 
     }
 }
 
+void style_file_name(char name[style_name_size], style_file file, int type, int n) {
+    const char *list = type == 0 ? "PERM" : "TEMP";
+    switch (file) {
+    case style_palette_file:
+        snprintf(name, style_name_size, "STYLES/DATA%03d.PAL", n);
+        return;
+    case style_objects_file:
+        snprintf(name, style_name_size, "STYLES/%s%03d.OBJ", list, n);
+        return;
+    case style_frames_file:
+        snprintf(name, style_name_size, "STYLES/%s%03d.FRL", list, n);
+        return;
+    case style_blocks_file:
+        snprintf(name, style_name_size, "STYLES/%s%03d.BLK", list, n);
+        return;
+    case style_animations_file:
+        snprintf(name, style_name_size, "STYLES/OBJEC%03d", n);
+        return;
+    }
+}
+
 static void report_too_long(const char *path) {
     printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path, style_file_limit);
 }
@@ -60,40 +81,32 @@ static int read_style_file(const char *path, std::vector<Uint8> *contents) {
 }
 
 int style_load(style_struct *style, int n) {
-    char pal_n[32];
-    char obj_n[32];
-    char frl_n[32];
-    char blk_n[32];
-    char skill_n[32];
+    char pal_n[style_name_size];
+    char obj_n[style_name_size];
+    char frl_n[style_name_size];
+    char blk_n[style_name_size];
+    char skill_n[style_name_size];
 
-    snprintf(pal_n, sizeof pal_n, "STYLES/DATA%03d.PAL", n);
+    style_file_name(pal_n, style_palette_file, 0, n);
     std::vector<Uint8> contents;
     if (read_style_file(pal_n, &contents) != 0) {
         return -1;
     }
     style_read_palette(contents.data(), contents.size(), style->palette, palette_entries);
 
-    snprintf(obj_n, sizeof obj_n, "STYLES/TEMP%03d.OBJ", n);
-    snprintf(frl_n, sizeof frl_n, "STYLES/TEMP%03d.FRL", n);
-    snprintf(blk_n, sizeof blk_n, "STYLES/TEMP%03d.BLK", n);
-    if (style_load_objects(&style->objects[1], &style->object[1], obj_n, frl_n) != 0) {
-        return -1;
-    }
-    if (style_load_blocks(&style->blocks[1], &style->block[1], blk_n) != 0) {
-        return -1;
-    }
-
-    snprintf(obj_n, sizeof obj_n, "STYLES/PERM%03d.OBJ", n);
-    snprintf(frl_n, sizeof frl_n, "STYLES/PERM%03d.FRL", n);
-    snprintf(blk_n, sizeof blk_n, "STYLES/PERM%03d.BLK", n);
-    if (style_load_objects(&style->objects[0], &style->object[0], obj_n, frl_n) != 0) {
-        return -1;
-    }
-    if (style_load_blocks(&style->blocks[0], &style->block[0], blk_n) != 0) {
-        return -1;
+    for (int type : {1, 0}) {
+        style_file_name(obj_n, style_objects_file, type, n);
+        style_file_name(frl_n, style_frames_file, type, n);
+        style_file_name(blk_n, style_blocks_file, type, n);
+        if (style_load_objects(&style->objects[type], &style->object[type], obj_n, frl_n) != 0) {
+            return -1;
+        }
+        if (style_load_blocks(&style->blocks[type], &style->block[type], blk_n) != 0) {
+            return -1;
+        }
     }
 
-    snprintf(skill_n, sizeof skill_n, "STYLES/OBJEC%03d", n);
+    style_file_name(skill_n, style_animations_file, 0, n);
     if (cmp_load(&style->skill, skill_n) != 0) {
         return -1;
     }

@@ -55,6 +55,22 @@ const size_t style_file_limit = size_t(1) << 20;
 // components past the end are 0. Reads nothing beyond 3 * entries bytes.
 void style_read_palette(const Uint8 *data, size_t size, SDL_Color *palette, int entries);
 
+// Every name of a style's files is built here, relative to the data
+// directory, with numbers of at least three digits; each fits this many bytes.
+const size_t style_name_size = 32;
+
+enum style_file {
+    style_palette_file,    // STYLES/DATA<n>.PAL
+    style_objects_file,    // STYLES/PERM<n>.OBJ for type 0, STYLES/TEMP<n>.OBJ for type 1
+    style_frames_file,     // STYLES/PERM<n>.FRL, STYLES/TEMP<n>.FRL
+    style_blocks_file,     // STYLES/PERM<n>.BLK, STYLES/TEMP<n>.BLK
+    style_animations_file, // STYLES/OBJEC<n>, the name cmp_load takes
+};
+
+// The name of file of style n; type (0 perm, 1 temp) counts for the object,
+// frame-list and block files only.
+void style_file_name(char name[style_name_size], style_file file, int type, int n);
+
 // Loads style n: palette, temp objects and blocks, perm objects and blocks,
 // then the animation set. Returns 0, or -1 at the first failure (reported);
 // what loaded before it stays, with consistent counts and arrays.

@@ -12,15 +12,21 @@ tribe_struct tribe;
 
 static const int palette_entries = 32;
 
+void tribe_file_name(char name[tribe_name_size], tribe_file file, int n) {
+    static const char *const formats[] = {"GRAPHICS/TRIBE%03d.PAL", "GRAPHICS/TRIBE%03d",
+                                          "GRAPHICS/TPANL%03d"};
+    snprintf(name, tribe_name_size, formats[file], n);
+}
+
 void tribe_read_palette(const Uint8 *data, size_t size, tribe_struct *tribe) {
     style_read_palette(data, size, tribe->palette, palette_entries);
 }
 
 int tribe_load(tribe_struct *tribe, int n) {
-    char pal_n[32];
-    char cmp_n[32];
-    char panel_n[32];
-    snprintf(pal_n, sizeof pal_n, "GRAPHICS/TRIBE%03d.PAL", n);
+    char pal_n[tribe_name_size];
+    char cmp_n[tribe_name_size];
+    char panel_n[tribe_name_size];
+    tribe_file_name(pal_n, tribe_palette_file, n);
     std::vector<Uint8> contents;
     int loaded = binary_load_file(pal_n, &contents, tribe_palette_file_limit);
     if (loaded == binary_load_too_large) {
@@ -36,8 +42,8 @@ int tribe_load(tribe_struct *tribe, int n) {
 
     // Either member may fail on its own (it reports and stays as it was); the
     // bundle still loads.
-    snprintf(cmp_n, sizeof cmp_n, "GRAPHICS/TRIBE%03d", n);
-    snprintf(panel_n, sizeof panel_n, "GRAPHICS/TPANL%03d", n);
+    tribe_file_name(cmp_n, tribe_animations_file, n);
+    tribe_file_name(panel_n, tribe_panel_file, n);
     cmp_load(&tribe->cmp, cmp_n);
     graphics_load(&tribe->panel, panel_n);
     return 0;

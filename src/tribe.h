@@ -18,6 +18,19 @@ struct tribe_struct {
 // The level's tribe; starts empty with a black palette.
 extern tribe_struct tribe;
 
+// Every name of a tribe's files is built here, relative to the data
+// directory, with numbers of at least three digits; each fits this many bytes.
+const size_t tribe_name_size = 32;
+
+enum tribe_file {
+    tribe_palette_file,    // GRAPHICS/TRIBE<n>.PAL
+    tribe_animations_file, // GRAPHICS/TRIBE<n>, the name cmp_load takes
+    tribe_panel_file,      // GRAPHICS/TPANL<n>, the name graphics_load takes
+};
+
+// The name of file of tribe n.
+void tribe_file_name(char name[tribe_name_size], tribe_file file, int n);
+
 // Tribe palette files are refused beyond this many bytes: only the first 96
 // are read, and 64 KiB is far beyond any real palette file.
 const size_t tribe_palette_file_limit = 65536;

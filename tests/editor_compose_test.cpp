@@ -110,16 +110,16 @@ TEST_F(editor_compose_test, the_view_origin_shifts_every_object) {
 
 TEST_F(editor_compose_test, the_level_view_is_drawn_only_when_asked_for) {
     set_objects(0, {{100, 0, 0, -1}});
-    editor_compose();
+    compose();
     ASSERT_EQ(pixel(0, 0), plain_colour);
     Uint8 *pixels = static_cast<Uint8 *>(display_surface->pixels);
     pixels[100 * display_surface->pitch + 300] = 99;
     level.object[0][0].x = 64;
-    editor_compose();
+    compose();
     EXPECT_EQ(pixel(300, 100), 99) << "without redraw the old picture stays";
     EXPECT_EQ(pixel(0, 0), plain_colour);
     editor.redraw = true;
-    editor_compose();
+    compose();
     EXPECT_EQ(pixel(300, 100), 0);
     EXPECT_EQ(pixel(0, 0), 0);
     EXPECT_EQ(pixel(64, 0), plain_colour);
@@ -172,7 +172,7 @@ TEST_F(editor_compose_test, the_selection_frame_surrounds_the_box_by_one_pixel) 
         editor.level_x = c.level_x;
         editor.level_y = c.level_y;
         editor.redraw = true;
-        editor_compose();
+        compose();
         EXPECT_EQ(editor.selection.x, c.expected.x);
         EXPECT_EQ(editor.selection.y, c.expected.y);
         EXPECT_EQ(editor.selection.w, c.expected.w);
@@ -197,13 +197,13 @@ TEST_F(editor_compose_test, the_selection_frame_surrounds_the_box_by_one_pixel) 
 TEST_F(editor_compose_test, the_selection_frame_is_recomputed_only_at_a_redraw) {
     set_objects(0, {{100, 50, 60, -1}});
     editor.selected_id = 0;
-    editor_compose();
+    compose();
     level.object[0][0].x = 80;
-    editor_compose();
+    compose();
     EXPECT_EQ(editor.selection.x, 49);
     editor.selected_id = -1;
     editor.redraw = true;
-    editor_compose();
+    compose();
     EXPECT_EQ(editor.selection.w, 0);
     EXPECT_EQ(editor.selection.h, 0);
     EXPECT_EQ(editor.selection.x, 49) << "the position is left as it was";
@@ -218,7 +218,7 @@ TEST_F(editor_compose_test, with_nothing_selected_only_the_level_panel_has_text)
     // On screen: one object right of the panels, one ending in the gap at
     // column 127, one under the level panel.
     set_objects(0, {{100, 233, 12355, -1}, {100, 115, 12350, -1}, {100, 3, 12375, -1}});
-    editor_compose();
+    compose();
     EXPECT_EQ(read_text(8, 441, 14), "   where are  ");
     EXPECT_EQ(read_text(8, 451, 14), " the buttons !");
     EXPECT_EQ(read_text(8, 461, 14), "mx     3   103");
@@ -271,7 +271,7 @@ TEST_F(editor_compose_test, the_object_panel_shows_list_index_id_and_position) {
         editor.selected_type = c.type;
         editor.selected_id = c.index;
         editor.redraw = true;
-        editor_compose();
+        compose();
         EXPECT_EQ(read_text(132, 441, 10), c.lines[0]);
         EXPECT_EQ(read_text(148, 451, 8), c.lines[1]);
         EXPECT_EQ(read_text(156, 461, 7), c.lines[2]);
@@ -306,14 +306,14 @@ TEST_F(editor_compose_test, the_preview_panel_sits_on_the_bottom_edge_or_the_pan
         editor.selected_id = 0;
         editor.preview_panel_shoved = c.shoved;
         editor.redraw = true;
-        editor_compose();
+        compose();
         int colour = 15 + (c.id - 500);
         int h = 2 * c.height + 2;
         EXPECT_EQ(editor.preview_panel.x, 220);
         EXPECT_EQ(editor.preview_panel.y, c.y);
         EXPECT_EQ(editor.preview_panel.w, 26);
         EXPECT_EQ(editor.preview_panel.h, h);
-        EXPECT_EQ(editor.internal_id, c.id - 500 + 4);
+        EXPECT_EQ(level.object[0][0].style_id, c.id - 500 + 4) << "the preview's definition";
         EXPECT_EQ(pixel(220, c.y), 255);
         EXPECT_EQ(pixel(245, c.y), 255);
         EXPECT_EQ(pixel(221, c.y + 1), colour);
@@ -334,37 +334,60 @@ TEST_F(editor_compose_test, the_preview_panel_sits_on_the_bottom_edge_or_the_pan
 TEST_F(editor_compose_test, the_preview_animates_the_frames_after_the_first) {
     set_objects(0, {{400, 300, 60, -1}, {300, 100, 60, -1}});
     editor.selected_id = 0;
-    // The preview frame follows the clock in steps of 100 ms; read the clock on
-    // both sides of the composition so that the expected frame is known.
-    for (int attempt = 0; attempt < 20; attempt++) {
-        Uint32 before = SDL_GetTicks() / 100;
-        editor_compose();
-        Uint32 after = SDL_GetTicks() / 100;
-        if (before == after) {
-            int expected = static_cast<int>(before % 4) + 1;
-            EXPECT_EQ(editor.frame, expected);
-            EXPECT_EQ(pixel(221, 441), 20 + expected);
-            break;
-        }
-        ASSERT_LT(attempt, 19) << "the clock kept moving during the composition";
+    // Five frames: 1, 2, 3 and 4 take turns over frame 0, 100 ms each, by the
+    // clock the frame read at its start.
+    const std::pair<Uint32, int> clock[] = {{0, 1},   {99, 1},  {100, 2},  {250, 3},
+                                            {399, 4}, {400, 1}, {1234, 1}, {1334, 2}};
+    for (const auto &tick : clock) {
+        SCOPED_TRACE(tick.first);
+        EXPECT_EQ(editor_preview_frame(5, tick.first), tick.second);
+        compose(tick.first);
+        EXPECT_EQ(pixel(221, 441), 20 + tick.second);
     }
     // Two frames: frame 1 always over frame 0.
     editor.selected_id = 1;
-    editor_compose();
-    EXPECT_EQ(editor.frame, 1);
-    EXPECT_EQ(pixel(221, 441), 13);
-    EXPECT_EQ(pixel(229, 441), 14);
+    for (Uint32 ticks : {0u, 100u, 12345u}) {
+        EXPECT_EQ(editor_preview_frame(2, ticks), 1);
+        compose(ticks);
+        EXPECT_EQ(pixel(221, 441), 13);
+        EXPECT_EQ(pixel(229, 441), 14);
+    }
 }
 
 TEST_F(editor_compose_test, an_object_without_a_definition_has_no_preview) {
     set_objects(0, {{999, 300, 60, -1}});
     editor.selected_id = 0;
     editor.preview_panel = {220, 440, 26, 38};
-    editor_compose();
+    compose();
     EXPECT_EQ(editor.preview_panel.w, 0);
     EXPECT_EQ(editor.preview_panel.h, 0);
     EXPECT_EQ(pixel(220, 440), 0);
     EXPECT_EQ(read_text(148, 451, 8), "id   999");
+}
+
+TEST_F(editor_compose_test, a_frame_is_flipped_unlocked_and_keeps_the_lock_it_found) {
+    // The lock count is the classic library's own field; the library on top
+    // of SDL2 (1.2.50 and later) keeps its lock elsewhere.
+    const bool lock_counted = SDL_Linked_Version()->patch < 50;
+    for (bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        if (locked) {
+            ASSERT_EQ(SDL_LockSurface(display_surface), 0);
+        }
+        editor.surface_locked = locked;
+        editor.redraw = true;
+        editor_frame();
+        EXPECT_EQ(editor.surface_locked, locked);
+        if (lock_counted) {
+            EXPECT_EQ(display_surface->locked, locked ? 1u : 0u);
+        }
+        // The frame was composed: the level panel is filled with entry 255.
+        EXPECT_EQ(pixel(5, 475), 255);
+        if (editor.surface_locked) {
+            SDL_UnlockSurface(display_surface);
+            editor.surface_locked = false;
+        }
+    }
 }
 
 TEST_F(editor_compose_test, nothing_is_drawn_without_a_surface) {
@@ -372,7 +395,7 @@ TEST_F(editor_compose_test, nothing_is_drawn_without_a_surface) {
     editor.selected_id = 0;
     SDL_Surface *window = display_surface;
     display_surface = nullptr;
-    editor_compose();
+    compose();
     EXPECT_TRUE(editor.redraw);
     display_surface = window;
 }
@@ -381,7 +404,7 @@ TEST_F(editor_compose_test, a_font_without_glyphs_leaves_the_panels_blank) {
     font = graphics_struct();
     set_objects(0, {{100, 0, 0, -1}});
     editor.selected_id = 0;
-    editor_compose();
+    compose();
     for (int y = 440; y < 480; y++) {
         for (int x = 4; x < 216; x++) {
             if (x < 124 || x >= 128) {

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "history.h"
 #include "memory.h"
+#include "session.h"
 
 void editor_test::SetUp() {
     scratch_test::SetUp();
@@ -12,6 +14,8 @@ void editor_test::SetUp() {
     ASSERT_NE(display_surface, nullptr);
     ASSERT_EQ(display_surface->format->BitsPerPixel, 8);
     editor_reset();
+    session_reset();
+    history_clear(&history);
     editor.key_state = keys.data();
     SDL_SetModState(KMOD_NONE);
     level = level_struct();
@@ -35,6 +39,12 @@ void editor_test::TearDown() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     display_surface = nullptr;
     scratch_test::TearDown();
+}
+
+void editor_test::compose(Uint32 ticks) {
+    frame_state_struct frame;
+    frame.ticks = ticks;
+    editor_compose(&frame);
 }
 
 void editor_test::set_definitions(int type,

@@ -40,6 +40,9 @@ class editor_test : public scratch_test {
     // Installs a font of 68 glyphs whose glyph k is a solid 8 x 8 square of colour k.
     void install_test_font();
 
+    // Composes one frame as the frame loop does, with the clock at ticks.
+    static void compose(Uint32 ticks = 0);
+
     // The pixel of display_surface at (x, y).
     Uint8 pixel(int x, int y) const;
     // Reads characters back from glyph cells drawn with the test font from

@@ -330,7 +330,20 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         colours[i] = {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i * 7),
                       0};
     }
-    ASSERT_EQ(SDL_SetColors(display_surface, colours, 0, 256), 1);
+    // Its result differs between the SDL 1.2 implementations (the classic one
+    // says 1, the one on SDL2 says 0 for a window's surface); what counts is
+    // the palette the surface then holds.
+    SDL_SetColors(display_surface, colours, 0, 256);
+    const auto expect_colours = [&colours](const SDL_Palette *palette) {
+        ASSERT_NE(palette, nullptr);
+        ASSERT_GE(palette->ncolors, 256);
+        for (int i = 0; i < 256; i++) {
+            EXPECT_EQ(palette->colors[i].r, colours[i].r) << i;
+            EXPECT_EQ(palette->colors[i].g, colours[i].g) << i;
+            EXPECT_EQ(palette->colors[i].b, colours[i].b) << i;
+        }
+    };
+    expect_colours(display_surface->format->palette);
     ASSERT_EQ(SDL_LockSurface(display_surface), 0);
     editor.surface_locked = true;
 
@@ -345,14 +358,12 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         EXPECT_EQ((display_surface->flags & SDL_FULLSCREEN) != 0, editor.fullscreen);
         // The new surface is locked once, as the first one was.
         EXPECT_TRUE(editor.surface_locked);
-        EXPECT_EQ(display_surface->locked, 1);
-        const SDL_Palette *palette = display_surface->format->palette;
-        ASSERT_NE(palette, nullptr);
-        for (int i = 0; i < 256; i++) {
-            EXPECT_EQ(palette->colors[i].r, colours[i].r) << i;
-            EXPECT_EQ(palette->colors[i].g, colours[i].g) << i;
-            EXPECT_EQ(palette->colors[i].b, colours[i].b) << i;
+        // The lock count is the classic library's own field; the library on
+        // top of SDL2 (1.2.50 and later) keeps its lock elsewhere.
+        if (SDL_Linked_Version()->patch < 50) {
+            EXPECT_EQ(display_surface->locked, 1u);
         }
+        expect_colours(display_surface->format->palette);
     }
     EXPECT_FALSE(editor.fullscreen);
     EXPECT_FALSE(editor.quit);
@@ -364,7 +375,7 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     level.temp = 4;
     level.perm = 5;
     level.width = 800;
-    set_objects(0, {{10008, 8, 2, -1}, {10006, 16, 4, -1}});
+    set_objects(0, {{level_enemy_first, 8, 2, -1}, {level_extra_quorvel_first, 16, 4, -1}});
     set_objects(1, {{3, -8, 300, -1}});
     editor.level_number = 7;
     editor.level_loaded = true;
@@ -374,7 +385,8 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     press(SDLK_BACKQUOTE);
     EXPECT_EQ(read_file("LEVELS/TEMP004.OBS"), level_objects_bytes({{3, 0, 300, -1}}));
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"),
-              level_objects_bytes({{10008, 8, 2, -1}, {10006, 16, 4, -1}}));
+              level_objects_bytes(
+                  {{level_enemy_first, 8, 2, -1}, {level_extra_quorvel_first, 16, 4, -1}}));
     bytes header = read_file("LEVELS/LEVEL007.DAT");
     ASSERT_EQ(header.size(), 30u);
     EXPECT_EQ(header[6], 4);
@@ -389,7 +401,7 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
 }
 
 TEST_F(editor_save, a_level_that_did_not_load_is_never_written) {
-    set_objects(0, {{10008, 8, 2, -1}});
+    set_objects(0, {{level_enemy_first, 8, 2, -1}});
     editor.level_number = 7;
     editor.level_loaded = false;
     capture_stdout();

@@ -2,6 +2,7 @@
 // command line, the order of start-up, a run driven by queued events, and
 // shut-down.
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -69,7 +70,17 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << option;
         EXPECT_EQ(display_surface, nullptr);
         if (std::string(option) == "--version") {
-            EXPECT_EQ(out, std::string("quorvedit ") + quorvedit_version + "\n");
+            // The version, then the copyright line of LICENSE and the license's name.
+            std::vector<std::string> version = lines(out);
+            ASSERT_EQ(version.size(), 4u) << out;
+            EXPECT_EQ(version[0], std::string("quorvedit ") + quorvedit_version);
+            std::ifstream license(QUORVEDIT_SOURCE_DIR "/LICENSE");
+            std::string line;
+            while (std::getline(license, line) && line.rfind("Copyright ", 0) != 0) {
+            }
+            EXPECT_EQ(version[1], line);
+            EXPECT_EQ(version[1], "Copyright (c) 2026 the quorvedit developers");
+            EXPECT_EQ(version[2].rfind("MIT License", 0), 0u) << version[2];
         } else {
             EXPECT_NE(out.find("usage: quorvedit [LEVEL]"), std::string::npos);
             for (const char *key : {"Escape", "Alt+Return", "Insert", "Delete", "Page Up",
@@ -118,14 +129,20 @@ TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
 TEST_F(editor_main, a_window_that_cannot_open_ends_the_run_before_anything_loads) {
     std::string driver = getenv("SDL_VIDEODRIVER") != nullptr ? getenv("SDL_VIDEODRIVER") : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    // The display library's own words for this driver, which the editor passes on.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), -1);
+    const std::string reason = SDL_GetError();
+    SDL_Quit();
+    ASSERT_FALSE(reason.empty());
     capture_stdout();
     int status = run({});
     std::vector<std::string> out = lines(captured_stdout());
     setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     EXPECT_EQ(status, 1);
-    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0], std::string("quorvedit ") + quorvedit_version + ", level editor");
     EXPECT_TRUE(std::regex_match(out[1], std::regex("src/quorvedit\\.cpp:[0-9]+"))) << out[1];
+    EXPECT_EQ(out[2], reason);
     EXPECT_EQ(display_surface, nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
@@ -147,7 +164,8 @@ bytes level_header(unsigned temp, unsigned perm, unsigned enemies) {
 TEST_F(editor_main, a_run_edits_and_saves_the_level_it_loaded) {
     write_file("LEVELS/LEVEL005.DAT", level_header(1, 2, 1));
     write_file("LEVELS/TEMP001.OBS", level_objects_bytes({{300, 40, 50, -1}}));
-    write_file("LEVELS/PERM002.OBS", level_objects_bytes({{10008, 8, 2, -1}, {7, 16, 4, -1}}));
+    write_file("LEVELS/PERM002.OBS",
+               level_objects_bytes({{level_enemy_first, 8, 2, -1}, {7, 16, 4, -1}}));
     queue_keys({{SDLK_PAGEDOWN, KMOD_NONE},
                 {SDLK_PAGEDOWN, KMOD_NONE},
                 {SDLK_RIGHT, KMOD_NONE},
@@ -163,8 +181,9 @@ TEST_F(editor_main, a_run_edits_and_saves_the_level_it_loaded) {
     EXPECT_EQ(read_file("LEVELS/TEMP001.OBS"), level_objects_bytes({{300, 40, 50, -1}}));
     // The second perm object moved right by 8, then its copy 8 further on
     // and down; the move after the save stays unsaved.
-    EXPECT_EQ(read_file("LEVELS/PERM002.OBS"),
-              level_objects_bytes({{10008, 8, 2, -1}, {7, 24, 4, -1}, {7, 32, 12, -1}}));
+    EXPECT_EQ(
+        read_file("LEVELS/PERM002.OBS"),
+        level_objects_bytes({{level_enemy_first, 8, 2, -1}, {7, 24, 4, -1}, {7, 32, 12, -1}}));
 }
 
 TEST_F(editor_main, a_level_that_did_not_load_is_not_saved) {
@@ -182,6 +201,61 @@ TEST_F(editor_main, a_level_that_did_not_load_is_not_saved) {
     EXPECT_EQ(read_file("LEVELS/LEVEL009.DAT"), level_header(3, 0, 0));
     EXPECT_EQ(read_file("LEVELS/PERM000.OBS"), level_objects_bytes({{1, 2, 3, -1}}));
     EXPECT_FALSE(file_exists("LEVELS/TEMP003.OBS"));
+}
+
+TEST_F(editor_main, quitting_keeps_unsaved_edits_for_recover_to_open) {
+    write_file("LEVELS/LEVEL005.DAT", level_header(1, 2, 1));
+    write_file("LEVELS/TEMP001.OBS", level_objects_bytes({{300, 40, 50, -1}}));
+    const bytes perm = level_objects_bytes({{10008, 8, 2, -1}, {7, 16, 4, -1}});
+    write_file("LEVELS/PERM002.OBS", perm);
+    const bytes edited = level_objects_bytes({{10008, 8, 2, -1}, {7, 24, 4, -1}});
+    std::string folder = state_directory + "/quorvedit/recovery/" +
+                         std::regex_replace(directory, std::regex("/"), "%2F") + "/level005";
+
+    queue_keys({{SDLK_END, KMOD_NONE},
+                {SDLK_PAGEUP, KMOD_NONE},
+                {SDLK_RIGHT, KMOD_NONE},
+                {SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"5"}), 0);
+    std::vector<std::string> out = lines(captured_stdout());
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(),
+              "unsaved edits of level 5 kept in " + folder + " (quorvedit 5 --recover opens them)");
+    EXPECT_EQ(read_file("LEVELS/PERM002.OBS"), perm) << "quitting never saves";
+    EXPECT_EQ(read_file(folder + "/LEVELS/PERM002.OBS"), edited);
+    EXPECT_EQ(read_file(folder + "/LEVELS/LEVEL005.DAT"), level_header(1, 2, 1));
+
+    // Opened again without --recover: the copy is named and left alone.
+    queue_keys({{SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"5"}), 0);
+    std::string again = captured_stdout();
+    EXPECT_NE(again.find("LEVELS/LEVEL005.DAT has a newer recovery copy in " + folder +
+                         " (quorvedit 5 --recover opens it)\n"),
+              std::string::npos)
+        << again;
+    EXPECT_EQ(read_file(folder + "/LEVELS/PERM002.OBS"), edited);
+
+    // --recover opens the copy; saving writes the level's files and removes it.
+    queue_keys({{SDLK_s, KMOD_LCTRL}, {SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"--recover", "5"}), 0);
+    std::string recovered = captured_stdout();
+    EXPECT_NE(recovered.find("LEVELS/LEVEL005.DAT opened from its recovery copy in " + folder),
+              std::string::npos)
+        << recovered;
+    EXPECT_NE(recovered.find("LEVELS/LEVEL005.DAT saved\n"), std::string::npos) << recovered;
+    EXPECT_EQ(read_file("LEVELS/PERM002.OBS"), edited);
+    EXPECT_FALSE(file_exists(folder));
+}
+
+TEST_F(editor_main, an_unknown_option_ends_the_run_before_the_window) {
+    capture_stdout();
+    EXPECT_EQ(run({"3", "--frobnicate"}), 2);
+    EXPECT_EQ(captured_stdout(),
+              "quorvedit: unknown option --frobnicate (quorvedit --help lists them)\n");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 } // namespace

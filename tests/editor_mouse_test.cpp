@@ -163,7 +163,7 @@ TEST_F(editor_mouse, clicks_on_the_panels_keep_the_selection_but_stop_the_drag) 
     EXPECT_EQ(editor.selected_id, 0);
     EXPECT_FALSE(editor.selection_draggable);
 
-    editor_compose();
+    compose();
     ASSERT_EQ(editor.level_panel.y, 440);
     ASSERT_EQ(editor.preview_panel.y, 440);
     capture_stdout();
@@ -175,7 +175,7 @@ TEST_F(editor_mouse, clicks_on_the_panels_keep_the_selection_but_stop_the_drag) 
     EXPECT_EQ(editor.selected_id, -1) << "the gap click hit nothing";
 
     select(0, 0);
-    editor_compose();
+    compose();
     editor.redraw = false;
     click(1, 220, 440);
     EXPECT_TRUE(editor.preview_panel_shoved);
@@ -263,7 +263,7 @@ TEST_F(editor_mouse, motion_without_a_drag_only_records_the_pointer) {
 TEST_F(editor_mouse, a_drag_from_a_panel_click_moves_nothing) {
     set_objects(0, {{100, 3, 11, -1}});
     select(0, 0);
-    editor_compose();
+    compose();
     capture_stdout();
     click(1, 20, 460);
     EXPECT_EQ(captured_stdout(), "click inside level_panel\n");

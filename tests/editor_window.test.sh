@@ -41,9 +41,7 @@ release_y=$((click_y + drag_y))
 # is exempt from the leak check, never the project's code.
 LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
-(cd "$work/data" && exec "$editor") >"$work/editor.out" 2>"$work/editor.err" &
-editor_pid=$!
-await xdotool search --onlyvisible --class quorvedit || fail "no editor window appeared"
+start_editor "$work/data"
 # The window opens before the files load; the first composed frame fills the
 # level panel with white (entry 255). Input sent earlier would find no level.
 panel_drawn() {
@@ -85,19 +83,16 @@ xdotool key alt+Return
 frames
 xdotool key Escape
 
-# Ended (or a zombie waiting for this shell) once ps shows no live state for it.
-editor_exited() {
-    state=$(ps -o stat= -p "$editor_pid" 2>/dev/null || true)
-    [ -z "$state" ] || [ "${state#Z}" != "$state" ]
-}
-await editor_exited || fail "the editor did not end on Escape"
+await_not editor_running || fail "the editor did not end on Escape"
 if wait "$editor_pid"; then status=0; else status=$?; fi
 editor_pid=""
 [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 
 banner=$(head -n 1 "$work/editor.out")
-[ "$banner" = "quorvedit 1.0, level editor" ] || fail "unexpected banner: $banner"
-[ "$(wc -l <"$work/editor.out")" -eq 1 ] || fail "the editor reported more than its banner"
+[ "$banner" = "$("$editor" --version | head -n 1), level editor" ] || fail "unexpected banner: $banner"
+saved=$(sed -n 2p "$work/editor.out")
+[ "$saved" = "LEVELS/LEVEL000.DAT saved" ] || fail "the save reported: $saved"
+[ "$(wc -l <"$work/editor.out")" -eq 2 ] || fail "the editor reported more than its banner and the save"
 
 "$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||
     fail "the saved files differ from the edits"

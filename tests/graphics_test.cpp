@@ -2,7 +2,6 @@
 // failed and refused loads, clipped bottom-row-first drawing against a
 // per-pixel reference, and the glyph cells of blit_text.
 #include <climits>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,22 +11,6 @@
 #include "test_support.h"
 
 namespace {
-
-// The source line that a diagnostic names must be the statement that prints it.
-void expect_open_diagnostic(const std::string &output, const std::string &path) {
-    std::smatch match;
-    std::regex line("src/graphics\\.cpp:([0-9]+)\t" + path + "\n");
-    ASSERT_TRUE(std::regex_match(output, match, line)) << output;
-    std::ifstream source(QUORVEDIT_SOURCE_DIR "/src/graphics.cpp");
-    std::string text;
-    for (int i = 0; i < std::stoi(match[1]); i++) {
-        std::getline(source, text);
-    }
-    EXPECT_NE(text.find("printf(\"%s:%d\\t%s\\n\", __FILE__, __LINE__, " +
-                        std::string(path.find(".DIN") != std::string::npos ? "din_n" : "del_n")),
-              std::string::npos)
-        << "line " << match[1] << " is: " << text;
-}
 
 bytes size_file(const std::vector<unsigned> &sizes) {
     bytes out;
@@ -54,24 +37,6 @@ struct frame_set {
     std::vector<Uint8 *> pointers;
     graphics_struct view;
 };
-
-// Draws the way the picture is defined: every pixel tested on its own,
-// missing bytes transparent.
-void reference_blit(const guarded_surface &s, bytes *pixels, long long x, long long y,
-                    const bytes &frame, long long width, long long height) {
-    for (long long sy = 0; sy < height; sy++) {
-        for (long long sx = 0; sx < width; sx++) {
-            long long row = y + sy;
-            long long column = x + sx;
-            long long index = (height - 1 - sy) * width + sx;
-            if (row < 0 || row >= s.surface->h || column < 0 || column >= s.surface->w ||
-                index >= static_cast<long long>(frame.size()) || frame[index] == 0) {
-                continue;
-            }
-            (*pixels)[s.offset(column, row)] = frame[index];
-        }
-    }
-}
 
 class frame_set_files : public scratch_test {
   protected:
@@ -148,7 +113,9 @@ TEST_F(frame_set_files, a_missing_file_is_reported_and_leaves_the_record_untouch
         graphics_struct record = {1, sizes, frames};
         capture_stdout();
         EXPECT_EQ(graphics_load(&record, "GRAPHICS/GONE"), -1);
-        expect_open_diagnostic(captured_stdout(), c.reported);
+        expect_report_from(captured_stdout(), "src/graphics.cpp", c.reported,
+                           std::string(c.reported).find(".DIN") != std::string::npos ? "din_n"
+                                                                                     : "del_n");
         EXPECT_EQ(record.frames, 1);
         EXPECT_EQ(record.size, sizes);
         EXPECT_EQ(record.frame, frames);
@@ -259,7 +226,7 @@ TEST(graphics_blit, matches_the_per_pixel_reference_at_every_placement) {
                              std::to_string(y));
                 guarded_surface s(7, 6, 9, 0xEE);
                 bytes expected = s.pixels;
-                reference_blit(s, &expected, x, y, c.reference, 5, 4);
+                reference_blit(s, &expected, x, y, c.reference, 5, 4, rows_bottom_first);
                 graphics_blit(s.surface, x, y, &set.view, c.frame, 5, 4);
                 ASSERT_EQ(s.pixels, expected);
             }
@@ -290,7 +257,7 @@ TEST(graphics_blit, wide_frames_match_the_per_pixel_reference_at_every_placement
                     s.pixels[i] = static_cast<Uint8>(0x90 + i % 7);
                 }
                 bytes expected = s.pixels;
-                reference_blit(s, &expected, x, y, reference, 21, 3);
+                reference_blit(s, &expected, x, y, reference, 21, 3, rows_bottom_first);
                 graphics_blit(s.surface, x, y, &set.view, frame, 21, 3);
                 ASSERT_EQ(s.pixels, expected);
             }
@@ -299,29 +266,18 @@ TEST(graphics_blit, wide_frames_match_the_per_pixel_reference_at_every_placement
 }
 
 TEST(graphics_blit, extreme_positions_and_sizes_draw_only_what_lies_on_the_surface) {
-    bytes frame;
-    for (int i = 0; i < 65535; i++) {
-        frame.push_back(static_cast<Uint8>(i % 7 == 0 ? 0 : i % 251 + 1));
-    }
+    bytes frame = patterned_picture(65535);
     frame_set set({frame});
-    struct extreme_case {
-        int x, y, width, height;
-    };
-    const std::vector<extreme_case> cases = {
-        {INT_MIN, 0, 5, 4},     {INT_MAX, 0, 5, 4},     {0, INT_MIN, 5, 4},
-        {0, INT_MAX, 5, 4},     {INT_MAX - 3, 1, 5, 4}, {INT_MIN, INT_MIN, 5, 4},
-        {-99996, 2, 100000, 2}, {-65530, 1, 65536, 1},  {3, -60000, 1, 65535},
-        {-2, -3, 300, 200},     {0, 0, 0, 4},           {0, 0, 4, -1},
-    };
-    for (const extreme_case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " +
-                     std::to_string(c.width) + "x" + std::to_string(c.height));
-        guarded_surface s(7, 6, 9, 0xEE);
-        bytes expected = s.pixels;
-        reference_blit(s, &expected, c.x, c.y, frame, c.width, c.height);
-        graphics_blit(s.surface, c.x, c.y, &set.view, 0, c.width, c.height);
-        EXPECT_EQ(s.pixels, expected);
-    }
+    std::vector<extreme_draw_case> cases = extreme_draw_cases(65535);
+    cases.push_back({3, -60000, 1, 65535});
+    expect_draws_as_reference(
+        cases,
+        [&](SDL_Surface *surface, const extreme_draw_case &c) {
+            graphics_blit(surface, c.x, c.y, &set.view, 0, c.width, c.height);
+        },
+        [&](const guarded_surface &s, bytes *expected, const extreme_draw_case &c) {
+            reference_blit(s, expected, c.x, c.y, frame, c.width, c.height, rows_bottom_first);
+        });
     // Far more rows and columns than any frame holds: the visible rows lie
     // beyond the frame's bytes, so nothing shows.
     guarded_surface s(7, 6, 9, 0xEE);

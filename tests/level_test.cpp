@@ -37,8 +37,10 @@ const header_values sample_header = {0x0102, 0x0304, 0x0506, 12, 0,    0x0B0C, 2
 
 const std::vector<level_object_struct> sample_temp = {
     {100, 8, 16, -1}, {101, -24, 300, -1}, {0xFFFF, -32768, 32767, -1}};
-const std::vector<level_object_struct> sample_perm = {
-    {10006, 40, 2, -1}, {5001, 0, 0, -1}, {10008, 80, 4, -1}, {10017, 1, 1, -1}};
+const std::vector<level_object_struct> sample_perm = {{level_extra_quorvel_first, 40, 2, -1},
+                                                      {5001, 0, 0, -1},
+                                                      {level_enemy_first, 80, 4, -1},
+                                                      {level_enemy_last, 1, 1, -1}};
 
 class level_files : public scratch_test {
   protected:
@@ -47,8 +49,8 @@ class level_files : public scratch_test {
         scratch_test::TearDown();
     }
     void write_sample(int n) {
-        char path[64];
-        snprintf(path, sizeof path, "LEVELS/LEVEL%03d.DAT", n);
+        char path[level_name_size];
+        level_file_name(path, n);
         write_file(path, header_bytes(sample_header));
         write_file("LEVELS/TEMP012.OBS", level_objects_bytes(sample_temp));
         write_file("LEVELS/PERM000.OBS", level_objects_bytes(sample_perm));
@@ -147,11 +149,15 @@ TEST_F(level_files, save_recounts_the_counters_from_the_permanent_objects) {
         unsigned extra_quorvels;
         unsigned enemies;
     } cases[] = {
-        {{10005, 10018}, {}, 0, 0},
-        {{10006, 10007}, {}, 2, 0},
-        {{10008, 10017}, {}, 0, 2},
-        {{}, {10008, 10006}, 0, 0},
-        {{10006, 10008, 10009, 10012, 1, 65535}, {10007}, 1, 3},
+        {{level_extra_quorvel_first - 1, level_enemy_last + 1}, {}, 0, 0},
+        {{level_extra_quorvel_first, level_extra_quorvel_last}, {}, 2, 0},
+        {{level_enemy_first, level_enemy_last}, {}, 0, 2},
+        {{}, {level_enemy_first, level_extra_quorvel_first}, 0, 0},
+        {{level_extra_quorvel_first, level_enemy_first, level_enemy_first + 1,
+          level_enemy_first + 4, 1, 65535},
+         {level_extra_quorvel_last},
+         1,
+         3},
     };
     for (const case_ &c : cases) {
         level_struct record = {};
@@ -179,7 +185,8 @@ TEST_F(level_files, save_recounts_the_counters_from_the_permanent_objects) {
 }
 
 TEST_F(level_files, extra_quorvels_counts_modulo_256) {
-    std::vector<level_object_struct> perm(257, level_object_struct{10007, 0, 0, -1});
+    std::vector<level_object_struct> perm(257,
+                                          level_object_struct{level_extra_quorvel_last, 0, 0, -1});
     level_struct record = {};
     record.objects[0] = 257;
     record.object[0] = perm.data();

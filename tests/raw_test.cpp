@@ -2,8 +2,6 @@
 // lengths, a missing file, and clipped top-row-first drawing against a
 // per-pixel reference.
 #include <climits>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -11,38 +9,6 @@
 #include "test_support.h"
 
 namespace {
-
-// The source line that a diagnostic names must be the statement that prints it.
-void expect_open_diagnostic(const std::string &output, const std::string &path) {
-    std::smatch match;
-    std::regex line("src/raw\\.cpp:([0-9]+)\t" + path + "\n");
-    ASSERT_TRUE(std::regex_match(output, match, line)) << output;
-    std::ifstream source(QUORVEDIT_SOURCE_DIR "/src/raw.cpp");
-    std::string text;
-    for (int i = 0; i < std::stoi(match[1]); i++) {
-        std::getline(source, text);
-    }
-    EXPECT_NE(text.find("printf(\"%s:%d\\t%s\\n\", __FILE__, __LINE__, raw_n)"), std::string::npos)
-        << "line " << match[1] << " is: " << text;
-}
-
-// Draws the way the picture is defined: every pixel tested on its own, bytes
-// beyond the image not drawn.
-void reference_blit(const guarded_surface &s, bytes *pixels, long long x, long long y,
-                    const bytes &image, long long width, long long height) {
-    for (long long sy = 0; sy < height; sy++) {
-        for (long long sx = 0; sx < width; sx++) {
-            long long row = y + sy;
-            long long column = x + sx;
-            long long index = sy * width + sx;
-            if (row < 0 || row >= s.surface->h || column < 0 || column >= s.surface->w ||
-                index >= static_cast<long long>(image.size()) || image[index] == 0) {
-                continue;
-            }
-            (*pixels)[s.offset(column, row)] = image[index];
-        }
-    }
-}
 
 bytes counting(int count, int first) {
     bytes out;
@@ -96,7 +62,7 @@ TEST_F(raw_files, a_missing_file_is_reported_and_leaves_the_record_untouched) {
     raw_struct record = {2, pixels};
     capture_stdout();
     EXPECT_EQ(raw_load(&record, "GRAPHICS/GONE"), -1);
-    expect_open_diagnostic(captured_stdout(), "GRAPHICS/GONE.RAW");
+    expect_report_from(captured_stdout(), "src/raw.cpp", "GRAPHICS/GONE.RAW", "raw_n");
     EXPECT_EQ(record.size, 2);
     EXPECT_EQ(record.frame, pixels);
 }
@@ -149,7 +115,7 @@ TEST(raw_blit, matches_the_per_pixel_reference_at_every_placement) {
                              std::to_string(y));
                 guarded_surface s(7, 6, 9, 0xEE);
                 bytes expected = s.pixels;
-                reference_blit(s, &expected, x, y, image, 5, 4);
+                reference_blit(s, &expected, x, y, image, 5, 4, rows_top_first);
                 raw_blit(s.surface, x, y, &raw, 5, 4);
                 ASSERT_EQ(s.pixels, expected);
             }
@@ -158,29 +124,16 @@ TEST(raw_blit, matches_the_per_pixel_reference_at_every_placement) {
 }
 
 TEST(raw_blit, extreme_positions_and_sizes_draw_only_what_lies_on_the_surface) {
-    bytes image;
-    for (int i = 0; i < 70000; i++) {
-        image.push_back(static_cast<Uint8>(i % 7 == 0 ? 0 : i % 251 + 1));
-    }
+    bytes image = patterned_picture(70000);
     raw_struct raw = {static_cast<int>(image.size()), image.data()};
-    struct extreme_case {
-        int x, y, width, height;
-    };
-    const std::vector<extreme_case> cases = {
-        {INT_MIN, 0, 5, 4},     {INT_MAX, 0, 5, 4},     {0, INT_MIN, 5, 4},
-        {0, INT_MAX, 5, 4},     {INT_MAX - 3, 1, 5, 4}, {INT_MIN, INT_MIN, 5, 4},
-        {-99996, 2, 100000, 2}, {-69995, 1, 70001, 1},  {3, -69998, 1, 70000},
-        {-2, -3, 300, 200},     {0, 0, 0, 4},           {0, 0, 4, -1},
-    };
-    for (const extreme_case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " +
-                     std::to_string(c.width) + "x" + std::to_string(c.height));
-        guarded_surface s(7, 6, 9, 0xEE);
-        bytes expected = s.pixels;
-        reference_blit(s, &expected, c.x, c.y, image, c.width, c.height);
-        raw_blit(s.surface, c.x, c.y, &raw, c.width, c.height);
-        EXPECT_EQ(s.pixels, expected);
-    }
+    expect_draws_as_reference(
+        extreme_draw_cases(70000),
+        [&](SDL_Surface *surface, const extreme_draw_case &c) {
+            raw_blit(surface, c.x, c.y, &raw, c.width, c.height);
+        },
+        [&](const guarded_surface &s, bytes *expected, const extreme_draw_case &c) {
+            reference_blit(s, expected, c.x, c.y, image, c.width, c.height, rows_top_first);
+        });
     // Far more rows than the image holds: only the first rows exist.
     guarded_surface s(7, 6, 9, 0xEE);
     bytes expected = s.pixels;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "level.h"
+#include "quorvedit_version.h"
 #include "render.h"
 #include "sample.h"
 #include "style.h"
@@ -378,6 +379,11 @@ TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
     EXPECT_EQ(run_render({"0", "a.png", "--help"}, &output), 0);
     EXPECT_EQ(output.rfind("usage: quorvedit-render", 0), 0u) << output;
     EXPECT_NE(output.find("--screen X Y"), std::string::npos) << output;
+    EXPECT_EQ(run_render({"0", "a.png", "--version"}, &output), 0);
+    EXPECT_EQ(
+        output.rfind(std::string("quorvedit-render ") + QUORVEDIT_VERSION + "\nCopyright ", 0), 0u)
+        << output;
+    EXPECT_NE(output.find("\nMIT License"), std::string::npos) << output;
     EXPECT_FALSE(file_exists("a.png"));
 }
 

@@ -15,9 +15,9 @@ logs="editor.out editor.err render.out"
 require_tools Xvfb xdotool import convert cmp
 require_programs "$editor" "$sample" "$render"
 
-# A screen larger than the window, which opens at its top-left corner: the
-# pointer waits in the far corner, outside the window, so that no motion
-# event reaches the editor and no window edge scrolls the view.
+# A screen larger than the window. The pointer waits in the far corner,
+# outside wherever the window opens (the classic library at the screen's
+# top-left corner, the one on SDL2 in its middle).
 start_display 1280x1024
 xdotool mousemove 1279 1023 || fail "the pointer cannot be moved"
 
@@ -29,10 +29,13 @@ LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPT
 export LSAN_OPTIONS
 
 for level in 0 1 2; do
-    (cd "$work/data" && exec "$editor" "$level") >"$work/editor.out" 2>"$work/editor.err" &
-    editor_pid=$!
-    await xdotool search --onlyvisible --class quorvedit || fail "level $level: no editor window appeared"
+    start_editor "$work/data" "$level"
     window=$(xdotool search --onlyvisible --class quorvedit | head -n 1)
+    # The render draws the pointer at the window's (0, 0), where the editor
+    # starts it. The library on SDL2 reports the pointer at the window's
+    # centre when the window opens, so the pointer is put on that corner; the
+    # view is at the level's origin and cannot scroll further up or left.
+    xdotool mousemove --window "$window" 0 0 || fail "level $level: the pointer cannot be moved"
     (cd "$work/data" && "$render" "$level" "$work/render.png" --screen 0 0) >"$work/render.out" ||
         fail "level $level: quorvedit-render failed"
     convert "$work/render.png" -depth 8 "rgb:$work/render.rgb" || fail "level $level: cannot convert the render"

@@ -225,9 +225,8 @@ TEST_F(sample_directory, styles_hold_what_shows_off_the_editor) {
             EXPECT_GT(two_frames, 0) << list;
             EXPECT_GT(animated, 0) << list;
             EXPECT_GT(shared, 0) << list;
-            char frl_n[32];
-            snprintf(frl_n, sizeof frl_n, type == 0 ? "STYLES/PERM%03d.FRL" : "STYLES/TEMP%03d.FRL",
-                     meant.number);
+            char frl_n[style_name_size];
+            style_file_name(frl_n, style_frames_file, type, meant.number);
             EXPECT_EQ(entry_types(read_file(frl_n), object, objects), std::set<int>({0, 1}))
                 << list << ": both sparse and dense frame entries";
         }
@@ -235,7 +234,8 @@ TEST_F(sample_directory, styles_hold_what_shows_off_the_editor) {
         for (int i = 0; i < loaded_style.objects[0]; ++i) {
             perm_ids.insert(loaded_style.object[0][i].id);
         }
-        for (Uint16 id : {5000, 10006, 10007, 10008}) {
+        for (Uint16 id : {Uint16(5000), level_extra_quorvel_first, level_extra_quorvel_last,
+                          level_enemy_first}) {
             EXPECT_EQ(perm_ids.count(id), 1u) << what << " permanent id " << id;
         }
         style_free(&loaded_style);
@@ -256,7 +256,7 @@ TEST_F(sample_directory, tribes_and_font_load_as_built) {
         tribe_free(&loaded_tribe);
     }
 
-    ASSERT_EQ(graphics_load(&loaded_font, "GRAPHICS/FONT"), 0);
+    ASSERT_EQ(graphics_load(&loaded_font, graphics_font_name), 0);
     ASSERT_EQ(loaded_font.frames, 68);
     expect_frame_set(content.font, loaded_font, "font");
     std::set<std::vector<Uint8>> glyphs;
@@ -359,7 +359,8 @@ TEST_F(sample_directory, level_000_shows_off_the_editor) {
     int counted = 0;
     for (int i = 0; i < loaded_level.objects[0]; ++i) {
         Uint16 id = loaded_level.object[0][i].id;
-        counted += id >= 10006 && id <= 10017;
+        counted += (id >= level_extra_quorvel_first && id <= level_extra_quorvel_last) ||
+                   (id >= level_enemy_first && id <= level_enemy_last);
         if (id < 5000) {
             continue;
         }
@@ -373,10 +374,10 @@ TEST_F(sample_directory, level_000_shows_off_the_editor) {
 
 TEST_F(sample_directory, load_and_save_without_edits_rewrites_every_level_file_unchanged) {
     for (const sample_level_struct &meant : content.levels) {
-        char paths[3][32];
-        snprintf(paths[0], 32, "LEVELS/LEVEL%03d.DAT", meant.number);
-        snprintf(paths[1], 32, "LEVELS/TEMP%03d.OBS", meant.header.temp);
-        snprintf(paths[2], 32, "LEVELS/PERM%03d.OBS", meant.header.perm);
+        char paths[3][level_name_size];
+        level_file_name(paths[0], meant.number);
+        level_objects_file_name(paths[1], 1, meant.header.temp);
+        level_objects_file_name(paths[2], 0, meant.header.perm);
         bytes before[3];
         for (int k = 0; k < 3; ++k) {
             before[k] = read_file(paths[k]);

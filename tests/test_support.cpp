@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -26,11 +27,19 @@ void scratch_test::SetUp() {
     ASSERT_EQ(mkdir("LEVELS", 0777), 0);
     ASSERT_EQ(mkdir("STYLES", 0777), 0);
     ASSERT_EQ(mkdir("GRAPHICS", 0777), 0);
+    // Whatever the editor keeps of its state (recovery copies, the
+    // clipboard) stays inside the test too.
+    char state_pattern[] = "/tmp/quorvedit-state-XXXXXX";
+    ASSERT_NE(mkdtemp(state_pattern), nullptr);
+    state_directory = state_pattern;
+    ASSERT_EQ(setenv("XDG_STATE_HOME", state_pattern, 1), 0);
 }
 
 void scratch_test::TearDown() {
     ASSERT_EQ(chdir(previous.c_str()), 0);
     nftw(directory.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    nftw(state_directory.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    unsetenv("XDG_STATE_HOME");
 }
 
 void put_u8(bytes *out, unsigned value) {
@@ -169,4 +178,50 @@ void expect_reports(const std::string &output,
             << line << " does not name a reporting statement";
     }
     EXPECT_EQ(output.substr(at), "") << "unexpected output";
+}
+
+void expect_report_from(const std::string &output, const std::string &source,
+                        const std::string &path, const std::string &variable) {
+    expect_reports(output, {{source, path}});
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(output, match, std::regex(":([0-9]+)\t"))) << output;
+    std::string text = source_line(source, std::stoi(match[1]));
+    EXPECT_NE(text.find("__FILE__, __LINE__, " + variable + ")"), std::string::npos)
+        << "line " << match[1] << " is: " << text;
+}
+
+void reference_blit(const guarded_surface &s, bytes *pixels, long long x, long long y,
+                    const bytes &picture, long long width, long long height, picture_rows rows) {
+    for (long long sy = 0; sy < height; sy++) {
+        for (long long sx = 0; sx < width; sx++) {
+            long long row = y + sy;
+            long long column = x + sx;
+            long long index = (rows == rows_top_first ? sy : height - 1 - sy) * width + sx;
+            if (row < 0 || row >= s.surface->h || column < 0 || column >= s.surface->w ||
+                index >= static_cast<long long>(picture.size()) || picture[index] == 0) {
+                continue;
+            }
+            (*pixels)[s.offset(column, row)] = picture[index];
+        }
+    }
+}
+
+std::vector<extreme_draw_case> extreme_draw_cases(int picture_bytes) {
+    const int n = picture_bytes;
+    return {
+        {INT_MIN, 0, 5, 4},     {INT_MAX, 0, 5, 4},
+        {0, INT_MIN, 5, 4},     {0, INT_MAX, 5, 4},
+        {INT_MAX - 3, 1, 5, 4}, {INT_MIN, INT_MIN, 5, 4},
+        {-99996, 2, 100000, 2}, {-(n - 5), 1, n + 1, 1},
+        {3, -(n - 2), 1, n},    {-2, -3, 300, 200},
+        {0, 0, 0, 4},           {0, 0, 4, -1},
+    };
+}
+
+bytes patterned_picture(int count) {
+    bytes out;
+    for (int i = 0; i < count; i++) {
+        out.push_back(static_cast<Uint8>(i % 7 == 0 ? 0 : i % 251 + 1));
+    }
+    return out;
 }

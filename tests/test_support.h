@@ -14,12 +14,14 @@
 typedef std::vector<Uint8> bytes;
 
 // Runs each test inside a fresh empty directory, removed afterwards, with
-// LEVELS/, STYLES/ and GRAPHICS/ created, because the loaders open relative paths.
+// LEVELS/, STYLES/ and GRAPHICS/ created, because the loaders open relative
+// paths; XDG_STATE_HOME points at a second fresh directory, state_directory.
 class scratch_test : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
     std::string directory;
+    std::string state_directory;
 
   private:
     std::string previous;
@@ -46,6 +48,11 @@ std::string source_line(const std::string &source, int number);
 // a statement of that source that reports a file it cannot open.
 void expect_reports(const std::string &output,
                     const std::vector<std::pair<std::string, std::string>> &lines);
+
+// expect_reports for the one line of source that reports path, whose
+// reporting statement must print it from the variable named variable.
+void expect_report_from(const std::string &output, const std::string &source,
+                        const std::string &path, const std::string &variable);
 
 // Standard output of the statements run while capturing.
 void capture_stdout();
@@ -79,3 +86,41 @@ struct guarded_surface {
     SDL_Surface *surface;
     std::vector<Uint8> pixels;
 };
+
+// Draws picture (width x height pixels, stored in rows order) with its top-left
+// corner at (x, y) the way a picture is defined, into pixels, a copy of s's
+// bytes: every pixel tested on its own, 0 transparent, bytes beyond the
+// picture not drawn.
+enum picture_rows { rows_top_first, rows_bottom_first };
+void reference_blit(const guarded_surface &s, bytes *pixels, long long x, long long y,
+                    const bytes &picture, long long width, long long height, picture_rows rows);
+
+// The drawing tests' hard placements for a picture of picture_bytes pixels:
+// positions at the ends of int, sizes of 0 and below, pictures far wider or
+// taller than the surface, and the last row or column of the picture brought
+// onto it from far outside.
+struct extreme_draw_case {
+    int x, y, width, height;
+};
+std::vector<extreme_draw_case> extreme_draw_cases(int picture_bytes);
+
+// A picture of count bytes in which every seventh is 0 (transparent) and the
+// others run through 1 to 251.
+bytes patterned_picture(int count);
+
+// For each case, draws on a 7 x 6 guarded surface of pitch 9 filled with 0xEE
+// by draw(surface, c) and expects exactly the pixels that
+// reference(surface, &expected, c) sets in a copy of its bytes.
+template <typename draw_function, typename reference_function>
+void expect_draws_as_reference(const std::vector<extreme_draw_case> &cases, draw_function draw,
+                               reference_function reference) {
+    for (const extreme_draw_case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " +
+                     std::to_string(c.width) + "x" + std::to_string(c.height));
+        guarded_surface s(7, 6, 9, 0xEE);
+        bytes expected = s.pixels;
+        reference(s, &expected, c);
+        draw(s.surface, c);
+        EXPECT_EQ(s.pixels, expected);
+    }
+}

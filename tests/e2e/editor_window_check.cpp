@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "binary.h"
 #include "graphics.h"
 #include "level.h"
 #include "style.h"
@@ -45,7 +46,7 @@ void load(const char *directory, loaded_struct *out) {
     }
     tribe_load(&out->tribe, out->level.tribe);
     style_load(&out->style, out->level.style);
-    graphics_load(&out->font, "GRAPHICS/FONT");
+    graphics_load(&out->font, graphics_font_name);
     if (chdir(previous) != 0) {
         exit(2);
     }
@@ -150,8 +151,8 @@ std::vector<Uint8> header_bytes(const level_struct &level) {
     unsigned enemies = 0;
     for (int i = 0; i < level.objects[0]; i++) {
         Uint16 id = level.object[0][i].id;
-        extra += id >= 10006 && id <= 10007;
-        enemies += id >= 10008 && id <= 10017;
+        extra += id >= level_extra_quorvel_first && id <= level_extra_quorvel_last;
+        enemies += id >= level_enemy_first && id <= level_enemy_last;
     }
     std::vector<Uint8> out;
     for (unsigned v : {level.tribe, level.cave_map, level.cave_raw, level.temp, level.perm,
@@ -177,21 +178,10 @@ std::vector<Uint8> object_bytes(const level_struct &level, int type) {
     return out;
 }
 
-std::vector<Uint8> read_all(const std::string &path) {
-    std::vector<Uint8> bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    for (int c; (c = fgetc(file)) != EOF;) {
-        bytes.push_back(static_cast<Uint8>(c));
-    }
-    fclose(file);
-    return bytes;
-}
-
 bool same_file(const std::string &path, const std::vector<Uint8> &expected) {
-    std::vector<Uint8> actual = read_all(path);
+    // A file that cannot be read compares as empty.
+    std::vector<Uint8> actual;
+    binary_load_file(path.c_str(), &actual);
     if (actual == expected) {
         return true;
     }
@@ -210,14 +200,16 @@ int command_files(const char *original, const char *edited, int type, int index,
     loaded_struct data;
     load(original, &data);
     apply_edits(&data.level, type, index, drag_x, drag_y);
-    char temp[32];
-    char perm[32];
-    snprintf(temp, sizeof temp, "/LEVELS/TEMP%03d.OBS", data.level.temp);
-    snprintf(perm, sizeof perm, "/LEVELS/PERM%03d.OBS", data.level.perm);
-    std::string root = edited;
-    bool ok = same_file(root + "/LEVELS/LEVEL000.DAT", header_bytes(data.level));
-    ok = same_file(root + temp, object_bytes(data.level, 1)) && ok;
-    ok = same_file(root + perm, object_bytes(data.level, 0)) && ok;
+    char level_n[level_name_size];
+    char temp_n[level_name_size];
+    char perm_n[level_name_size];
+    level_file_name(level_n, 0);
+    level_objects_file_name(temp_n, 1, data.level.temp);
+    level_objects_file_name(perm_n, 0, data.level.perm);
+    std::string root = std::string(edited) + "/";
+    bool ok = same_file(root + level_n, header_bytes(data.level));
+    ok = same_file(root + temp_n, object_bytes(data.level, 1)) && ok;
+    ok = same_file(root + perm_n, object_bytes(data.level, 0)) && ok;
     release(&data);
     return ok ? 0 : 1;
 }
@@ -414,7 +406,8 @@ int command_screen(const char *original, const char *shot, int type, int index, 
         colours[i] = colour(data, i);
     }
     release(&data);
-    std::vector<Uint8> rgb = read_all(shot);
+    std::vector<Uint8> rgb;
+    binary_load_file(shot, &rgb);
     if (rgb.size() != static_cast<size_t>(3 * screen_w * screen_h)) {
         printf("%s: %zu bytes, not a %d x %d RGB picture\n", shot, rgb.size(), screen_w, screen_h);
         return 1;

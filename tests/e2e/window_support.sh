@@ -1,6 +1,6 @@
-# Shared by the real-window tests (sourced, not run): the tools they need, a
-# scratch directory, a virtual X display, and stopping only the processes
-# that the test started. Before sourcing, set logs to the names of the log
+# Shared by the script tests (sourced, not run), the real-window tests among
+# them: the tools they need, a scratch directory, a virtual X display, and
+# stopping only the processes that the test started. Before sourcing, set logs to the names of the log
 # files in $work that a failure prints.
 
 # Fails unless every named command is installed.
@@ -24,6 +24,9 @@ require_programs() {
 }
 
 work=$(mktemp -d /tmp/quorvedit-window-XXXXXX)
+# What the editor keeps of its state (recovery copies) stays in the test.
+XDG_STATE_HOME="$work/state"
+export XDG_STATE_HOME
 xvfb_pid=""
 editor_pid=""
 # Only the processes this test started are stopped, by their ids.
@@ -68,6 +71,18 @@ await() {
     done
 }
 
+# Waits up to five seconds for a command to fail.
+await_not() {
+    tries=0
+    while "$@" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 50 ]; then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
 # Starts a virtual X server with a screen of the given size (WIDTHxHEIGHT)
 # on a free display and points DISPLAY at it.
 start_display() {
@@ -76,4 +91,41 @@ start_display() {
     await test -s "$work/display" || fail "Xvfb did not start"
     DISPLAY=":$(head -n 1 "$work/display")"
     export DISPLAY
+}
+
+# Whether the editor started last is still running (a zombie has ended).
+editor_running() {
+    state=$(ps -o stat= -p "$editor_pid" 2>/dev/null || true)
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
+window_or_end() {
+    xdotool search --onlyvisible --class quorvedit || ! editor_running
+}
+
+# Starts $editor in directory $1 with the further arguments, its output in
+# editor.out and editor.err, and waits for its window. The virtual X server
+# now and then refuses a connection made right after another one closed, as
+# the display library's start-up makes them; an editor that ended because it
+# could open no window is started again, a few times.
+start_editor() {
+    directory=$1
+    shift
+    attempt=0
+    while :; do
+        (cd "$directory" && exec "$editor" "$@") >"$work/editor.out" 2>"$work/editor.err" &
+        editor_pid=$!
+        await window_or_end || true
+        if xdotool search --onlyvisible --class quorvedit >/dev/null 2>&1; then
+            return 0
+        fi
+        if editor_running; then
+            fail "no editor window appeared"
+        fi
+        wait "$editor_pid" 2>/dev/null || true
+        editor_pid=""
+        attempt=$((attempt + 1))
+        [ "$attempt" -lt 4 ] || fail "no editor window appeared in $attempt starts"
+        echo "the editor could open no window (start $attempt): $(tail -n 1 "$work/editor.out")"
+    done
 }

@@ -12,6 +12,7 @@
 #include "level.h"
 #include "memory.h"
 #include "quorvedit.h"
+#include "quorvedit_version.h"
 #include "style.h"
 #include "tribe.h"
 
@@ -31,6 +32,7 @@ static const char *const help_text =
     "  quorvedit-render LEVEL OUT.png --screen X Y  the editor's 640 x 480 first frame\n"
     "                                               with the view origin at (X, Y)\n"
     "  quorvedit-render --help                      this text\n"
+    "  quorvedit-render --version                   the version and the license\n"
     "\n"
     "Exit status: 0 when the picture was written; 1 when a file it needs did not\n"
     "load, the level has no area or is too large, or OUT.png cannot be written\n"
@@ -114,7 +116,9 @@ void render_screen(render_picture_struct *picture, int x, int y) {
     editor_reset();
     editor.level_x = x;
     editor.level_y = y;
-    editor_compose();
+    // Nothing is selected, so no animation shows: any clock gives the same picture.
+    frame_state_struct frame = {0};
+    editor_compose(&frame);
     display_surface = previous;
 }
 
@@ -158,7 +162,7 @@ static int render_files(int level_number, const char *out_path, bool screen, int
     // other than it is, so each failure ends the run after its loader's line.
     if (level_load(&level, level_number) != 0 || tribe_load(&tribe, level.tribe) != 0 ||
         style_load(&style, level.style) != 0 ||
-        (screen && graphics_load(&font, "GRAPHICS/FONT") != 0)) {
+        (screen && graphics_load(&font, graphics_font_name) != 0)) {
         release_all();
         return 1;
     }
@@ -200,6 +204,10 @@ int render_main(int argc, char **argv) {
         if (strcmp(arg, "--help") == 0) {
             fputs(usage_line, stdout);
             fputs(help_text, stdout);
+            return 0;
+        }
+        if (strcmp(arg, "--version") == 0) {
+            printf("quorvedit-render %s\n%s", QUORVEDIT_VERSION, QUORVEDIT_LICENSE_TEXT);
             return 0;
         }
         if (strcmp(arg, "--screen") == 0) {

@@ -1,12 +1,80 @@
-// quorvedit-sample DIR: writes a complete sample data directory under DIR.
-#include <cstdio>
+// quorvedit-sample [--force] DIR: writes a complete sample data directory
+// under DIR, refusing a directory that already holds files unless forced, so
+// that edits made in an earlier sample are never written over.
+#include <dirent.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "quorvedit_version.h"
 #include "sample.h"
 
+static const char *const usage_line = "usage: quorvedit-sample [--force] DIR\n";
+
+static const char *const help_text =
+    "Writes a complete sample data directory for quorvedit under DIR: two\n"
+    "styles, two tribes, the font and three levels in LEVELS/, STYLES/ and\n"
+    "GRAPHICS/, every byte of them made by this program. The same bytes on\n"
+    "every run.\n"
+    "\n"
+    "  --force    write even into a DIR that already holds files, replacing\n"
+    "             the sample's files there (other files stay)\n"
+    "  --help     this text\n"
+    "  --version  the version and the license\n"
+    "\n"
+    "Without --force a DIR that holds anything is left alone: the exit status\n"
+    "is 1, as when a file cannot be written; wrong arguments give 2.\n";
+
+// Whether directory exists and holds an entry; a directory that cannot be
+// read is left to the writing, which names what fails.
+static bool holds_files(const char *directory) {
+    DIR *dir = opendir(directory);
+    if (dir == nullptr) {
+        return false;
+    }
+    bool found = false;
+    for (const dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        printf("usage: quorvedit-sample DIR\n");
+    const char *directory = nullptr;
+    bool force = false;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--help") == 0) {
+            fputs(usage_line, stdout);
+            fputs(help_text, stdout);
+            return 0;
+        }
+        if (strcmp(argv[i], "--version") == 0) {
+            printf("quorvedit-sample %s\n%s", QUORVEDIT_VERSION, QUORVEDIT_LICENSE_TEXT);
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--force") == 0) {
+            force = true;
+        } else if (strncmp(argv[i], "--", 2) == 0 || argv[i][0] == '\0' || directory != nullptr) {
+            fputs(usage_line, stdout);
+            return 2;
+        } else {
+            directory = argv[i];
+        }
+    }
+    if (directory == nullptr) {
+        fputs(usage_line, stdout);
         return 2;
     }
-    return sample_write(argv[1]) == 0 ? 0 : 1;
+    if (!force && holds_files(directory)) {
+        printf("%s already holds files; quorvedit-sample --force %s writes the sample over them\n",
+               directory, directory);
+        return 1;
+    }
+    return sample_write(directory) == 0 ? 0 : 1;
 }

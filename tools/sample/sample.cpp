@@ -8,11 +8,15 @@
 #include <sys/stat.h>
 
 #include "binary.h"
+#include "cmp.h"
+#include "graphics.h"
 #include "sample_encode.h"
 #include "sample_font.h"
 #include "sample_level.h"
 #include "sample_style.h"
 #include "sample_tribe.h"
+#include "style.h"
+#include "tribe.h"
 
 void sample_build(sample_content_struct *content) {
     sample_style_build(&content->styles);
@@ -34,11 +38,9 @@ static int make_directory(const std::string &path) {
     return -1;
 }
 
-// Writes one file named by format and n under directory. Returns 0 or -1 (reported).
-static int write_file(const std::string &directory, const char *format, int n,
+// Writes one file named name under directory. Returns 0 or -1 (reported).
+static int write_file(const std::string &directory, const std::string &name,
                       const std::vector<Uint8> &contents) {
-    char name[32];
-    snprintf(name, sizeof name, format, n);
     std::string path = directory + "/" + name;
     if (binary_save_file(path.c_str(), contents) != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
@@ -47,72 +49,94 @@ static int write_file(const std::string &directory, const char *format, int n,
     return 0;
 }
 
+// Writes contents[k] under directory as name followed by extensions[k], for
+// k 0 and 1: the two files of a set. Returns 0 or -1 (reported).
+static int write_set(const std::string &directory, const std::string &name,
+                     const char *const extensions[2], const std::vector<Uint8> contents[2]) {
+    for (int k = 0; k < 2; ++k) {
+        if (write_file(directory, name + extensions[k], contents[k]) != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+static int write_animations(const std::string &directory, const std::string &name,
+                            const std::vector<sample_animation_struct> &animations) {
+    static const char *const extensions[2] = {cmp_index_extension, cmp_stream_extension};
+    std::vector<Uint8> contents[2];
+    encode_animations(animations, &contents[0], &contents[1]);
+    return write_set(directory, name, extensions, contents);
+}
+
+static int write_frame_set(const std::string &directory, const std::string &name,
+                           const std::vector<sample_image_struct> &frames) {
+    static const char *const extensions[2] = {graphics_size_extension, graphics_frame_extension};
+    std::vector<Uint8> contents[2];
+    encode_frame_set(frames, &contents[0], &contents[1]);
+    return write_set(directory, name, extensions, contents);
+}
+
 static int write_style(const std::string &directory, const sample_style_struct &style) {
     int n = style.number;
+    char name[style_name_size];
     std::vector<Uint8> palette;
     encode_palette(style.palette, 208, &palette);
-    if (write_file(directory, "STYLES/DATA%03d.PAL", n, palette) != 0) {
+    style_file_name(name, style_palette_file, 0, n);
+    if (write_file(directory, name, palette) != 0) {
         return -1;
     }
-    static const char *const obj_formats[2] = {"STYLES/PERM%03d.OBJ", "STYLES/TEMP%03d.OBJ"};
-    static const char *const frl_formats[2] = {"STYLES/PERM%03d.FRL", "STYLES/TEMP%03d.FRL"};
-    static const char *const blk_formats[2] = {"STYLES/PERM%03d.BLK", "STYLES/TEMP%03d.BLK"};
     for (int type = 0; type < 2; ++type) {
         std::vector<Uint8> obj;
         std::vector<Uint8> frl;
         std::vector<Uint8> blk;
         if (encode_objects(style.definitions[type], &obj, &frl) != 0) {
-            char name[32];
-            snprintf(name, sizeof name, frl_formats[type], n);
+            style_file_name(name, style_frames_file, type, n);
             printf("%s:%d\t%s\n", __FILE__, __LINE__, name);
             return -1;
         }
         encode_blocks(style.blocks[type], &blk);
-        if (write_file(directory, obj_formats[type], n, obj) != 0 ||
-            write_file(directory, frl_formats[type], n, frl) != 0 ||
-            write_file(directory, blk_formats[type], n, blk) != 0) {
-            return -1;
+        const style_file files[3] = {style_objects_file, style_frames_file, style_blocks_file};
+        const std::vector<Uint8> *contents[3] = {&obj, &frl, &blk};
+        for (int k = 0; k < 3; ++k) {
+            style_file_name(name, files[k], type, n);
+            if (write_file(directory, name, *contents[k]) != 0) {
+                return -1;
+            }
         }
     }
-    std::vector<Uint8> ind;
-    std::vector<Uint8> cmp;
-    encode_animations(style.animations, &ind, &cmp);
-    if (write_file(directory, "STYLES/OBJEC%03d.IND", n, ind) != 0 ||
-        write_file(directory, "STYLES/OBJEC%03d.CMP", n, cmp) != 0) {
-        return -1;
-    }
-    return 0;
+    style_file_name(name, style_animations_file, 0, n);
+    return write_animations(directory, name, style.animations);
 }
 
 static int write_tribe(const std::string &directory, const sample_tribe_struct &tribe) {
     int n = tribe.number;
+    char name[tribe_name_size];
     std::vector<Uint8> palette;
     encode_palette(tribe.palette, 32, &palette);
-    std::vector<Uint8> ind;
-    std::vector<Uint8> cmp;
-    encode_animations(tribe.animations, &ind, &cmp);
-    std::vector<Uint8> din;
-    std::vector<Uint8> del;
-    encode_frame_set(tribe.panel, &din, &del);
-    if (write_file(directory, "GRAPHICS/TRIBE%03d.PAL", n, palette) != 0 ||
-        write_file(directory, "GRAPHICS/TRIBE%03d.IND", n, ind) != 0 ||
-        write_file(directory, "GRAPHICS/TRIBE%03d.CMP", n, cmp) != 0 ||
-        write_file(directory, "GRAPHICS/TPANL%03d.DIN", n, din) != 0 ||
-        write_file(directory, "GRAPHICS/TPANL%03d.DEL", n, del) != 0) {
+    tribe_file_name(name, tribe_palette_file, n);
+    if (write_file(directory, name, palette) != 0) {
         return -1;
     }
-    return 0;
+    tribe_file_name(name, tribe_animations_file, n);
+    if (write_animations(directory, name, tribe.animations) != 0) {
+        return -1;
+    }
+    tribe_file_name(name, tribe_panel_file, n);
+    return write_frame_set(directory, name, tribe.panel);
 }
 
 static int write_level(const std::string &directory, const sample_level_struct &level) {
-    std::vector<Uint8> dat;
-    std::vector<Uint8> temp;
-    std::vector<Uint8> perm;
-    encode_level(level, &dat, &temp, &perm);
-    if (write_file(directory, "LEVELS/LEVEL%03d.DAT", level.number, dat) != 0 ||
-        write_file(directory, "LEVELS/TEMP%03d.OBS", level.header.temp, temp) != 0 ||
-        write_file(directory, "LEVELS/PERM%03d.OBS", level.header.perm, perm) != 0) {
-        return -1;
+    std::vector<Uint8> contents[3];
+    encode_level(level, &contents[0], &contents[1], &contents[2]);
+    char names[3][level_name_size];
+    level_file_name(names[0], level.number);
+    level_objects_file_name(names[1], 1, level.header.temp);
+    level_objects_file_name(names[2], 0, level.header.perm);
+    for (int k = 0; k < 3; ++k) {
+        if (write_file(directory, names[k], contents[k]) != 0) {
+            return -1;
+        }
     }
     return 0;
 }
@@ -135,11 +159,7 @@ int sample_write(const char *directory) {
             return -1;
         }
     }
-    std::vector<Uint8> din;
-    std::vector<Uint8> del;
-    encode_frame_set(content.font, &din, &del);
-    if (write_file(root, "GRAPHICS/FONT.DIN", 0, din) != 0 ||
-        write_file(root, "GRAPHICS/FONT.DEL", 0, del) != 0) {
+    if (write_frame_set(root, graphics_font_name, content.font) != 0) {
         return -1;
     }
     for (const sample_level_struct &level : content.levels) {

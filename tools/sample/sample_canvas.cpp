@@ -1,8 +1,12 @@
 // Pictures of the sample generator: clipped drawing primitives on palette
-// indices, and a fixed-seed generator so that every run draws the same grain.
+// indices, text pictures and sprites decoded through their legend, and a
+// fixed-seed generator so that every run draws the same grain.
 #include "sample_canvas.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdlib>
+#include <cstring>
 
 sample_image_struct canvas_new(int width, int height) {
     sample_image_struct image;
@@ -91,6 +95,46 @@ void canvas_paste(sample_image_struct *image, const sample_image_struct &source,
             }
         }
     }
+}
+
+sample_image_struct canvas_from_text(const char *text, const canvas_colour_struct *legend,
+                                     size_t colours) {
+    const int unknown = -2;
+    int colour_of[256];
+    std::fill(colour_of, colour_of + 256, unknown);
+    colour_of[static_cast<unsigned char>('.')] = sample_clear;
+    for (size_t k = 0; k < colours; ++k) {
+        int &colour = colour_of[static_cast<unsigned char>(legend[k].symbol)];
+        assert(colour == unknown);
+        colour = legend[k].colour;
+    }
+    if (*text == '\n') {
+        ++text;
+    }
+    sample_image_struct image;
+    image.width = static_cast<int>(strcspn(text, "\n"));
+    image.height = 0;
+    for (const char *row = text; *row != '\0'; row += image.width + 1) {
+        assert(static_cast<int>(strcspn(row, "\n")) == image.width && row[image.width] == '\n');
+        for (int x = 0; x < image.width; ++x) {
+            int colour = colour_of[static_cast<unsigned char>(row[x])];
+            assert(colour != unknown);
+            image.pixels.push_back(colour);
+        }
+        ++image.height;
+    }
+    return image;
+}
+
+int canvas_sprite_frames(const canvas_sprite_struct &sprite) {
+    return static_cast<int>(strlen(sprite.frames));
+}
+
+sample_image_struct canvas_sprite_frame(const canvas_sprite_struct &sprite, int frame) {
+    assert(frame >= 0 && frame < canvas_sprite_frames(sprite));
+    size_t picture = static_cast<size_t>(sprite.frames[frame] - '0');
+    assert(picture < sprite.picture_count);
+    return canvas_from_text(sprite.pictures[picture], sprite.legend, sprite.colours);
 }
 
 random_struct random_seeded(Uint32 seed) {

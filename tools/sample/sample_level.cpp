@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "sample_style.h"
+
 static const int perm = 0;
 static const int temp = 1;
 
@@ -57,8 +59,8 @@ void sample_level_count(sample_level_struct *level) {
 // 21 hedge, 22 bridge, 23 old wall, 24 earth strip. (perm): 1 steel plate,
 // 2 beam, 3 stud, 4 pillar, 5 pond, 6 waterfall, 7 entrance, 8 exit, 9 torch,
 // 10 well, 11 sign, 12 lamp, 13 cobbles, 14 fountain, 15 deep pond, 5000 fence,
-// 5001 tall grass, 5002 vines, 5003 front column, 10006 cage, 10007 egg,
-// 10008 spider, 10009 bee, 10010 cave spider.
+// 5001 tall grass, 5002 vines, 5003 front column, and the counted creatures
+// of sample_style.h.
 static sample_level_struct meadow_village() {
     sample_level_struct level = level_new(0, 0, 0, 2000, 400);
     const int ground = 360;
@@ -96,14 +98,14 @@ static sample_level_struct meadow_village() {
     put(&level, perm, 9, 1884, ground - 30);
     put(&level, perm, 9, 1972, ground - 30);
     // Extra quorvels and enemies: the header counts these.
-    put(&level, perm, 10006, 408, 220);
-    put(&level, perm, 10006, 1504, 240);
-    put(&level, perm, 10007, 1150, ground - 60);
-    put(&level, perm, 10008, 1120, ground - 40);
-    put(&level, perm, 10008, 650, 230);
-    put(&level, perm, 10010, 1350, 280);
-    put(&level, perm, 10009, 900, 250);
-    put(&level, perm, 10009, 1600, 280);
+    put(&level, perm, sample_cage_id, 408, 220);
+    put(&level, perm, sample_cage_id, 1504, 240);
+    put(&level, perm, sample_egg_id, 1150, ground - 60);
+    put(&level, perm, sample_spider_id, 1120, ground - 40);
+    put(&level, perm, sample_spider_id, 650, 230);
+    put(&level, perm, sample_cave_spider_id, 1350, 280);
+    put(&level, perm, sample_bee_id, 900, 250);
+    put(&level, perm, sample_bee_id, 1600, 280);
     // In front of the temporary objects.
     put(&level, perm, 5000, 360, ground - 10);
     put(&level, perm, 5000, 424, ground - 10);
@@ -183,8 +185,8 @@ static sample_level_struct meadow_village() {
 // basalt strip. (perm): 1 iron plate, 2 girder, 3 rivet, 4 pillar, 5 lava,
 // 6 lava fall, 7 entrance, 8 exit, 9 torch, 10 lantern, 11 floor, 12 giant
 // crystal, 13 ice sheet, 14 magma, 5000 stalactites, 5001 moss, 5002 roots,
-// 5003 front pillar, 10006 cage, 10007 egg, 10008 spider, 10009 firefly,
-// 10010 cave spider.
+// 5003 front pillar, and the counted creatures of sample_style.h (the bee
+// is a firefly here).
 static sample_level_struct cavern_mine() {
     sample_level_struct level = level_new(1, 1, 1, 960, 240);
     const int ground = 200;
@@ -205,11 +207,11 @@ static sample_level_struct cavern_mine() {
     put(&level, perm, 2, 240, 120);
     put(&level, perm, 3, 236, 120);
     put(&level, perm, 13, 640, ground - 8);
-    put(&level, perm, 10006, 800, 120);
-    put(&level, perm, 10007, 700, ground - 12);
-    put(&level, perm, 10008, 450, 100);
-    put(&level, perm, 10010, 260, 128);
-    put(&level, perm, 10009, 330, 120);
+    put(&level, perm, sample_cage_id, 800, 120);
+    put(&level, perm, sample_egg_id, 700, ground - 12);
+    put(&level, perm, sample_spider_id, 450, 100);
+    put(&level, perm, sample_cave_spider_id, 260, 128);
+    put(&level, perm, sample_bee_id, 330, 120);
     put(&level, perm, 5000, 700, 0);
     put(&level, perm, 5001, 250, ground - 4);
     put(&level, perm, 5002, 620, 0);
@@ -257,8 +259,8 @@ static sample_level_struct cavern_deep() {
     put(&level, perm, 9, 1164, ground - 30);
     put(&level, perm, 9, 1236, ground - 30);
     put(&level, perm, 12, 900, ground - 40);
-    put(&level, perm, 10007, 340, ground - 60);
-    put(&level, perm, 10007, 612, ground - 20);
+    put(&level, perm, sample_egg_id, 340, ground - 60);
+    put(&level, perm, sample_egg_id, 612, ground - 20);
     put(&level, perm, 5000, 200, 0);
     put(&level, perm, 5000, 820, 0);
     put(&level, perm, 5001, 1000, ground - 4);

@@ -8,7 +8,7 @@
 const Uint16 sample_undefined_id = 99;
 
 // Sets the header's extra_quorvels and enemies from the permanent list, as
-// a save recounts them (ids 10006-10007 and 10008-10017).
+// a save recounts them (the counted id ranges of level.h).
 void sample_level_count(sample_level_struct *level);
 
 // Appends the sample levels to *levels.

@@ -1,26 +1,17 @@
 // The sample styles: colour ramps, a catalogue of objects per style, each
-// drawn as pictures (one per frame) and cut into 8x2 blocks and frame cells.
+// pictured frame by frame (the kinds drawn at several sizes here, the others
+// from their sprites) and cut into 8x2 blocks and frame cells.
 #include "sample_style.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <map>
 
 #include "sample_canvas.h"
+#include "sample_sprites.h"
 #include "style.h"
 
 static const int block_width = 8;
 static const int block_height = 2;
-
-int sample_style_colour(int role, int shade) {
-    if (shade < 0) {
-        shade = 0;
-    }
-    if (shade > 15) {
-        shade = 15;
-    }
-    return 32 + 16 * role + shade;
-}
 
 static int c(int role, int shade) {
     return sample_style_colour(role, shade);
@@ -84,6 +75,8 @@ static const ramp_struct cavern_ramps[role_count] = {
 
 // ---- Drawing ----------------------------------------------------------------
 
+// The kinds of picture; a definition's second unknown word holds its kind, so
+// the order stays as it is.
 enum object_kind {
     kind_earth,
     kind_grass_ground,
@@ -159,18 +152,6 @@ static void set(paint_struct *p, int x, int y, int colour) {
     canvas_set(p->image, x, y, colour);
 }
 
-static void rect(paint_struct *p, int x, int y, int w, int h, int colour) {
-    canvas_rect(p->image, x, y, w, h, colour);
-}
-
-static void ellipse(paint_struct *p, int cx, int cy, int rx, int ry, int colour) {
-    canvas_ellipse(p->image, cx, cy, rx, ry, colour);
-}
-
-static void line(paint_struct *p, int x0, int y0, int x1, int y1, int colour) {
-    canvas_line(p->image, x0, y0, x1, y1, colour);
-}
-
 static int jitter(paint_struct *p, int spread) {
     return random_below(&p->grain, 2 * spread + 1) - spread;
 }
@@ -180,19 +161,6 @@ static void texture(paint_struct *p, int x, int y, int w, int h, int role, int b
     for (int row = y; row < y + h; ++row) {
         for (int column = x; column < x + w; ++column) {
             set(p, column, row, c(role, base + jitter(p, spread)));
-        }
-    }
-}
-
-// Moves some drawn pixels of role a shade or two up or down, for foliage.
-static void speckle(paint_struct *p, int role, int one_in) {
-    for (int &pixel : p->image->pixels) {
-        int first = c(role, 0);
-        if (pixel < first || pixel > c(role, 15)) {
-            continue;
-        }
-        if (random_below(&p->grain, one_in) == 0) {
-            pixel = c(role, pixel - first + (random_below(&p->grain, 2) ? 2 : -2));
         }
     }
 }
@@ -284,294 +252,6 @@ static void draw_bricks(paint_struct *p) {
     bricks(p, p->role, c(role_stone, 4));
 }
 
-static void draw_arch(paint_struct *p) {
-    bricks(p, role_stone, c(role_stone, 2));
-    ellipse(p, p->w / 2, p->h, p->w * 3 / 10 + 1, p->h * 2 / 3 + 1, c(role_stone, 3));
-    ellipse(p, p->w / 2, p->h, p->w * 3 / 10, p->h * 2 / 3, sample_clear);
-    rect(p, p->w / 2 - 3, 0, 6, 5, c(role_stone, 12));
-}
-
-static void draw_planks(paint_struct *p) {
-    for (int y = 0; y < p->h; ++y) {
-        int ry = y % 4;
-        int offset = (y / 4 % 2) * 16;
-        for (int x = 0; x < p->w; ++x) {
-            int rx = (x + offset) % 32;
-            int shade = ry == 0 ? 11 : ry == 3 ? 4 : 8 - (mix(x / 3, y, 2) % 3 == 0 ? 1 : 0);
-            if (rx == 0) {
-                shade = 3;
-            }
-            set(p, x, y, c(role_wood, shade));
-            if ((rx == 2 || rx == 29) && (ry == 1 || ry == 2)) {
-                set(p, x, y, c(role_stone, 12));
-            }
-        }
-    }
-}
-
-static void draw_crate(paint_struct *p) {
-    for (int y = 0; y < p->h; ++y) {
-        for (int x = 0; x < p->w; ++x) {
-            set(p, x, y, c(role_wood, (y % 4 == 0 ? 6 : 9) + jitter(p, 1)));
-        }
-    }
-    for (int t = 0; t < 2; ++t) {
-        line(p, 2 + t, 2, p->w - 3 + t - 1, p->h - 3, c(role_wood, 5));
-        line(p, p->w - 3 - t, 2, 2 - t + 1, p->h - 3, c(role_wood, 11));
-    }
-    for (int x = 0; x < p->w; ++x) {
-        for (int y = 0; y < p->h; ++y) {
-            bool outer = x == 0 || y == 0 || x == p->w - 1 || y == p->h - 1;
-            bool rim = x < 3 || y < 3 || x >= p->w - 3 || y >= p->h - 3;
-            if (outer) {
-                set(p, x, y, c(role_wood, 2));
-            } else if (rim) {
-                set(p, x, y, c(role_wood, y < 3 || x < 3 ? 10 : 5));
-            }
-        }
-    }
-    set(p, 1, 1, c(role_stone, 13));
-    set(p, p->w - 2, 1, c(role_stone, 13));
-    set(p, 1, p->h - 2, c(role_stone, 13));
-    set(p, p->w - 2, p->h - 2, c(role_stone, 13));
-}
-
-static void trunk(paint_struct *p, int cx, int top, int width) {
-    for (int y = top; y < p->h; ++y) {
-        int flare = y >= p->h - 3 ? (3 - (p->h - 1 - y)) * 2 : 0;
-        for (int x = cx - width / 2 - flare; x < cx + width / 2 + flare; ++x) {
-            int rx = x - (cx - width / 2);
-            int shade = 6 + (rx < width / 3 ? 2 : 0) - (rx > width * 2 / 3 ? 2 : 0);
-            if (mix(x, y / 3, 7) % 5 == 0) {
-                shade -= 2;
-            }
-            set(p, x, y, c(role_wood, shade));
-        }
-    }
-}
-
-static void draw_tree(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    trunk(p, w / 2, h * 11 / 20, w / 8 > 4 ? w / 8 : 4);
-    ellipse(p, w / 2, h * 7 / 20, w * 9 / 20, h * 7 / 20, c(role_leaf, 4));
-    ellipse(p, w / 4, h * 9 / 20, w / 5, h / 5, c(role_leaf, 4));
-    ellipse(p, w * 3 / 4, h * 9 / 20, w / 5, h / 5, c(role_leaf, 5));
-    ellipse(p, w / 2 - w / 20, h * 6 / 20, w * 7 / 20, h * 5 / 20, c(role_leaf, 7));
-    ellipse(p, w / 2 - w / 8, h * 4 / 20, w / 5, h / 8, c(role_leaf, 10));
-    speckle(p, role_leaf, 4);
-    if (p->phase == 1) {
-        // Ripe fruit, in twentieths of the picture.
-        static const int fruit[8][2] = {{6, 6},  {11, 4},  {14, 9}, {8, 11},
-                                        {4, 10}, {12, 12}, {10, 7}, {16, 7}};
-        for (const int *f : fruit) {
-            int x = f[0] * w / 20;
-            int y = f[1] * h / 20;
-            rect(p, x, y, 3, 2, c(role_brick, 10));
-            set(p, x, y, c(role_brick, 14));
-        }
-    }
-}
-
-static void draw_pine(paint_struct *p) {
-    int cx = p->w / 2;
-    int foot = p->h - 6;
-    trunk(p, cx, foot - 1, 6);
-    for (int tier = 0; tier < 4; ++tier) {
-        int top = tier * foot / 5;
-        int bottom = tier == 3 ? foot : top + foot * 2 / 5;
-        int half = p->w / 2 * (tier + 2) / 5;
-        for (int y = top; y <= bottom; ++y) {
-            int hw = 1 + (half - 1) * (y - top) / (bottom - top);
-            for (int x = cx - hw; x <= cx + hw; ++x) {
-                int shade = 5 + (x < cx ? 2 : -1) + (y == bottom ? -2 : 0) + jitter(p, 1);
-                set(p, x, y, c(p->role, shade));
-            }
-        }
-    }
-    speckle(p, p->role, 6);
-}
-
-static void draw_bush(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    ellipse(p, w / 2, h * 6 / 10, w / 2 - 1, h * 4 / 10, c(role_leaf, 5));
-    ellipse(p, w / 3, h / 2, w / 4, h * 4 / 10, c(role_leaf, 7));
-    ellipse(p, w * 2 / 3, h * 4 / 10, w / 4, h / 3, c(role_leaf, 8));
-    speckle(p, role_leaf, 4);
-    if (p->phase == 1) {
-        random_struct blossom = random_seeded(static_cast<Uint32>(w * 31 + h));
-        for (int i = 0; i < w * h / 24; ++i) {
-            int x = 2 + random_below(&blossom, w - 4);
-            int y = 2 + random_below(&blossom, h - 3);
-            if (canvas_get(*p->image, x, y) != sample_clear) {
-                set(p, x, y, c(role_flower, 13));
-                set(p, x + 1, y, c(role_flower, 9));
-            }
-        }
-    }
-}
-
-static void draw_flower(paint_struct *p) {
-    // Frames 1 to 6 sway the head left, back and right; frame 0 stands straight.
-    static const int sway[6] = {-1, -2, -1, 1, 2, 1};
-    int lean = p->phase == 0 ? 0 : sway[(p->phase - 1) % 6];
-    int cx = p->w / 2;
-    line(p, cx, p->h - 1, cx + lean, 4, c(role_grass, 6));
-    set(p, cx - 1, p->h - 4, c(role_grass, 10));
-    set(p, cx + 1, p->h - 6, c(role_grass, 9));
-    ellipse(p, cx + lean, 3, 2, 2, c(role_flower, 10));
-    set(p, cx + lean - 1, 2, c(role_flower, 14));
-    set(p, cx + lean, 3, c(role_gold, 13));
-}
-
-static void draw_rock(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    ellipse(p, w / 2, h / 2, w / 2, h / 2, c(role_stone, 4));
-    ellipse(p, w / 2 - 1, h / 2 - 1, w / 2 - 2, h / 2 - 1, c(role_stone, 7));
-    ellipse(p, w / 3, h / 3, w / 6, h / 5 > 0 ? h / 5 : 1, c(role_stone, 11));
-    speckle(p, role_stone, 5);
-}
-
-static void draw_sand(paint_struct *p) {
-    for (int x = 0; x < p->w; ++x) {
-        int top = static_cast<int>(mix(x / 4, 0, 3) % 2);
-        for (int y = top; y < p->h; ++y) {
-            int shade = 8 + jitter(p, 1) + ((y + x / 6) % 4 == 0 ? 2 : 0);
-            set(p, x, y, c(role_sand, shade));
-        }
-    }
-    for (int i = 0; i < p->w * p->h / 50 + 1; ++i) {
-        set(p, random_below(&p->grain, p->w), 2 + random_below(&p->grain, p->h - 2),
-            c(role_light, 14));
-    }
-}
-
-static void draw_hay(paint_struct *p) {
-    for (int y = 0; y < p->h; ++y) {
-        for (int x = 0; x < p->w; ++x) {
-            bool corner = (x < 2 || x >= p->w - 2) && (y < 2 || y >= p->h - 2);
-            if (corner && (x == 0 || x == p->w - 1)) {
-                continue;
-            }
-            int shade = 7 + (static_cast<int>(mix(x, y, 5) % 4) == 0 ? 4 : 0) - (y == p->h - 1);
-            set(p, x, y, c(role_gold, shade));
-        }
-    }
-    for (int band : {p->w / 4, p->w * 3 / 4}) {
-        rect(p, band, 0, 2, p->h, c(role_wood, 4));
-    }
-}
-
-static void draw_mushroom(paint_struct *p) {
-    int cx = p->w / 2;
-    int glow = 0;
-    if (p->frames > 1) {
-        static const int pulse[4] = {1, 3, 4, 2};
-        glow = pulse[loop_step(*p) % 4];
-    }
-    for (int y = p->h / 2; y < p->h; ++y) {
-        set(p, cx - 2, y, c(role_light, 13));
-        set(p, cx - 1, y, c(role_light, 12));
-        set(p, cx, y, c(role_light, 11));
-        set(p, cx + 1, y, c(role_light, 9));
-    }
-    for (int y = 0; y <= p->h / 2; ++y) {
-        for (int x = 0; x < p->w; ++x) {
-            long long dx = 2 * (x - cx) + 1;
-            long long dy = 2 * (y - p->h / 2);
-            long long rx = p->w - 1;
-            long long ry = p->h - 2;
-            if (dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry) {
-                int shade = 7 + glow + (x < cx ? 1 : -1) + (y == 0 ? 2 : 0);
-                set(p, x, y, c(p->role, shade));
-            }
-        }
-    }
-    set(p, cx - 3, p->h / 2 - 2, c(role_light, 15));
-    set(p, cx + 2, p->h / 2 - 3, c(role_light, 15));
-    set(p, cx, p->h / 2 - 4, c(role_light, 15));
-}
-
-static void draw_tuft(paint_struct *p) {
-    for (int i = 0; i < p->w / 2; ++i) {
-        int x = i * 2 + static_cast<int>(mix(i, 0, 9) % 2);
-        int height = p->h / 2 + static_cast<int>(mix(i, 1, 9) % static_cast<Uint32>(p->h / 2 + 1));
-        int lean = static_cast<int>(mix(i, 2, 9) % 3) - 1;
-        line(p, x, p->h - 1, x + 2 * lean, p->h - height, c(role_grass, 7 + (i % 4)));
-        set(p, x + 2 * lean, p->h - height, c(role_grass, 13));
-    }
-}
-
-static void glass(paint_struct *p, int x, int y, int w, int h, bool lit) {
-    rect(p, x, y, w, h, c(role_wood, 4));
-    for (int row = y + 1; row < y + h - 1; ++row) {
-        for (int column = x + 1; column < x + w - 1; ++column) {
-            int shade;
-            if (lit) {
-                shade = row == y + 1 || column == x + 1 ? 14 : 12;
-                set(p, column, row, c(role_gold, shade));
-            } else {
-                shade = row == y + 1 && column < x + w / 2 ? 7 : 3;
-                set(p, column, row, c(role_steel, shade));
-            }
-        }
-    }
-    rect(p, x + w / 2, y, 1, h, c(role_wood, 4));
-    rect(p, x, y + h / 2, w, 1, c(role_wood, 4));
-}
-
-static void draw_house(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    texture(p, 0, 0, w, h, role_light, 11, 1);
-    for (int x : {0, w - 3, w / 2 - 1}) {
-        rect(p, x, 0, 3, h, c(role_wood, 4));
-    }
-    for (int y : {0, h / 2 - 1, h - 3}) {
-        rect(p, 0, y, w, 3, c(role_wood, 4));
-    }
-    line(p, 3, h / 2 - 2, w / 2 - 2, 3, c(role_wood, 5));
-    bool lit = p->phase == 1;
-    glass(p, w / 8, h / 6, w / 4, h / 3, lit);
-    glass(p, w / 8, h * 2 / 3 - 2, w / 4, h / 4, lit);
-    int dx = w * 5 / 8;
-    for (int y = h / 2 + 3; y < h - 3; ++y) {
-        for (int x = dx; x < dx + w / 5; ++x) {
-            set(p, x, y, c(role_wood, (x - dx) % 4 == 0 ? 5 : 8));
-        }
-    }
-    set(p, dx + w / 5 - 3, h * 3 / 4, c(role_gold, 13));
-}
-
-static void draw_roof(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    rect(p, w * 2 / 3, 0, 8, h / 2 + 2, c(role_brick, 6));
-    rect(p, w * 2 / 3 - 1, 0, 10, 2, c(role_stone, 9));
-    for (int y = 0; y < h; ++y) {
-        int inset = (h - 1 - y) * (w / 2 - 6) / (h - 1);
-        for (int x = inset; x < w - inset; ++x) {
-            int shade = 7 + ((x + (y / 3) * 4) % 8 == 0 ? -3 : 0) + (y % 3 == 0 ? 2 : 0);
-            if (x == inset || x == w - 1 - inset) {
-                set(p, x, y, c(role_wood, 4));
-            } else {
-                set(p, x, y, c(role_brick, y == h - 1 ? 3 : shade));
-            }
-        }
-    }
-}
-
-static void draw_hedge(paint_struct *p) {
-    texture(p, 0, 3, p->w, p->h - 3, role_leaf, 5, 1);
-    for (int x = 4; x < p->w; x += 8) {
-        ellipse(p, x, 4, 5, 3, c(role_leaf, 7));
-    }
-    speckle(p, role_leaf, 4);
-    rect(p, 0, p->h - 1, p->w, 1, c(role_leaf, 2));
-}
-
 static void draw_steel(paint_struct *p) {
     for (int py = 0; py < p->h; py += 8) {
         for (int px = 0; px < p->w; px += 32) {
@@ -598,360 +278,6 @@ static void draw_steel(paint_struct *p) {
                 }
             }
         }
-    }
-}
-
-static void draw_pillar(paint_struct *p) {
-    static const int round[8] = {6, 8, 10, 11, 10, 9, 7, 5};
-    int w = p->w;
-    int shaft = w - 6;
-    for (int y = 0; y < p->h; ++y) {
-        bool cap = y < 4 || y >= p->h - 4;
-        int from = cap ? 0 : 3;
-        int to = cap ? w : w - 3;
-        for (int x = from; x < to; ++x) {
-            int shade;
-            if (cap) {
-                int ry = y < 4 ? y : p->h - 1 - y;
-                shade = 11 - 2 * ry + (y >= 4 ? -2 : 0);
-            } else {
-                shade = round[(x - 3) * 8 / shaft] - ((x - 3) % 4 == 3 ? 1 : 0);
-            }
-            set(p, x, y, c(role_stone, shade));
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        int x = 4 + random_below(&p->grain, shaft - 2);
-        int y = 6 + random_below(&p->grain, p->h - 12);
-        set(p, x, y, c(role_stone, 3));
-        set(p, x + 1, y + 1, c(role_stone, 3));
-    }
-}
-
-static void draw_water(paint_struct *p) {
-    int steps = p->frames > 1 ? p->frames - 1 : 1;
-    int period = 4 * steps;
-    int shift = 4 * loop_step(*p);
-    for (int x = 0; x < p->w; ++x) {
-        int wave = (x + shift) % period;
-        int surface = wave < period / 2 ? 0 : 1;
-        for (int y = surface; y < p->h; ++y) {
-            int shade = 9 - y * 5 / p->h;
-            if (y == surface) {
-                shade = wave < 3 ? 14 : 11;
-            } else if ((x + y * 5 + shift) % 23 == 0) {
-                shade = 13;
-            }
-            set(p, x, y, c(p->role, shade));
-        }
-    }
-}
-
-static void draw_waterfall(paint_struct *p) {
-    int step = loop_step(*p);
-    for (int x = 0; x < p->w; ++x) {
-        int offset = static_cast<int>(mix(x, 0, 11) % 8);
-        for (int y = 0; y < p->h - 4; ++y) {
-            int shade = (y - 2 * step + offset + 64) % 8 < 3 ? 13 : 8 - (x % 4 == 0 ? 2 : 0);
-            if (x == 0 || x == p->w - 1) {
-                shade = 4;
-            }
-            set(p, x, y, c(p->role, shade));
-        }
-        for (int y = p->h - 4; y < p->h; ++y) {
-            set(p, x, y, c(role_light, 12 + static_cast<int>(mix(x, y, step) % 4)));
-        }
-    }
-}
-
-static void draw_door(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    bricks(p, role_stone, c(role_stone, 3));
-    int cx = w / 2;
-    int half = w * 3 / 10;
-    ellipse(p, cx, h / 3, half, h / 4, c(role_wood, 7));
-    rect(p, cx - half, h / 3, 2 * half, h, c(role_wood, 7));
-    for (int y = 0; y < h; ++y) {
-        for (int x = cx - half; x < cx + half; ++x) {
-            if (canvas_get(*p->image, x, y) == c(role_wood, 7)) {
-                int shade =
-                    (x - cx + half) % 5 == 0 ? 4 : 7 + static_cast<int>(mix(x, y / 4, 13) % 2);
-                set(p, x, y, c(role_wood, shade));
-            }
-        }
-    }
-    for (int y : {h / 2, h * 4 / 5}) {
-        rect(p, cx - half, y, 2 * half, 2, c(role_steel, 5));
-    }
-    rect(p, cx - 1, h / 3 - h / 4 - 1, 3, 3, c(role_stone, 12));
-    set(p, cx + half - 4, h * 2 / 3, c(role_gold, 13));
-    // A little window in the door, lit in frame 1.
-    int wx = cx - 4;
-    int wy = h / 4;
-    for (int y = wy; y < wy + 5; ++y) {
-        for (int x = wx; x < wx + 8; ++x) {
-            bool bar = x == wx || x == wx + 7 || y == wy || y == wy + 4 || x == wx + 4;
-            int colour = bar             ? c(role_steel, 4)
-                         : p->phase == 1 ? c(role_gold, y == wy + 1 ? 15 : 12)
-                                         : c(role_stone, 1);
-            set(p, x, y, colour);
-        }
-    }
-}
-
-static void draw_exit(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    int step = loop_step(*p);
-    for (int y = 16; y < h; ++y) {
-        for (int x = 12; x < w - 12; ++x) {
-            int glow = 5 - abs(2 * x - w) * 5 / (w - 24);
-            set(p, x, y, c(role_gold, 2 + glow + (y > h - 4 ? 2 : 0)));
-        }
-    }
-    for (int post : {6, w - 14}) {
-        for (int y = 10; y < h; ++y) {
-            for (int x = post; x < post + 8; ++x) {
-                set(p, x, y, c(role_wood, x - post < 2 ? 10 : x - post > 5 ? 4 : 7));
-            }
-        }
-    }
-    rect(p, 2, 10, w - 4, 6, c(role_wood, 8));
-    rect(p, 2, 10, w - 4, 1, c(role_wood, 12));
-    rect(p, 2, 15, w - 4, 1, c(role_wood, 3));
-    rect(p, 8, 0, 2, 10, c(role_steel, 11));
-    static const int wave[4] = {0, 1, 2, 1};
-    for (int x = 10; x < 28; ++x) {
-        int dy = wave[((x - 10) / 4 + step) % 4];
-        for (int y = 1 + dy; y < 8 + dy; ++y) {
-            set(p, x, y, c(role_flower, y == 1 + dy ? 13 : (x / 4 + step) % 2 ? 9 : 11));
-        }
-    }
-}
-
-static void draw_torch(paint_struct *p) {
-    int step = loop_step(*p);
-    rect(p, 3, 8, 2, p->h - 8, c(role_wood, 7));
-    rect(p, 3, 8, 1, p->h - 8, c(role_wood, 10));
-    rect(p, 1, 10, 6, 2, c(role_steel, 6));
-    static const int tip[5] = {1, 0, 2, 1, 0};
-    int top = tip[step % 5];
-    int cx = 4 - (step % 2);
-    for (int y = top; y < 9; ++y) {
-        int hw = 1 + (y - top) / 2;
-        if (hw > 3) {
-            hw = 3;
-        }
-        for (int x = cx - hw; x < cx + hw; ++x) {
-            bool core = abs(2 * x + 1 - 2 * cx) < 2 * hw - 2 && y > top + 1;
-            set(p, x, y, core ? c(role_gold, 14) : c(role_fire, 9 + (y + step) % 3));
-        }
-    }
-}
-
-static void draw_well(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    bricks(p, role_stone, c(role_stone, 3));
-    rect(p, 0, 0, w, h / 2, sample_clear);
-    rect(p, 0, h / 2, w, 2, c(role_stone, 12));
-    for (int post : {6, w - 9}) {
-        rect(p, post, 4, 3, h / 2 - 4, c(role_wood, 6));
-    }
-    rect(p, 8, 6, w - 16, 1, c(role_wood, 9));
-    for (int y = 0; y < 5; ++y) {
-        int inset = (4 - y) * 4;
-        rect(p, 2 + inset, y, w - 4 - 2 * inset, 1, c(role_brick, 6 + y));
-    }
-    rect(p, w / 2, 7, 1, h / 2 - 10, c(role_sand, 10));
-    rect(p, w / 2 - 3, h / 2 - 4, 7, 3, c(role_wood, 5));
-    rect(p, w / 2 - 3, h / 2 - 3, 7, 1, c(role_steel, 8));
-}
-
-static void draw_sign(paint_struct *p) {
-    int w = p->w;
-    rect(p, w / 2 - 2, 8, 4, p->h - 8, c(role_wood, 6));
-    rect(p, 1, 1, w - 2, 10, c(role_wood, 4));
-    rect(p, 2, 2, w - 4, 8, c(role_wood, 10));
-    for (int t = 0; t < 2; ++t) {
-        line(p, 6, 5 + t, w - 9, 5 + t, c(role_wood, 2));
-        line(p, w - 9, 5 + t, w - 13, 2 + t * 5, c(role_wood, 2));
-    }
-}
-
-static void draw_lamp(paint_struct *p) {
-    int w = p->w;
-    rect(p, w / 2 - 1, 8, 2, p->h - 8, c(role_steel, 6));
-    rect(p, w / 2 - 1, 8, 1, p->h - 8, c(role_steel, 10));
-    rect(p, 4, p->h - 3, w - 8, 3, c(role_steel, 4));
-    rect(p, 3, 1, w - 6, 8, c(role_steel, 3));
-    rect(p, 5, 0, w - 10, 1, c(role_steel, 7));
-    for (int y = 3; y < 7; ++y) {
-        for (int x = 5; x < w - 5; ++x) {
-            int colour =
-                p->phase == 1 ? c(role_gold, y == 4 || y == 5 ? 15 : 12) : c(role_steel, 2);
-            set(p, x, y, colour);
-        }
-    }
-}
-
-static void draw_cobble(paint_struct *p) {
-    rect(p, 0, 0, p->w, p->h, c(role_stone, 2));
-    for (int row = 0; row * 4 < p->h; ++row) {
-        for (int i = -1; i * 8 < p->w + 8; ++i) {
-            int cx = i * 8 + (row % 2) * 4 + static_cast<int>(mix(row, i, 17) % 2);
-            int shade = 7 + static_cast<int>(mix(row, i, 19) % 3);
-            ellipse(p, cx, row * 4 + 2, 3, 2, c(role_stone, shade));
-            set(p, cx - 1, row * 4 + 1, c(role_stone, 11));
-        }
-    }
-}
-
-static void draw_fountain(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    int step = loop_step(*p);
-    int rim = h * 2 / 3;
-    rect(p, 2, rim, w - 4, h - rim, c(role_stone, 7));
-    rect(p, 2, rim, w - 4, 2, c(role_stone, 11));
-    rect(p, 2, h - 1, w - 4, 1, c(role_stone, 4));
-    for (int x = 6; x < w - 6; ++x) {
-        set(p, x, rim - 1, c(role_water, (x + step * 3) % 6 < 2 ? 13 : 10));
-    }
-    rect(p, w / 2 - 4, h / 3, 8, rim - h / 3, c(role_stone, 9));
-    rect(p, w / 2 - 6, h / 3, 12, 2, c(role_stone, 12));
-    rect(p, w / 2 - 1, 1, 2, h / 3 - 1, c(role_water, 13));
-    for (int d = 0; d < 5; ++d) {
-        int k = (d * 5 + step * 2) % 20 + 1;
-        int y = 1 + k * k / 28;
-        set(p, w / 2 - 1 - k, y, c(role_water, 14));
-        set(p, w / 2 + k, y, c(role_water, 14));
-    }
-}
-
-static void draw_fence(paint_struct *p) {
-    rect(p, 0, 3, p->w, 2, c(role_wood, 7));
-    rect(p, 0, 7, p->w, 2, c(role_wood, 6));
-    for (int x = 1; x < p->w; x += 8) {
-        rect(p, x, 1, 5, p->h - 1, c(role_wood, 10));
-        rect(p, x, 1, 1, p->h - 1, c(role_wood, 12));
-        rect(p, x + 4, 1, 1, p->h - 1, c(role_wood, 6));
-        set(p, x + 2, 0, c(role_wood, 11));
-    }
-}
-
-static void draw_front_grass(paint_struct *p) {
-    int step = loop_step(*p);
-    static const int sway[4] = {-1, 0, 1, 0};
-    for (int i = 0; i * 3 < p->w; ++i) {
-        int x = i * 3 + static_cast<int>(mix(i, 0, 23) % 3);
-        int height = 3 + static_cast<int>(mix(i, 1, 23) % 4);
-        int lean = sway[(step + i / 3) % 4];
-        line(p, x, p->h - 1, x + lean, p->h - height,
-             c(role_grass, 6 + static_cast<int>(mix(i, 2, 23) % 5)));
-        set(p, x + lean, p->h - height, c(role_grass, 12));
-    }
-}
-
-static void draw_vines(paint_struct *p) {
-    rect(p, 0, 0, p->w, 2, c(role_wood, 6));
-    rect(p, 0, 0, p->w, 1, c(role_wood, 9));
-    for (int v = 0; v < 5; ++v) {
-        int x = 3 + v * 7 + static_cast<int>(mix(v, 0, 29) % 3);
-        int length = p->h / 2 + static_cast<int>(mix(v, 1, 29) % static_cast<Uint32>(p->h / 2));
-        for (int y = 2; y < length; ++y) {
-            int wx = x + (y / 3) % 2;
-            set(p, wx, y, c(role_leaf, 6));
-            if (y % 4 == 0) {
-                int side = (y / 4) % 2 ? 1 : -2;
-                rect(p, wx + side, y, 2, 2, c(role_leaf, 9));
-            }
-        }
-    }
-}
-
-static void draw_cage(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    if (p->phase == 1) {
-        ellipse(p, w / 2, h * 3 / 5, w / 6, h / 5, c(role_gold, 10));
-        set(p, w / 2 - 2, h / 2, c(role_light, 15));
-        set(p, w / 2 + 1, h / 2, c(role_light, 15));
-        set(p, w / 2 - 2, h / 2 + 1, c(role_stone, 1));
-        set(p, w / 2 + 1, h / 2 + 1, c(role_stone, 1));
-    }
-    for (int x = 1; x < w - 1; x += 5) {
-        rect(p, x, 2, 1, h - 4, c(role_steel, 11));
-        rect(p, x + 1, 2, 1, h - 4, c(role_steel, 5));
-    }
-    rect(p, 0, 0, w, 3, c(role_steel, 9));
-    rect(p, 0, 0, w, 1, c(role_steel, 13));
-    rect(p, 0, h - 3, w, 3, c(role_steel, 7));
-}
-
-static void draw_egg(paint_struct *p) {
-    static const int wobble[4] = {0, 1, 0, -1};
-    int cx = p->w / 2 + wobble[loop_step(*p) % 4];
-    ellipse(p, cx, p->h / 2, p->w / 2 - 3, p->h / 2, c(role_light, 12));
-    for (int y = 0; y < p->h; ++y) {
-        for (int x = cx + 2; x < p->w; ++x) {
-            if (canvas_get(*p->image, x, y) != sample_clear) {
-                set(p, x, y, c(role_light, 9));
-            }
-        }
-    }
-    set(p, cx - 2, 3, c(role_flower, 9));
-    set(p, cx + 1, 6, c(role_flower, 9));
-    set(p, cx - 1, 8, c(role_flower, 8));
-    set(p, cx - 2, 2, c(role_light, 15));
-}
-
-static void draw_spider(paint_struct *p) {
-    static const int bob[4] = {0, 1, 2, 1};
-    int step = loop_step(*p);
-    int dy = bob[step % 4];
-    int cx = p->w / 2;
-    rect(p, cx, 0, 1, 5 + dy, c(role_light, 13));
-    for (int side : {-1, 1}) {
-        for (int k = 0; k < 4; ++k) {
-            int lift = (step + k) % 2;
-            int kx = cx + side * (5 + k * 2);
-            int ky = 4 + dy + k * 2 - lift;
-            int fx = cx + side * (8 + k * 2);
-            int fy = 8 + dy + k * 2 - lift;
-            line(p, cx, 7 + dy, kx, ky, c(role_stone, 4));
-            line(p, kx, ky, fx, fy < p->h ? fy : p->h - 1, c(role_stone, 4));
-        }
-    }
-    ellipse(p, cx, 8 + dy, 5, 3, c(role_stone, 2));
-    ellipse(p, cx, 5 + dy, 3, 2, c(role_stone, 3));
-    set(p, cx - 1, 5 + dy, c(role_fire, 13));
-    set(p, cx + 1, 5 + dy, c(role_fire, 13));
-}
-
-static void draw_bee(paint_struct *p) {
-    int step = loop_step(*p);
-    bool up = step % 2 == 0;
-    int dy = step == 1 ? 1 : 0;
-    if (up) {
-        ellipse(p, 10, 2 + dy, 3, 2, c(role_light, 14));
-        ellipse(p, 14, 2 + dy, 3, 2, c(role_light, 12));
-    }
-    ellipse(p, 12, 7 + dy, 7, 3, c(role_gold, 11));
-    for (int x : {9, 10, 13, 14}) {
-        for (int y = 0; y < p->h; ++y) {
-            if (canvas_get(*p->image, x, y) == c(role_gold, 11)) {
-                set(p, x, y, c(role_stone, 1));
-            }
-        }
-    }
-    ellipse(p, 19, 6 + dy, 2, 2, c(role_stone, 2));
-    set(p, 20, 5 + dy, c(role_light, 15));
-    set(p, 4, 7 + dy, c(role_stone, 3));
-    set(p, 3, 7 + dy, c(role_stone, 3));
-    if (!up) {
-        ellipse(p, 11, 5 + dy, 4, 1, c(role_light, 14));
     }
 }
 
@@ -1007,44 +333,6 @@ static void draw_cones(paint_struct *p, bool hanging) {
     }
 }
 
-static void draw_rails(paint_struct *p) {
-    for (int x = 2; x < p->w; x += 12) {
-        rect(p, x, 3, 8, 3, c(role_wood, 6));
-        rect(p, x, 3, 8, 1, c(role_wood, 9));
-    }
-    rect(p, 0, 1, p->w, 1, c(role_steel, 12));
-    rect(p, 0, 2, p->w, 1, c(role_steel, 7));
-    for (int x = 4; x < p->w; x += 12) {
-        rect(p, x, 3, 4, 1, c(role_steel, 5));
-    }
-}
-
-static void draw_support(paint_struct *p) {
-    int w = p->w;
-    int h = p->h;
-    for (int post : {4, w - 12}) {
-        for (int y = 6; y < h; ++y) {
-            for (int x = post; x < post + 8; ++x) {
-                int shade = x - post < 2   ? 10
-                            : x - post > 5 ? 4
-                                           : 7 - static_cast<int>(mix(x, y / 5, 31) % 2);
-                set(p, x, y, c(role_wood, shade));
-            }
-        }
-    }
-    for (int t = 0; t < 3; ++t) {
-        line(p, 12, 20 + t, 24, 7 + t, c(role_wood, 8));
-        line(p, w - 13, 20 + t, w - 25, 7 + t, c(role_wood, 8));
-    }
-    rect(p, 0, 0, w, 8, c(role_wood, 8));
-    rect(p, 0, 0, w, 1, c(role_wood, 11));
-    rect(p, 0, 7, w, 1, c(role_wood, 4));
-    for (int x : {7, w - 9}) {
-        set(p, x, 3, c(role_steel, 12));
-        set(p, x, 10, c(role_steel, 12));
-    }
-}
-
 static void draw_ice(paint_struct *p) {
     texture(p, 0, 0, p->w, p->h, role_sand, 9, 1);
     for (int x = 0; x < p->w; ++x) {
@@ -1067,21 +355,8 @@ static void draw_ice(paint_struct *p) {
     }
 }
 
-static void draw_bones(paint_struct *p) {
-    line(p, 15, p->h - 1, p->w - 2, 1, c(role_light, 13));
-    line(p, 15, 1, p->w - 2, p->h - 1, c(role_light, 12));
-    for (int x : {15, p->w - 2}) {
-        ellipse(p, x, 1, 1, 1, c(role_light, 14));
-        ellipse(p, x, p->h - 1, 1, 1, c(role_light, 14));
-    }
-    ellipse(p, 8, 3, 5, 3, c(role_light, 12));
-    rect(p, 5, 5, 7, 3, c(role_light, 10));
-    rect(p, 5, 2, 2, 2, c(role_stone, 1));
-    rect(p, 10, 2, 2, 2, c(role_stone, 1));
-    rect(p, 6, 6, 1, 2, c(role_stone, 3));
-    rect(p, 9, 6, 1, 2, c(role_stone, 3));
-}
-
+// Draws a kind that appears at several sizes, at the size of the picture;
+// every other kind is a sprite.
 static void draw_object(paint_struct *p, int kind) {
     switch (kind) {
     case kind_earth:
@@ -1096,136 +371,29 @@ static void draw_object(paint_struct *p, int kind) {
     case kind_bricks:
         draw_bricks(p);
         break;
-    case kind_planks:
-        draw_planks(p);
-        break;
-    case kind_crate:
-        draw_crate(p);
-        break;
-    case kind_tree:
-        draw_tree(p);
-        break;
-    case kind_pine:
-        draw_pine(p);
-        break;
-    case kind_bush:
-        draw_bush(p);
-        break;
-    case kind_flower:
-        draw_flower(p);
-        break;
-    case kind_rock:
-        draw_rock(p);
-        break;
-    case kind_sand:
-        draw_sand(p);
-        break;
-    case kind_hay:
-        draw_hay(p);
-        break;
-    case kind_mushroom:
-        draw_mushroom(p);
-        break;
-    case kind_tuft:
-        draw_tuft(p);
-        break;
-    case kind_house:
-        draw_house(p);
-        break;
-    case kind_roof:
-        draw_roof(p);
-        break;
-    case kind_hedge:
-        draw_hedge(p);
-        break;
-    case kind_arch:
-        draw_arch(p);
-        break;
     case kind_steel:
         draw_steel(p);
-        break;
-    case kind_pillar:
-        draw_pillar(p);
-        break;
-    case kind_water:
-        draw_water(p);
-        break;
-    case kind_waterfall:
-        draw_waterfall(p);
-        break;
-    case kind_door:
-        draw_door(p);
-        break;
-    case kind_exit:
-        draw_exit(p);
-        break;
-    case kind_torch:
-        draw_torch(p);
-        break;
-    case kind_well:
-        draw_well(p);
-        break;
-    case kind_sign:
-        draw_sign(p);
-        break;
-    case kind_lamp:
-        draw_lamp(p);
-        break;
-    case kind_cobble:
-        draw_cobble(p);
-        break;
-    case kind_fountain:
-        draw_fountain(p);
-        break;
-    case kind_fence:
-        draw_fence(p);
-        break;
-    case kind_front_grass:
-        draw_front_grass(p);
-        break;
-    case kind_vines:
-        draw_vines(p);
-        break;
-    case kind_cage:
-        draw_cage(p);
-        break;
-    case kind_egg:
-        draw_egg(p);
-        break;
-    case kind_spider:
-        draw_spider(p);
-        break;
-    case kind_bee:
-        draw_bee(p);
         break;
     case kind_crystal:
         draw_crystal(p);
         break;
-    case kind_stalagmite:
-        draw_cones(p, false);
-        break;
     case kind_stalactite:
         draw_cones(p, true);
-        break;
-    case kind_rails:
-        draw_rails(p);
-        break;
-    case kind_support:
-        draw_support(p);
         break;
     case kind_ice:
         draw_ice(p);
         break;
-    case kind_bones:
-        draw_bones(p);
-        break;
+    default:
+        assert(!"a kind drawn at one size is a sprite");
     }
 }
 
 // ---- Catalogues -----------------------------------------------------------
 
-// One definition to draw: its id, size in cells, frames, picture and main
-// colour ramp; shares names the earlier entry whose frame table it reuses.
+// One definition to draw: its id, size in cells, frames, kind of picture and
+// main colour ramp; shares names the earlier entry whose frame table it
+// reuses. A kind drawn at one size has its frames in sprite (the same sizes),
+// every other kind is drawn at the entry's size and has none.
 struct catalogue_struct {
     const char *name;
     Uint16 id;
@@ -1235,112 +403,118 @@ struct catalogue_struct {
     int kind;
     int role;
     int shares;
+    const canvas_sprite_struct *sprite;
 };
 
 static const catalogue_struct meadow_temp[] = {
-    {"earth crumb", 1, 1, 1, 1, kind_earth, role_earth, -1},
-    {"earth", 2, 4, 8, 1, kind_earth, role_earth, -1},
-    {"grass ground", 3, 8, 10, 1, kind_grass_ground, role_grass, -1},
-    {"grassy hill", 4, 12, 20, 1, kind_hill, role_grass, -1},
-    {"brick wall", 5, 6, 12, 1, kind_bricks, role_brick, -1},
-    {"high brick wall", 6, 12, 18, 1, kind_bricks, role_brick, -1},
-    {"brick", 7, 2, 3, 1, kind_bricks, role_brick, -1},
-    {"plank", 8, 8, 2, 1, kind_planks, role_wood, -1},
-    {"crate", 9, 4, 8, 1, kind_crate, role_wood, -1},
-    {"apple tree", 10, 10, 20, 2, kind_tree, role_leaf, -1},
-    {"flowering bush", 11, 4, 6, 2, kind_bush, role_leaf, -1},
-    {"swaying flower", 12, 1, 6, 7, kind_flower, role_flower, -1},
-    {"rock", 13, 3, 5, 1, kind_rock, role_stone, -1},
-    {"sand", 14, 6, 6, 1, kind_sand, role_sand, -1},
-    {"hay bale", 15, 4, 7, 1, kind_hay, role_gold, -1},
-    {"toadstool", 16, 2, 6, 1, kind_mushroom, role_brick, -1},
-    {"grass tuft", 17, 2, 3, 1, kind_tuft, role_grass, -1},
-    {"pine tree", 18, 6, 24, 1, kind_pine, role_leaf, -1},
-    {"timbered house", 19, 10, 19, 2, kind_house, role_light, -1},
-    {"tiled roof", 20, 12, 8, 1, kind_roof, role_brick, -1},
-    {"hedge", 21, 8, 6, 1, kind_hedge, role_leaf, -1},
-    {"stone bridge", 22, 12, 12, 1, kind_arch, role_stone, -1},
-    {"old brick wall", 23, 6, 12, 1, kind_bricks, role_brick, 4},
-    {"earth strip", 24, 12, 4, 1, kind_earth, role_earth, -1},
+    {"earth crumb", 1, 1, 1, 1, kind_earth, role_earth, -1, nullptr},
+    {"earth", 2, 4, 8, 1, kind_earth, role_earth, -1, nullptr},
+    {"grass ground", 3, 8, 10, 1, kind_grass_ground, role_grass, -1, nullptr},
+    {"grassy hill", 4, 12, 20, 1, kind_hill, role_grass, -1, nullptr},
+    {"brick wall", 5, 6, 12, 1, kind_bricks, role_brick, -1, nullptr},
+    {"high brick wall", 6, 12, 18, 1, kind_bricks, role_brick, -1, nullptr},
+    {"brick", 7, 2, 3, 1, kind_bricks, role_brick, -1, nullptr},
+    {"plank", 8, 8, 2, 1, kind_planks, role_wood, -1, &sample_sprite_plank},
+    {"crate", 9, 4, 8, 1, kind_crate, role_wood, -1, &sample_sprite_crate},
+    {"apple tree", 10, 10, 20, 2, kind_tree, role_leaf, -1, &sample_sprite_apple_tree},
+    {"flowering bush", 11, 4, 6, 2, kind_bush, role_leaf, -1, &sample_sprite_flowering_bush},
+    {"swaying flower", 12, 1, 6, 7, kind_flower, role_flower, -1, &sample_sprite_swaying_flower},
+    {"rock", 13, 3, 5, 1, kind_rock, role_stone, -1, &sample_sprite_rock},
+    {"sand", 14, 6, 6, 1, kind_sand, role_sand, -1, &sample_sprite_sand},
+    {"hay bale", 15, 4, 7, 1, kind_hay, role_gold, -1, &sample_sprite_hay_bale},
+    {"toadstool", 16, 2, 6, 1, kind_mushroom, role_brick, -1, &sample_sprite_toadstool},
+    {"grass tuft", 17, 2, 3, 1, kind_tuft, role_grass, -1, &sample_sprite_grass_tuft},
+    {"pine tree", 18, 6, 24, 1, kind_pine, role_leaf, -1, &sample_sprite_pine_tree},
+    {"timbered house", 19, 10, 19, 2, kind_house, role_light, -1, &sample_sprite_timbered_house},
+    {"tiled roof", 20, 12, 8, 1, kind_roof, role_brick, -1, &sample_sprite_tiled_roof},
+    {"hedge", 21, 8, 6, 1, kind_hedge, role_leaf, -1, &sample_sprite_hedge},
+    {"stone bridge", 22, 12, 12, 1, kind_arch, role_stone, -1, &sample_sprite_stone_bridge},
+    {"old brick wall", 23, 6, 12, 1, kind_bricks, role_brick, 4, nullptr},
+    {"earth strip", 24, 12, 4, 1, kind_earth, role_earth, -1, nullptr},
 };
 
 static const catalogue_struct meadow_perm[] = {
-    {"steel plate", 1, 4, 8, 1, kind_steel, role_steel, -1},
-    {"steel beam", 2, 12, 4, 1, kind_steel, role_steel, -1},
-    {"steel stud", 3, 1, 1, 1, kind_steel, role_steel, -1},
-    {"stone pillar", 4, 3, 20, 1, kind_pillar, role_stone, -1},
-    {"pond", 5, 12, 6, 6, kind_water, role_water, -1},
-    {"waterfall", 6, 4, 20, 5, kind_waterfall, role_water, -1},
-    {"entrance", 7, 6, 16, 2, kind_door, role_wood, -1},
-    {"exit gate", 8, 8, 18, 5, kind_exit, role_wood, -1},
-    {"torch", 9, 1, 8, 6, kind_torch, role_fire, -1},
-    {"well", 10, 6, 12, 1, kind_well, role_stone, -1},
-    {"signpost", 11, 4, 10, 1, kind_sign, role_wood, -1},
-    {"street lamp", 12, 2, 19, 2, kind_lamp, role_steel, -1},
-    {"cobbles", 13, 8, 4, 1, kind_cobble, role_stone, -1},
-    {"fountain", 14, 8, 12, 5, kind_fountain, role_water, -1},
-    {"deep pond", 15, 12, 6, 6, kind_water, role_water, 4},
-    {"fence", 5000, 8, 5, 1, kind_fence, role_wood, -1},
-    {"tall grass", 5001, 12, 3, 5, kind_front_grass, role_grass, -1},
-    {"hanging vines", 5002, 4, 16, 1, kind_vines, role_leaf, -1},
-    {"front column", 5003, 3, 20, 1, kind_pillar, role_stone, 3},
-    {"caged quorvel", 10006, 4, 10, 2, kind_cage, role_steel, -1},
-    {"quorvel egg", 10007, 2, 6, 5, kind_egg, role_light, -1},
-    {"spider", 10008, 4, 8, 5, kind_spider, role_stone, -1},
-    {"bee", 10009, 3, 6, 5, kind_bee, role_gold, -1},
-    {"cave spider", 10010, 4, 8, 5, kind_spider, role_stone, 21},
+    {"steel plate", 1, 4, 8, 1, kind_steel, role_steel, -1, nullptr},
+    {"steel beam", 2, 12, 4, 1, kind_steel, role_steel, -1, nullptr},
+    {"steel stud", 3, 1, 1, 1, kind_steel, role_steel, -1, nullptr},
+    {"stone pillar", 4, 3, 20, 1, kind_pillar, role_stone, -1, &sample_sprite_stone_pillar},
+    {"pond", 5, 12, 6, 6, kind_water, role_water, -1, &sample_sprite_pond},
+    {"waterfall", 6, 4, 20, 5, kind_waterfall, role_water, -1, &sample_sprite_waterfall},
+    {"entrance", 7, 6, 16, 2, kind_door, role_wood, -1, &sample_sprite_entrance},
+    {"exit gate", 8, 8, 18, 5, kind_exit, role_wood, -1, &sample_sprite_exit_gate},
+    {"torch", 9, 1, 8, 6, kind_torch, role_fire, -1, &sample_sprite_torch},
+    {"well", 10, 6, 12, 1, kind_well, role_stone, -1, &sample_sprite_well},
+    {"signpost", 11, 4, 10, 1, kind_sign, role_wood, -1, &sample_sprite_signpost},
+    {"street lamp", 12, 2, 19, 2, kind_lamp, role_steel, -1, &sample_sprite_street_lamp},
+    {"cobbles", 13, 8, 4, 1, kind_cobble, role_stone, -1, &sample_sprite_cobbles},
+    {"fountain", 14, 8, 12, 5, kind_fountain, role_water, -1, &sample_sprite_fountain},
+    {"deep pond", 15, 12, 6, 6, kind_water, role_water, 4, &sample_sprite_pond},
+    {"fence", 5000, 8, 5, 1, kind_fence, role_wood, -1, &sample_sprite_fence},
+    {"tall grass", 5001, 12, 3, 5, kind_front_grass, role_grass, -1, &sample_sprite_tall_grass},
+    {"hanging vines", 5002, 4, 16, 1, kind_vines, role_leaf, -1, &sample_sprite_hanging_vines},
+    {"front column", 5003, 3, 20, 1, kind_pillar, role_stone, 3, &sample_sprite_stone_pillar},
+    {"caged quorvel", sample_cage_id, 4, 10, 2, kind_cage, role_steel, -1,
+     &sample_sprite_caged_quorvel},
+    {"quorvel egg", sample_egg_id, 2, 6, 5, kind_egg, role_light, -1, &sample_sprite_quorvel_egg},
+    {"spider", sample_spider_id, 4, 8, 5, kind_spider, role_stone, -1, &sample_sprite_spider},
+    {"bee", sample_bee_id, 3, 6, 5, kind_bee, role_gold, -1, &sample_sprite_bee},
+    {"cave spider", sample_cave_spider_id, 4, 8, 5, kind_spider, role_stone, 21,
+     &sample_sprite_spider},
 };
 
 static const catalogue_struct cavern_temp[] = {
-    {"rock crumb", 1, 1, 1, 1, kind_earth, role_earth, -1},
-    {"basalt", 2, 4, 8, 1, kind_earth, role_earth, -1},
-    {"mossy ground", 3, 8, 10, 1, kind_grass_ground, role_grass, -1},
-    {"mossy mound", 4, 12, 20, 1, kind_hill, role_grass, -1},
-    {"granite wall", 5, 6, 12, 1, kind_bricks, role_brick, -1},
-    {"high granite wall", 6, 12, 18, 1, kind_bricks, role_brick, -1},
-    {"granite block", 7, 2, 3, 1, kind_bricks, role_brick, -1},
-    {"timber plank", 8, 8, 2, 1, kind_planks, role_wood, -1},
-    {"supply crate", 9, 4, 8, 1, kind_crate, role_wood, -1},
-    {"crystal cluster", 10, 6, 10, 5, kind_crystal, role_leaf, -1},
-    {"stalagmites", 11, 3, 12, 1, kind_stalagmite, role_stone, -1},
-    {"stalactites", 12, 4, 14, 1, kind_stalactite, role_stone, -1},
-    {"glowing mushroom", 13, 2, 6, 5, kind_mushroom, role_flower, -1},
-    {"ice block", 14, 4, 8, 1, kind_ice, role_sand, -1},
-    {"mine rails", 15, 12, 3, 1, kind_rails, role_steel, -1},
-    {"timber support", 16, 10, 19, 1, kind_support, role_wood, -1},
-    {"boulder", 17, 3, 5, 1, kind_rock, role_stone, -1},
-    {"moss tuft", 18, 2, 3, 1, kind_tuft, role_grass, -1},
-    {"bones", 19, 4, 4, 1, kind_bones, role_light, -1},
-    {"crystal spire", 20, 6, 24, 1, kind_pine, role_leaf, -1},
-    {"cracked granite", 21, 6, 12, 1, kind_bricks, role_brick, 4},
-    {"basalt strip", 22, 12, 4, 1, kind_earth, role_earth, -1},
-    {"crystal shrub", 23, 4, 6, 2, kind_bush, role_leaf, -1},
+    {"rock crumb", 1, 1, 1, 1, kind_earth, role_earth, -1, nullptr},
+    {"basalt", 2, 4, 8, 1, kind_earth, role_earth, -1, nullptr},
+    {"mossy ground", 3, 8, 10, 1, kind_grass_ground, role_grass, -1, nullptr},
+    {"mossy mound", 4, 12, 20, 1, kind_hill, role_grass, -1, nullptr},
+    {"granite wall", 5, 6, 12, 1, kind_bricks, role_brick, -1, nullptr},
+    {"high granite wall", 6, 12, 18, 1, kind_bricks, role_brick, -1, nullptr},
+    {"granite block", 7, 2, 3, 1, kind_bricks, role_brick, -1, nullptr},
+    {"timber plank", 8, 8, 2, 1, kind_planks, role_wood, -1, &sample_sprite_plank},
+    {"supply crate", 9, 4, 8, 1, kind_crate, role_wood, -1, &sample_sprite_crate},
+    {"crystal cluster", 10, 6, 10, 5, kind_crystal, role_leaf, -1, nullptr},
+    {"stalagmites", 11, 3, 12, 1, kind_stalagmite, role_stone, -1, &sample_sprite_stalagmites},
+    {"stalactites", 12, 4, 14, 1, kind_stalactite, role_stone, -1, nullptr},
+    {"glowing mushroom", 13, 2, 6, 5, kind_mushroom, role_flower, -1,
+     &sample_sprite_glowing_mushroom},
+    {"ice block", 14, 4, 8, 1, kind_ice, role_sand, -1, nullptr},
+    {"mine rails", 15, 12, 3, 1, kind_rails, role_steel, -1, &sample_sprite_mine_rails},
+    {"timber support", 16, 10, 19, 1, kind_support, role_wood, -1, &sample_sprite_timber_support},
+    {"boulder", 17, 3, 5, 1, kind_rock, role_stone, -1, &sample_sprite_rock},
+    {"moss tuft", 18, 2, 3, 1, kind_tuft, role_grass, -1, &sample_sprite_grass_tuft},
+    {"bones", 19, 4, 4, 1, kind_bones, role_light, -1, &sample_sprite_bones},
+    {"crystal spire", 20, 6, 24, 1, kind_pine, role_leaf, -1, &sample_sprite_pine_tree},
+    {"cracked granite", 21, 6, 12, 1, kind_bricks, role_brick, 4, nullptr},
+    {"basalt strip", 22, 12, 4, 1, kind_earth, role_earth, -1, nullptr},
+    {"crystal shrub", 23, 4, 6, 2, kind_bush, role_leaf, -1, &sample_sprite_flowering_bush},
 };
 
 static const catalogue_struct cavern_perm[] = {
-    {"iron plate", 1, 4, 8, 1, kind_steel, role_steel, -1},
-    {"iron girder", 2, 12, 4, 1, kind_steel, role_steel, -1},
-    {"iron rivet", 3, 1, 1, 1, kind_steel, role_steel, -1},
-    {"granite pillar", 4, 3, 20, 1, kind_pillar, role_stone, -1},
-    {"lava pool", 5, 12, 6, 6, kind_water, role_water, -1},
-    {"lava fall", 6, 4, 20, 5, kind_waterfall, role_water, -1},
-    {"mine entrance", 7, 6, 16, 2, kind_door, role_wood, -1},
-    {"mine exit", 8, 8, 18, 5, kind_exit, role_wood, -1},
-    {"blue torch", 9, 1, 8, 6, kind_torch, role_fire, -1},
-    {"miner's lantern", 10, 2, 19, 2, kind_lamp, role_steel, -1},
-    {"cave floor", 11, 8, 4, 1, kind_cobble, role_stone, -1},
-    {"giant crystal", 12, 8, 20, 5, kind_crystal, role_leaf, -1},
-    {"ice sheet", 13, 8, 4, 1, kind_ice, role_sand, -1},
-    {"magma pool", 14, 12, 6, 6, kind_water, role_water, 4},
-    {"hanging stalactites", 5000, 8, 10, 1, kind_stalactite, role_stone, -1},
-    {"cave moss", 5001, 12, 3, 5, kind_front_grass, role_grass, -1},
-    {"roots", 5002, 4, 16, 1, kind_vines, role_leaf, -1},
-    {"front pillar", 5003, 3, 20, 1, kind_pillar, role_stone, 3},
-    {"caged quorvel", 10006, 4, 10, 2, kind_cage, role_steel, -1},
-    {"quorvel egg", 10007, 2, 6, 5, kind_egg, role_light, -1},
-    {"spider", 10008, 4, 8, 5, kind_spider, role_stone, -1},
-    {"firefly", 10009, 3, 6, 5, kind_bee, role_gold, -1},
-    {"cave spider", 10010, 4, 8, 5, kind_spider, role_stone, 20},
+    {"iron plate", 1, 4, 8, 1, kind_steel, role_steel, -1, nullptr},
+    {"iron girder", 2, 12, 4, 1, kind_steel, role_steel, -1, nullptr},
+    {"iron rivet", 3, 1, 1, 1, kind_steel, role_steel, -1, nullptr},
+    {"granite pillar", 4, 3, 20, 1, kind_pillar, role_stone, -1, &sample_sprite_stone_pillar},
+    {"lava pool", 5, 12, 6, 6, kind_water, role_water, -1, &sample_sprite_pond},
+    {"lava fall", 6, 4, 20, 5, kind_waterfall, role_water, -1, &sample_sprite_waterfall},
+    {"mine entrance", 7, 6, 16, 2, kind_door, role_wood, -1, &sample_sprite_entrance},
+    {"mine exit", 8, 8, 18, 5, kind_exit, role_wood, -1, &sample_sprite_exit_gate},
+    {"blue torch", 9, 1, 8, 6, kind_torch, role_fire, -1, &sample_sprite_torch},
+    {"miner's lantern", 10, 2, 19, 2, kind_lamp, role_steel, -1, &sample_sprite_street_lamp},
+    {"cave floor", 11, 8, 4, 1, kind_cobble, role_stone, -1, &sample_sprite_cobbles},
+    {"giant crystal", 12, 8, 20, 5, kind_crystal, role_leaf, -1, nullptr},
+    {"ice sheet", 13, 8, 4, 1, kind_ice, role_sand, -1, nullptr},
+    {"magma pool", 14, 12, 6, 6, kind_water, role_water, 4, &sample_sprite_pond},
+    {"hanging stalactites", 5000, 8, 10, 1, kind_stalactite, role_stone, -1, nullptr},
+    {"cave moss", 5001, 12, 3, 5, kind_front_grass, role_grass, -1, &sample_sprite_tall_grass},
+    {"roots", 5002, 4, 16, 1, kind_vines, role_leaf, -1, &sample_sprite_hanging_vines},
+    {"front pillar", 5003, 3, 20, 1, kind_pillar, role_stone, 3, &sample_sprite_stone_pillar},
+    {"caged quorvel", sample_cage_id, 4, 10, 2, kind_cage, role_steel, -1,
+     &sample_sprite_caged_quorvel},
+    {"quorvel egg", sample_egg_id, 2, 6, 5, kind_egg, role_light, -1, &sample_sprite_quorvel_egg},
+    {"spider", sample_spider_id, 4, 8, 5, kind_spider, role_stone, -1, &sample_sprite_spider},
+    {"firefly", sample_bee_id, 3, 6, 5, kind_bee, role_gold, -1, &sample_sprite_bee},
+    {"cave spider", sample_cave_spider_id, 4, 8, 5, kind_spider, role_stone, 20,
+     &sample_sprite_spider},
 };
 
 // ---- Cutting pictures into blocks -----------------------------------------
@@ -1442,7 +616,14 @@ static void build_definitions(const catalogue_struct *catalogue, size_t entries,
             definition.frames = shared.frames;
         } else {
             std::vector<sample_image_struct> pictures;
+            assert(entry.sprite == nullptr || canvas_sprite_frames(*entry.sprite) == entry.frames);
             for (int phase = 0; phase < entry.frames; ++phase) {
+                if (entry.sprite != nullptr) {
+                    pictures.push_back(canvas_sprite_frame(*entry.sprite, phase));
+                    assert(pictures.back().width == entry.width * block_width &&
+                           pictures.back().height == entry.height * block_height);
+                    continue;
+                }
                 sample_image_struct picture =
                     canvas_new(entry.width * block_width, entry.height * block_height);
                 paint_struct paint;

@@ -1,8 +1,10 @@
-// The sample tribes: palettes built from a few ramps, a walker drawn in four
-// animations (walk, fall, dig, burst) and the icons of the skill panel.
+// The sample tribes: palettes built from a few ramps, four animations (the
+// walker's walk, fall and dig from its sprites, a drawn burst) and the icons
+// of the skill panel.
 #include "sample_tribe.h"
 
 #include "sample_canvas.h"
+#include "sample_sprites.h"
 
 // Colours of one tribe, 6-bit: background, ink, and the four six-step ramps.
 struct tribe_colours_struct {
@@ -47,79 +49,21 @@ static void build_palette(const tribe_colours_struct &colours, Uint8 (*palette)[
     }
 }
 
-// One pose of the walker in a 16x20 picture: where its feet and hands are
-// and how far the body sits down.
-struct pose_struct {
-    int left_foot;
-    int right_foot;
-    int left_hand[2];
-    int right_hand[2];
-    int sink;
-};
-
-static void draw_walker(sample_image_struct *image, const pose_struct &pose) {
-    int s = pose.sink;
-    canvas_line(image, 7, 15 + s, pose.left_foot, 18, tribe_clothes + 1);
-    canvas_line(image, 9, 15 + s, pose.right_foot, 18, tribe_clothes + 2);
-    canvas_rect(image, pose.left_foot - 1, 19, 3, 1, tribe_gear + 1);
-    canvas_rect(image, pose.right_foot - 1, 19, 3, 1, tribe_gear + 2);
-    canvas_rect(image, 5, 9 + s, 7, 7, tribe_clothes + 3);
-    canvas_rect(image, 5, 9 + s, 2, 7, tribe_clothes + 5);
-    canvas_rect(image, 5, 14 + s, 7, 1, tribe_gear + 3);
-    canvas_line(image, 6, 10 + s, pose.left_hand[0], pose.left_hand[1] + s, tribe_skin + 2);
-    canvas_line(image, 10, 10 + s, pose.right_hand[0], pose.right_hand[1] + s, tribe_skin + 3);
-    canvas_ellipse(image, 8, 6 + s, 3, 3, tribe_skin + 4);
-    canvas_ellipse(image, 8, 3 + s, 4, 2, tribe_hair + 3);
-    canvas_rect(image, 4, 3 + s, 2, 3, tribe_hair + 2);
-    canvas_set(image, 9, 6 + s, tribe_white);
-    canvas_set(image, 10, 6 + s, tribe_ink);
+// An animation of the frames of sprite, all of its size.
+static sample_animation_struct sprite_animation(const canvas_sprite_struct &sprite) {
+    sample_animation_struct animation;
+    for (int f = 0; f < canvas_sprite_frames(sprite); ++f) {
+        animation.frames.push_back(canvas_sprite_frame(sprite, f));
+    }
+    animation.width = static_cast<Uint16>(animation.frames[0].width);
+    animation.height = static_cast<Uint16>(animation.frames[0].height);
+    return animation;
 }
 
 static void build_animations(sample_tribe_struct *tribe) {
-    sample_animation_struct walk;
-    walk.width = 16;
-    walk.height = 20;
-    static const int stride[8] = {-3, -2, 0, 2, 3, 2, 0, -2};
-    for (int f = 0; f < 8; ++f) {
-        sample_image_struct image = canvas_new(16, 20);
-        pose_struct pose = {8 + stride[f],
-                            8 - stride[f],
-                            {6 - stride[f], 14},
-                            {10 + stride[f], 14},
-                            f % 4 == 1 || f % 4 == 2 ? 1 : 0};
-        draw_walker(&image, pose);
-        walk.frames.push_back(image);
-    }
-    tribe->animations.push_back(walk);
-
-    sample_animation_struct fall;
-    fall.width = 16;
-    fall.height = 20;
-    for (int f = 0; f < 4; ++f) {
-        sample_image_struct image = canvas_new(16, 20);
-        int wave = f % 2 == 0 ? 0 : 2;
-        pose_struct pose = {6, 10, {2 + wave, 2}, {14 - wave, 2}, 0};
-        draw_walker(&image, pose);
-        fall.frames.push_back(image);
-    }
-    tribe->animations.push_back(fall);
-
-    sample_animation_struct dig;
-    dig.width = 16;
-    dig.height = 20;
-    for (int f = 0; f < 6; ++f) {
-        sample_image_struct image = canvas_new(16, 20);
-        int depth = f < 3 ? f : 5 - f;
-        pose_struct pose = {6, 10, {11, 12 + depth}, {12, 13 + depth}, 2};
-        draw_walker(&image, pose);
-        canvas_line(&image, 12, 9 + depth, 13, 18 + depth / 2, tribe_mid_grey);
-        canvas_rect(&image, 12, 18, 3, 2, tribe_grey);
-        for (int d = 0; d < f; ++d) {
-            canvas_set(&image, 2 + d * 2, 17 - (d % 3), tribe_gear + 1);
-        }
-        dig.frames.push_back(image);
-    }
-    tribe->animations.push_back(dig);
+    tribe->animations.push_back(sprite_animation(sample_sprite_walk));
+    tribe->animations.push_back(sprite_animation(sample_sprite_fall));
+    tribe->animations.push_back(sprite_animation(sample_sprite_dig));
 
     sample_animation_struct burst;
     burst.width = 20;

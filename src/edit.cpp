@@ -1,0 +1,126 @@
+// The edit operations on the level's object lists, and undo and redo, which
+// replay the history's changes through the same three list primitives.
+#include "edit.h"
+
+#include <cassert>
+
+#include "style.h"
+
+// Object coordinates are 16-bit and wrap.
+static Sint16 wrap16(int value) {
+    return static_cast<Sint16>(static_cast<Uint16>(value));
+}
+
+// The three primitives every change is made of.
+static void replace_at(int type, int index, const level_object_struct *object) {
+    level.object[type][index] = *object;
+}
+
+static void insert_at(int type, int index, const level_object_struct *object) {
+    // object_insert duplicates the element at index (or adds a blank one at
+    // the end), which then becomes the new object.
+    object_insert(&level.objects[type], &level.object[type], index);
+    level.object[type][index] = *object;
+}
+
+static void remove_at(int type, int index) {
+    object_delete(&level.objects[type], &level.object[type], index);
+}
+
+void edit_begin(const history_selection_struct *selection) {
+    history_open(&history, selection);
+}
+
+void edit_end(const history_selection_struct *selection) {
+    history_close(&history, selection);
+}
+
+bool edit_is_open(void) {
+    return history.open;
+}
+
+void edit_move(int type, int index, int dx, int dy) {
+    level_object_struct before = level.object[type][index];
+    level_object_struct after = before;
+    after.x = wrap16(before.x + dx);
+    after.y = wrap16(before.y + dy);
+    replace_at(type, index, &after);
+    history_record(&history, history_change_modify, type, index, &before, &after);
+}
+
+void edit_set_kind(int type, int index, int style_id) {
+    assert(style_id >= 0 && style_id < style.objects[type]);
+    level_object_struct before = level.object[type][index];
+    level_object_struct after = before;
+    after.style_id = style_id;
+    after.id = style.object[type][style_id].id;
+    replace_at(type, index, &after);
+    history_record(&history, history_change_modify, type, index, &before, &after);
+}
+
+void edit_duplicate(int type, int index, int dx, int dy) {
+    level_object_struct copy = level.object[type][index];
+    copy.x = wrap16(copy.x + dx);
+    copy.y = wrap16(copy.y + dy);
+    insert_at(type, index + 1, &copy);
+    history_record(&history, history_change_insert, type, index + 1, nullptr, &copy);
+}
+
+void edit_delete(int type, int index) {
+    level_object_struct before = level.object[type][index];
+    remove_at(type, index);
+    history_record(&history, history_change_remove, type, index, &before, nullptr);
+}
+
+void edit_append(int type, const level_object_struct *object) {
+    int index = level.objects[type];
+    insert_at(type, index, object);
+    history_record(&history, history_change_insert, type, index, nullptr, object);
+}
+
+// Whatever step is open ends here: undo and redo act on whole edits.
+static void close_open_step(void) {
+    if (history.open) {
+        history_selection_struct unchanged = history.pending.selection_after;
+        history_close(&history, &unchanged);
+    }
+}
+
+bool edit_undo(history_selection_struct *selection) {
+    close_open_step();
+    const history_step_struct *step = history_undo(&history);
+    if (step == nullptr) {
+        return false;
+    }
+    for (size_t i = step->changes.size(); i-- > 0;) {
+        const history_change_struct &change = step->changes[i];
+        if (change.kind == history_change_modify) {
+            replace_at(change.type, change.index, &change.before);
+        } else if (change.kind == history_change_insert) {
+            remove_at(change.type, change.index);
+        } else {
+            insert_at(change.type, change.index, &change.before);
+        }
+    }
+    *selection = step->selection_before;
+    return true;
+}
+
+bool edit_redo(history_selection_struct *selection) {
+    close_open_step();
+    const history_step_struct *step = history_redo(&history);
+    if (step == nullptr) {
+        return false;
+    }
+    for (const history_change_struct &change : step->changes) {
+        if (change.kind == history_change_modify) {
+            replace_at(change.type, change.index, &change.after);
+        } else if (change.kind == history_change_insert) {
+            insert_at(change.type, change.index, &change.after);
+        } else {
+            remove_at(change.type, change.index);
+        }
+    }
+    *selection = step->selection_after;
+    return true;
+}

@@ -1,0 +1,44 @@
+// The edit operations: every change to the level's object lists goes through
+// them, the commands, the drag, undo and redo alike, so each is recorded.
+#pragma once
+
+#include "history.h"
+#include "level.h"
+
+// Opens a step of the history, starting from selection, unless one is open:
+// every change until edit_end belongs to one edit, undone as a whole.
+void edit_begin(const history_selection_struct *selection);
+
+// Closes the open step with the selection after the edit; does nothing when
+// no step is open. A step that changed nothing is forgotten.
+void edit_end(const history_selection_struct *selection);
+
+// Whether a step is open.
+bool edit_is_open(void);
+
+// The changes. Each acts on list type of the global level, records itself
+// into the open step (one must be open) and takes an index that exists.
+
+// Moves object index by (dx, dy); each coordinate wraps at 16 bits.
+void edit_move(int type, int index, int dx, int dy);
+
+// Gives object index the id of definition style_id (which must exist) of
+// the style's list type, and that index as its cached style index.
+void edit_set_kind(int type, int index, int style_id);
+
+// Inserts after object index a copy of it moved by (dx, dy).
+void edit_duplicate(int type, int index, int dx, int dy);
+
+// Removes object index; the later ones move down by one.
+void edit_delete(int type, int index);
+
+// Appends object to list type, so that it is drawn over the others.
+void edit_append(int type, const level_object_struct *object);
+
+// Undoes the latest edit, closing an open one first, and gives the selection
+// from before it. Returns false, changing nothing, when there is none.
+bool edit_undo(history_selection_struct *selection);
+
+// Redoes the earliest undone edit and gives the selection from after it.
+// Returns false, changing nothing, when there is none.
+bool edit_redo(history_selection_struct *selection);

@@ -1,0 +1,21 @@
+// The editor's command line: the level number and the options, which may
+// stand before or after it.
+#pragma once
+
+// What the command line asks for.
+struct options_struct {
+    // The first argument that is not an option, read as a decimal number
+    // (leading blanks and a sign accepted, reading stops at the first
+    // character that is not a digit, no digits give 0); 0 without one.
+    int level_number;
+    // --help, --version: answer and end.
+    bool help;
+    bool version;
+    // --recover: open the level's recovery copy instead of its files.
+    bool recover;
+};
+
+// Reads argv[1] to argv[argc - 1] into *options. An argument that starts
+// with "--" is an option; any other one is a level number, of which only the
+// first counts. Returns 0, or -1 after a line naming an unknown option.
+int options_parse(int argc, char **argv, options_struct *options);

@@ -1,0 +1,193 @@
+// The recovery copy: where it lives, writing it through the level's commit,
+// telling whether it is newer than the level's files, and removing it.
+#include "recovery.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "binary.h"
+
+// A folder name per data directory must fit a file name (255 bytes); longer
+// escaped paths keep their end and gain a hash of the whole path.
+static const size_t folder_name_most = 200;
+
+// The user's state directory: XDG_STATE_HOME when it is an absolute path,
+// else ~/.local/state.
+static bool state_directory(std::string *directory) {
+    const char *state = getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        *directory = state;
+        return true;
+    }
+    const char *home = getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        const struct passwd *user = getpwuid(getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] != '/') {
+        return false;
+    }
+    *directory = std::string(home) + "/.local/state";
+    return true;
+}
+
+// The path with '%' and '/' percent-escaped, so that every data directory
+// has a name of its own.
+static std::string escaped(const std::string &path) {
+    std::string name;
+    for (char c : path) {
+        if (c == '%') {
+            name += "%25";
+        } else if (c == '/') {
+            name += "%2F";
+        } else {
+            name += c;
+        }
+    }
+    if (name.size() <= folder_name_most) {
+        return name;
+    }
+    // 64-bit FNV-1a of the whole path.
+    unsigned long long hash = 14695981039346656037ULL;
+    for (unsigned char c : path) {
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    char suffix[20];
+    snprintf(suffix, sizeof suffix, "-%016llx", hash);
+    return name.substr(name.size() - (folder_name_most - 17)) + suffix;
+}
+
+int recovery_folder(int n, std::string *folder) {
+    std::string state;
+    if (!state_directory(&state)) {
+        return -1;
+    }
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (getcwd(cwd.data(), cwd.size()) == nullptr) {
+        return -1;
+    }
+    char level_n[32];
+    snprintf(level_n, sizeof level_n, "level%03d", n);
+    *folder = state + "/quorvedit/recovery/" + escaped(cwd.data()) + "/" + level_n;
+    return 0;
+}
+
+// Creates each missing directory of path, private to the user.
+static int make_directories(const std::string &path) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            printf("%s:%d\t%s\n", __FILE__, __LINE__, part.c_str());
+            printf("%s\n", strerror(errno));
+            return -1;
+        }
+        if (slash == std::string::npos) {
+            return 0;
+        }
+    }
+}
+
+int recovery_write(const level_struct *level, int n, const std::string &folder) {
+    if (make_directories(folder + "/LEVELS") != 0) {
+        return -1;
+    }
+    std::vector<Uint8> contents[3];
+    level_encode(level, contents);
+    return level_commit(folder.c_str(), n, level->temp, level->perm, contents, 0);
+}
+
+static bool modified_at(const std::string &path, struct timespec *when) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    *when = status.st_mtim;
+    return true;
+}
+
+static bool later(const struct timespec *a, const struct timespec *b) {
+    return a->tv_sec > b->tv_sec || (a->tv_sec == b->tv_sec && a->tv_nsec > b->tv_nsec);
+}
+
+bool recovery_newer(int n, const std::string &folder) {
+    char level_n[level_name_size];
+    level_file_name(level_n, n);
+    struct timespec copy;
+    if (!modified_at(folder + "/" + level_n, &copy)) {
+        return false;
+    }
+    // The object files the copy's header names are the level's own.
+    std::vector<Uint8> header;
+    level_struct named = {};
+    if (binary_load_file((folder + "/" + level_n).c_str(), &header, level_file_limit) == 0) {
+        level_parse_header(header.data(), header.size(), &named);
+    }
+    char temp_n[level_name_size];
+    char perm_n[level_name_size];
+    level_objects_file_name(temp_n, 1, named.temp);
+    level_objects_file_name(perm_n, 0, named.perm);
+    for (const char *own : {static_cast<const char *>(level_n), static_cast<const char *>(temp_n),
+                            static_cast<const char *>(perm_n)}) {
+        struct timespec file;
+        if (modified_at(own, &file) && !later(&copy, &file)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int recovery_set_aside(const std::string &folder, std::string *aside) {
+    struct stat status;
+    if (lstat(folder.c_str(), &status) != 0) {
+        aside->clear();
+        return 0;
+    }
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    *aside = folder + "-" + stamp;
+    if (rename(folder.c_str(), aside->c_str()) != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, folder.c_str());
+        printf("%s\n", strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
+// Removes every file in directory, then the directory itself.
+static int remove_directory(const std::string &directory) {
+    DIR *listing = opendir(directory.c_str());
+    if (listing == nullptr) {
+        return errno == ENOENT ? 0 : -1;
+    }
+    int result = 0;
+    while (const struct dirent *entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != ".." && unlink((directory + "/" + name).c_str()) != 0) {
+            result = -1;
+        }
+    }
+    closedir(listing);
+    return rmdir(directory.c_str()) == 0 ? result : -1;
+}
+
+int recovery_remove(const std::string &folder) {
+    if (remove_directory(folder + "/LEVELS") != 0 ||
+        (rmdir(folder.c_str()) != 0 && errno != ENOENT)) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, folder.c_str());
+        printf("%s\n", strerror(errno));
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+// The recovery copy of the level being edited: the edited level's three
+// files, written as a save writes them, into a folder of the user's state
+// directory, one folder per data directory and level.
+#pragma once
+
+#include <string>
+
+#include "level.h"
+
+// The folder of the recovery copy of level n of the data directory that is
+// the working directory: $XDG_STATE_HOME/quorvedit/recovery/<data directory,
+// with its slashes escaped>/levelNNN, where XDG_STATE_HOME defaults to
+// ~/.local/state. Returns 0, or -1 when neither a state directory nor the
+// working directory can be found (nothing printed).
+int recovery_folder(int n, std::string *folder);
+
+// Writes level as level n into its recovery folder, creating what is missing
+// (private to the user), through the same all-or-nothing commit as a save,
+// without backups. Returns 0, or -1 after a line.
+int recovery_write(const level_struct *level, int n, const std::string &folder);
+
+// Whether folder holds a copy of level n whose level file is newer than
+// each of the level's own files in the working directory (or they are gone).
+bool recovery_newer(int n, const std::string &folder);
+
+// Moves an older session's copy in folder aside, to folder-<time>, so that
+// a new copy does not replace it. Returns 0 (also when there is none), or -1
+// after a line; *aside names where it went.
+int recovery_set_aside(const std::string &folder, std::string *aside);
+
+// Removes the copy in folder: the level's own files now hold its edits.
+// Returns 0 (also when there is none), or -1 after a line.
+int recovery_remove(const std::string &folder);

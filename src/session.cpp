@@ -1,0 +1,204 @@
+// What keeps the user's work in a session: opening, saving, the unsaved
+// state and the window title, the recovery copy, and the signals that end a run.
+#include "session.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "history.h"
+#include "level.h"
+#include "recovery.h"
+#include "title.h"
+
+session_struct session;
+
+void session_reset(void) {
+    session.saved_state = 0;
+    session.last_save = title_save_none;
+    session.saved_time = 0;
+    session.recovery_folder.clear();
+    session.recovery_waiting = false;
+    session.recovered = false;
+    session.recovery_owned = false;
+    session.recovery_state = 0;
+    session.recovery_ticks = 0;
+    session.title.clear();
+}
+
+void session_start_clock(Uint32 ticks) {
+    session.recovery_ticks = ticks;
+}
+
+bool session_unsaved(void) {
+    return history_open_changed(&history) || history_state(&history) != session.saved_state;
+}
+
+void session_save(void) {
+    char level_n[level_name_size];
+    level_file_name(level_n, editor.level_number);
+    if (!editor.level_loaded) {
+        // Its header and lists are incomplete: writing them would replace
+        // files (those of level 0's objects, say) that this level never read.
+        printf("%s did not load, nothing was written\n", level_n);
+        return;
+    }
+    if (level_save(&level, editor.level_number) != 0) {
+        session.last_save = title_save_failed;
+        return;
+    }
+    printf("%s saved\n", level_n);
+    session.last_save = title_save_done;
+    session.saved_time = time(nullptr);
+    session.saved_state = history_state(&history);
+    session.recovered = false;
+    // The files hold this run's edits now; a copy of them is no longer needed.
+    if (session.recovery_owned && recovery_remove(session.recovery_folder) == 0) {
+        session.recovery_owned = false;
+    }
+}
+
+// Set by SIGINT, SIGTERM and SIGHUP: the run ends as on Escape, keeping the
+// unsaved edits in the recovery copy.
+static volatile sig_atomic_t quit_signal = 0;
+
+static void on_quit_signal(int signal_number) {
+    (void)signal_number;
+    quit_signal = 1;
+}
+
+void session_catch_signals(void) {
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+std::string session_title(void) {
+    title_state_struct state;
+    state.level_number = editor.level_number;
+    state.not_loaded = !editor.level_loaded;
+    state.unsaved = editor.level_loaded && session_unsaved();
+    state.last_save = session.last_save;
+    struct tm local = {};
+    localtime_r(&session.saved_time, &local);
+    state.saved_hour = local.tm_hour;
+    state.saved_minute = local.tm_min;
+    state.saved_second = local.tm_sec;
+    state.recovery_waiting = session.recovery_waiting;
+    state.recovered = session.recovered;
+    state.scale = 1;
+    char text[256];
+    title_format(&state, text, sizeof text);
+    return text;
+}
+
+// The display library sends a title to the window system, so only a changed one.
+void session_update_title(void) {
+    std::string title = session_title();
+    if (display_surface != nullptr && title != session.title) {
+        SDL_WM_SetCaption(title.c_str(), title.c_str());
+        session.title = title;
+    }
+}
+
+// Writes the recovery copy of the edits. An earlier run's copy that waits to
+// be opened is moved aside first, never replaced. Returns 0 or -1 (reported).
+static int write_recovery_copy(Uint32 ticks) {
+    if (session.recovery_folder.empty()) {
+        return -1;
+    }
+    if (!session.recovery_owned) {
+        std::string aside;
+        if (recovery_set_aside(session.recovery_folder, &aside) != 0) {
+            return -1;
+        }
+        if (!aside.empty()) {
+            printf("the earlier recovery copy of level %d is now in %s\n", editor.level_number,
+                   aside.c_str());
+        }
+        session.recovery_waiting = false;
+    }
+    session.recovery_ticks = ticks;
+    if (recovery_write(&level, editor.level_number, session.recovery_folder) != 0) {
+        return -1;
+    }
+    session.recovery_owned = true;
+    session.recovery_state = history_state(&history);
+    return 0;
+}
+
+void session_keep_recovery_copy(const frame_state_struct *frame) {
+    if (!editor.level_loaded || !session_unsaved()) {
+        return;
+    }
+    // A copy of these very edits is there already (an open drag is newer).
+    if (session.recovery_owned && session.recovery_state == history_state(&history) &&
+        !history_open_changed(&history)) {
+        return;
+    }
+    if (frame->ticks - session.recovery_ticks < recovery_interval_ms) {
+        return;
+    }
+    write_recovery_copy(frame->ticks);
+}
+
+// On the way out: unsaved edits go into the recovery copy, and a copy whose
+// edits were saved or undone goes away.
+void session_end(void) {
+    if (!editor.level_loaded) {
+        return;
+    }
+    if (!session_unsaved()) {
+        if (session.recovery_owned) {
+            recovery_remove(session.recovery_folder);
+        }
+        return;
+    }
+    if (write_recovery_copy(SDL_GetTicks()) == 0) {
+        printf("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)\n",
+               editor.level_number, session.recovery_folder.c_str(), editor.level_number);
+    } else {
+        printf("unsaved edits of level %d could not be kept\n", editor.level_number);
+    }
+}
+
+// Loads the level the command line names: its own files, or with --recover
+// its recovery copy; tells of a newer copy that waits.
+void session_open_level(const options_struct *options) {
+    editor.level_number = options->level_number;
+    if (recovery_folder(editor.level_number, &session.recovery_folder) != 0) {
+        session.recovery_folder.clear();
+    }
+    char level_n[level_name_size];
+    level_file_name(level_n, editor.level_number);
+    bool newer = !session.recovery_folder.empty() &&
+                 recovery_newer(editor.level_number, session.recovery_folder);
+    if (options->recover && newer) {
+        editor.level_loaded =
+            level_load_at(session.recovery_folder.c_str(), &level, editor.level_number) == 0;
+        session.recovered = true;
+        session.recovery_owned = true;
+        // The files hold something else until the first save.
+        session.saved_state = static_cast<unsigned long>(-1);
+        printf("%s opened from its recovery copy in %s\n", level_n,
+               session.recovery_folder.c_str());
+        return;
+    }
+    if (options->recover) {
+        printf("%s has no recovery copy newer than its files; its files are opened\n", level_n);
+    }
+    editor.level_loaded = level_load(&level, editor.level_number) == 0;
+    if (newer) {
+        session.recovery_waiting = true;
+        printf("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)\n", level_n,
+               session.recovery_folder.c_str(), editor.level_number);
+    }
+}
+
+bool session_signalled(void) {
+    return quit_signal != 0;
+}

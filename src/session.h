@@ -1,0 +1,81 @@
+// What keeps the user's work in a session: opening the level (or its
+// recovery copy), saving, whether edits are unsaved, the window title, the
+// recovery copy of unsaved edits, and the signals that end a run.
+#pragma once
+
+#include <SDL.h>
+
+#include <ctime>
+#include <string>
+
+#include "options.h"
+#include "quorvedit.h"
+
+struct session_struct {
+    // The history's state that the level's files hold; a state no history
+    // reaches while they hold something else (a level opened from its
+    // recovery copy).
+    unsigned long saved_state;
+    // The latest save of this run (title_save_none, _done, _failed) and the
+    // time of the latest successful one.
+    int last_save;
+    time_t saved_time;
+    // The recovery copy: its folder ("" when there is no state directory);
+    // whether a copy of an earlier run, newer than the files, waits there;
+    // whether the level was opened from it; whether this run's edits are in
+    // it (this run wrote it or opened it), the history's state it holds, and
+    // the clock when it was written.
+    std::string recovery_folder;
+    bool recovery_waiting;
+    bool recovered;
+    bool recovery_owned;
+    unsigned long recovery_state;
+    Uint32 recovery_ticks;
+    // The window title last given to the display library.
+    std::string title;
+};
+
+extern session_struct session;
+
+// While edits are unsaved, the recovery copy is written again when the one
+// written last (or the start) is this old and older than the edits.
+const Uint32 recovery_interval_ms = 30000;
+
+// Nothing saved, no recovery folder, no title set.
+void session_reset(void);
+
+// Loads the level options names into level, editor.level_number and
+// editor.level_loaded: its own files, or with --recover its recovery copy
+// when one newer than the files exists. Tells of a newer copy that waits.
+void session_open_level(const options_struct *options);
+
+// The save command: writes the level with level_save and says so in one
+// line naming the level file; a level that did not load is never written
+// (a line says so). A successful save removes this run's recovery copy.
+void session_save(void);
+
+// Whether the object lists differ from what the level's files hold: edits
+// since the last save (or since loading) that were not undone.
+bool session_unsaved(void);
+
+// The window title for the editor's state, and setting it on the window
+// when it changed.
+std::string session_title(void);
+void session_update_title(void);
+
+// Where the recovery copy's 30 seconds start counting.
+void session_start_clock(Uint32 ticks);
+
+// Writes the recovery copy when edits are unsaved and the interval is up.
+// An earlier run's copy that waits to be opened is moved aside, never
+// replaced.
+void session_keep_recovery_copy(const frame_state_struct *frame);
+
+// On the way out: unsaved edits go into the recovery copy (a line names its
+// folder), and a copy of this run whose edits were saved or undone goes away.
+void session_end(void);
+
+// From now on SIGINT, SIGTERM and SIGHUP end the run as Escape does;
+// session_signalled tells whether one came.
+void session_catch_signals(void);
+bool session_signalled(void);

@@ -1,0 +1,33 @@
+// The window's title, one text made from the editor's state.
+#include "title.h"
+
+#include <cstdio>
+#include <string>
+
+void title_format(const title_state_struct *state, char *text, size_t size) {
+    std::string title = "quorvedit: level " + std::to_string(state->level_number);
+    if (state->not_loaded) {
+        title += ", did not load (saving is off)";
+    }
+    if (state->recovered) {
+        title += ", opened from its recovery copy";
+    }
+    if (state->unsaved) {
+        title += ", unsaved edits";
+    }
+    if (state->last_save == title_save_done) {
+        char time[32];
+        snprintf(time, sizeof time, "%02d:%02d:%02d", state->saved_hour, state->saved_minute,
+                 state->saved_second);
+        title += std::string(state->unsaved ? ", last saved at " : ", saved at ") + time;
+    } else if (state->last_save == title_save_failed) {
+        title += ", save failed (see the terminal)";
+    }
+    if (state->recovery_waiting) {
+        title += ", a newer recovery copy exists (--recover opens it)";
+    }
+    if (state->scale != 1) {
+        title += ", scale " + std::to_string(state->scale);
+    }
+    snprintf(text, size, "%s", title.c_str());
+}

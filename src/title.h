@@ -1,0 +1,32 @@
+// The window's title: the level, whether edits are unsaved, how the last
+// save went, and what the user should know of its recovery copy.
+#pragma once
+
+#include <cstddef>
+
+// The outcome of the latest save of this run.
+const int title_save_none = 0;
+const int title_save_done = 1;
+const int title_save_failed = 2;
+
+struct title_state_struct {
+    int level_number;
+    // The level's files did not all load, so it is never saved.
+    bool not_loaded;
+    bool unsaved;
+    int last_save;
+    // Local time of the latest successful save.
+    int saved_hour;
+    int saved_minute;
+    int saved_second;
+    // A recovery copy newer than the level's files waits to be opened, or
+    // the level was opened from its recovery copy.
+    bool recovery_waiting;
+    bool recovered;
+    // The window's scale; 1 is not shown.
+    int scale;
+};
+
+// Writes the title for state into text (at most size bytes, always ended):
+// "quorvedit: level N", then each part that applies after a comma.
+void title_format(const title_state_struct *state, char *text, size_t size);

@@ -1,0 +1,37 @@
+// The video drivers that open no window, and the choice of a user who asks
+// for one of them by name.
+#include "video_driver.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+// Without a display the classic library falls back to a text-mode driver,
+// and the library on top of SDL2 to its off-screen one.
+static const char *const windowless_drivers[] = {"aalib", "caca", "offscreen", "dummy"};
+
+// Whether the comma-separated list names driver.
+static bool list_names(const char *list, const char *driver) {
+    const size_t length = strlen(driver);
+    for (const char *name = list; *name != '\0';) {
+        const char *end = strchr(name, ',');
+        const size_t name_length = end != nullptr ? static_cast<size_t>(end - name) : strlen(name);
+        if (name_length == length && strncasecmp(name, driver, length) == 0) {
+            return true;
+        }
+        if (end == nullptr) {
+            break;
+        }
+        name = end + 1;
+    }
+    return false;
+}
+
+bool video_driver_shows_window(const char *driver, const char *requested) {
+    for (const char *windowless : windowless_drivers) {
+        if (strcasecmp(driver, windowless) == 0) {
+            return requested != nullptr && list_names(requested, driver);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,172 @@
+#!/bin/sh
+# Undo, redo, the window title and the recovery copy in a real window: the
+# window test's edits are made, all undone, saved (the files are the
+# original ones), all redone, saved (the files hold the edits again); an edit
+# left unsaved survives Escape, SIGTERM, SIGHUP and SIGINT in the recovery
+# copy, and --recover then a save writes it. Arguments: the build directory
+# and the source directory.
+set -eu
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+editor="$build/quorvedit"
+sample="$build/tools/quorvedit-sample"
+check="$build/tests/editor_window_check"
+
+logs="editor.out editor.err"
+. "$source/tests/e2e/window_support.sh"
+require_tools Xvfb xdotool import
+require_programs "$editor" "$sample" "$check"
+
+frames() {
+    sleep 0.25
+}
+
+start_display 640x480
+
+"$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
+cp -R "$work/data" "$work/original"
+plan=$("$check" plan "$work/original") || fail "$plan"
+# shellcheck disable=SC2086
+set -- $plan
+type=$1
+index=$2
+click_x=$3
+click_y=$4
+drag_x=21
+drag_y=7
+
+LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
+folder="$XDG_STATE_HOME/quorvedit/recovery/$(printf '%s' "$work/data" | sed 's/%/%25/g; s|/|%2F|g')/level000"
+
+panel_drawn() {
+    [ "$(import -window root -crop 1x1+5+475 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffffff ]
+}
+title() {
+    xdotool getwindowname "$(xdotool search --onlyvisible --class quorvedit | head -n 1)"
+}
+title_is() {
+    [ "$(title)" = "$1" ]
+}
+title_matches() {
+    title | grep -Eqx "$1"
+}
+# The files of every level of the original sample, compared with those in data.
+same_as_original() {
+    for file in "$work/original/LEVELS/"*; do
+        cmp -s "$file" "$work/data/LEVELS/$(basename "$file")" || return 1
+    done
+}
+open_editor() {
+    start_editor "$work/data" "$@"
+    await panel_drawn || fail "the editor drew no first frame"
+    frames
+}
+end_editor() {
+    await_not editor_running || fail "the editor did not end"
+    if wait "$editor_pid"; then status=0; else status=$?; fi
+    editor_pid=""
+    [ "$status" -eq 0 ] || fail "the editor ended with status $status"
+}
+
+open_editor
+title_is "quorvedit: level 0" || fail "title before any edit: $(title)"
+
+# The window test's edits: a drag, moves, insert, next id, delete, a selection step.
+xdotool mousemove "$click_x" "$click_y"
+frames
+xdotool mousedown 1
+frames
+xdotool mousemove $((click_x + drag_x)) $((click_y + drag_y))
+frames
+xdotool mouseup 1
+frames
+await title_is "quorvedit: level 0, unsaved edits" || fail "title after the drag: $(title)"
+xdotool key Right
+frames
+xdotool keydown shift
+frames
+xdotool key Up
+frames
+xdotool keyup shift
+frames
+for key in Insert End Delete Next grave; do
+    xdotool key "$key"
+    frames
+done
+await title_matches "quorvedit: level 0, saved at [0-9]{2}:[0-9]{2}:[0-9]{2}" ||
+    fail "title after saving: $(title)"
+"$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||
+    fail "the first save differs from the edits"
+
+# Undo everything (more often than there are edits), save: the original files.
+for n in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool key ctrl+z
+    frames
+done
+title_matches "quorvedit: level 0, unsaved edits, last saved at .*" || fail "title after undoing: $(title)"
+xdotool key ctrl+s
+frames
+await same_as_original || fail "undoing every edit and saving does not give the original files"
+
+# Redo everything, save: the edits again.
+for n in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool key ctrl+y
+    frames
+done
+xdotool key grave
+frames
+"$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||
+    fail "redoing every edit and saving does not give the edits"
+cp -R "$work/data/LEVELS" "$work/saved"
+
+# One more move, unsaved; Escape keeps it in the recovery copy only.
+xdotool key Right
+frames
+await title_matches "quorvedit: level 0, unsaved edits, last saved at .*" || fail "title: $(title)"
+xdotool key Escape
+end_editor
+grep -Fqx "unsaved edits of level 0 kept in $folder (quorvedit 0 --recover opens them)" "$work/editor.out" ||
+    fail "quitting did not name the recovery copy"
+for file in "$work/saved/"*; do
+    cmp -s "$file" "$work/data/LEVELS/$(basename "$file")" || fail "quitting changed $(basename "$file")"
+done
+[ -f "$folder/LEVELS/LEVEL000.DAT" ] || fail "no recovery copy in $folder"
+cp -R "$folder/LEVELS" "$work/recovered"
+changed=0
+for file in "$work/recovered/"*; do
+    cmp -s "$file" "$work/saved/$(basename "$file")" || changed=$((changed + 1))
+done
+[ "$changed" -eq 1 ] || fail "the recovery copy should differ from the saved files in one file, not $changed"
+
+# Opened again, the copy is named; --recover opens it and a save writes it.
+open_editor
+title_is "quorvedit: level 0, a newer recovery copy exists (--recover opens it)" || fail "title: $(title)"
+xdotool key Escape
+end_editor
+open_editor --recover
+title_is "quorvedit: level 0, opened from its recovery copy, unsaved edits" || fail "title: $(title)"
+xdotool key grave
+frames
+xdotool key Escape
+end_editor
+for file in "$work/recovered/"*; do
+    cmp -s "$file" "$work/data/LEVELS/$(basename "$file")" || fail "the recovered save differs in $(basename "$file")"
+done
+[ ! -e "$folder" ] || fail "the recovery copy is still there after saving"
+
+# A signal ends the run as Escape does, keeping the unsaved edit.
+for signal in TERM HUP INT; do
+    open_editor
+    xdotool key Next
+    frames
+    xdotool key Right
+    frames
+    kill -s "$signal" "$editor_pid"
+    end_editor
+    grep -Fq "unsaved edits of level 0 kept in $folder" "$work/editor.out" ||
+        fail "SIGINT, SIGTERM and SIGHUP must keep the edits: $signal did not"
+    [ -f "$folder/LEVELS/LEVEL000.DAT" ] || fail "no recovery copy after SIG$signal"
+    rm -rf "$folder"
+done
+echo "undo, redo, the title and the recovery copy work in the window"

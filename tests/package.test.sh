@@ -1,0 +1,44 @@
+#!/bin/sh
+# The Debian package that `cpack -G DEB` makes of this build: its declared
+# dependencies, and its programs run from a temporary root it is unpacked
+# into, drawing the same picture as the build's own. Arguments: the build
+# directory and the source directory.
+set -eu
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+
+logs="cpack.out sample.out render.out"
+. "$source/tests/e2e/window_support.sh"
+require_tools cpack dpkg-deb cmp
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.out" 2>&1 ||
+    fail "cpack failed"
+deb=$(ls "$work"/package/*.deb)
+[ "$(echo "$deb" | wc -l)" -eq 1 ] || fail "not one package: $deb"
+version=$("$build/quorvedit" --version | head -n 1 | sed 's/^quorvedit //')
+[ "$(dpkg-deb -f "$deb" Package)" = quorvedit ] || fail "the package is not named quorvedit"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not version $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+# Either SDL 1.2 serves: the classic library or the one on top of SDL2.
+echo "$depends" | grep -q 'libsdl1.2debian | libsdl1.2-compat' || fail "no SDL 1.2 runtime in: $depends"
+echo "$depends" | grep -q 'libpng16-16' || fail "no libpng in: $depends"
+
+dpkg -x "$deb" "$work/root" || fail "the package does not unpack"
+usr="$work/root/usr"
+for file in bin/quorvedit bin/quorvedit-render bin/quorvedit-sample share/man/man6/quorvedit.6 \
+    share/doc/quorvedit/LICENSE; do
+    [ -f "$usr/$file" ] || fail "the package lacks /usr/$file"
+done
+"$usr/bin/quorvedit" --version >"$work/version.out" || fail "quorvedit --version failed"
+[ "$(head -n 1 "$work/version.out")" = "quorvedit $version" ] || fail "quorvedit --version: $(cat "$work/version.out")"
+grep -q '^MIT License' "$work/version.out" || fail "quorvedit --version states no license"
+
+# The packaged generator and renderer make the picture of level 1 that the
+# build's own renderer makes.
+"$usr/bin/quorvedit-sample" "$work/data" >"$work/sample.out" || fail "the packaged quorvedit-sample failed"
+(cd "$work/data" && "$usr/bin/quorvedit-render" 1 "$work/packaged.png") >"$work/render.out" ||
+    fail "the packaged quorvedit-render failed"
+(cd "$work/data" && "$build/tools/quorvedit-render" 1 "$work/built.png") >"$work/render.out" ||
+    fail "the build's quorvedit-render failed"
+cmp -s "$work/packaged.png" "$work/built.png" || fail "the packaged renderer draws another picture"
+echo "$(basename "$deb"): $(wc -c <"$deb") bytes; Depends: $depends"
