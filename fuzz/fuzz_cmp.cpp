@@ -14,11 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     SDL_Surface *surface = fuzz_surface();
     int drawing = 0;
-    for (int animation = -1; animation <= loaded.animations; animation++) {
+    for (int animation = -1; animation <= loaded.animations && drawing < fuzz_drawings_limit;
+         animation++) {
         int frames = animation >= 0 && animation < loaded.animations
                          ? loaded.animation[animation].frames
                          : 1;
-        for (int frame = -1; frame <= frames; frame++) {
+        for (int frame = -1; frame <= frames && drawing < fuzz_drawings_limit; frame++) {
             const int *at = fuzz_position_for(size, drawing++);
             cmp_blit(surface, at[0], at[1], &loaded, animation, frame);
         }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     SDL_Surface *surface = fuzz_surface();
     int drawing = 0;
-    for (int frame = -1; frame <= loaded.frames; frame++) {
+    for (int frame = -1; frame <= loaded.frames && drawing < fuzz_drawings_limit; frame++) {
         int frame_size = frame >= 0 && frame < loaded.frames ? loaded.size[frame] : 64;
         int width = frame_size % 97 + 1;
         // Sizes that fit the frame, that exceed it, and the glyph size.

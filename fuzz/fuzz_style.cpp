@@ -48,25 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     SDL_Surface *surface = fuzz_surface();
     int drawing = 0;
     // Types, definitions and frames one beyond what exists are asked for too.
-    for (int type = -1; type <= 2; type++) {
+    for (int type = -1; type <= 2 && drawing < fuzz_drawings_limit; type++) {
         int definitions = type == 0 || type == 1 ? loaded.objects[type] : 1;
-        for (int object = -1; object <= definitions; object++) {
+        for (int object = -1; object <= definitions && drawing < fuzz_drawings_limit; object++) {
             int frames = 1;
             if ((type == 0 || type == 1) && object >= 0 && object < definitions) {
                 frames = loaded.object[type][object].frames;
             }
-            for (int frame = 0; frame <= frames; frame++) {
+            for (int frame = 0; frame <= frames && drawing < fuzz_drawings_limit; frame++) {
                 const int *at = fuzz_position_for(size, drawing++);
                 style_blit_object(surface, at[0], at[1], &loaded, type, object, frame);
             }
         }
     }
-    for (int animation = -1; animation <= loaded.skill.animations; animation++) {
+    // The animation set has drawings of its own.
+    int skill_drawing = 0;
+    for (int animation = -1;
+         animation <= loaded.skill.animations && skill_drawing < fuzz_drawings_limit; animation++) {
         int frames = animation >= 0 && animation < loaded.skill.animations
                          ? loaded.skill.animation[animation].frames
                          : 1;
-        for (int frame = -1; frame <= frames; frame++) {
-            const int *at = fuzz_position_for(size, drawing++);
+        for (int frame = -1; frame <= frames && skill_drawing < fuzz_drawings_limit; frame++) {
+            const int *at = fuzz_position_for(size, drawing + skill_drawing++);
             cmp_blit(surface, at[0], at[1], &loaded.skill, animation, frame);
         }
     }

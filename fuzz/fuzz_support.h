@@ -42,6 +42,11 @@ SDL_Surface *fuzz_surface(void);
 extern const int fuzz_positions[][2];
 extern const int fuzz_position_count;
 
+// The most drawings an input makes. A few bytes can claim tens of thousands
+// of frames; all of them are still parsed and freed, but drawing every one
+// would cost far more than it could find.
+const int fuzz_drawings_limit = 1024;
+
 // The position of drawing number n of an input of input_size bytes: the
 // drawings of an input visit every position in turn, from a start that the
 // input's size picks. Drawing each frame at every position would cost most

@@ -29,16 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     SDL_Surface *surface = fuzz_surface();
     int drawing = 0;
-    for (int animation = -1; animation <= loaded.cmp.animations; animation++) {
+    for (int animation = -1; animation <= loaded.cmp.animations && drawing < fuzz_drawings_limit;
+         animation++) {
         int frames = animation >= 0 && animation < loaded.cmp.animations
                          ? loaded.cmp.animation[animation].frames
                          : 1;
-        for (int frame = -1; frame <= frames; frame++) {
+        for (int frame = -1; frame <= frames && drawing < fuzz_drawings_limit; frame++) {
             const int *at = fuzz_position_for(size, drawing++);
             tribe_blit(surface, at[0], at[1], &loaded, animation, frame);
         }
     }
-    for (int frame = -1; frame <= loaded.panel.frames; frame++) {
+    // The panel has drawings of its own.
+    for (int frame = -1; frame <= loaded.panel.frames && frame < fuzz_drawings_limit; frame++) {
         graphics_blit(surface, -3, fuzz_surface_height - 20, &loaded.panel, frame, 640, 80);
     }
     tribe_free(&loaded);
