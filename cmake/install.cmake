@@ -63,5 +63,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 a game's data directory with the graphics it names, and lets you select,
 move, re-kind, duplicate and delete its objects with the mouse and the
 keyboard, and save the level. quorvedit-render draws a level into a PNG
-picture; quorvedit-sample writes a sample data directory of its own making.")
+picture; quorvedit-sample writes a sample data directory of its own making;
+quorvedit-level turns a level into JSON and back, shows its files as text
+for git diff and checks it for mistakes.")
 include(CPack)

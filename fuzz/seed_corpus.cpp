@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binary.h"
+#include "level_text.h"
 #include "sample.h"
 
 static void frame_file(std::vector<Uint8> *input, const std::string &path) {
@@ -36,6 +37,21 @@ static int write_seed(const std::string &corpus, const std::string &target, cons
     mkdir(directory.c_str(), 0777);
     std::string path = directory + "/sample-" + name;
     if (binary_save_file(path.c_str(), input) != 0) {
+        printf("cannot write %s\n", path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+// A seed of the JSON form: the document as it stands, without framing.
+static int write_document_seed(const std::string &corpus, const std::string &name,
+                               const std::vector<Uint8> files[3]) {
+    std::string text;
+    level_text_export(files, &text);
+    std::string directory = corpus + "/level_json";
+    mkdir(directory.c_str(), 0777);
+    std::string path = directory + "/sample-" + name;
+    if (binary_save_file(path.c_str(), std::vector<Uint8>(text.begin(), text.end())) != 0) {
         printf("cannot write %s\n", path.c_str());
         return -1;
     }
@@ -77,6 +93,20 @@ int main(int argc, char **argv) {
         failed |= write_seed(
             corpus, "level", number("level%03d", n),
             {level_n, number("LEVELS/TEMP%03d.OBS", temp), number("LEVELS/PERM%03d.OBS", perm)});
+        std::vector<Uint8> files[3] = {header, {}, {}};
+        binary_load_file(number("LEVELS/TEMP%03d.OBS", temp).c_str(), &files[1]);
+        binary_load_file(number("LEVELS/PERM%03d.OBS", perm).c_str(), &files[2]);
+        failed |= write_document_seed(corpus, number("level%03d", n), files);
+        if (n == 1) {
+            // The odd shapes: a level file ending inside a field, remainders.
+            files[0].resize(13);
+            files[1].resize(files[1].size() / 6 * 6 + 5, 0xA5);
+            files[2].resize(files[2].size() / 6 * 6 + 1, 0x5A);
+            failed |= write_document_seed(corpus, "short-level001", files);
+            files[0] = header;
+            files[0].insert(files[0].end(), {1, 2, 3, 4, 5});
+            failed |= write_document_seed(corpus, "long-level001", files);
+        }
     }
     for (int n = 0; n < 2; n++) {
         std::vector<std::string> files;

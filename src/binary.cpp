@@ -11,6 +11,12 @@
 #include <unistd.h>
 
 int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_size) {
+    struct stat status;
+    return binary_load_file(path, contents, max_size, &status);
+}
+
+int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_size,
+                     struct stat *file_status) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return binary_load_failed;
@@ -60,6 +66,7 @@ int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_
         return result;
     }
     contents->swap(bytes);
+    *file_status = status;
     return 0;
 }
 
@@ -114,6 +121,16 @@ bool binary_read_u16(binary_reader_struct *reader, Uint16 *value) {
     return true;
 }
 
+bool binary_read_u32(binary_reader_struct *reader, Uint32 *value) {
+    const Uint8 *field = claim(reader, 4);
+    if (field == nullptr) {
+        return false;
+    }
+    *value = static_cast<Uint32>(field[0]) | static_cast<Uint32>(field[1]) << 8 |
+             static_cast<Uint32>(field[2]) << 16 | static_cast<Uint32>(field[3]) << 24;
+    return true;
+}
+
 bool binary_read_s16(binary_reader_struct *reader, Sint16 *value) {
     Uint16 bits = 0;
     if (!binary_read_u16(reader, &bits)) {
@@ -136,13 +153,18 @@ void binary_put_s16(std::vector<Uint8> *out, Sint16 value) {
     binary_put_u16(out, static_cast<Uint16>(value));
 }
 
+void binary_put_u32(std::vector<Uint8> *out, Uint32 value) {
+    binary_put_u16(out, static_cast<Uint16>(value & 0xFFFF));
+    binary_put_u16(out, static_cast<Uint16>(value >> 16));
+}
+
 // The directory part of path, with its trailing slash, or "" for a bare name.
 static std::string directory_of(const char *path) {
     const char *slash = strrchr(path, '/');
     return slash == nullptr ? std::string() : std::string(path, slash + 1);
 }
 
-static bool write_all(int fd, const Uint8 *data, size_t size) {
+bool binary_write_all(int fd, const Uint8 *data, size_t size) {
     while (size > 0) {
         ssize_t written = write(fd, data, size);
         if (written < 0) {
@@ -157,6 +179,20 @@ static bool write_all(int fd, const Uint8 *data, size_t size) {
     return true;
 }
 
+int binary_sync_directory(const char *directory) {
+    int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    if (fsync(fd) != 0) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+        return -1;
+    }
+    return close(fd);
+}
+
 int binary_write_temporary(const char *path, const std::vector<Uint8> &data,
                            std::string *temporary_path) {
     // The temporary lies beside its target so that the rename stays on one file system.
@@ -167,12 +203,12 @@ int binary_write_temporary(const char *path, const std::vector<Uint8> &data,
     if (fd < 0) {
         return -1;
     }
-    bool written = write_all(fd, data.data(), data.size());
-    written = written && fsync(fd) == 0;
+    bool written = binary_write_all(fd, data.data(), data.size());
     // Keep the usual permissions of a file the game's tools would write.
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    written = written && fchmod(fd, 0666 & ~mask) == 0;
+    written = written && fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (!written) {
         unlink(pattern.data());
@@ -195,5 +231,9 @@ int binary_save_file(const char *path, const std::vector<Uint8> &data) {
     if (binary_write_temporary(path, data, &temporary) != 0) {
         return -1;
     }
-    return binary_replace(temporary.c_str(), path);
+    if (binary_replace(temporary.c_str(), path) != 0) {
+        return -1;
+    }
+    std::string directory = directory_of(path);
+    return binary_sync_directory(directory.empty() ? "." : directory.c_str());
 }

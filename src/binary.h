@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <string>
@@ -28,6 +29,11 @@ const int binary_load_too_large = -2;
 int binary_load_file(const char *path, std::vector<Uint8> *contents,
                      size_t max_size = static_cast<size_t>(-1));
 
+// binary_load_file that also gives, on 0, the status of the very file it read
+// (its identity and modification time), so that a later change can be told.
+int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_size,
+                     struct stat *status);
+
 // Returns a reader at position 0 of the size bytes at data.
 binary_reader_struct binary_reader(const Uint8 *data, size_t size);
 binary_reader_struct binary_reader(const std::vector<Uint8> &data);
@@ -44,11 +50,21 @@ size_t binary_remaining(const binary_reader_struct *reader);
 bool binary_read_u8(binary_reader_struct *reader, Uint8 *value);
 bool binary_read_u16(binary_reader_struct *reader, Uint16 *value);
 bool binary_read_s16(binary_reader_struct *reader, Sint16 *value);
+bool binary_read_u32(binary_reader_struct *reader, Uint32 *value);
 
 // Each appends one field, little-endian, to *out.
 void binary_put_u8(std::vector<Uint8> *out, Uint8 value);
 void binary_put_u16(std::vector<Uint8> *out, Uint16 value);
 void binary_put_s16(std::vector<Uint8> *out, Sint16 value);
+void binary_put_u32(std::vector<Uint8> *out, Uint32 value);
+
+// Writes all size bytes at data to the file descriptor fd, resuming after an
+// interrupted or short write. Returns false (errno telling why) when a write fails.
+bool binary_write_all(int fd, const Uint8 *data, size_t size);
+
+// Makes the entries of directory (created, renamed or removed names) durable
+// with fsync. Returns 0, or -1 with errno telling why.
+int binary_sync_directory(const char *directory);
 
 // Writes data into a new temporary file in the directory of path, then
 // flushes and syncs it. Returns 0 and the temporary's name in *temporary_path,
@@ -59,6 +75,7 @@ int binary_write_temporary(const char *path, const std::vector<Uint8> &data,
 // Renames temporary_path over path. Returns 0, or -1 (the temporary is then removed).
 int binary_replace(const char *temporary_path, const char *path);
 
-// Writes data to path through a synced temporary and a rename, so that path
-// holds either its old bytes or all of the new ones. Returns 0 or -1.
+// Writes data to path through a synced temporary and a rename, then syncs the
+// directory, so that path holds either its old bytes or all of the new ones.
+// Returns 0 or -1.
 int binary_save_file(const char *path, const std::vector<Uint8> &data);

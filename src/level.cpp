@@ -3,6 +3,7 @@
 #include "level.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,13 +12,11 @@
 #include <vector>
 
 #include "binary.h"
+#include "commit.h"
 #include "memory.h"
 #include "style.h"
 
 level_struct level;
-
-// Each object file record is id, x and y: 6 bytes, little-endian.
-static const size_t object_record_size = 6;
 
 void level_file_name(char name[level_name_size], int n) {
     snprintf(name, level_name_size, "LEVELS/LEVEL%03d.DAT", n);
@@ -33,39 +32,144 @@ static std::string rooted(const char *root, const char *name) {
     return root[0] == '\0' ? std::string(name) : std::string(root) + "/" + name;
 }
 
-int level_load(level_struct *level, int n) {
-    return level_load_at("", level, n);
+// One failure: the line naming the file, then the line saying why.
+static void report(const commit_failure_struct &failure) {
+    printf("%s:%d\t%s\n", __FILE__, __LINE__, failure.path.c_str());
+    printf("%s\n", failure.reason.c_str());
 }
 
-int level_load_at(const char *root, level_struct *level, int n) {
+static commit_failure_struct failure_of(const std::string &path, const std::string &reason) {
+    commit_failure_struct failure;
+    failure.path = path;
+    failure.reason = reason;
+    return failure;
+}
+
+static std::string because(const char *doing) {
+    return std::string(doing) + ": " + strerror(errno);
+}
+
+static void remember(level_file_seen_struct *file, const char *name, const struct stat &status) {
+    snprintf(file->name, sizeof file->name, "%s", name);
+    file->device = static_cast<unsigned long long>(status.st_dev);
+    file->inode = static_cast<unsigned long long>(status.st_ino);
+    file->size = static_cast<long long>(status.st_size);
+    file->modified_seconds = static_cast<long long>(status.st_mtim.tv_sec);
+    file->modified_nanoseconds = static_cast<long>(status.st_mtim.tv_nsec);
+}
+
+static bool same_as_seen(const level_file_seen_struct &file, const struct stat &status) {
+    return file.device == static_cast<unsigned long long>(status.st_dev) &&
+           file.inode == static_cast<unsigned long long>(status.st_ino) &&
+           file.size == static_cast<long long>(status.st_size) &&
+           file.modified_seconds == static_cast<long long>(status.st_mtim.tv_sec) &&
+           file.modified_nanoseconds == static_cast<long>(status.st_mtim.tv_nsec);
+}
+
+// Starts what is seen of the files under the directory that lock holds.
+static void see_directory(level_seen_struct *seen, int lock) {
+    *seen = level_seen_struct{};
+    struct stat status;
+    if (lock >= 0 && fstat(lock, &status) == 0) {
+        seen->known = 1;
+        seen->directory_device = static_cast<unsigned long long>(status.st_dev);
+        seen->directory_inode = static_cast<unsigned long long>(status.st_ino);
+    }
+}
+
+// Two editors, or the editor and another tool, may work on one data
+// directory at once. A load removes every temporary it finds in LEVELS/,
+// which is right only while no save is writing one, and it must not read a
+// commit half done; so every commit holds an exclusive lock on LEVELS/ from
+// before its first temporary until its journal is gone, and every load holds
+// it while it recovers and reads. The lock is flock on the directory itself:
+// it adds no file to LEVELS/, and the kernel drops it when its process dies,
+// so a killed save never leaves it held.
+// Returns the lock, or -1 when LEVELS/ cannot be locked (reported unless it
+// does not exist, which the reading then reports); *recovered is false when
+// an interrupted save could be neither finished nor undone (reported).
+static int lock_and_recover(const std::string &directory, bool *recovered) {
+    *recovered = true;
+    int lock = commit_lock(directory.c_str());
+    if (lock < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            report(failure_of(directory, because("cannot lock it")));
+        }
+        return -1;
+    }
+    std::vector<commit_failure_struct> problems;
+    *recovered = commit_recover(directory, &problems) == 0;
+    for (const commit_failure_struct &problem : problems) {
+        report(problem);
+    }
+    return lock;
+}
+
+// level_load_objects that also gives the status of the file it read.
+static int load_objects(int *objects, level_object_struct **object, const char *obs_n,
+                        struct stat *status) {
+    std::vector<Uint8> contents;
+    // The records and a remainder that is never read.
+    int loaded = binary_load_file(obs_n, &contents, level_objects_file_limit, status);
+    if (loaded == 0 &&
+        level_parse_objects(contents.data(), contents.size(), objects, object) == 0) {
+        return 0;
+    }
+    if (loaded == binary_load_failed) {
+        report(failure_of(obs_n, strerror(errno)));
+    } else {
+        printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, obs_n,
+               level_objects_limit);
+    }
+    return -1;
+}
+
+static int load_locked(const char *root, level_struct *level, int n, int lock) {
     char level_n[level_name_size];
     char obs_n[level_name_size];
     level_file_name(level_n, n);
     std::string path = rooted(root, level_n);
     std::vector<Uint8> contents;
-    int loaded = binary_load_file(path.c_str(), &contents, level_file_limit);
+    struct stat status;
+    int loaded = binary_load_file(path.c_str(), &contents, level_file_limit, &status);
     if (loaded == binary_load_too_large) {
         printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path.c_str(),
                level_file_limit);
         return -1;
     }
     if (loaded != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
+        report(failure_of(path, strerror(errno)));
         return -1;
     }
     level_parse_header(contents.data(), contents.size(), level);
+    see_directory(&level->seen, lock);
+    remember(&level->seen.file[0], level_n, status);
 
     level_objects_file_name(obs_n, 1, level->temp);
     path = rooted(root, obs_n);
-    if (level_load_objects(&level->objects[1], &level->object[1], path.c_str()) != 0) {
+    if (load_objects(&level->objects[1], &level->object[1], path.c_str(), &status) != 0) {
         return -1;
     }
+    remember(&level->seen.file[1], obs_n, status);
     level_objects_file_name(obs_n, 0, level->perm);
     path = rooted(root, obs_n);
-    if (level_load_objects(&level->objects[0], &level->object[0], path.c_str()) != 0) {
+    if (load_objects(&level->objects[0], &level->object[0], path.c_str(), &status) != 0) {
         return -1;
     }
+    remember(&level->seen.file[2], obs_n, status);
     return 0;
+}
+
+int level_load(level_struct *level, int n) {
+    return level_load_at("", level, n);
+}
+
+int level_load_at(const char *root, level_struct *level, int n) {
+    bool recovered = true;
+    int lock = lock_and_recover(rooted(root, "LEVELS"), &recovered);
+    int result = recovered ? load_locked(root, level, n, lock) : -1;
+    commit_unlock(lock);
+    return result;
 }
 
 void level_parse_header(const Uint8 *data, size_t size, level_struct *level) {
@@ -92,7 +196,7 @@ void level_parse_header(const Uint8 *data, size_t size, level_struct *level) {
 int level_parse_objects(const Uint8 *data, size_t size, int *objects,
                         level_object_struct **object) {
     // A trailing remainder of 1 to 5 bytes is not a record.
-    size_t count = size / object_record_size;
+    size_t count = size / level_object_record_size;
     if (count > level_objects_limit) {
         return -1;
     }
@@ -114,21 +218,8 @@ int level_parse_objects(const Uint8 *data, size_t size, int *objects,
 }
 
 int level_load_objects(int *objects, level_object_struct **object, const char *obs_n) {
-    std::vector<Uint8> contents;
-    // The records and a remainder that is never read.
-    const size_t most = level_objects_limit * object_record_size + object_record_size - 1;
-    int loaded = binary_load_file(obs_n, &contents, most);
-    if (loaded == 0 &&
-        level_parse_objects(contents.data(), contents.size(), objects, object) == 0) {
-        return 0;
-    }
-    if (loaded == binary_load_failed) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, obs_n);
-    } else {
-        printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, obs_n,
-               level_objects_limit);
-    }
-    return -1;
+    struct stat status;
+    return load_objects(objects, object, obs_n, &status);
 }
 
 static std::vector<Uint8> level_header_bytes(const level_struct *level) {
@@ -162,36 +253,6 @@ static std::vector<Uint8> level_object_bytes(int objects, const level_object_str
     return out;
 }
 
-// A rename cannot put a file where a directory or other non-file stands;
-// finding that out before the first rename keeps a save all or nothing.
-static bool replaceable(const char *path) {
-    struct stat status;
-    if (lstat(path, &status) != 0) {
-        return true;
-    }
-    return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
-}
-
-// The first save that replaces a file keeps its old bytes as path.bak, so the
-// files a modder started from always survive the editor. Returns false when
-// a needed backup cannot be written.
-static bool keep_backup(const char *path) {
-    std::string backup = std::string(path) + ".bak";
-    struct stat status;
-    if (lstat(path, &status) != 0 || lstat(backup.c_str(), &status) == 0) {
-        return true;
-    }
-    std::vector<Uint8> old_bytes;
-    return binary_load_file(path, &old_bytes) == 0 &&
-           binary_save_file(backup.c_str(), old_bytes) == 0;
-}
-
-static void remove_temporaries(const std::string *temporaries, int count) {
-    for (int i = 0; i < count; i++) {
-        unlink(temporaries[i].c_str());
-    }
-}
-
 // The counters a save stores: permanent objects in the two counted id ranges.
 static void count_objects(const level_struct *level, Uint8 *extra_quorvels, Uint16 *enemies) {
     *extra_quorvels = 0;
@@ -215,41 +276,94 @@ void level_encode(const level_struct *level, std::vector<Uint8> contents[3]) {
     contents[2] = level_object_bytes(level->objects[0], level->object[0]);
 }
 
-int level_commit(const char *root, int n, Uint16 temp, Uint16 perm,
-                 const std::vector<Uint8> contents[3], int flags) {
+// A file changed on disk since level_load read it (another editor saved the
+// level, say) refuses this save, with a line for each such file; each is then
+// remembered as it is now, so that saving again overwrites it.
+static bool unchanged_since_load(int lock, const char names[3][level_name_size],
+                                 const std::vector<commit_file_struct> &files,
+                                 level_seen_struct *seen) {
+    struct stat status;
+    if (!seen->known || fstat(lock, &status) != 0 ||
+        seen->directory_device != static_cast<unsigned long long>(status.st_dev) ||
+        seen->directory_inode != static_cast<unsigned long long>(status.st_ino)) {
+        return true;
+    }
+    bool unchanged = true;
+    for (int i = 0; i < 3; i++) {
+        for (level_file_seen_struct &file : seen->file) {
+            if (strcmp(file.name, names[i]) != 0) {
+                continue;
+            }
+            // A file removed since holds no one's work that the save could
+            // overwrite; one that cannot be looked at, or is no longer a
+            // plain file, fails the commit itself.
+            if (stat(files[i].path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                !same_as_seen(file, status)) {
+                report(failure_of(files[i].path, "changed on disk since it was loaded; "
+                                                 "save again to overwrite it"));
+                remember(&file, names[i], status);
+                unchanged = false;
+            }
+            break;
+        }
+    }
+    return unchanged;
+}
+
+// Commits files under directory, holding its lock: recovers it first, then
+// refuses files changed since they were seen (when seen is given, with the
+// names they were seen by), commits, and remembers the new files.
+static int commit_locked(const std::string &directory, const std::vector<commit_file_struct> &files,
+                         int flags, const char names[][level_name_size], level_seen_struct *seen) {
+    int lock = commit_lock(directory.c_str());
+    if (lock < 0) {
+        report(failure_of(files[0].path, because("cannot lock its directory")));
+        return -1;
+    }
+    std::vector<commit_failure_struct> problems;
+    bool recovered = commit_recover(directory, &problems) == 0;
+    for (const commit_failure_struct &problem : problems) {
+        report(problem);
+    }
+    if (!recovered || (seen != nullptr && !unchanged_since_load(lock, names, files, seen))) {
+        commit_unlock(lock);
+        return -1;
+    }
+    commit_failure_struct failure;
+    int committed = commit_files(directory, files, flags, &failure);
+    if (committed != 0) {
+        report(failure);
+    } else if (seen != nullptr) {
+        see_directory(seen, lock);
+        struct stat status;
+        for (int i = 0; i < 3; i++) {
+            if (stat(files[i].path.c_str(), &status) == 0) {
+                remember(&seen->file[i], names[i], status);
+            }
+        }
+    }
+    commit_unlock(lock);
+    return committed == 0 ? 0 : -1;
+}
+
+static int commit_level(const char *root, int n, Uint16 temp, Uint16 perm,
+                        const std::vector<Uint8> contents[3], int flags, level_seen_struct *seen) {
     char names[3][level_name_size];
     level_file_name(names[0], n);
     level_objects_file_name(names[1], 1, temp);
     level_objects_file_name(names[2], 0, perm);
-    std::string paths[3];
+    std::vector<commit_file_struct> files(3);
     for (int i = 0; i < 3; i++) {
-        paths[i] = rooted(root, names[i]);
+        files[i].path = rooted(root, names[i]);
+        files[i].contents = &contents[i];
     }
+    int commit_flags = (flags & level_commit_backups) != 0 ? commit_keep_backups : 0;
+    return commit_locked(rooted(root, "LEVELS"), files, commit_flags, names, seen);
+}
 
-    std::string temporaries[3];
-    for (int i = 0; i < 3; i++) {
-        if (!replaceable(paths[i].c_str()) ||
-            binary_write_temporary(paths[i].c_str(), contents[i], &temporaries[i]) != 0) {
-            printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[i].c_str());
-            remove_temporaries(temporaries, i);
-            return -1;
-        }
-    }
-    for (int i = 0; (flags & level_commit_backups) != 0 && i < 3; i++) {
-        if (!keep_backup(paths[i].c_str())) {
-            printf("%s:%d\t%s.bak\n", __FILE__, __LINE__, paths[i].c_str());
-            remove_temporaries(temporaries, 3);
-            return -1;
-        }
-    }
-    for (int i = 0; i < 3; i++) {
-        if (binary_replace(temporaries[i].c_str(), paths[i].c_str()) != 0) {
-            printf("%s:%d\t%s\n", __FILE__, __LINE__, paths[i].c_str());
-            remove_temporaries(temporaries + i + 1, 2 - i);
-            return -1;
-        }
-    }
-    return 0;
+int level_commit(const char *root, int n, Uint16 temp, Uint16 perm,
+                 const std::vector<Uint8> contents[3], int flags) {
+    return commit_level(root, n, temp, perm, contents, flags, nullptr);
 }
 
 int level_save(level_struct *level, int n) {
@@ -258,16 +372,20 @@ int level_save(level_struct *level, int n) {
     count_objects(level, &level->extra_quorvels, &level->enemies);
     std::vector<Uint8> contents[3];
     level_encode(level, contents);
-    return level_commit("", n, level->temp, level->perm, contents, level_commit_backups);
+    return commit_level("", n, level->temp, level->perm, contents, level_commit_backups,
+                        &level->seen);
 }
 
 int level_save_objects(int objects, const level_object_struct *object, const char *obs_n) {
-    if (!replaceable(obs_n) || !keep_backup(obs_n) ||
-        binary_save_file(obs_n, level_object_bytes(objects, object)) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, obs_n);
-        return -1;
-    }
-    return 0;
+    std::vector<Uint8> contents = level_object_bytes(objects, object);
+    std::vector<commit_file_struct> files(1);
+    files[0].path = obs_n;
+    files[0].contents = &contents;
+    const char *slash = strrchr(obs_n, '/');
+    std::string directory = slash == nullptr ? std::string(".")
+                            : slash == obs_n ? std::string("/")
+                                             : std::string(obs_n, slash);
+    return commit_locked(directory, files, commit_keep_backups, nullptr, nullptr);
 }
 
 void level_free(level_struct *level) {

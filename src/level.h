@@ -18,8 +18,34 @@ struct level_object_struct {
     int style_id;
 };
 
+// Every name of a level's files is built here, relative to the data
+// directory, with numbers of at least three digits; each fits this many bytes.
+const size_t level_name_size = 32;
+
+// What level_load saw of one file it read, so that a save can tell whether
+// the file was changed on disk since: its name under the data directory (""
+// when nothing was seen), identity, size and modification time.
+struct level_file_seen_struct {
+    char name[level_name_size];
+    unsigned long long device;
+    unsigned long long inode;
+    long long size;
+    long long modified_seconds;
+    long modified_nanoseconds;
+};
+
+// The files level_load read, and the identity of the LEVELS/ directory they
+// were read from; known 0 when nothing was read.
+struct level_seen_struct {
+    int known;
+    unsigned long long directory_device;
+    unsigned long long directory_inode;
+    level_file_seen_struct file[3];
+};
+
 // The level header in file order, then the two object lists indexed by
-// object type (0 perm, 1 temp): objects[t] elements at object[t].
+// object type (0 perm, 1 temp): objects[t] elements at object[t], then what
+// the last load or save saw of the level's files on disk.
 struct level_struct {
     Uint16 tribe;
     Uint16 cave_map;
@@ -39,14 +65,11 @@ struct level_struct {
     Uint16 enemies;
     int objects[2];
     level_object_struct *object[2];
+    level_seen_struct seen;
 };
 
 // The level being edited; starts zeroed.
 extern level_struct level;
-
-// Every name of a level's files is built here, relative to the data
-// directory, with numbers of at least three digits; each fits this many bytes.
-const size_t level_name_size = 32;
 
 // LEVELS/LEVEL<n>.DAT, the level file of level n.
 void level_file_name(char name[level_name_size], int n);
@@ -65,8 +88,14 @@ const Uint16 level_enemy_last = 10017;
 
 // Reads LEVELS/LEVEL<n>.DAT, then the temp and perm object files it names.
 // Returns 0 when all three were read, -1 at the first file that cannot be
-// opened or is beyond its limit (reported); what was read before it stays in
-// the record.
+// opened or is beyond its limit (reported, a file that cannot be opened with
+// a second line saying why); what was read before it stays in the record,
+// with what was seen of each file read (level_seen_struct).
+// First, under a lock on LEVELS/ that every save holds too, it finishes or
+// undoes a save that a crash interrupted (any level's) and removes what
+// killed saves left behind, so it reads exactly the old files or exactly the
+// new ones; when that cannot be done it returns -1 (reported) with the record
+// untouched.
 int level_load(level_struct *level, int n);
 
 // level_load from the data directory root instead of the working directory:
@@ -79,6 +108,12 @@ int level_load_at(const char *root, level_struct *level, int n);
 const size_t level_file_limit = 65536;
 const size_t level_objects_limit = 1000000;
 
+// An object file record is id, x and y, 2 bytes each; the largest object file
+// a load accepts holds level_objects_limit records and a remainder.
+const size_t level_object_record_size = 6;
+const size_t level_objects_file_limit =
+    level_objects_limit * level_object_record_size + level_object_record_size - 1;
+
 // Reads the header fields from the bytes of a level file, field by field in
 // file order; a shorter file leaves the fields wholly beyond its end as they
 // were, bytes after the 30th are not read.
@@ -89,14 +124,17 @@ void level_parse_header(const Uint8 *data, size_t size, level_struct *level);
 // *objects and *object untouched when they hold more than level_objects_limit.
 int level_parse_objects(const Uint8 *data, size_t size, int *objects, level_object_struct **object);
 
-// Reads the object file obs_n into a new array. Returns 0, or -1 (reported)
-// with *objects and *object untouched when it cannot be read or holds more
-// than level_objects_limit objects.
+// Reads the object file obs_n into a new array. Returns 0, or -1 (reported,
+// with a second line saying why it cannot be read) with *objects and *object
+// untouched when it cannot be read or holds more than level_objects_limit objects.
 int level_load_objects(int *objects, level_object_struct **object, const char *obs_n);
 
 // Recomputes extra_quorvels and enemies from the perm list, then writes the
-// level file and both object files with level_commit, keeping backups.
-// Returns 0, or -1 (reported) with every old file as it was.
+// level file and both object files as level_commit does, keeping backups.
+// A file changed on disk since level_load read it (another editor saved, say)
+// refuses the save once, with a line saying so and that saving again
+// overwrites it: the next save writes. After a save the files it wrote are
+// the ones remembered. Returns as level_commit does.
 int level_save(level_struct *level, int n);
 
 // The bytes a save writes for level, in commit order: contents[0] the level
@@ -105,19 +143,29 @@ int level_save(level_struct *level, int n);
 // record is not changed.
 void level_encode(const level_struct *level, std::vector<Uint8> contents[3]);
 
-// What level_commit does besides replacing the files.
-const int level_commit_backups =
-    1; // the first replacement of a file keeps its old bytes in NAME.bak
+// What level_commit does besides replacing the files. With backups, the
+// first replacement of a file keeps its old bytes in NAME.bak.
+const int level_commit_backups = 1;
 
 // Writes contents (in level_encode's order) as the three files of level n
 // under the data directory root (as level_load_at takes it): the level file
-// of n, and the object files that temp and perm name. All or nothing: returns
-// 0 when all three new files are in place, or -1 (reported) with every old
-// file as it was.
+// of n, and the object files that temp and perm name. All or nothing, even
+// across a crash or a power cut: a journal in LEVELS/ records the commit, and
+// the next level_load_at of root completes or undoes it. A replaced file keeps
+// its permission bits and, where the process may set them, its owner and
+// group; a symbolic link stays a link and the file it names is replaced; a
+// file with several hard links is rewritten in place, so they keep sharing
+// it; a file this user may not write is refused.
+// Returns 0 when all three new files are in place and synced, or -1 with
+// every failure reported as a line naming the file and a line saying why;
+// every old file is then as it was (a backup made on the way stays), except
+// when the disk fails again while the recorded commit is being finished:
+// the line then says that the next load finishes the save.
 int level_commit(const char *root, int n, Uint16 temp, Uint16 perm,
                  const std::vector<Uint8> contents[3], int flags);
 
-// Writes objects elements of object to obs_n, through a synced temporary.
+// Writes objects elements of object to obs_n as level_commit writes one
+// file, with its backup, the journal in the directory of obs_n.
 // Returns 0, or -1 (reported) leaving the old file as it was.
 int level_save_objects(int objects, const level_object_struct *object, const char *obs_n);
 

@@ -13,30 +13,14 @@ namespace {
 
 class failing_disk : public scratch_test {};
 
-bytes objects_of(int count, Uint16 id) {
-    bytes out;
-    for (int i = 0; i < count; i++) {
-        put_u16(&out, id);
-        put_u16(&out, static_cast<unsigned>(i * 8));
-        put_u16(&out, 2);
-    }
-    return out;
-}
-
 // Runs level_save in a child whose writes stop after limit bytes per file, as
 // on a disk that fills up; returns 1 when level_save returned -1 there, 0 when
 // it returned 0. Its standard output goes through a pipe into *output, since
 // a captured file would be cut by the same limit.
 int save_with_file_size_limit(rlim_t limit, std::string *output) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return -1;
-    }
-    fflush(stdout);
-    pid_t child = fork();
+    int channel = -1;
+    int child = start_child({}, &channel);
     if (child == 0) {
-        dup2(channel[1], 1);
-        close(channel[0]);
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit rl = {limit, limit};
         setrlimit(RLIMIT_FSIZE, &rl);
@@ -54,16 +38,7 @@ int save_with_file_size_limit(rlim_t limit, std::string *output) {
         fflush(stdout);
         _exit(result == -1 ? 1 : 0);
     }
-    close(channel[1]);
-    char chunk[256];
-    ssize_t got;
-    while ((got = read(channel[0], chunk, sizeof chunk)) > 0) {
-        output->append(chunk, static_cast<size_t>(got));
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return child < 0 ? -1 : finish_child(child, channel, output);
 }
 
 } // namespace
@@ -73,8 +48,8 @@ TEST_F(failing_disk, a_disk_that_fills_up_during_the_save_keeps_every_old_file) 
     header[6] = 3; // temp 3
     header[8] = 5; // perm 5
     write_file("LEVELS/LEVEL004.DAT", header);
-    write_file("LEVELS/TEMP003.OBS", objects_of(20, 77));
-    write_file("LEVELS/PERM005.OBS", objects_of(30, 10008));
+    write_file("LEVELS/TEMP003.OBS", level_objects_row(20, 77));
+    write_file("LEVELS/PERM005.OBS", level_objects_row(30, 10008));
     const char *paths[] = {"LEVELS/LEVEL004.DAT", "LEVELS/TEMP003.OBS", "LEVELS/PERM005.OBS"};
     std::vector<bytes> before;
     for (const char *path : paths) {
@@ -88,8 +63,11 @@ TEST_F(failing_disk, a_disk_that_fills_up_during_the_save_keeps_every_old_file) 
         EXPECT_EQ(save_with_file_size_limit(limit, &output), 1) << "limit " << limit;
         std::string expected_path = limit == 10 ? paths[0] : limit == 100 ? paths[1] : paths[2];
         EXPECT_EQ(output.find("src/level.cpp:"), 0u) << output;
-        EXPECT_NE(output.find("\t" + expected_path + "\n"), std::string::npos) << output;
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        // The line naming the file, then the one saying why.
+        EXPECT_NE(output.find("\t" + expected_path + "\ncannot write it: File too large\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
         for (size_t i = 0; i < 3; i++) {
             EXPECT_EQ(read_file(paths[i]), before[i]) << paths[i] << " limit " << limit;
         }

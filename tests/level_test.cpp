@@ -58,9 +58,13 @@ class level_files : public scratch_test {
     level_struct loaded = {};
 };
 
-void expect_diagnostic(const std::string &output, const std::string &path) {
-    expect_reports(output, {{"src/level.cpp", path}});
+// One failure line naming path, and the line saying why.
+void expect_diagnostic(const std::string &output, const std::string &path,
+                       const std::string &reason) {
+    expect_reasoned_reports(output, {{"src/level.cpp", path, reason}});
 }
+
+const char *const no_such_file = "No such file or directory";
 
 } // namespace
 
@@ -123,7 +127,7 @@ TEST_F(level_files, file_names_follow_the_level_number) {
     for (const case_ &c : cases) {
         capture_stdout();
         EXPECT_EQ(level_load(&loaded, c.n), -1);
-        expect_diagnostic(captured_stdout(), c.path);
+        expect_diagnostic(captured_stdout(), c.path, no_such_file);
         write_file(c.path, header_bytes(sample_header));
         write_file("LEVELS/TEMP012.OBS", {});
         write_file("LEVELS/PERM000.OBS", {});
@@ -256,7 +260,7 @@ TEST_F(level_files, failed_loads_leave_what_was_read) {
     // No level file: the record is untouched.
     capture_stdout();
     EXPECT_EQ(level_load(&loaded, 7), -1);
-    expect_diagnostic(captured_stdout(), "LEVELS/LEVEL007.DAT");
+    expect_diagnostic(captured_stdout(), "LEVELS/LEVEL007.DAT", no_such_file);
     EXPECT_EQ(loaded.temp, 0);
     EXPECT_EQ(loaded.objects[0] + loaded.objects[1], 0);
 
@@ -265,7 +269,7 @@ TEST_F(level_files, failed_loads_leave_what_was_read) {
     write_file("LEVELS/PERM000.OBS", level_objects_bytes(sample_perm));
     capture_stdout();
     EXPECT_EQ(level_load(&loaded, 7), -1);
-    expect_diagnostic(captured_stdout(), "LEVELS/TEMP012.OBS");
+    expect_diagnostic(captured_stdout(), "LEVELS/TEMP012.OBS", no_such_file);
     EXPECT_EQ(loaded.width, 2000);
     EXPECT_EQ(loaded.objects[0], 0);
     EXPECT_EQ(loaded.object[0], nullptr);
@@ -279,7 +283,7 @@ TEST_F(level_files, failed_loads_leave_what_was_read) {
     write_file("LEVELS/TEMP012.OBS", level_objects_bytes(sample_temp));
     capture_stdout();
     EXPECT_EQ(level_load(&loaded, 7), -1);
-    expect_diagnostic(captured_stdout(), "LEVELS/PERM000.OBS");
+    expect_diagnostic(captured_stdout(), "LEVELS/PERM000.OBS", no_such_file);
     EXPECT_EQ(loaded.objects[1], 3);
     EXPECT_EQ(loaded.objects[0], 0);
     EXPECT_EQ(loaded.object[0], nullptr);
@@ -302,7 +306,7 @@ TEST_F(level_files, a_directory_where_a_file_must_go_fails_the_save_and_keeps_ev
         ASSERT_EQ(mkdir(blocked, 0777), 0);
         capture_stdout();
         EXPECT_EQ(level_save(&loaded, 7), -1);
-        expect_diagnostic(captured_stdout(), blocked);
+        expect_diagnostic(captured_stdout(), blocked, "Is a directory");
         for (size_t i = 0; i < 3; i++) {
             if (blocked_paths[i] != blocked) {
                 EXPECT_EQ(read_file(blocked_paths[i]), before[i]) << blocked_paths[i];
@@ -339,7 +343,8 @@ TEST_F(level_files, a_vanished_level_directory_fails_the_save) {
     ASSERT_EQ(rmdir("LEVELS"), 0);
     capture_stdout();
     EXPECT_EQ(level_save(&loaded, 7), -1);
-    expect_diagnostic(captured_stdout(), "LEVELS/LEVEL007.DAT");
+    expect_diagnostic(captured_stdout(), "LEVELS/LEVEL007.DAT",
+                      "cannot lock its directory: No such file or directory");
     EXPECT_FALSE(file_exists("LEVELS"));
 }
 
@@ -542,7 +547,7 @@ TEST_F(level_files, a_level_is_committed_into_another_data_directory_and_loaded_
 
     capture_stdout();
     EXPECT_EQ(level_load_at("nowhere", &copy, 7), -1);
-    expect_diagnostic(captured_stdout(), "nowhere/LEVELS/LEVEL007.DAT");
+    expect_diagnostic(captured_stdout(), "nowhere/LEVELS/LEVEL007.DAT", no_such_file);
 }
 
 TEST_F(level_files, files_far_beyond_a_real_level_are_refused_with_a_line) {

@@ -25,8 +25,8 @@ echo "$depends" | grep -q 'libpng16-16' || fail "no libpng in: $depends"
 
 dpkg -x "$deb" "$work/root" || fail "the package does not unpack"
 usr="$work/root/usr"
-for file in bin/quorvedit bin/quorvedit-render bin/quorvedit-sample share/man/man6/quorvedit.6 \
-    share/doc/quorvedit/LICENSE; do
+for file in bin/quorvedit bin/quorvedit-render bin/quorvedit-sample bin/quorvedit-level \
+    share/man/man6/quorvedit.6 share/man/man6/quorvedit-level.6 share/doc/quorvedit/LICENSE; do
     [ -f "$usr/$file" ] || fail "the package lacks /usr/$file"
 done
 "$usr/bin/quorvedit" --version >"$work/version.out" || fail "quorvedit --version failed"

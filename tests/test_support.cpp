@@ -10,6 +10,7 @@
 #include <ftw.h>
 #include <regex>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 static int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
@@ -59,6 +60,55 @@ bytes level_objects_bytes(const std::vector<level_object_struct> &objects) {
         put_u16(&out, static_cast<Uint16>(o.y));
     }
     return out;
+}
+
+bytes level_objects_row(int count, Uint16 id) {
+    bytes out;
+    for (int i = 0; i < count; i++) {
+        put_u16(&out, id);
+        put_u16(&out, static_cast<unsigned>(i * 8));
+        put_u16(&out, 2);
+    }
+    return out;
+}
+
+int start_child(const std::vector<std::string> &argv, int *channel) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return -1;
+    }
+    fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], 1);
+        close(ends[0]);
+        close(ends[1]);
+        if (argv.empty()) {
+            return 0;
+        }
+        std::vector<char *> args;
+        for (const std::string &arg : argv) {
+            args.push_back(const_cast<char *>(arg.c_str()));
+        }
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    *channel = ends[0];
+    return child;
+}
+
+int finish_child(int child, int channel, std::string *output) {
+    char chunk[256];
+    ssize_t got;
+    while ((got = read(channel, chunk, sizeof chunk)) > 0) {
+        output->append(chunk, static_cast<size_t>(got));
+    }
+    close(channel);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void write_file(const std::string &path, const bytes &contents) {
@@ -178,6 +228,25 @@ void expect_reports(const std::string &output,
             << line << " does not name a reporting statement";
     }
     EXPECT_EQ(output.substr(at), "") << "unexpected output";
+}
+
+void expect_reasoned_reports(const std::string &output,
+                             const std::vector<reasoned_report> &reports) {
+    std::string reports_only;
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t at = 0;
+    for (const reasoned_report &report : reports) {
+        size_t end = output.find('\n', at);
+        size_t reason_end = end == std::string::npos ? end : output.find('\n', end + 1);
+        ASSERT_NE(reason_end, std::string::npos)
+            << "missing a report and its reason for " << report.path << " in:\n"
+            << output;
+        reports_only += output.substr(at, end + 1 - at);
+        EXPECT_EQ(output.substr(end + 1, reason_end - end - 1), report.reason) << report.path;
+        lines.push_back({report.source, report.path});
+        at = reason_end + 1;
+    }
+    expect_reports(reports_only + output.substr(at), lines);
 }
 
 void expect_report_from(const std::string &output, const std::string &source,

@@ -34,6 +34,19 @@ void put_u16(bytes *out, unsigned value);
 // The bytes of a level object file holding these objects: id, x, y per record.
 bytes level_objects_bytes(const std::vector<level_object_struct> &objects);
 
+// The bytes of an object file of count objects of one id, at x 0, 8, 16, ... and y 2.
+bytes level_objects_row(int count, Uint16 id);
+
+// Runs argv in a child process (or, with argv empty, only forks: the child
+// then returns 0 from here and must _exit), its standard output going
+// through a pipe into *output. Returns the child's pid to the parent, which
+// passes it to finish_child.
+int start_child(const std::vector<std::string> &argv, int *channel);
+
+// Reads the child's output from channel until it ends, waits for it and
+// returns its exit code (-1 when a signal ended it).
+int finish_child(int child, int channel, std::string *output);
+
 // Writes the bytes to path (parent directories must exist); fails the test on error.
 void write_file(const std::string &path, const bytes &contents);
 bytes read_file(const std::string &path);
@@ -48,6 +61,18 @@ std::string source_line(const std::string &source, int number);
 // a statement of that source that reports a file it cannot open.
 void expect_reports(const std::string &output,
                     const std::vector<std::pair<std::string, std::string>> &lines);
+
+// One report and the line after it that says why.
+struct reasoned_report {
+    std::string source;
+    std::string path;
+    std::string reason;
+};
+
+// The output must be exactly these reports, each as expect_reports takes
+// it and followed by its reason line.
+void expect_reasoned_reports(const std::string &output,
+                             const std::vector<reasoned_report> &reports);
 
 // expect_reports for the one line of source that reports path, whose
 // reporting statement must print it from the variable named variable.

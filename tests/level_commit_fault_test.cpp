@@ -1,0 +1,377 @@
+// Saves and their recovery under injected faults: a child process runs one
+// real save, or the load that recovers an interrupted one, under strace with
+// an error or a SIGKILL at every system call the step makes; a fresh load
+// afterwards must find the three files all old or all new, with nothing
+// else left behind.
+#include <fcntl.h>
+#include <fstream>
+#include <ftw.h>
+#include <map>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "test_support.h"
+
+namespace {
+
+// One system call of a traced step: its name, which call of that name it is
+// since strace attached (what its when= counts), and its trace line.
+struct traced_call {
+    std::string name;
+    int number;
+    std::string line;
+};
+
+const char *const level_files[] = {"run/LEVELS/LEVEL004.DAT", "run/LEVELS/TEMP003.OBS",
+                                   "run/LEVELS/PERM005.OBS"};
+
+int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
+    return remove(path);
+}
+
+// Runs argv with its output thrown away; returns its exit code, -1 when a
+// signal ended it.
+int run_quietly(const std::vector<std::string> &argv) {
+    int channel = -1;
+    int child = start_child(argv, &channel);
+    std::string output;
+    return child < 0 ? -2 : finish_child(child, channel, &output);
+}
+
+// Whether a tracer holds process pid.
+bool traced(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 10, "TracerPid:") == 0) {
+            return std::stoi(line.substr(10)) != 0;
+        }
+    }
+    return false;
+}
+
+// Runs level_save_child's step on run/ under strace with options. strace
+// attaches when the child has stopped itself just before the step, so it
+// counts the step's calls from there, whatever the start-up made. Returns
+// the child's exit code, -1 when a signal ended it.
+int run_traced(const std::string &step, const std::vector<std::string> &options) {
+    int channel = -1;
+    int child = start_child({LEVEL_SAVE_CHILD, step, "run", "4", "stop"}, &channel);
+    if (child < 0) {
+        return -2;
+    }
+    int status = 0;
+    if (waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
+        // It ended before the step (the load before a save failed, say).
+        close(channel);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> strace = {"strace", "-f", "-qq"};
+    strace.insert(strace.end(), options.begin(), options.end());
+    strace.insert(strace.end(), {"-p", std::to_string(child)});
+    int tracer_channel = -1;
+    int tracer = start_child(strace, &tracer_channel);
+    // Continued only once strace holds it, so no call of the step goes untraced.
+    for (int waited = 0; !traced(child) && waited < 10000; waited++) {
+        usleep(1000);
+    }
+    kill(child, SIGCONT);
+    std::string output;
+    int code = finish_child(child, channel, &output);
+    if (tracer > 0) {
+        finish_child(tracer, tracer_channel, &output);
+    }
+    return code;
+}
+
+bool have_strace() {
+    return run_quietly({"strace", "-V"}) == 0;
+}
+
+// The calls of the memory allocator. A failure of one ends the process (the
+// sanitizers' allocator stops it with a report), as the kill points do; the
+// plain build's save makes none of them.
+bool allocates(const std::string &name) {
+    for (const char *call : {"mmap", "munmap", "mremap", "mprotect", "madvise", "brk"}) {
+        if (name == call) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The calls a step made between the child's two markers, in order.
+std::vector<traced_call> calls_of_step(const std::string &trace) {
+    std::ifstream in(trace);
+    std::map<std::string, int> counts;
+    std::vector<traced_call> calls;
+    bool inside = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        // "PID name(arguments) = result"; signal and exit lines have no call.
+        size_t start = line.find_first_not_of("0123456789 ");
+        size_t paren = line.find('(');
+        if (start == std::string::npos || paren == std::string::npos || paren <= start) {
+            continue;
+        }
+        std::string name = line.substr(start, paren - start);
+        if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
+            continue;
+        }
+        int number = ++counts[name];
+        if (line.find("quorvedit-step-begins") != std::string::npos) {
+            inside = true;
+        } else if (line.find("quorvedit-step-ends") != std::string::npos) {
+            break;
+        } else if (inside && !allocates(name)) {
+            calls.push_back({name, number, line});
+        }
+    }
+    return calls;
+}
+
+// What a run's files came to.
+enum outcome { all_old, all_new, any_whole };
+
+class faulty_save : public scratch_test {
+  protected:
+    // A child under strace cannot run the leak checker, which needs ptrace itself.
+    void SetUp() override {
+        scratch_test::SetUp();
+        const char *options = getenv("ASAN_OPTIONS");
+        previous_options = options != nullptr ? options : "";
+        setenv("ASAN_OPTIONS", (previous_options + ":detect_leaks=0").c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("ASAN_OPTIONS", previous_options.c_str(), 1);
+        scratch_test::TearDown();
+    }
+    std::string previous_options;
+    // Writes the data directory run/ afresh: level 4 with temp 3 and perm 5.
+    // With links, its level file is a symbolic link into run/elsewhere/ and
+    // its perm file has a second hard link there.
+    void write_data(bool links) {
+        nftw("run", remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+        ASSERT_EQ(mkdir("run", 0777), 0);
+        ASSERT_EQ(mkdir("run/LEVELS", 0777), 0);
+        bytes header(30, 0);
+        header[6] = 3;
+        header[8] = 5;
+        write_file("run/LEVELS/TEMP003.OBS", level_objects_row(20, 77));
+        write_file("run/LEVELS/PERM005.OBS", level_objects_row(30, 10008));
+        if (links) {
+            ASSERT_EQ(mkdir("run/elsewhere", 0777), 0);
+            write_file("run/elsewhere/LEVEL004.DAT", header);
+            ASSERT_EQ(symlink("../elsewhere/LEVEL004.DAT", "run/LEVELS/LEVEL004.DAT"), 0);
+            ASSERT_EQ(link("run/LEVELS/PERM005.OBS", "run/elsewhere/PERM005.OBS"), 0);
+        } else {
+            write_file("run/LEVELS/LEVEL004.DAT", header);
+        }
+    }
+
+    // Reads the old files, saves once without faults for the new ones, and
+    // traces that save for the calls it makes.
+    void learn(bool links) {
+        write_data(links);
+        old_files.clear();
+        for (const char *path : level_files) {
+            old_files.push_back(read_file(path));
+        }
+        ASSERT_EQ(run_traced("save", {"-o", "trace.txt"}), 0) << "a save without faults";
+        save_calls = calls_of_step("trace.txt");
+        ASSERT_FALSE(save_calls.empty());
+        new_files.clear();
+        for (const char *path : level_files) {
+            new_files.push_back(read_file(path));
+            EXPECT_NE(new_files.back(), old_files[new_files.size() - 1]) << path;
+        }
+    }
+
+    // What the three files hold: all_old, all_new, or any_whole when mixed.
+    outcome files_now() {
+        std::vector<bytes> now;
+        for (const char *path : level_files) {
+            struct stat status;
+            now.push_back(stat(path, &status) == 0 ? read_file(path) : bytes());
+        }
+        return now == old_files ? all_old : now == new_files ? all_new : any_whole;
+    }
+
+    // Whatever is in run/ that should not be, or a link that no longer is one.
+    std::string strays(bool links) {
+        std::string found;
+        for (const std::string &name : list_directory("run/LEVELS")) {
+            bool level_file = false;
+            for (size_t i = 0; i < 3; i++) {
+                std::string path = level_files[i];
+                std::string own = path.substr(path.rfind('/') + 1);
+                // A backup made by a save that then failed holds the old bytes.
+                level_file =
+                    level_file || name == own ||
+                    (name == own + ".bak" && read_file("run/LEVELS/" + name) == old_files[i]);
+            }
+            if (!level_file) {
+                found += " run/LEVELS/" + name;
+            }
+        }
+        if (links) {
+            if (list_directory("run/elsewhere") !=
+                std::vector<std::string>{"LEVEL004.DAT", "PERM005.OBS"}) {
+                found += " a stray in run/elsewhere";
+            }
+            struct stat level_link, perm, perm_link;
+            if (lstat(level_files[0], &level_link) != 0 || !S_ISLNK(level_link.st_mode)) {
+                found += " the level file is no longer a link";
+            }
+            if (stat(level_files[2], &perm) != 0 ||
+                stat("run/elsewhere/PERM005.OBS", &perm_link) != 0 ||
+                perm.st_ino != perm_link.st_ino) {
+                found += " the perm file's links no longer share it";
+            }
+        }
+        return found;
+    }
+
+    // Runs the step (save or load) with one fault at call, then a fresh load;
+    // returns what went wrong, or "" when the files came out whole.
+    std::string try_fault(const traced_call &call, const std::string &fault,
+                          const std::string &step, outcome expected, bool links) {
+        std::string inject = call.name + ":" + fault + ":when=" + std::to_string(call.number);
+        int code = run_traced(
+            step, {"-o", "/dev/null", "-e", "trace=" + call.name, "-e", "inject=" + inject});
+        std::string where = inject + " in " + step + " at " + call.line + ":";
+        if (code != -1 && code != 0 && code != 1) {
+            return where + " the child exited with " + std::to_string(code);
+        }
+        // A save's result tells the truth: 0 all new, -1 all old.
+        outcome right_after = files_now();
+        if (step == "save" && code == 0 && right_after != all_new) {
+            return where + " the save returned 0 without every new file in place";
+        }
+        if (step == "save" && code == 1 && right_after != all_old) {
+            return where + " the save returned -1 after changing a file";
+        }
+        if (run_quietly({LEVEL_SAVE_CHILD, "load", "run", "4"}) != 0) {
+            return where + " the next load failed";
+        }
+        outcome after = files_now();
+        if (after == any_whole || (expected != any_whole && after != expected)) {
+            return where + " the files are " +
+                   (after == all_old   ? "old"
+                    : after == all_new ? "new"
+                                       : "mixed");
+        }
+        std::string found = strays(links);
+        return found.empty() ? "" : where + " left" + found;
+    }
+
+    std::vector<bytes> old_files;
+    std::vector<bytes> new_files;
+    std::vector<traced_call> save_calls;
+};
+
+// Every fault a step can meet: an error at each of its calls, and a kill there.
+const char *const faults[] = {"error=EIO", "signal=KILL"};
+
+} // namespace
+
+TEST_F(faulty_save, every_fault_of_a_save_leaves_the_old_files_or_the_new_ones) {
+    ASSERT_TRUE(have_strace()) << "scripts/setup installs strace";
+    int points = 0;
+    int failures = 0;
+    for (bool links : {false, true}) {
+        learn(links);
+        for (const traced_call &call : save_calls) {
+            for (const char *fault : faults) {
+                write_data(links);
+                std::string failure = try_fault(call, fault, "save", any_whole, links);
+                points++;
+                if (!failure.empty()) {
+                    failures++;
+                    ADD_FAILURE() << failure;
+                }
+            }
+        }
+    }
+    printf("fault injection into one save (plain files, then a link and a hard link): "
+           "%d points tried, failures: %d\n",
+           points, failures);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_ones) {
+    ASSERT_TRUE(have_strace()) << "scripts/setup installs strace";
+    // Saves cut short by a kill at a call: the nth call whose trace line
+    // holds call, after the first that holds after; and what the recovery
+    // must come to.
+    const char *const journal_written = ".quorvedit-journal\", O_WRONLY";
+    struct interrupted {
+        bool links;
+        const char *after;
+        const char *call;
+        int nth;
+        outcome expected;
+    } cases[] = {
+        // Temporaries written, the journal not yet made: undone.
+        {false, "", journal_written, 1, all_old},
+        // The journal made, its record not written: undone.
+        {false, journal_written, "write(", 1, all_old},
+        // The commit recorded, no file replaced yet: finished.
+        {false, journal_written, "rename", 1, all_new},
+        // The commit recorded, one file replaced: finished.
+        {false, journal_written, "rename", 2, all_new},
+        // Only the temporaries beside the link's target announced: undone.
+        {true, journal_written, journal_written, 1, all_old},
+        // The hard-linked file rewritten in place, cut before its new size: finished.
+        {true, "", "ftruncate", 1, all_new},
+    };
+    int points = 0;
+    int failures = 0;
+    for (const interrupted &c : cases) {
+        learn(c.links);
+        const traced_call *kill_at = nullptr;
+        bool past = c.after[0] == '\0';
+        int seen = 0;
+        for (const traced_call &call : save_calls) {
+            if (past && call.line.find(c.call) != std::string::npos && ++seen == c.nth) {
+                kill_at = &call;
+                break;
+            }
+            past = past || call.line.find(c.after) != std::string::npos;
+        }
+        ASSERT_NE(kill_at, nullptr) << c.call;
+        std::string kill = kill_at->name + ":signal=KILL:when=" + std::to_string(kill_at->number);
+        write_data(c.links);
+        run_traced("save",
+                   {"-o", "/dev/null", "-e", "trace=" + kill_at->name, "-e", "inject=" + kill});
+        ASSERT_NE(list_directory("run/LEVELS").size(), 3u) << kill << " left nothing to recover";
+        // What the killed save left, links and names as they are, for every point to start from.
+        nftw("interrupted", remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+        ASSERT_EQ(run_quietly({"cp", "-a", "run", "interrupted"}), 0);
+        auto interrupt = [&]() {
+            nftw("run", remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+            ASSERT_EQ(run_quietly({"cp", "-a", "interrupted", "run"}), 0);
+        };
+        interrupt();
+        ASSERT_EQ(run_traced("load", {"-o", "trace.txt"}), 0);
+        EXPECT_EQ(files_now(), c.expected) << kill;
+        std::vector<traced_call> recovery = calls_of_step("trace.txt");
+        for (const traced_call &call : recovery) {
+            for (const char *fault : faults) {
+                interrupt();
+                std::string failure = try_fault(call, fault, "load", c.expected, c.links);
+                points++;
+                if (!failure.empty()) {
+                    failures++;
+                    ADD_FAILURE() << kill << ": " << failure;
+                }
+            }
+        }
+    }
+    printf("fault injection into the recovery of six interrupted saves: "
+           "%d points tried, failures: %d\n",
+           points, failures);
+    EXPECT_EQ(failures, 0);
+}

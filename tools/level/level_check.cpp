@@ -1,0 +1,165 @@
+// The level check: counters against the perm list, object files shared with
+// other levels, and per object its definition, its box and its duplicates.
+#include "level_check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "binary.h"
+#include "level.h"
+#include "level_text.h"
+#include "style.h"
+
+static const char *const list_names[2] = {"perm", "temp"};
+
+static int check_counter(const char *level_n, const char *field, unsigned stored,
+                         const level_struct *level, Uint16 first, Uint16 last) {
+    unsigned counted = 0;
+    for (int i = 0; i < level->objects[0]; i++) {
+        Uint16 id = level->object[0][i].id;
+        if (id >= first && id <= last) {
+            counted++;
+        }
+    }
+    if (counted == stored) {
+        return 0;
+    }
+    printf("%s: header: %s is %u, but the perm list holds %u %s with ids %u to %u\n", level_n,
+           field, stored, counted, counted == 1 ? "object" : "objects", first, last);
+    return 1;
+}
+
+// The numbers of the level files in LEVELS/ other than n, in increasing order:
+// only names that level_file_name makes, so LEVEL7.DAT is no level 7.
+static std::vector<int> other_levels(int n) {
+    std::vector<int> numbers;
+    DIR *directory = opendir("LEVELS");
+    if (directory == nullptr) {
+        return numbers;
+    }
+    while (struct dirent *entry = readdir(directory)) {
+        const char *name = entry->d_name;
+        if (strncmp(name, "LEVEL", 5) != 0 || name[5] < '0' || name[5] > '9') {
+            continue;
+        }
+        char *end = nullptr;
+        errno = 0;
+        long m = strtol(name + 5, &end, 10);
+        if (errno != 0 || m > INT_MAX || strcmp(end, ".DAT") != 0 || m == n) {
+            continue;
+        }
+        char level_n[level_name_size];
+        level_file_name(level_n, static_cast<int>(m));
+        if (std::string(level_n) == std::string("LEVELS/") + name) {
+            numbers.push_back(static_cast<int>(m));
+        }
+    }
+    closedir(directory);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+static int check_shared_files(const char *level_n, const level_struct *level, int n) {
+    int findings = 0;
+    for (int m : other_levels(n)) {
+        char other_n[level_name_size];
+        level_file_name(other_n, m);
+        std::vector<Uint8> other;
+        // A level file the loader would refuse names nothing.
+        if (binary_load_file(other_n, &other, level_file_limit) != 0) {
+            continue;
+        }
+        for (int type = 1; type >= 0; type--) {
+            Uint16 number = type == 0 ? level->perm : level->temp;
+            if (level_text_objects_number(other, type) != number) {
+                continue;
+            }
+            char obs_n[level_name_size];
+            level_objects_file_name(obs_n, type, number);
+            printf("%s: header: %s names %s, which %s names too\n", level_n, list_names[type],
+                   obs_n, other_n);
+            findings++;
+        }
+    }
+    return findings;
+}
+
+static int check_list(const char *level_n, level_struct *level, int type,
+                      const style_struct *style) {
+    int findings = 0;
+    std::map<std::tuple<Uint16, Sint16, Sint16>, int> first_at;
+    for (int i = 0; i < level->objects[type]; i++) {
+        level_object_struct *object = &level->object[type][i];
+        char place[64];
+        snprintf(place, sizeof place, "%s %d: id %u at (%d, %d)", list_names[type], i, object->id,
+                 object->x, object->y);
+        int k = style == nullptr ? -1 : object_style_id(object, style, type);
+        if (style != nullptr && k < 0) {
+            printf("%s: %s has no definition in style %u\n", level_n, place, level->style);
+            findings++;
+        } else if (k >= 0) {
+            // A definition of no cells still stands at its corner.
+            const style_object_struct &definition = style->object[type][k];
+            int width = definition.width > 0 ? 8 * definition.width : 1;
+            int height = definition.height > 0 ? 2 * definition.height : 1;
+            if (object->x >= level->width || object->y >= level->height || object->x + width <= 0 ||
+                object->y + height <= 0) {
+                printf("%s: %s, %d x %d pixels, lies wholly outside the level of %u x %u "
+                       "pixels\n",
+                       level_n, place, 8 * definition.width, 2 * definition.height, level->width,
+                       level->height);
+                findings++;
+            }
+        }
+        std::tuple<Uint16, Sint16, Sint16> key(object->id, object->x, object->y);
+        std::map<std::tuple<Uint16, Sint16, Sint16>, int>::iterator found = first_at.find(key);
+        if (found != first_at.end()) {
+            printf("%s: %s duplicates %s %d\n", level_n, place, list_names[type], found->second);
+            findings++;
+        } else {
+            first_at[key] = i;
+        }
+    }
+    return findings;
+}
+
+int level_check(int n) {
+    char level_n[level_name_size];
+    level_file_name(level_n, n);
+    level_struct checked = {};
+    if (level_load(&checked, n) != 0) {
+        level_free(&checked);
+        return 2;
+    }
+    int findings = check_counter(level_n, "extra_quorvels", checked.extra_quorvels, &checked,
+                                 level_extra_quorvel_first, level_extra_quorvel_last);
+    findings += check_counter(level_n, "enemies", checked.enemies, &checked, level_enemy_first,
+                              level_enemy_last);
+    findings += check_shared_files(level_n, &checked, n);
+
+    style_struct definitions = {};
+    bool styled = style_load(&definitions, checked.style) == 0;
+    if (!styled) {
+        printf("%s: style %u did not load, so ids and boxes are not checked\n", level_n,
+               checked.style);
+    }
+    for (int type = 0; type < 2; type++) {
+        findings += check_list(level_n, &checked, type, styled ? &definitions : nullptr);
+    }
+    style_free(&definitions);
+    level_free(&checked);
+    printf("%s: %d %s\n", level_n, findings, findings == 1 ? "finding" : "findings");
+    if (!styled) {
+        return 2;
+    }
+    return findings == 0 ? 0 : 1;
+}
