@@ -1,6 +1,7 @@
 // The benchmarks of the editor's drawing: the composition of the level view
 // against the unchecked copy of the spans it paints, the single drawing
-// operations, a frame without redraw and the loading of a style. After the
+// operations, a frame without redraw and the loading of a style; and of the
+// commands on many selected objects. After the
 // table it prints the ratios the performance notes quote, from the medians
 // (or single runs) of this run's CPU times.
 //
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "bench_window.h"
 #include "blit.h"
 #include "cmp.h"
 #include "edit.h"
@@ -25,8 +27,10 @@
 #include "history.h"
 #include "level.h"
 #include "memory.h"
+#include "object_palette.h"
 #include "quorvedit.h"
 #include "recovery.h"
+#include "selection.h"
 #include "style.h"
 
 static const int counts[] = {100, 1000, 10000, 100000};
@@ -290,6 +294,73 @@ static void bm_style_load(benchmark::State &state) {
                             static_cast<int64_t>(bench_style_bytes()));
 }
 
+// A style whose permanent list holds palette_definitions definitions: the
+// loaded style's permanent ones in turn, each with an id of its own, and
+// every big_every-th one (none for 0) a definition of 40 x 100 cells (320 x
+// 200 pixels, all filled), which the palette draws reduced to its box. The
+// level holds one object, selected, of definition palette_definitions / 2.
+static const int palette_definitions = 1000;
+
+struct palette_case_struct {
+    style_struct style;
+    std::vector<style_object_struct> definitions;
+    std::vector<Uint16> big_cells;
+    Uint16 *big_frame[1];
+    level_object_struct object;
+};
+
+static void palette_case_make(palette_case_struct *c, int big_every) {
+    c->style = style;
+    c->big_cells.resize(40 * 100);
+    for (size_t i = 0; i < c->big_cells.size(); i++) {
+        c->big_cells[i] = static_cast<Uint16>(i % static_cast<size_t>(style.blocks[0]));
+    }
+    c->big_frame[0] = c->big_cells.data();
+    c->definitions.clear();
+    for (int k = 0; k < palette_definitions; k++) {
+        style_object_struct d = style.object[0][k % style.objects[0]];
+        if (big_every > 0 && k % big_every == 0) {
+            d.width = 40;
+            d.height = 100;
+            d.frames = 1;
+            d.frame = c->big_frame;
+        }
+        d.id = static_cast<Uint16>(k + 1);
+        c->definitions.push_back(d);
+    }
+    c->style.objects[0] = palette_definitions;
+    c->style.object[0] = c->definitions.data();
+    c->object = {static_cast<Uint16>(palette_definitions / 2 + 1), 100, 100, -1};
+}
+
+// Opening the palette on the selected object (its kind looked up among the
+// 1,000 definitions, the view scrolled to it) and the frame that draws it
+// with the panels; then closing it, which draws nothing yet.
+static void bm_palette_open_draw(benchmark::State &state, int big_every) {
+    palette_case_struct c;
+    palette_case_make(&c, big_every);
+    style_struct kept_style = style;
+    level_struct kept_level = level;
+    style = c.style;
+    level.objects[0] = 1;
+    level.object[0] = &c.object;
+    level.objects[1] = 0;
+    level.object[1] = nullptr;
+    editor_reset();
+    editor.selected_type = 0;
+    editor.selected_id = 0;
+    frame_state_struct frame = {0};
+    for (auto _ : state) {
+        c.object.style_id = -1;
+        object_palette_open();
+        editor_compose(&frame);
+        object_palette_close();
+        benchmark::ClobberMemory();
+    }
+    style = kept_style;
+    level = kept_level;
+}
+
 // The level of a case in arrays of its own, as the level module allocates
 // them, so that edits may resize the lists.
 static void install_editable_copy(compose_case_struct *c) {
@@ -313,7 +384,8 @@ static void bm_undo(benchmark::State &state, bool deletion, int count) {
     history_clear(&history);
     int type = level.objects[0] >= level.objects[1] ? 0 : 1;
     int middle = level.objects[type] / 2;
-    history_selection_struct selection = {type, middle};
+    history_selection_struct selection;
+    selection_set_single(&selection, type, middle);
     edit_begin(&selection);
     if (deletion) {
         edit_delete(type, middle);
@@ -355,6 +427,148 @@ static void bm_recovery_write(benchmark::State &state, int count) {
         static_cast<double>(c->made.objects[0].size() + c->made.objects[1].size());
 }
 
+// Every every-th object of both lists selected, the first of them primary, as
+// clicks in the level view leave it (draggable).
+static void select_every(int every) {
+    selection_struct selection = {0, -1, {}};
+    for (int t = 0; t < 2; t++) {
+        for (int i = 0; i < level.objects[t]; i += every) {
+            selection.members[t].push_back(i);
+            if (selection.id < 0) {
+                selection.type = t;
+                selection.id = i;
+            }
+        }
+    }
+    editor.selected_objects = selection;
+    editor.selected_type = selection.type;
+    editor.selected_id = selection.id;
+    editor.selection_draggable = true;
+}
+
+// The release that ends a rectangle selection over the sparse level of
+// 100,000 objects, from nothing selected: the rectangle is the screen above
+// the panels (about one object in 64 inside), or the whole level (all of them).
+static void bm_rectangle_selection(benchmark::State &state, bool whole_level) {
+    compose_case_struct *c = compose_case(bench_sparse, 100000);
+    SDL_MouseButtonEvent release = {};
+    release.type = SDL_MOUSEBUTTONUP;
+    release.button = SDL_BUTTON_LEFT;
+    release.x = 639;
+    release.y = 439;
+    size_t selected = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.selected_type = 0;
+        editor.selected_id = -1;
+        selection_set_single(&editor.selected_objects, 0, -1);
+        editor.rectangle_active = true;
+        // The whole level: from above its top-left corner to beyond the
+        // far side of every box.
+        if (whole_level) {
+            editor.level_x = 8000;
+            editor.level_y = 6000;
+        }
+        editor.rectangle_x = whole_level ? -100 : editor.level_x;
+        editor.rectangle_y = whole_level ? -100 : editor.level_y;
+        state.ResumeTiming();
+        editor_mouse_button_up(&release);
+        selected = selection_count(&editor.selected_objects);
+        benchmark::ClobberMemory();
+    }
+    if (selected == 0 || (whole_level && selected != 100000)) {
+        state.SkipWithError("the rectangle did not select what it should");
+    }
+    state.counters["selected"] = static_cast<double>(selected);
+    bench_level_install(&c->made);
+}
+
+// The level of 100,000 objects in arrays of its own with every tenth object
+// selected: 10,000 objects.
+static compose_case_struct *install_group_case(void) {
+    compose_case_struct *c = compose_case(bench_sparse, 100000);
+    install_editable_copy(c);
+    history_clear(&history);
+    select_every(10);
+    return c;
+}
+
+static void uninstall_group_case(compose_case_struct *c) {
+    history_clear(&history);
+    level_free(&level);
+    bench_level_install(&c->made);
+}
+
+// One step of a drag that moves the 10,000 selected objects by 8 pixels,
+// the drag's edit open as during a real drag; or one press of the Right key,
+// a whole edit of its own each time.
+static void bm_group_move(benchmark::State &state, bool by_key) {
+    compose_case_struct *c = install_group_case();
+    SDL_MouseMotionEvent motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.state = SDL_BUTTON(1);
+    motion.x = 320;
+    motion.y = 200;
+    motion.xrel = 8;
+    SDL_KeyboardEvent key = {};
+    key.type = SDL_KEYDOWN;
+    key.keysym.sym = SDLK_RIGHT;
+    Sint16 x = level.object[editor.selected_type][editor.selected_id].x;
+    for (auto _ : state) {
+        if (by_key) {
+            editor_key_down(&key);
+        } else {
+            editor_mouse_motion(&motion);
+        }
+        benchmark::ClobberMemory();
+    }
+    if (level.object[editor.selected_type][editor.selected_id].x == x) {
+        state.SkipWithError("nothing moved");
+    }
+    state.counters["moved"] = static_cast<double>(selection_count(&editor.selected_objects));
+    uninstall_group_case(c);
+}
+
+// Insert or Delete on the 10,000 selected objects, each undone at once.
+static void bm_group_insert_delete(benchmark::State &state, SDLKey command) {
+    compose_case_struct *c = install_group_case();
+    SDL_KeyboardEvent key = {};
+    key.type = SDL_KEYDOWN;
+    key.keysym.sym = command;
+    SDL_KeyboardEvent undo = key;
+    undo.keysym.sym = SDLK_z;
+    undo.keysym.mod = KMOD_LCTRL;
+    for (auto _ : state) {
+        editor_key_down(&key);
+        editor_key_down(&undo);
+        benchmark::ClobberMemory();
+    }
+    if (level.objects[0] + level.objects[1] != 100000) {
+        state.SkipWithError("undo did not bring the lists back");
+    }
+    uninstall_group_case(c);
+}
+
+// A frame of the sparse level of 100,000 objects with every every-th one
+// selected, redrawn or not: the frames of the selected objects on the screen.
+static void bm_compose_selected(benchmark::State &state, int every, bool redrawn) {
+    compose_case_struct *c = compose_case(bench_sparse, 100000);
+    select_every(every);
+    compose_frame();
+    frame_state_struct frame = {0};
+    for (auto _ : state) {
+        if (redrawn) {
+            compose_frame();
+        } else {
+            editor_compose(&frame);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["selected"] = static_cast<double>(selection_count(&editor.selected_objects));
+    state.counters["frames"] = static_cast<double>(editor.member_frames.size() + 1);
+    bench_level_install(&c->made);
+}
+
 static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("baseline_memset", bm_baseline_memset);
     benchmark::RegisterBenchmark("SDL_FillRect", bm_fill_rect);
@@ -390,6 +604,39 @@ static void register_benchmarks(void) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("selection/rectangle/100000/screen", bm_rectangle_selection, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("selection/rectangle/100000/whole_level", bm_rectangle_selection,
+                                 true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("selection/move/10000/drag_step", bm_group_move, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("selection/move/10000/key", bm_group_move, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("selection/insert_undo/10000_of_100000", bm_group_insert_delete,
+                                 SDLK_INSERT)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("selection/delete_undo/10000_of_100000", bm_group_insert_delete,
+                                 SDLK_DELETE)
+        ->Unit(benchmark::kMillisecond);
+    for (bool redrawn : {true, false}) {
+        std::string frame = redrawn ? "compose" : "overlays";
+        benchmark::RegisterBenchmark(
+            ("selection/" + frame + "/sparse/100000/10000_selected").c_str(), bm_compose_selected,
+            10, redrawn)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("selection/" + frame + "/sparse/100000/all_selected").c_str(),
+                                     bm_compose_selected, 1, redrawn)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("palette/open_draw/1000", bm_palette_open_draw, 0)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("palette/open_draw/1000/every_4th_reduced", bm_palette_open_draw,
+                                 4)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("palette/open_draw/1000/all_reduced", bm_palette_open_draw, 1)
+        ->Unit(benchmark::kMicrosecond);
+    bench_window_register();
 }
 
 // Keeps the median CPU time of every benchmark (or its single run) in
@@ -410,6 +657,15 @@ class ratio_reporter : public benchmark::ConsoleReporter {
                 singles[run.run_name.str()] = ns;
             }
         }
+    }
+
+    // Every benchmark's median, or its single run.
+    std::map<std::string, double> times() const {
+        std::map<std::string, double> all = singles;
+        for (const auto &m : medians) {
+            all[m.first] = m.second;
+        }
+        return all;
     }
 
     // Median when there were repetitions, else the single run; 0 when absent.
@@ -462,6 +718,21 @@ static void print_ratios(const ratio_reporter &r) {
         printf("frame without redraw: %.2f us, %.3f %% of 40 ms (target under 1 %%)\n",
                overlays / 1e3, 100 * overlays / 40e6);
     }
+    for (const char *name : {"palette/open_draw/1000", "palette/open_draw/1000/every_4th_reduced",
+                             "palette/open_draw/1000/all_reduced"}) {
+        double palette = r.time(name);
+        if (palette > 0) {
+            printf("%s: %.1f us to open and draw (target under 2 ms)\n", name, palette / 1e3);
+        }
+    }
+    for (const char *name :
+         {"selection/rectangle/100000/screen", "selection/rectangle/100000/whole_level",
+          "selection/move/10000/drag_step", "selection/move/10000/key"}) {
+        double time = r.time(name);
+        if (time > 0) {
+            printf("%s: %.3f ms (target under 5 ms)\n", name, time / 1e6);
+        }
+    }
     printf("\ngrowth: time per object (ns) and per painted kilopixel (us)\n");
     for (bench_layout layout : layouts) {
         for (int count : counts) {
@@ -477,6 +748,7 @@ static void print_ratios(const ratio_reporter &r) {
                    c->span_bytes > 0 ? (compose - memset_time) / 1e3 / (c->span_bytes / 1e3) : 0.0);
         }
     }
+    bench_window_print(r.times());
 }
 
 // One composition and one baseline copy, each in a function of its own, so

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "binary.h"
+#include "clipboard.h"
+#include "level.h"
 #include "level_text.h"
 #include "sample.h"
 
@@ -56,6 +58,51 @@ static int write_document_seed(const std::string &corpus, const std::string &nam
         return -1;
     }
     return 0;
+}
+
+// A seed of the clipboard: the objects of level n of the working directory
+// that pick chooses (type, index), copied with the first of them primary.
+template <typename chooser>
+static int write_clipboard_seed(const std::string &corpus, const std::string &name, int n,
+                                chooser pick) {
+    level_struct loaded = {};
+    if (level_load(&loaded, n) != 0) {
+        printf("cannot load level %d\n", n);
+        return -1;
+    }
+    level_struct kept = level;
+    level = loaded;
+    selection_struct selection = {0, -1, {}};
+    for (int t = 0; t < 2; t++) {
+        for (int i = 0; i < level.objects[t]; i++) {
+            if (pick(t, level.object[t][i])) {
+                selection.members[t].push_back(i);
+                if (selection.id < 0) {
+                    selection.type = t;
+                    selection.id = i;
+                }
+            }
+        }
+    }
+    int result = -1;
+    if (selection.id >= 0) {
+        clipboard_struct clipboard;
+        clipboard_copy(&selection, &clipboard);
+        std::vector<Uint8> bytes;
+        clipboard_encode(&clipboard, &bytes);
+        std::string directory = corpus + "/clipboard";
+        mkdir(directory.c_str(), 0777);
+        std::string path = directory + "/sample-" + name;
+        result = binary_save_file(path.c_str(), bytes);
+        if (result != 0) {
+            printf("cannot write %s\n", path.c_str());
+        }
+    } else {
+        printf("level %d has none of the objects of seed %s\n", n, name.c_str());
+    }
+    level = kept;
+    level_free(&loaded);
+    return result;
 }
 
 static std::string number(const char *format, int n) {
@@ -135,6 +182,15 @@ int main(int argc, char **argv) {
         failed |= write_seed(corpus, "raw", number("temp%03d-blocks", n),
                              {number("STYLES/TEMP%03d.BLK", n)});
     }
+    // The village's house, its body and its roof; one crate; everything of a cavern.
+    failed |= write_clipboard_seed(corpus, "house000", 0, [](int t, const level_object_struct &o) {
+        return t == 1 && (o.id == 19 || o.id == 20);
+    });
+    failed |= write_clipboard_seed(corpus, "crate000", 0, [](int t, const level_object_struct &o) {
+        return t == 1 && o.id == 9 && o.x == 700;
+    });
+    failed |= write_clipboard_seed(corpus, "all001", 1,
+                                   [](int, const level_object_struct &) { return true; });
     failed |= write_seed(corpus, "graphics", "font", {"GRAPHICS/FONT.DIN", "GRAPHICS/FONT.DEL"});
     failed |= write_seed(corpus, "raw", "font-frames", {"GRAPHICS/FONT.DEL"});
     return failed == 0 ? 0 : 1;

@@ -33,10 +33,10 @@ bool blit_clip(const SDL_Surface *dest, int x, int y, int width, int height,
 static int b = 0;
 
 // Walks one side of length pixels from (column, row) by (step_x, step_y),
-// writing the pixels that lie on the surface, and moves the phase on by the
-// side's length whether or not its pixels were visible.
+// writing the pixels that lie on the surface from phase *phase, and moves the
+// phase on by the side's length whether or not its pixels were visible.
 static void dash_side(SDL_Surface *dest, long long column, long long row, int step_x, int step_y,
-                      long long length) {
+                      long long length, int *phase) {
     if (length <= 0) {
         return;
     }
@@ -61,20 +61,34 @@ static void dash_side(SDL_Surface *dest, long long column, long long row, int st
     for (long long i = first; i < last; i++) {
         long long c = column + i * step_x;
         long long r = row + i * step_y;
-        pixels[r * dest->pitch + c] = ((b + i) & 7) <= 3 ? 255 : 0;
+        pixels[r * dest->pitch + c] = ((*phase + i) & 7) <= 3 ? 255 : 0;
     }
-    b = static_cast<int>((b + length) & 7);
+    *phase = static_cast<int>((*phase + length) & 7);
+}
+
+// The outline's four sides, clockwise from the top-left corner, the first
+// pixel at phase.
+static void dash_outline(SDL_Surface *dest, int x, int y, int width, int height, int phase) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    long long w = static_cast<long long>(width) - 1;
+    long long h = static_cast<long long>(height) - 1;
+    dash_side(dest, x, y, 1, 0, w, &phase);
+    dash_side(dest, x + w, y, 0, 1, h, &phase);
+    dash_side(dest, x + w, y + h, -1, 0, w, &phase);
+    dash_side(dest, x, y + h, 0, -1, h, &phase);
 }
 
 void box_dashed(SDL_Surface *dest, int x, int y, int width, int height) {
-    int bb = b;
-    if (width > 0 && height > 0) {
-        long long w = static_cast<long long>(width) - 1;
-        long long h = static_cast<long long>(height) - 1;
-        dash_side(dest, x, y, 1, 0, w);
-        dash_side(dest, x + w, y, 0, 1, h);
-        dash_side(dest, x + w, y + h, -1, 0, w);
-        dash_side(dest, x, y + h, 0, -1, h);
-    }
-    b = (bb + 1) % 8;
+    dash_outline(dest, x, y, width, height, b);
+    b = (b + 1) % 8;
+}
+
+int box_dashed_phase(void) {
+    return b;
+}
+
+void box_dashed_at(SDL_Surface *dest, int x, int y, int width, int height, int phase) {
+    dash_outline(dest, x, y, width, height, phase & 7);
 }

@@ -28,3 +28,12 @@ void decode_blk(Uint8 *dest, const Uint8 *src, int size);
 // index 255 and 4 of index 0, clipped to dest; each call moves the dashes one
 // step on. A width or height of 0 or below draws nothing.
 void box_dashed(SDL_Surface *dest, int x, int y, int width, int height);
+
+// The phase the next box_dashed starts from, 0 to 7.
+int box_dashed_phase(void);
+
+// Outlines the rectangle as box_dashed does when it starts from phase (taken
+// modulo 8), without moving the dashes on: outlines drawn in one frame from
+// box_dashed_phase() before its box_dashed call show the same dashes, moving
+// together from frame to frame.
+void box_dashed_at(SDL_Surface *dest, int x, int y, int width, int height, int phase);

@@ -17,8 +17,13 @@ void history_clear(history_struct *history) {
     history->last_state = 0;
 }
 
+static size_t selection_bytes(const history_selection_struct *selection) {
+    return (selection->members[0].capacity() + selection->members[1].capacity()) * sizeof(int);
+}
+
 static size_t step_bytes(const history_step_struct *step) {
-    return sizeof *step + step->changes.capacity() * sizeof(history_change_struct);
+    return sizeof *step + step->changes.capacity() * sizeof(history_change_struct) +
+           selection_bytes(&step->selection_before) + selection_bytes(&step->selection_after);
 }
 
 void history_open(history_struct *history, const history_selection_struct *selection) {

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "level.h"
+#include "selection.h"
 
-// The selection a step restores: the list and index of the selected object
-// (index -1 when nothing is selected).
-struct history_selection_struct {
-    int type;
-    int id;
-};
+// The selection a step restores: all of it, the primary object (list type,
+// index id, -1 when nothing is selected) and every selected object.
+typedef selection_struct history_selection_struct;
 
 // What one change did to list type at index: replaced an object (before by
 // after), inserted after there, or removed before from there.
@@ -60,8 +58,9 @@ struct history_struct {
 };
 
 // The oldest steps are dropped while the steps hold more than this. A step
-// costs some 100 bytes and 40 per object it changed, so a history of 10,000
-// single moves takes about a megabyte, far inside it.
+// costs some 150 bytes, 40 per object it changed and 8 per object selected
+// before and after it, so a history of 10,000 single moves takes about two
+// megabytes, far inside it.
 const size_t history_memory_limit = size_t(64) << 20;
 
 // The editor's history; starts empty.

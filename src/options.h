@@ -13,9 +13,16 @@ struct options_struct {
     bool version;
     // --recover: open the level's recovery copy instead of its files.
     bool recover;
+    // --scale N (or --scale=N): the window's scale, 1 to 8 or scale_auto
+    // ("auto"); options_scale_unset when not given.
+    int scale;
 };
+
+const int options_scale_unset = -1;
 
 // Reads argv[1] to argv[argc - 1] into *options. An argument that starts
 // with "--" is an option; any other one is a level number, of which only the
-// first counts. Returns 0, or -1 after a line naming an unknown option.
+// first counts. An option that takes a value (--scale) takes the next
+// argument, or what follows its "=". Returns 0, or -1 after a line naming an
+// unknown option, a missing value or a value the option does not take.
 int options_parse(int argc, char **argv, options_struct *options);

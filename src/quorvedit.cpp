@@ -9,11 +9,15 @@
 #include <cstring>
 
 #include "blit.h"
+#include "clipboard.h"
 #include "edit.h"
 #include "history.h"
 #include "level.h"
 #include "options.h"
+#include "overview.h"
 #include "quorvedit_version.h"
+#include "scale.h"
+#include "selection.h"
 #include "session.h"
 #include "style.h"
 #include "tribe.h"
@@ -30,50 +34,73 @@ editor_struct editor;
 // A frame lasts at least this long.
 static const Uint32 frame_milliseconds = 40;
 
-// Permanent objects from this id on are drawn over the temporary ones.
-static const int front_id_min = 5000;
-
 // The colours of the last mode that was set, carried to the next one, even
 // when a mode set in between failed and left no surface to copy them from.
 static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--recover]\n"
+    "usage: quorvedit [LEVEL] [--scale N|auto] [--recover]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
     "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
+    "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
+    "                          (1 to 8); --scale auto takes the largest window that\n"
+    "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
     "  --recover               open the level's recovery copy (the unsaved edits\n"
     "                          an earlier run kept) instead of its files\n"
     "  --help, --version       print this text, or the version, and end\n"
     "\n"
     "keys:\n"
     "  Escape                  quit (without saving; unsaved edits are kept in\n"
-    "                          the recovery copy)\n"
+    "                          the recovery copy); in the object palette: close it\n"
     "  ` (backquote), Ctrl+S   save the level\n"
     "  Ctrl+Z                  undo the latest edit\n"
     "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
-    "  Alt+Return              toggle full screen\n"
-    "  Insert, keypad 0        duplicate the selected object (8 right, 8 down)\n"
-    "  Delete, keypad .        delete the selected object\n"
+    "  Alt+Return              toggle full screen (the picture as large as whole\n"
+    "                          pixels allow)\n"
+    "  M                       a map of the whole level; a click on it centres the\n"
+    "                          view there; M or Escape closes it\n"
+    "  F                       centre the view on the selected object\n"
+    "  Insert, keypad 0        duplicate the selected objects (8 right, 8 down)\n"
+    "  Delete, keypad .        delete the selected objects\n"
+    "  Ctrl+C, Ctrl+X          copy, or cut, the selected objects to the clipboard\n"
+    "                          that every running editor shares\n"
+    "  Ctrl+V                  paste them, the one clicked last at the pointer\n"
     "  Page Up, keypad 9       select the previous object\n"
     "  Page Down, keypad 3     select the next object\n"
-    "  Home, keypad 7          give the selected object the previous kind\n"
-    "  End, keypad 1           give the selected object the next kind\n"
-    "  Left, Right, keypad 4 6 move the selected object 8 pixels across\n"
-    "  Up, Down, keypad 8 2    move the selected object 2 pixels up or down\n"
+    "  Home, keypad 7          give the selected object (the one clicked last) the\n"
+    "                          previous kind\n"
+    "  End, keypad 1           give it the next kind\n"
+    "  Left, Right, keypad 4 6 move the selected objects 8 pixels across\n"
+    "  Up, Down, keypad 8 2    move the selected objects 2 pixels up or down\n"
     "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
     "  Shift                   doubles every move and scroll step\n"
+    "  Tab                     open the object palette (below)\n"
     "mouse:\n"
     "  left or right click     select the object in front\n"
-    "  left drag               move the selected object on the 8 x 2 grid\n"
+    "  Shift+click             add the object in front to the selection, or remove it\n"
+    "  Shift+left drag         from where no object is: add every object wholly\n"
+    "                          inside the rectangle to the selection\n"
+    "  left drag               move the selected objects on the 8 x 2 grid\n"
     "  pointer on an edge      scroll the view\n"
     "  click on the preview    move the preview panel down to the panels' line\n"
     "\n"
+    "object palette (Tab): every object definition of the selected object's type,\n"
+    "or with nothing selected of the permanent ones, with its id:\n"
+    "  Left, Right, Up, Down   move the highlight (keypad 4 6 8 2)\n"
+    "  Return, left click      give the selected object the highlighted (or\n"
+    "                          clicked) kind; with nothing selected place a new\n"
+    "                          object of it in the middle of the view, selected\n"
+    "  Page Up, Page Down      with nothing selected: the other object type\n"
+    "  W, S, mouse wheel       scroll the palette\n"
+    "  Tab, Escape             close it without a change\n"
+    "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
-    "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...).\n";
+    "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...);\n"
+    "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard.\n";
 
 // Glyph frame of a character after folding to lower case, or -1 for none.
 static int glyph_frame(int c) {
@@ -123,7 +150,16 @@ void editor_reset(void) {
     editor.preview_panel_shoved = false;
     editor.selected_id = -1;
     editor.selected_type = 0;
+    selection_set_single(&editor.selected_objects, 0, -1);
     editor.selection = rectangle(0, 0, 0, 0);
+    editor.member_frames.clear();
+    editor.rectangle_active = false;
+    editor.rectangle_x = 0;
+    editor.rectangle_y = 0;
+    editor.rectangle_pointer_x = 0;
+    editor.rectangle_pointer_y = 0;
+    editor.rectangle_frame = rectangle(0, 0, 0, 0);
+    editor.single_on_release = false;
     editor.selection_draggable = false;
     editor.redraw = true;
     editor.level_x = 0;
@@ -139,13 +175,14 @@ void editor_reset(void) {
     editor.key_state = nullptr;
     editor.quit = false;
     editor.delta_multipier = 1;
+    editor.shift_held = false;
     editor.control_held = false;
     editor.surface_locked = false;
     editor.mode = editor_mode_level;
+    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0};
 }
 
-// The selected object, or null when nothing (or nothing that exists) is selected.
-static level_object_struct *selected_object(void) {
+level_object_struct *editor_selected_object(void) {
     int t = editor.selected_type;
     if (editor.selected_id < 0 || t < 0 || t > 1 || editor.selected_id >= level.objects[t]) {
         return nullptr;
@@ -153,19 +190,44 @@ static level_object_struct *selected_object(void) {
     return &level.object[t][editor.selected_id];
 }
 
-// The selection as the history keeps it.
-static history_selection_struct current_selection(void) {
-    history_selection_struct selection;
-    selection.type = editor.selected_type;
-    selection.id = editor.selected_id;
-    return selection;
+// The selected objects, which the commands change; see editor_selected_objects.
+static selection_struct *selected_objects(void) {
+    selection_struct *selected = &editor.selected_objects;
+    if (!selection_fits(selected, editor.selected_type, editor.selected_id)) {
+        bool exists = editor_selected_object() != nullptr;
+        selection_set_single(selected, exists ? editor.selected_type : 0,
+                             exists ? editor.selected_id : -1);
+        selected->type = editor.selected_type;
+        selected->id = editor.selected_id;
+    }
+    return selected;
+}
+
+const selection_struct *editor_selected_objects(void) {
+    return selected_objects();
+}
+
+history_selection_struct editor_selection(void) {
+    return *selected_objects();
+}
+
+// The primary of the selected objects, after a command changed them.
+static void adopt_primary(void) {
+    editor.selected_type = editor.selected_objects.type;
+    editor.selected_id = editor.selected_objects.id;
+}
+
+// The primary as a command set it, alone.
+static void select_primary_alone(void) {
+    selection_set_single(&editor.selected_objects, editor.selected_type, editor.selected_id);
 }
 
 // Back to a selection the history kept. It was not made by a click just now,
 // so it is not dragged until it is clicked again.
 static void restore_selection(const history_selection_struct *selection) {
-    editor.selected_type = selection->type;
-    editor.selected_id = selection->id;
+    editor.selected_objects = *selection;
+    selection_complete(&editor.selected_objects);
+    adopt_primary();
     editor.selection_draggable = false;
 }
 
@@ -226,14 +288,30 @@ int video_init(int w, int h, int fullscreen) {
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
+    // Before the first mode is set, the current mode is the desktop's.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    scale_read_desktop(info != nullptr ? info->current_w : 0, info != nullptr ? info->current_h : 0,
+                       w, h);
+    int mode_w = w;
+    int mode_h = h;
+    scale_mode_size(full, w, h, &mode_w, &mode_h);
     Uint32 flags = full ? SDL_HWPALETTE | SDL_FULLSCREEN : SDL_HWPALETTE;
-    display_surface = SDL_SetVideoMode(w, h, 8, flags);
-    if (display_surface == nullptr) {
+    SDL_Surface *window = SDL_SetVideoMode(mode_w, mode_h, 8, flags);
+    if (window == nullptr) {
+        scale_detach();
+        display_surface = nullptr;
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
     if (was_init && palette_buffer_filled) {
-        SDL_SetColors(display_surface, palette_buffer, 0, 256);
+        SDL_SetColors(window, palette_buffer, 0, 256);
+    }
+    // The picture is composed at w x h whatever the mode: on the window's
+    // surface itself, or off the screen and enlarged into it.
+    display_surface = scale_attach(window, w, h);
+    if (display_surface == nullptr) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
     }
     return 0;
 }
@@ -358,18 +436,60 @@ static void select_next(void) {
     }
 }
 
-static void insert_copy(void) {
-    edit_duplicate(editor.selected_type, editor.selected_id, 8, 8);
-    editor.selected_id += 1;
+// Each selected object gets a copy 8 pixels right and 8 down, right after
+// it in its list; the copies are selected.
+static void insert_copies(void) {
+    selection_duplicate(selected_objects(), 8, 8);
+    adopt_primary();
 }
 
 static void delete_selected(void) {
-    int t = editor.selected_type;
-    edit_delete(t, editor.selected_id);
-    editor.selected_id -= 1;
-    if (editor.selected_id == -1) {
-        editor.selected_id = level.objects[t] - 1;
+    selection_delete(selected_objects());
+    adopt_primary();
+}
+
+static void move_selected(int dx, int dy) {
+    selection_move(selected_objects(), dx, dy);
+}
+
+// Puts the selected objects on the clipboard. Returns 0, or -1 after the
+// clipboard's lines.
+static int copy_selected(void) {
+    clipboard_struct clipboard;
+    clipboard_copy(selected_objects(), &clipboard);
+    if (clipboard_write(&clipboard) != 0) {
+        return -1;
     }
+    size_t n = clipboard.objects.size();
+    printf("copied %zu object%s\n", n, n == 1 ? "" : "s");
+    return 0;
+}
+
+// A level coordinate rounded down to a multiple of grid.
+static int snap_down(int value, int grid) {
+    int rest = value % grid;
+    return rest < 0 ? value - rest - grid : value - rest;
+}
+
+// Appends the clipboard's objects, the primary at the pointer on the 8 x 2
+// grid, the others around it as they were copied; they become the selection.
+static void paste(void) {
+    clipboard_struct clipboard;
+    if (clipboard_read(&clipboard) != 0) {
+        return;
+    }
+    std::vector<clipboard_object_struct> placed;
+    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
+                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
+    selection_struct *selected = selected_objects();
+    selection_set_single(selected, 0, -1);
+    for (size_t i = 0; i < placed.size(); i++) {
+        level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
+        selection_append(selected, placed[i].type, &object, i == clipboard.primary);
+    }
+    adopt_primary();
+    // Not picked by a click: a click on one of them drags them.
+    editor.selection_draggable = false;
 }
 
 // Steps the selected object's kind through the style's definitions of its
@@ -389,6 +509,16 @@ static void step_id(const level_object_struct *o, int direction) {
     edit_set_kind(t, editor.selected_id, k);
 }
 
+// Centres the view on the selected object's box (of one cell for an object
+// whose id has no definition, as its selection frame).
+static void centre_on_selected(void) {
+    level_object_struct *o = editor_selected_object();
+    const style_object_struct *s = resolved_style_object(o, editor.selected_type);
+    int width = s != nullptr ? s->width : 1;
+    int height = s != nullptr ? s->height : 1;
+    editor_centre_view(o->x + 4 * width, o->y + height);
+}
+
 static void undo(void) {
     history_selection_struct selection;
     if (edit_undo(&selection)) {
@@ -406,15 +536,17 @@ static void redo(void) {
 // The drag's edit lasts from its first step until the pointer moves without
 // the left button or another command comes; this closes it.
 static void end_drag_edit(void) {
-    history_selection_struct selection = current_selection();
-    edit_end(&selection);
+    if (edit_is_open()) {
+        history_selection_struct selection = editor_selection();
+        edit_end(&selection);
+    }
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
     end_drag_edit();
-    history_selection_struct before = current_selection();
+    history_selection_struct before = editor_selection();
     edit_begin(&before);
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     int m = editor.delta_multipier;
     bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
@@ -428,6 +560,25 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_s:
         if (control) {
             session_save();
+        }
+        break;
+    case SDLK_c:
+        if (control && o == nullptr) {
+            printf("%s:%d nothing selected, cannot copy\n", __FILE__, __LINE__);
+        } else if (control) {
+            copy_selected();
+        }
+        break;
+    case SDLK_x:
+        if (control && o == nullptr) {
+            printf("%s:%d nothing selected, cannot cut\n", __FILE__, __LINE__);
+        } else if (control && copy_selected() == 0) {
+            delete_selected();
+        }
+        break;
+    case SDLK_v:
+        if (control) {
+            paste();
         }
         break;
     case SDLK_z:
@@ -447,12 +598,25 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
             toggle_display_mode();
         }
         break;
+    case SDLK_m:
+        overview_open();
+        break;
+    case SDLK_f:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot centre it\n", __FILE__, __LINE__);
+        } else {
+            centre_on_selected();
+        }
+        break;
+    case SDLK_TAB:
+        object_palette_open();
+        break;
     case SDLK_KP0:
     case SDLK_INSERT:
         if (o == nullptr) {
             printf("%s:%d nothing selected, don't know what type to insert\n", __FILE__, __LINE__);
         } else {
-            insert_copy();
+            insert_copies();
         }
         break;
     case SDLK_KP_PERIOD:
@@ -466,10 +630,12 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP9:
     case SDLK_PAGEUP:
         select_previous();
+        select_primary_alone();
         break;
     case SDLK_KP3:
     case SDLK_PAGEDOWN:
         select_next();
+        select_primary_alone();
         break;
     case SDLK_KP7:
     case SDLK_HOME:
@@ -492,7 +658,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 0, -2 * m);
+            move_selected(0, -2 * m);
         }
         break;
     case SDLK_KP2:
@@ -500,7 +666,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 0, 2 * m);
+            move_selected(0, 2 * m);
         }
         break;
     case SDLK_KP4:
@@ -508,7 +674,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, -8 * m, 0);
+            move_selected(-8 * m, 0);
         }
         break;
     case SDLK_KP6:
@@ -516,13 +682,13 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         if (o == nullptr) {
             printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
         } else {
-            edit_move(editor.selected_type, editor.selected_id, 8 * m, 0);
+            move_selected(8 * m, 0);
         }
         break;
     default:
         break;
     }
-    history_selection_struct after = current_selection();
+    history_selection_struct after = editor_selection();
     edit_end(&after);
     editor.redraw = true;
 }
@@ -531,7 +697,55 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
 // the latest motion event and the selection came from a click in the view.
 static bool dragging(void) {
     return (editor.mouse_state & SDL_BUTTON(1)) != 0 && editor.selection_draggable &&
-           selected_object() != nullptr;
+           editor_selected_object() != nullptr;
+}
+
+// The object drawn in front at level point (px, py), in the reverse of the
+// drawing order: *id -1 (and *type 0) when there is none.
+static void object_in_front(int px, int py, int *type, int *id) {
+    *type = 0;
+    *id = get_object_by_position(px, py, 0, editor_front_id_min);
+    if (*id == -1) {
+        *type = 1;
+        *id = get_object_by_position(px, py, 1, 0);
+    }
+    if (*id == -1) {
+        *type = 0;
+        *id = get_object_by_position(px, py, 0, 0);
+    }
+}
+
+// A click in the level view at screen point (x, y), level point (px, py).
+static void click_in_view(int button, int x, int y, int px, int py) {
+    int type = 0;
+    int id = -1;
+    object_in_front(px, py, &type, &id);
+    selection_struct *selected = selected_objects();
+    if (editor.shift_held && id == -1) {
+        // The selection stays; the left button draws a rectangle to add to it.
+        editor.selection_draggable = false;
+        if (button == SDL_BUTTON_LEFT) {
+            editor.rectangle_active = true;
+            editor.rectangle_x = px;
+            editor.rectangle_y = py;
+            editor.rectangle_pointer_x = x;
+            editor.rectangle_pointer_y = y;
+        }
+    } else if (editor.shift_held) {
+        // Only an object just added may be dragged on, with the others.
+        editor.selection_draggable = selection_toggle(selected, type, id);
+        adopt_primary();
+    } else if (button == SDL_BUTTON_LEFT && selection_count(selected) > 1 &&
+               selection_contains(selected, type, id)) {
+        selected->type = type;
+        selected->id = id;
+        adopt_primary();
+        editor.single_on_release = true;
+    } else {
+        editor.selected_type = type;
+        editor.selected_id = id;
+        select_primary_alone();
+    }
 }
 
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
@@ -544,6 +758,8 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     int x = ev->x;
     int y = ev->y;
     editor.selection_draggable = false;
+    editor.rectangle_active = false;
+    editor.single_on_release = false;
     if (point_in_rectangle(x, y, &editor.level_panel)) {
         printf("click inside level_panel\n");
     } else if (point_in_rectangle(x, y, &editor.object_panel)) {
@@ -552,21 +768,45 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         editor.preview_panel_shoved = !editor.preview_panel_shoved;
     } else {
         editor.selection_draggable = true;
-        int px = x + editor.level_x;
-        int py = y + editor.level_y;
-        // The reverse of the drawing order: the object drawn in front wins.
-        editor.selected_type = 0;
-        editor.selected_id = get_object_by_position(px, py, 0, front_id_min);
-        if (editor.selected_id == -1) {
-            editor.selected_type = 1;
-            editor.selected_id = get_object_by_position(px, py, 1, 0);
-        }
-        if (editor.selected_id == -1) {
-            editor.selected_type = 0;
-            editor.selected_id = get_object_by_position(px, py, 0, 0);
-        }
+        click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
     }
     editor.redraw = true;
+}
+
+// The level rectangle between the rectangle selection's corner and the
+// pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
+static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
+    long long x = static_cast<long long>(editor.rectangle_pointer_x) + editor.level_x;
+    long long y = static_cast<long long>(editor.rectangle_pointer_y) + editor.level_y;
+    *left = x < editor.rectangle_x ? x : editor.rectangle_x;
+    *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
+    *top = y < editor.rectangle_y ? y : editor.rectangle_y;
+    *bottom = (y < editor.rectangle_y ? editor.rectangle_y : y) + 1;
+}
+
+static void end_rectangle(void) {
+    long long left, top, right, bottom;
+    rectangle_bounds(&left, &top, &right, &bottom);
+    selection_add_inside(selected_objects(), left, top, right, bottom, editor_front_id_min);
+    adopt_primary();
+    editor.rectangle_active = false;
+    editor.redraw = true;
+}
+
+void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
+    if (ev->button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    if (editor.rectangle_active) {
+        editor.rectangle_pointer_x = ev->x;
+        editor.rectangle_pointer_y = ev->y;
+        end_rectangle();
+    }
+    if (editor.single_on_release) {
+        editor.single_on_release = false;
+        select_primary_alone();
+        editor.redraw = true;
+    }
 }
 
 // The whole grid steps of a drag's pending movement: they leave *snap, which
@@ -577,11 +817,17 @@ static int carry(int *snap, int grid) {
     return step;
 }
 
-// Moves the dragged object; the moves of one drag make one edit.
+// Moves the dragged objects; the moves of one drag make one edit.
 static void drag_by(int dx, int dy) {
-    history_selection_struct selection = current_selection();
-    edit_begin(&selection);
-    edit_move(editor.selected_type, editor.selected_id, dx, dy);
+    if (!edit_is_open()) {
+        history_selection_struct selection = editor_selection();
+        edit_begin(&selection);
+    }
+    move_selected(dx, dy);
+    if (dx != 0 || dy != 0) {
+        // Moved: the release keeps them all selected.
+        editor.single_on_release = false;
+    }
 }
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
@@ -590,6 +836,15 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor.mouse_state = ev->state;
     editor.mouse_snap_x += ev->xrel;
     editor.mouse_snap_y += ev->yrel;
+    if (editor.rectangle_active) {
+        // The outline follows the pointer.
+        editor.rectangle_pointer_x = ev->x;
+        editor.rectangle_pointer_y = ev->y;
+        editor.redraw = true;
+        if ((ev->state & SDL_BUTTON(1)) == 0) {
+            end_rectangle();
+        }
+    }
     if (!dragging()) {
         end_drag_edit();
         return;
@@ -623,15 +878,27 @@ static bool scroll_axis(SDLKey back_key, SDLKey forward_key, int pointer, int la
     int back = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
     int delta = forward - back;
     *origin += delta;
-    if (*origin < 0) {
-        *origin = 0;
-    } else if (*origin >= size) {
-        *origin = size - 1;
+    int clamped = editor_clamp_origin(*origin, size);
+    if (clamped != *origin) {
+        *origin = clamped;
     } else if (dragging()) {
         *snap += delta;
         *travel = carry(snap, grid);
     }
     return true;
+}
+
+int editor_clamp_origin(int origin, int size) {
+    if (origin < 0) {
+        return 0;
+    }
+    return origin >= size ? size - 1 : origin;
+}
+
+void editor_centre_view(int x, int y) {
+    editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
+    editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
+    editor.redraw = true;
 }
 
 void editor_scroll(void) {
@@ -655,7 +922,8 @@ void editor_scroll(void) {
 
 void editor_sample_modifiers(void) {
     SDLMod mod = SDL_GetModState();
-    editor.delta_multipier = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0 ? 2 : 1;
+    editor.shift_held = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
+    editor.delta_multipier = editor.shift_held ? 2 : 1;
     editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
 }
 
@@ -671,6 +939,9 @@ static void level_view_event(const SDL_Event *ev) {
     case SDL_MOUSEBUTTONDOWN:
         editor_mouse_button_down(&ev->button);
         break;
+    case SDL_MOUSEBUTTONUP:
+        editor_mouse_button_up(&ev->button);
+        break;
     default:
         break;
     }
@@ -681,9 +952,22 @@ void editor_handle_event(const SDL_Event *ev) {
         editor.quit = true;
         return;
     }
+    // From here on every position is one of the picture's.
+    SDL_Event picture_event = *ev;
+    if (!scale_translate_event(&scale_window.layout, surface_width, surface_height,
+                               &picture_event)) {
+        return;
+    }
+    ev = &picture_event;
     switch (editor.mode) {
     case editor_mode_level:
         level_view_event(ev);
+        break;
+    case editor_mode_overview:
+        overview_event(ev);
+        break;
+    case editor_mode_palette:
+        object_palette_event(ev);
         break;
     default:
         break;
@@ -713,6 +997,57 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
     }
 }
 
+// A frame one pixel larger on every side than the box of o of list type at
+// the view origin, as the selection frame; false when it misses the surface.
+static bool member_frame(level_object_struct *o, int type, SDL_Rect *frame) {
+    const style_object_struct *s = resolved_style_object(o, type);
+    long long width = 8LL * (s != nullptr ? s->width : 1) + 2;
+    long long height = 2LL * (s != nullptr ? s->height : 1) + 2;
+    long long x = static_cast<long long>(o->x) - editor.level_x - 1;
+    long long y = static_cast<long long>(o->y) - editor.level_y - 1;
+    if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
+        return false;
+    }
+    *frame = rectangle(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                       static_cast<int>(height));
+    return true;
+}
+
+static void place_member_frames(void) {
+    editor.member_frames.clear();
+    const selection_struct *selected = selected_objects();
+    for (int t = 0; t < 2; t++) {
+        for (int index : selected->members[t]) {
+            SDL_Rect frame;
+            if ((t != selected->type || index != selected->id) &&
+                member_frame(&level.object[t][index], t, &frame)) {
+                editor.member_frames.push_back(frame);
+            }
+        }
+    }
+}
+
+// The rectangle selection's outline on the surface: its corner pixels those
+// of the rectangle, sides beyond the surface kept one pixel off it.
+static void place_rectangle_frame(void) {
+    if (!editor.rectangle_active) {
+        editor.rectangle_frame = rectangle(0, 0, 0, 0);
+        return;
+    }
+    long long left, top, right, bottom;
+    rectangle_bounds(&left, &top, &right, &bottom);
+    auto clamp = [](long long value, long long last) {
+        return value < -1 ? -1 : value > last + 1 ? last + 1 : value;
+    };
+    long long x0 = clamp(left - editor.level_x, display_surface->w);
+    long long y0 = clamp(top - editor.level_y, display_surface->h);
+    long long x1 = clamp(right - 1 - editor.level_x, display_surface->w);
+    long long y1 = clamp(bottom - 1 - editor.level_y, display_surface->h);
+    editor.rectangle_frame =
+        rectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1),
+                  static_cast<int>(y1 - y0 + 1));
+}
+
 void editor_draw_level_view(void) {
     if (display_surface == nullptr || !editor.redraw) {
         return;
@@ -720,8 +1055,8 @@ void editor_draw_level_view(void) {
     fill_surface(display_surface, 0);
     draw_objects(editor.level_x, editor.level_y, 0, 0);
     draw_objects(editor.level_x, editor.level_y, 1, 0);
-    draw_objects(editor.level_x, editor.level_y, 0, front_id_min);
-    const level_object_struct *o = selected_object();
+    draw_objects(editor.level_x, editor.level_y, 0, editor_front_id_min);
+    const level_object_struct *o = editor_selected_object();
     if (o != nullptr) {
         const style_object_struct *s = cached_style_object(o, editor.selected_type);
         // An object whose id has no definition still gets a frame of one cell,
@@ -734,13 +1069,15 @@ void editor_draw_level_view(void) {
         editor.selection.w = 0;
         editor.selection.h = 0;
     }
+    place_member_frames();
+    place_rectangle_frame();
     editor.redraw = false;
 }
 
 void editor_place_panels(void) {
     editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
     editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
-    level_object_struct *o = selected_object();
+    level_object_struct *o = editor_selected_object();
     const style_object_struct *s =
         o != nullptr ? resolved_style_object(o, editor.selected_type) : nullptr;
     if (s == nullptr) {
@@ -818,24 +1155,58 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     }
 }
 
-void editor_draw_overlays(const frame_state_struct *frame) {
+void editor_draw_panels(const frame_state_struct *frame) {
     if (display_surface == nullptr) {
         return;
     }
-    box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
-               editor.selection.h);
-    const level_object_struct *o = selected_object();
+    const level_object_struct *o = editor_selected_object();
     draw_level_panel(&editor.level_panel);
     draw_object_panel(&editor.object_panel, o);
     draw_preview_panel(&editor.preview_panel, o, frame);
 }
 
-void editor_compose(const frame_state_struct *frame) {
-    editor_place_panels();
+void editor_draw_overlays(const frame_state_struct *frame) {
+    if (display_surface == nullptr) {
+        return;
+    }
+    // Every outline of this frame at the phase the selection frame starts at.
+    int phase = box_dashed_phase();
+    for (const SDL_Rect &member : editor.member_frames) {
+        box_dashed_at(display_surface, member.x, member.y, member.w, member.h, phase);
+    }
+    const SDL_Rect &outline = editor.rectangle_frame;
+    box_dashed_at(display_surface, outline.x, outline.y, outline.w, outline.h, phase);
+    box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
+               editor.selection.h);
+    editor_draw_panels(frame);
+}
+
+// The level view, when it must be drawn again, and its overlays.
+static void compose_level_view(const frame_state_struct *frame) {
     if (editor.redraw) {
         editor_draw_level_view();
     }
     editor_draw_overlays(frame);
+}
+
+void editor_compose(const frame_state_struct *frame) {
+    editor_place_panels();
+    switch (editor.mode) {
+    case editor_mode_palette:
+        // The palette covers the level view, which does not change under it.
+        object_palette_draw();
+        editor_draw_panels(frame);
+        break;
+    case editor_mode_overview:
+        // The map lies over the level view, which shows around it.
+        compose_level_view(frame);
+        overview_draw(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
+                      surface_height);
+        break;
+    default:
+        compose_level_view(frame);
+        break;
+    }
 }
 
 void editor_frame(void) {
@@ -861,7 +1232,7 @@ void editor_frame(void) {
         // shows nothing of a surface flipped while locked.
         bool was_locked = editor.surface_locked;
         unlock_display_surface();
-        SDL_Flip(display_surface);
+        scale_present(nullptr, 0);
         if (was_locked) {
             lock_display_surface();
         }
@@ -871,6 +1242,21 @@ void editor_frame(void) {
     if (delay > 0) {
         SDL_Delay(static_cast<Uint32>(delay));
     }
+}
+
+// The window's scale: --scale, else QUORVEDIT_SCALE, else 1.
+static int requested_scale(const options_struct *options) {
+    if (options->scale != options_scale_unset) {
+        return options->scale;
+    }
+    const char *value = getenv("QUORVEDIT_SCALE");
+    int scale = scale_min;
+    if (value != nullptr && value[0] != '\0' && scale_parse(value, &scale) != 0) {
+        printf("quorvedit: QUORVEDIT_SCALE=%s is not a scale (1 to %d, or auto); the scale is 1\n",
+               value, scale_max);
+        scale = scale_min;
+    }
+    return scale;
 }
 
 int quorvedit_main(int argc, char **argv) {
@@ -890,6 +1276,7 @@ int quorvedit_main(int argc, char **argv) {
     session_reset();
     history_clear(&history);
     printf("quorvedit %s, level editor\n", quorvedit_version);
+    scale_reset(requested_scale(&options));
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
@@ -907,8 +1294,8 @@ int quorvedit_main(int argc, char **argv) {
     session_open_level(&options);
     tribe_load(&tribe, level.tribe);
     style_load(&style, level.style);
-    SDL_SetColors(display_surface, tribe.palette, 0, 32);
-    SDL_SetColors(display_surface, style.palette, 32, 208);
+    scale_set_colors(tribe.palette, 0, 32);
+    scale_set_colors(style.palette, 32, 208);
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;
@@ -925,6 +1312,7 @@ int quorvedit_main(int argc, char **argv) {
     level_free(&level);
     graphics_free(&font);
     history_clear(&history);
+    scale_release();
     SDL_Quit();
     // The display library released the surface with everything else.
     display_surface = nullptr;

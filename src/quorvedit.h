@@ -4,13 +4,21 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "graphics.h"
+#include "history.h"
+#include "level.h"
+#include "object_palette.h"
+#include "selection.h"
 
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
 
-// The window's surface (replaced by each change of display mode) and its
-// fixed size, from which all screen geometry is computed.
+// The 640 x 480 surface every drawing goes to (replaced by each change of
+// display mode): the window's surface at scale 1, otherwise the off-screen
+// picture that src/scale enlarges into the window; and its fixed size, from
+// which all screen geometry is computed.
 extern SDL_Surface *display_surface;
 extern int surface_width;
 extern int surface_height;
@@ -18,6 +26,13 @@ extern int surface_height;
 // What the window shows and takes input for. Each mode has its own input and
 // drawing; the level view is the editor as it starts.
 const int editor_mode_level = 0;
+// The object palette over the level view (src/object_palette), opened by Tab.
+const int editor_mode_palette = 1;
+// The map of the whole level over the level view (src/overview), opened by M.
+const int editor_mode_overview = 2;
+
+// Permanent objects from this id on are drawn again over the temporary ones.
+const int editor_front_id_min = 5000;
 
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
@@ -30,11 +45,31 @@ struct editor_struct {
     SDL_Rect preview_panel;
     bool preview_panel_shoved;
     // Index of the selected object in list selected_type (0 perm, 1 temp),
-    // or -1 when nothing is selected.
+    // or -1 when nothing is selected: with several selected, the primary one.
     int selected_id;
     int selected_type;
+    // Every selected object (src/selection), the primary among them; read it
+    // through editor_selected_objects(), which makes it the primary alone
+    // when the primary was set without it.
+    selection_struct selected_objects;
     // Screen rectangle of the dashed frame, computed at each redraw.
     SDL_Rect selection;
+    // The dashed frames of the other selected objects that reach the screen,
+    // computed at each redraw.
+    std::vector<SDL_Rect> member_frames;
+    // A rectangle selection, from a left press with Shift where no object is
+    // until the left button is released: the level point of the press, the
+    // screen point of the pointer since (the press's until it moves), and
+    // the dashed outline between them, computed at each redraw.
+    bool rectangle_active;
+    int rectangle_x;
+    int rectangle_y;
+    int rectangle_pointer_x;
+    int rectangle_pointer_y;
+    SDL_Rect rectangle_frame;
+    // A left press on one of several selected objects keeps them all for a
+    // drag; released before the drag moved them, it selects that one alone.
+    bool single_on_release;
     // The selection was made by a click in the level view, so it may be dragged.
     bool selection_draggable;
     // The level view is drawn again in this frame's composition.
@@ -58,12 +93,15 @@ struct editor_struct {
     // null reads as no key held.
     const Uint8 *key_state;
     bool quit;
-    // 2 while a Shift key is held, else 1; and whether a Ctrl key is held;
-    // both sampled once per frame.
+    // 2 while a Shift key is held, else 1; and whether a Shift key and a
+    // Ctrl key are held; sampled once per frame.
     int delta_multipier;
+    bool shift_held;
     bool control_held;
     // display_surface is locked by the editor (and must be unlocked at the end).
     bool surface_locked;
+    // The object palette while the mode is editor_mode_palette.
+    object_palette_struct object_palette;
 };
 
 extern editor_struct editor;
@@ -74,9 +112,21 @@ struct frame_state_struct {
     Uint32 ticks;
 };
 
+// The selected object, or null when nothing (or nothing that exists) is selected.
+level_object_struct *editor_selected_object(void);
+
+// Every selected object, the primary (selected_type, selected_id) among
+// them; when the primary was set without them (or names no object), first
+// made the primary alone (or nothing).
+const selection_struct *editor_selected_objects(void);
+
+// The selection as the history keeps it: all of it.
+history_selection_struct editor_selection(void);
+
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
-// level_number 0, level_loaded false, key_state null, delta_multipier 1.
+// level_number 0, level_loaded false, key_state null, delta_multipier 1,
+// the level view's mode.
 void editor_reset(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
@@ -85,9 +135,13 @@ void editor_reset(void);
 // --help and --version print to standard output and return 0 at once.
 int quorvedit_main(int argc, char **argv);
 
-// Sets the display mode w x h with 8 bits per pixel, windowed or full
-// screen, into display_surface; from the second call on the 256 palette
-// colours of the previous mode are carried over (also across a failed call).
+// Sets a display mode with 8 bits per pixel for a picture of w x h, windowed
+// or full screen: a window of the scale's size (src/scale), or a full screen
+// of the desktop's; display_surface becomes the w x h surface to draw the
+// picture on, the window's surface itself or the off-screen picture. The
+// desktop's size is read at the first call, before any mode is set. From the
+// second call on the 256 palette colours of the previous mode are carried
+// over (also across a failed call).
 // The call that starts the video subsystem refuses a driver without a window
 // that SDL_VIDEODRIVER does not name (video_driver_shows_window) and stops
 // the subsystem again. Returns 0, or -1 after a diagnostic line, display_surface
@@ -109,32 +163,56 @@ int get_object_by_position(int x, int y, int type, int id_min);
 
 // Hands one event to the current mode's handler; a quit request sets
 // editor.quit in every mode, every event type without a handler is ignored.
+// Mouse events are taken from window to picture coordinates first (and a
+// button outside the picture is dropped), so that nothing else sees the
+// window's scale.
 void editor_handle_event(const SDL_Event *ev);
 
-// The keyboard commands; every key-down sets editor.redraw.
+// The level view's keyboard commands (Tab opens the object palette); every
+// key-down sets editor.redraw.
 void editor_key_down(const SDL_KeyboardEvent *ev);
 
 // Selects the object in front under a left or right click in the level view,
 // or toggles the preview panel's place; other buttons only clear the drag
-// remainders.
+// remainders. With Shift held (editor.shift_held) the click adds the object
+// to the selection, or removes it when selected, and a left press where no
+// object is starts a rectangle selection; without Shift a left press on one
+// of several selected objects makes it the primary and keeps them all.
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev);
 
-// Records the pointer and drags the selected object on the 8 x 2 grid while
-// the left button is held on a selection made in the level view.
+// The left button's release: ends a rectangle selection, adding every object
+// whose box lies wholly inside the rectangle; after a press that kept
+// several selected objects and a drag that has not moved them, selects the
+// pressed one alone.
+void editor_mouse_button_up(const SDL_MouseButtonEvent *ev);
+
+// Records the pointer and drags the selected objects on the 8 x 2 grid while
+// the left button is held on a selection made in the level view; during a
+// rectangle selection the rectangle follows the pointer, and ends as on the
+// release when the left button is no longer held.
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 
 // Scrolls the view, vertically then horizontally, by W, A, S, D and by the
 // pointer on a screen edge, clamped to the level; a dragged object travels along.
 void editor_scroll(void);
 
-// Sets editor.delta_multipier and editor.control_held from the keyboard's
-// modifier state.
+// The view origin on one axis clamped as scrolling clamps it: below 0 gives
+// 0, otherwise size or more gives size - 1.
+int editor_clamp_origin(int origin, int size);
+
+// Moves the view so that the level point (x, y) lies at the screen's centre,
+// clamped as scrolling clamps it, and redraws.
+void editor_centre_view(int x, int y);
+
+// Sets editor.delta_multipier, editor.shift_held and editor.control_held
+// from the keyboard's modifier state.
 void editor_sample_modifiers(void);
 
 // When editor.redraw is set: fills display_surface with entry 0, draws the
 // permanent objects, the temporary ones, the permanent ones of id 5000 and
-// more again, computes the selection rectangle and clears redraw. Works on a
-// display_surface of any size; does nothing without one.
+// more again, computes the selection rectangle, the other selected objects'
+// frames and the rectangle selection's outline, and clears redraw. Works on
+// a display_surface of any size; does nothing without one.
 void editor_draw_level_view(void);
 
 // Places the panels for this frame: the level and object panels on the
@@ -147,12 +225,18 @@ void editor_place_panels(void);
 // preview shows over frame 0 at ticks: 1 to frames - 1 in turn, 100 ms each.
 int editor_preview_frame(int frames, Uint32 ticks);
 
-// Draws the dashed selection frame, the level panel, the object panel and
-// the animated preview panel over display_surface, where the panels were placed.
+// Draws the level panel, the object panel and the animated preview panel
+// over display_surface, where the panels were placed.
+void editor_draw_panels(const frame_state_struct *frame);
+
+// Draws the dashed frames of the other selected objects and the rectangle
+// selection's outline, then the selection frame (one step of the dashes per
+// frame for all of them, moving together), then the panels.
 void editor_draw_overlays(const frame_state_struct *frame);
 
-// One frame's picture: places the panels, draws the level view when redraw
-// is set, then the overlays.
+// One frame's picture: places the panels; in the level view draws the level
+// view when redraw is set, then the overlays; in the palette draws the
+// palette over the level view, then the panels.
 void editor_compose(const frame_state_struct *frame);
 
 // One pass of the frame loop: the frame's clock and modifiers, all pending

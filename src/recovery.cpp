@@ -9,36 +9,16 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "binary.h"
+#include "user_state.h"
 
 // A folder name per data directory must fit a file name (255 bytes); longer
 // escaped paths keep their end and gain a hash of the whole path.
 static const size_t folder_name_most = 200;
-
-// The user's state directory: XDG_STATE_HOME when it is an absolute path,
-// else ~/.local/state.
-static bool state_directory(std::string *directory) {
-    const char *state = getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') {
-        *directory = state;
-        return true;
-    }
-    const char *home = getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
-        const struct passwd *user = getpwuid(getuid());
-        home = user != nullptr ? user->pw_dir : nullptr;
-    }
-    if (home == nullptr || home[0] != '/') {
-        return false;
-    }
-    *directory = std::string(home) + "/.local/state";
-    return true;
-}
 
 // The path with '%' and '/' percent-escaped, so that every data directory
 // has a name of its own.
@@ -68,7 +48,7 @@ static std::string escaped(const std::string &path) {
 
 int recovery_folder(int n, std::string *folder) {
     std::string state;
-    if (!state_directory(&state)) {
+    if (!user_state_directory(&state)) {
         return -1;
     }
     std::vector<char> cwd(PATH_MAX + 1);
@@ -77,27 +57,12 @@ int recovery_folder(int n, std::string *folder) {
     }
     char level_n[32];
     snprintf(level_n, sizeof level_n, "level%03d", n);
-    *folder = state + "/quorvedit/recovery/" + escaped(cwd.data()) + "/" + level_n;
+    *folder = state + "/recovery/" + escaped(cwd.data()) + "/" + level_n;
     return 0;
 }
 
-// Creates each missing directory of path, private to the user.
-static int make_directories(const std::string &path) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            printf("%s:%d\t%s\n", __FILE__, __LINE__, part.c_str());
-            printf("%s\n", strerror(errno));
-            return -1;
-        }
-        if (slash == std::string::npos) {
-            return 0;
-        }
-    }
-}
-
 int recovery_write(const level_struct *level, int n, const std::string &folder) {
-    if (make_directories(folder + "/LEVELS") != 0) {
+    if (user_state_make_directories(folder + "/LEVELS") != 0) {
         return -1;
     }
     std::vector<Uint8> contents[3];

@@ -9,6 +9,7 @@
 #include "history.h"
 #include "level.h"
 #include "recovery.h"
+#include "scale.h"
 #include "title.h"
 
 session_struct session;
@@ -90,7 +91,7 @@ std::string session_title(void) {
     state.saved_second = local.tm_sec;
     state.recovery_waiting = session.recovery_waiting;
     state.recovered = session.recovered;
-    state.scale = 1;
+    state.scale = scale_window.scale;
     char text[256];
     title_format(&state, text, sizeof text);
     return text;

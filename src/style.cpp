@@ -457,3 +457,80 @@ void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *styl
         }
     }
 }
+
+// The source positions of a scaled drawing: pixel i of a box of box pixels
+// shows source pixel ((2 i + 1) * source) / (2 * box), the one under the
+// centre of box pixel i. Stepping i by one adds a fixed amount to
+// the numerator, so a quotient and a remainder carried along replace the
+// division per pixel.
+struct scale_step_struct {
+    long long quotient;
+    long long remainder;
+    long long step_quotient;
+    long long step_remainder;
+    long long denominator;
+};
+
+static void scale_step_start(scale_step_struct *s, long long first, long long source,
+                             long long box) {
+    s->denominator = 2 * box;
+    long long numerator = (2 * first + 1) * source;
+    s->quotient = numerator / s->denominator;
+    s->remainder = numerator % s->denominator;
+    s->step_quotient = 2 * source / s->denominator;
+    s->step_remainder = 2 * source % s->denominator;
+}
+
+static inline void scale_step_next(scale_step_struct *s) {
+    s->quotient += s->step_quotient;
+    s->remainder += s->step_remainder;
+    if (s->remainder >= s->denominator) {
+        s->remainder -= s->denominator;
+        s->quotient += 1;
+    }
+}
+
+void style_blit_object_scaled(SDL_Surface *dest, int x, int y, int width, int height,
+                              const style_struct *style, int type, int object, int frame) {
+    if (type < 0 || type > 1 || style->object[type] == nullptr || object < 0 ||
+        object >= style->objects[type] || dest->pixels == nullptr) {
+        return;
+    }
+    const style_object_struct *definition = &style->object[type][object];
+    if (frame < 0 || frame >= definition->frames || definition->frame == nullptr) {
+        return;
+    }
+    const Uint16 *cells = definition->frame[frame];
+    const style_block *blocks = style->block[type];
+    const long long source_w = 8LL * definition->width;
+    const long long source_h = 2LL * definition->height;
+    blit_clip_struct clip;
+    if (cells == nullptr || blocks == nullptr || source_w == 0 || source_h == 0 ||
+        !blit_clip(dest, x, y, width, height, &clip)) {
+        return;
+    }
+    const long long block_count = style->blocks[type];
+    const unsigned limit =
+        block_count < style_empty_cell ? static_cast<unsigned>(block_count) : style_empty_cell;
+    const long long pitch = dest->pitch;
+    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+
+    scale_step_struct row;
+    scale_step_start(&row, clip.first_y, source_h, height);
+    for (long long j = clip.first_y; j < clip.last_y; j++, scale_step_next(&row)) {
+        // row.quotient < source_h, since j < height.
+        const Uint16 *row_cells = cells + (row.quotient / 2) * definition->width;
+        const long long block_row = (row.quotient % 2) * 8;
+        // Byte offset of the box's column 0 in this row; only offsets of
+        // visible pixels are ever formed from it.
+        const long long row_at = (y + j) * pitch + x;
+        scale_step_struct column;
+        scale_step_start(&column, clip.first_x, source_w, width);
+        for (long long i = clip.first_x; i < clip.last_x; i++, scale_step_next(&column)) {
+            const unsigned v = row_cells[column.quotient / 8];
+            if (v < limit) {
+                pixels[row_at + i] = blocks[v][block_row + column.quotient % 8];
+            }
+        }
+    }
+}

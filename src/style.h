@@ -124,3 +124,12 @@ void style_free(style_struct *style);
 // of width or height 0 has no cells, and none is read.
 void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *style, int type,
                        int object, int frame);
+
+// Draws frame frame of definition object of type type scaled into the width x
+// height box at (x, y), nearest neighbour: box pixel (i, j) shows the pixel of
+// the full picture (8 * width cells by 2 * height cells of the definition)
+// under the centre of the box pixel, as style_blit_object would have drawn it.
+// Pixels whose source is an empty cell or a cell naming no block are left
+// untouched; clipped to dest; a box or picture without area draws nothing.
+void style_blit_object_scaled(SDL_Surface *dest, int x, int y, int width, int height,
+                              const style_struct *style, int type, int object, int frame);

@@ -257,3 +257,30 @@ TEST(box_dashed, huge_outlines_across_the_surface_draw_only_their_visible_pixels
         EXPECT_NE(s.pixels, bytes(s.pixels.size(), fill));
     }
 }
+
+// Outlines drawn at a given phase: the same pixels as box_dashed starting
+// there, and the phase of the next box_dashed call not moved.
+TEST(box_dashed,
+     an_outline_at_a_given_phase_is_that_phase_s_and_leaves_the_dashes_where_they_were) {
+    struct phased_case {
+        int x, y, width, height, phase;
+    };
+    const std::vector<phased_case> cases = {
+        {1, 1, 9, 5, 0}, {-3, 2, 10, 4, 5}, {4, -2, 3, 7, 7}, {8, 6, 9, 9, 13}, {2, 2, 0, 5, 3},
+    };
+    for (const phased_case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " +
+                     std::to_string(c.width) + "x" + std::to_string(c.height) + " phase " +
+                     std::to_string(c.phase));
+        int before = box_dashed_phase();
+        EXPECT_EQ(next_phase(), (before + 1) % 8);
+        before = box_dashed_phase();
+        guarded_surface s(12, 8, 15, fill);
+        bytes expected = s.pixels;
+        reference_box(s, &expected, c.x, c.y, c.width, c.height, c.phase % 8);
+        box_dashed_at(s.surface, c.x, c.y, c.width, c.height, c.phase);
+        EXPECT_EQ(s.pixels, expected);
+        EXPECT_EQ(box_dashed_phase(), before);
+        EXPECT_EQ(next_phase(), (before + 1) % 8);
+    }
+}

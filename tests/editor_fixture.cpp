@@ -5,11 +5,21 @@
 
 #include "history.h"
 #include "memory.h"
+#include "scale.h"
 #include "session.h"
+
+bool operator==(const level_object_struct &a, const level_object_struct &b) {
+    return a.id == b.id && a.x == b.x && a.y == b.y;
+}
+
+std::ostream &operator<<(std::ostream &out, const level_object_struct &o) {
+    return out << "{" << o.id << ", " << o.x << ", " << o.y << "}";
+}
 
 void editor_test::SetUp() {
     scratch_test::SetUp();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    scale_reset(scale_min);
     ASSERT_EQ(video_init(surface_width, surface_height, 0), 0);
     ASSERT_NE(display_surface, nullptr);
     ASSERT_EQ(display_surface->format->BitsPerPixel, 8);
@@ -36,6 +46,7 @@ void editor_test::TearDown() {
     // The style and the font point into this fixture's own storage.
     style = style_struct();
     font = graphics_struct();
+    scale_release();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     display_surface = nullptr;
     scratch_test::TearDown();
@@ -147,6 +158,13 @@ SDL_MouseButtonEvent editor_test::button_event(int button, int x, int y) {
     ev.button = static_cast<Uint8>(button);
     ev.x = static_cast<Uint16>(x);
     ev.y = static_cast<Uint16>(y);
+    return ev;
+}
+
+SDL_MouseButtonEvent editor_test::button_up_event(int button, int x, int y) {
+    SDL_MouseButtonEvent ev = button_event(button, x, y);
+    ev.type = SDL_MOUSEBUTTONUP;
+    ev.state = SDL_RELEASED;
     return ev;
 }
 

@@ -15,6 +15,10 @@
 #include "style.h"
 #include "test_support.h"
 
+// Objects compare by what the files store; style_id is only a cache.
+bool operator==(const level_object_struct &a, const level_object_struct &b);
+std::ostream &operator<<(std::ostream &out, const level_object_struct &o);
+
 // One object definition to build: every cell of frame f is the solid block
 // of colour colours[f], unless cells[f] is given, which lists its cells.
 struct test_definition {
@@ -52,6 +56,7 @@ class editor_test : public scratch_test {
 
     static SDL_KeyboardEvent key_event(SDLKey key, SDLMod mod = KMOD_NONE);
     static SDL_MouseButtonEvent button_event(int button, int x, int y);
+    static SDL_MouseButtonEvent button_up_event(int button, int x, int y);
     static SDL_MouseMotionEvent motion_event(int x, int y, int state, int xrel, int yrel);
 
     // A key-state array for the scrolling, indexed by key symbol.

@@ -5,15 +5,6 @@
 #include "editor_fixture.h"
 #include "history.h"
 
-// Objects compare by what the files store; style_id is only a cache.
-static bool operator==(const level_object_struct &a, const level_object_struct &b) {
-    return a.id == b.id && a.x == b.x && a.y == b.y;
-}
-
-static std::ostream &operator<<(std::ostream &out, const level_object_struct &o) {
-    return out << "{" << o.id << ", " << o.x << ", " << o.y << "}";
-}
-
 namespace {
 
 typedef std::vector<level_object_struct> object_list;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "editor_fixture.h"
+#include "scale.h"
 
 namespace {
 
@@ -355,7 +356,11 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         EXPECT_EQ(display_surface->w, 640);
         EXPECT_EQ(display_surface->h, 480);
         EXPECT_EQ(display_surface->format->BitsPerPixel, 8);
-        EXPECT_EQ((display_surface->flags & SDL_FULLSCREEN) != 0, editor.fullscreen);
+        // The picture is drawn at 640 x 480 whatever the mode; on a desktop
+        // larger than that the full screen's surface is another one.
+        ASSERT_NE(scale_window.window, nullptr);
+        EXPECT_EQ((scale_window.window->flags & SDL_FULLSCREEN) != 0, editor.fullscreen);
+        expect_colours(scale_window.window->format->palette);
         // The new surface is locked once, as the first one was.
         EXPECT_TRUE(editor.surface_locked);
         // The lock count is the classic library's own field; the library on

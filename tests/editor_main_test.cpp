@@ -83,8 +83,29 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
             EXPECT_EQ(version[2].rfind("MIT License", 0), 0u) << version[2];
         } else {
             EXPECT_NE(out.find("usage: quorvedit [LEVEL]"), std::string::npos);
-            for (const char *key : {"Escape", "Alt+Return", "Insert", "Delete", "Page Up",
-                                    "Page Down", "Home", "End", "W, A, S, D", "Shift"}) {
+            for (const char *key : {"Escape",
+                                    "Alt+Return",
+                                    "Insert",
+                                    "Delete",
+                                    "Page Up",
+                                    "Page Down",
+                                    "Home",
+                                    "End",
+                                    "W, A, S, D",
+                                    "Shift",
+                                    "Tab",
+                                    "mouse wheel",
+                                    "\n  M ",
+                                    "\n  F ",
+                                    "--scale N",
+                                    "--scale auto",
+                                    "QUORVEDIT_SCALE",
+                                    "--recover",
+                                    "Ctrl+C",
+                                    "Ctrl+X",
+                                    "Ctrl+V",
+                                    "Shift+click",
+                                    "Shift+left drag"}) {
                 EXPECT_NE(out.find(key), std::string::npos) << key;
             }
         }
@@ -252,6 +273,31 @@ TEST_F(editor_main, quitting_keeps_unsaved_edits_for_recover_to_open) {
     EXPECT_NE(recovered.find("LEVELS/LEVEL005.DAT saved\n"), std::string::npos) << recovered;
     EXPECT_EQ(read_file("LEVELS/PERM002.OBS"), edited);
     EXPECT_FALSE(file_exists(folder));
+}
+
+TEST_F(editor_main, the_scale_comes_from_the_option_or_the_environment) {
+    // A scale the option cannot take ends the run before the window.
+    capture_stdout();
+    EXPECT_EQ(run({"3", "--scale", "0"}), 2);
+    EXPECT_EQ(captured_stdout(), "quorvedit: --scale 0: the scale is 1 to 8, or auto\n");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    // One the environment cannot give is reported after the banner; the run
+    // goes on at scale 1, and --scale is never checked against it.
+    ASSERT_EQ(setenv("QUORVEDIT_SCALE", "big", 1), 0);
+    queue_keys({{SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"4"}), 0);
+    std::vector<std::string> out = lines(captured_stdout());
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[1], "quorvedit: QUORVEDIT_SCALE=big is not a scale (1 to 8, or auto); the "
+                      "scale is 1");
+    queue_keys({{SDLK_ESCAPE, KMOD_NONE}});
+    capture_stdout();
+    EXPECT_EQ(run({"--scale", "2", "4"}), 0);
+    std::string scaled = captured_stdout();
+    unsetenv("QUORVEDIT_SCALE");
+    EXPECT_EQ(scaled.find("QUORVEDIT_SCALE"), std::string::npos) << scaled;
+    EXPECT_NE(scaled.find("LEVELS/LEVEL004.DAT"), std::string::npos) << scaled;
 }
 
 TEST_F(editor_main, an_unknown_option_ends_the_run_before_the_window) {

@@ -63,9 +63,8 @@ expect_refusal "a driver that does not exist, with a display" SDL_VIDEODRIVER=no
 
 # A running editor over a directory without game files: its banner and the
 # loaders' four lines are in the file while it runs, before it is stopped.
-(cd "$work/empty" && exec env -u SDL_VIDEODRIVER "$editor") </dev/null >"$work/editor.out" 2>"$work/editor.err" &
-editor_pid=$!
-await xdotool search --onlyvisible --class quorvedit || fail "no editor window appeared"
+unset SDL_VIDEODRIVER
+start_editor "$work/empty"
 lines_written() {
     [ "$(wc -l <"$work/editor.out")" -ge 5 ]
 }

@@ -9,7 +9,7 @@ source=$(cd "$2" && pwd)
 
 logs="cpack.out sample.out render.out"
 . "$source/tests/e2e/window_support.sh"
-require_tools cpack dpkg-deb cmp
+require_tools cpack dpkg-deb cmp objdump
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.out" 2>&1 ||
     fail "cpack failed"
@@ -22,6 +22,24 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # Either SDL 1.2 serves: the classic library or the one on top of SDL2.
 echo "$depends" | grep -q 'libsdl1.2debian | libsdl1.2-compat' || fail "no SDL 1.2 runtime in: $depends"
 echo "$depends" | grep -q 'libpng16-16' || fail "no libpng in: $depends"
+# Every library a program of the package needs is declared.
+for program in "$build/quorvedit" "$build/tools/quorvedit-render" "$build/tools/quorvedit-level" \
+    "$build/tools/quorvedit-sample"; do
+    for library in $(objdump -p "$program" | sed -n 's/^ *NEEDED *//p'); do
+        case "$library" in
+        libc.so.* | libm.so.*) package=libc6 ;;
+        libgcc_s.so.*) package=libgcc-s1 ;;
+        libstdc++.so.*) package=libstdc++6 ;;
+        libSDL-1.2.so.*) package=libsdl1.2debian ;;
+        libpng16.so.*) package=libpng16-16 ;;
+        libz.so.*) package=zlib1g ;;
+        # The sanitized build's own runtimes; no package is made of that build.
+        libasan.so.* | libubsan.so.*) continue ;;
+        *) fail "$(basename "$program") needs $library, which no dependency names" ;;
+        esac
+        echo "$depends" | grep -q "$package" || fail "$(basename "$program") needs $library but $package is not in: $depends"
+    done
+done
 
 dpkg -x "$deb" "$work/root" || fail "the package does not unpack"
 usr="$work/root/usr"

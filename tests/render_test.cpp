@@ -6,7 +6,8 @@
 // the sample data and looked at before they were committed; after a deliberate
 // change of the drawing, remake them from a fresh sample directory with
 //   quorvedit-sample DIR && cd DIR && quorvedit-render N .../tests/golden/levelNNN.png
-// (and --screen 600 100 for screen000_600_100.png) and look at them again.
+// (and --screen 600 100 for screen000_600_100.png, --sheet 0 for sheet000.png,
+// --sheet 1 --tribe 1 for sheet001.png) and look at them again.
 #include <png.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "sample.h"
 #include "style.h"
 #include "test_support.h"
+#include "tribe.h"
 
 namespace {
 
@@ -131,12 +133,15 @@ class render_test : public scratch_test {
         ASSERT_EQ(sample_write("."), 0);
     }
 
-    // Renders and reads the result back; fails the test when either fails.
-    void render(const std::vector<std::string> &arguments, png_picture *picture) {
+    // Renders and reads the result back from out (by default the second
+    // argument); fails the test when either fails.
+    void render(const std::vector<std::string> &arguments, png_picture *picture,
+                const std::string &out = "") {
+        std::string path = out.empty() ? arguments[1] : out;
         std::string output;
         ASSERT_EQ(run_render(arguments, &output), 0) << output;
         EXPECT_EQ(output, "");
-        ASSERT_TRUE(read_png(arguments[1], picture)) << arguments[1];
+        ASSERT_TRUE(read_png(path, picture)) << path;
     }
 
     // Gives sample level n the header size w x h, keeping its objects.
@@ -153,19 +158,22 @@ class render_test : public scratch_test {
 struct golden_case {
     std::vector<std::string> arguments;
     const char *golden;
+    const char *out;
 };
 
-TEST_F(render_test, the_sample_levels_match_their_golden_pictures) {
+TEST_F(render_test, the_sample_levels_and_styles_match_their_golden_pictures) {
     const golden_case cases[] = {
-        {{"0", "level000.png"}, "level000.png"},
-        {{"1", "level001.png"}, "level001.png"},
-        {{"2", "level002.png"}, "level002.png"},
-        {{"0", "screen.png", "--screen", "600", "100"}, "screen000_600_100.png"},
+        {{"0", "level000.png"}, "level000.png", ""},
+        {{"1", "level001.png"}, "level001.png", ""},
+        {{"2", "level002.png"}, "level002.png", ""},
+        {{"0", "screen.png", "--screen", "600", "100"}, "screen000_600_100.png", ""},
+        {{"--sheet", "0", "sheet.png"}, "sheet000.png", "sheet.png"},
+        {{"--sheet", "1", "sheet.png", "--tribe", "1"}, "sheet001.png", "sheet.png"},
     };
     for (const golden_case &c : cases) {
         png_picture actual;
         png_picture golden;
-        render(c.arguments, &actual);
+        render(c.arguments, &actual, c.out);
         ASSERT_TRUE(read_png(golden_path(c.golden), &golden)) << c.golden;
         expect_same_indices(actual, golden, c.golden);
         expect_same_palette(actual, golden, c.golden);
@@ -362,6 +370,17 @@ TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
         {"12abc", "a.png"},
         {"", "a.png"},
         {"-3", "a.png"},
+        {"--sheet"},
+        {"--sheet", "a.png"},
+        {"--sheet", "-1", "a.png"},
+        {"--sheet", "0"},
+        {"--sheet", "0", "a.png", "b.png"},
+        {"--sheet", "0", "--sheet", "1", "a.png"},
+        {"--sheet", "0", "a.png", "--screen", "1", "2"},
+        {"--sheet", "0", "a.png", "--tribe"},
+        {"--sheet", "0", "a.png", "--tribe", "x"},
+        {"--sheet", "0", "a.png", "--tribe", "1", "--tribe", "1"},
+        {"--tribe", "1", "0", "a.png"},
     };
     for (const std::vector<std::string> &arguments : cases) {
         std::string joined;
@@ -370,7 +389,8 @@ TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
         }
         std::string output;
         EXPECT_EQ(run_render(arguments, &output), 2) << joined;
-        EXPECT_NE(output.find("usage: quorvedit-render LEVEL OUT.png [--screen X Y]\n"),
+        EXPECT_NE(output.find("usage: quorvedit-render LEVEL OUT.png [--screen X Y]\n"
+                              "       quorvedit-render --sheet STYLE OUT.png [--tribe N]\n"),
                   std::string::npos)
             << joined << ": " << output;
         EXPECT_FALSE(file_exists("a.png")) << joined;
@@ -379,6 +399,7 @@ TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
     EXPECT_EQ(run_render({"0", "a.png", "--help"}, &output), 0);
     EXPECT_EQ(output.rfind("usage: quorvedit-render", 0), 0u) << output;
     EXPECT_NE(output.find("--screen X Y"), std::string::npos) << output;
+    EXPECT_NE(output.find("--sheet STYLE OUT.png"), std::string::npos) << output;
     EXPECT_EQ(run_render({"0", "a.png", "--version"}, &output), 0);
     EXPECT_EQ(
         output.rfind(std::string("quorvedit-render ") + QUORVEDIT_VERSION + "\nCopyright ", 0), 0u)
@@ -399,6 +420,10 @@ TEST_F(render_test, a_file_that_does_not_load_ends_the_run_after_its_loader_line
         {"GRAPHICS/TRIBE001.PAL", {"1", "old.png"}},
         {"STYLES/DATA001.PAL", {"1", "old.png"}},
         {"GRAPHICS/FONT.DIN", {"1", "old.png", "--screen", "0", "0"}},
+        {"STYLES/PERM000.BLK", {"--sheet", "0", "old.png"}},
+        {"GRAPHICS/TRIBE000.PAL", {"--sheet", "1", "old.png"}},
+        {"GRAPHICS/TRIBE001.PAL", {"--sheet", "0", "old.png", "--tribe", "1"}},
+        {"GRAPHICS/FONT.DEL", {"--sheet", "0", "old.png"}},
     };
     const bytes old_picture = {1, 2, 3};
     for (const missing_case &c : cases) {
@@ -434,6 +459,135 @@ TEST_F(render_test, an_output_that_cannot_be_written_is_named_and_leaves_nothing
     render({"1", "pictures/level.png"}, &picture);
     EXPECT_EQ(picture.width, 960);
     EXPECT_EQ(list_directory("pictures"), (std::vector<std::string>{"level.png", "taken.png"}));
+}
+
+// Frame 0 of definition d centred in the 96 x 48 box at (x, y) on entry 0,
+// as a plain loop: what a cell of the sheet must show for a definition that
+// fits its box.
+void draw_expected_box(std::vector<int> *expected, int width, const style_struct &style, int type,
+                       const style_object_struct &d, int x, int y) {
+    for (int r = 0; r < 48; r++) {
+        for (int c = 0; c < 96; c++) {
+            (*expected)[static_cast<size_t>(y + r) * width + x + c] = 0;
+        }
+    }
+    int left = x + (96 - 8 * d.width) / 2;
+    int top = y + (48 - 2 * d.height) / 2;
+    for (int sy = 0; sy < d.height; sy++) {
+        for (int sx = 0; sx < d.width; sx++) {
+            Uint16 v = d.frame[0][sy * d.width + sx];
+            if (v == style_empty_cell) {
+                continue;
+            }
+            for (int p = 0; p < 16; p++) {
+                (*expected)[static_cast<size_t>(top + 2 * sy + p / 8) * width + left + 8 * sx +
+                            p % 8] = style.block[type][v][p];
+            }
+        }
+    }
+}
+
+// Each definition of both types in its cell, in the style's order: six
+// cells of 106 x 66 to a row from (2, 12) under each page's title, the
+// permanent page first; entries 0-31 of the picture's palette from the tribe.
+TEST_F(render_test, a_sheet_shows_every_definition_of_both_types_in_the_style_order) {
+    const int cases[][2] = {{0, 0}, {1, 1}, {1, 0}};
+    for (const auto &c : cases) {
+        std::string what = "style " + std::to_string(c[0]) + " tribe " + std::to_string(c[1]);
+        png_picture sheet;
+        render({"--sheet", std::to_string(c[0]), "sheet.png", "--tribe", std::to_string(c[1])},
+               &sheet, "sheet.png");
+        style_struct loaded = {};
+        ASSERT_EQ(style_load(&loaded, c[0]), 0);
+        tribe_struct colours = {};
+        ASSERT_EQ(tribe_load(&colours, c[1]), 0);
+        int rows[2];
+        for (int t = 0; t < 2; t++) {
+            rows[t] = (loaded.objects[t] + 5) / 6;
+        }
+        EXPECT_EQ(sheet.width, 640) << what;
+        ASSERT_EQ(sheet.height, 12 + 66 * rows[0] + 12 + 66 * rows[1] + 4) << what;
+        std::vector<int> expected(static_cast<size_t>(sheet.width) * sheet.height, -1);
+        int page_y = 0;
+        for (int t = 0; t < 2; t++) {
+            ASSERT_GT(loaded.objects[t], 6) << what;
+            for (int k = 0; k < loaded.objects[t]; k++) {
+                const style_object_struct &d = loaded.object[t][k];
+                ASSERT_LE(8 * d.width, 96) << what << ": the sample's definitions fit their box";
+                ASSERT_LE(2 * d.height, 48) << what;
+                int x = 2 + (k % 6) * 106 + 5;
+                int y = page_y + 12 + (k / 6) * 66 + 5;
+                draw_expected_box(&expected, sheet.width, loaded, t, d, x, y);
+            }
+            page_y += 12 + 66 * rows[t];
+        }
+        int wrong = 0;
+        int drawn = 0;
+        for (int y = 0; y < sheet.height; y++) {
+            for (int x = 0; x < sheet.width; x++) {
+                int e = expected[static_cast<size_t>(y) * sheet.width + x];
+                drawn += e > 0;
+                if (e >= 0 && pixel(sheet, x, y) != e && wrong++ < 5) {
+                    ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is "
+                                  << int(pixel(sheet, x, y)) << ", expected " << e;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << what;
+        EXPECT_GT(drawn, 10000) << what;
+        // Outside the boxes: the white paper with the titles and ids in the font's ink.
+        EXPECT_EQ(pixel(sheet, 0, 0), 255) << what;
+        EXPECT_EQ(pixel(sheet, 639, sheet.height - 1), 255) << what;
+        ASSERT_EQ(sheet.palette.size(), 256u);
+        for (int i = 0; i < 32; i++) {
+            const png_color &p = sheet.palette[i];
+            const SDL_Color &q = colours.palette[i];
+            EXPECT_TRUE(p.red == q.r && p.green == q.g && p.blue == q.b) << what << " entry " << i;
+        }
+        style_free(&loaded);
+        tribe_free(&colours);
+    }
+}
+
+// 40,000 permanent definitions of one cell need 6,667 rows: a sheet of more
+// pixels than any picture may have.
+TEST_F(render_test, a_sheet_beyond_the_picture_limit_is_refused_before_drawing) {
+    for (const char *name : {"DATA%03d.PAL", "TEMP%03d.OBJ", "TEMP%03d.FRL", "TEMP%03d.BLK",
+                             "PERM%03d.BLK", "OBJEC%03d.IND", "OBJEC%03d.CMP"}) {
+        char from[64];
+        char to[64];
+        snprintf(from, sizeof from, (std::string("STYLES/") + name).c_str(), 0);
+        snprintf(to, sizeof to, (std::string("STYLES/") + name).c_str(), 2);
+        write_file(to, read_file(from));
+    }
+    bytes objects;
+    for (int k = 0; k < 40000; k++) {
+        // id, unknown, frl 0, unknown, 1 x 1 cell, 1 frame, unknown, unknown
+        for (unsigned v : {unsigned(k), 0u, 0u, 0u}) {
+            put_u16(&objects, v);
+        }
+        put_u8(&objects, 1);
+        put_u8(&objects, 1);
+        put_u8(&objects, 1);
+        put_u16(&objects, 0);
+        put_u16(&objects, 0);
+    }
+    write_file("STYLES/PERM002.OBJ", objects);
+    // One frame table for all: frame 0 at offset 2, dense, one cell of block 0.
+    bytes frames;
+    put_u16(&frames, 2);
+    put_u8(&frames, 1);
+    put_u16(&frames, 1);
+    put_u16(&frames, 0);
+    write_file("STYLES/PERM002.FRL", frames);
+    std::string output;
+    EXPECT_EQ(run_render({"--sheet", "2", "sheet.png"}, &output), 1);
+    int rows_temp = 4;
+    long long height = 12 + 66 * 6667 + 12 + 66 * rows_temp + 4;
+    EXPECT_EQ(output, "style 2: the sheet of 40000 and 24 definitions is 640 x " +
+                          std::to_string(height) + " pixels, more than " +
+                          std::to_string(render_max_pixels) + " pixels\n");
+    EXPECT_FALSE(file_exists("sheet.png"));
 }
 
 } // namespace

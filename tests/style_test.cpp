@@ -1,6 +1,7 @@
 // Style files and drawing: the component scaling, the palette, object
 // definitions and their frames, blocks, the load order and its diagnostics,
 // malformed and oversized files, and the clipped drawing of an object frame.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -845,4 +846,135 @@ TEST(style_blit_object, a_definition_of_width_or_height_0_reads_no_frame_and_no_
         }
     }
     munmap(unreadable, page);
+}
+
+namespace {
+
+// A scaled drawing as a plain loop: the full picture first (-1 where nothing
+// is drawn), then each box pixel (i, j) takes the picture's pixel at
+// ((2i + 1) * picture width / (2 * box width), likewise down).
+void reference_scaled(std::vector<Uint8> *pixels, int w, int h, int pitch, long long x, long long y,
+                      int box_w, int box_h, const style_struct &s, int type, int object,
+                      int frame) {
+    const style_object_struct &d = s.object[type][object];
+    const long long picture_w = 8 * d.width;
+    const long long picture_h = 2 * d.height;
+    std::vector<int> picture(static_cast<size_t>(picture_w * picture_h), -1);
+    for (int sy = 0; sy < d.height; sy++) {
+        for (int sx = 0; sx < d.width; sx++) {
+            Uint16 v = d.frame[frame][sy * d.width + sx];
+            if (v == E || v >= s.blocks[type]) {
+                continue;
+            }
+            for (int p = 0; p < 16; p++) {
+                picture[(2 * sy + p / 8) * picture_w + 8 * sx + p % 8] = s.block[type][v][p];
+            }
+        }
+    }
+    for (long long j = 0; j < box_h; j++) {
+        for (long long i = 0; i < box_w; i++) {
+            long long px = (2 * i + 1) * picture_w / (2LL * box_w);
+            long long py = (2 * j + 1) * picture_h / (2LL * box_h);
+            int value = picture[py * picture_w + px];
+            long long ox = x + i;
+            long long oy = y + j;
+            if (value >= 0 && ox >= 0 && oy >= 0 && ox < w && oy < h) {
+                (*pixels)[oy * pitch + ox] = static_cast<Uint8>(value);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(style_blit_object_scaled, at_full_size_it_draws_what_style_blit_object_draws) {
+    drawing_style style_value;
+    const style_struct &s = style_value.value;
+    const int xs[] = {INT_MIN, -25, -23, -4, -1, 0, 1, 13, 33, 37, INT_MAX};
+    const int ys[] = {INT_MIN, -4, -3, -1, 0, 1, 7, 9, INT_MAX};
+    for (int x : xs) {
+        for (int y : ys) {
+            for (int frame = 0; frame < 2; frame++) {
+                test_surface scaled(37, 10, 48, 0);
+                scaled.surface->h = 9;
+                fill_pattern(&scaled);
+                test_surface plain(37, 10, 48, 0);
+                plain.surface->h = 9;
+                fill_pattern(&plain);
+                style_blit_object(plain.surface, x, y, &s, 0, 0, frame);
+                style_blit_object_scaled(scaled.surface, x, y, 24, 4, &s, 0, 0, frame);
+                ASSERT_EQ(scaled.pixels, plain.pixels)
+                    << "at (" << x << ", " << y << ") frame " << frame;
+            }
+        }
+    }
+}
+
+TEST(style_blit_object_scaled, every_box_pixel_shows_the_picture_pixel_under_its_centre) {
+    drawing_style style_value;
+    const style_struct &s = style_value.value;
+    // Reduced on both sides, on one, to a single pixel, enlarged, and boxes
+    // whose sides do not divide the picture's 24 x 4.
+    const int boxes[][2] = {{12, 2}, {12, 4}, {24, 1}, {1, 1}, {7, 3}, {5, 2}, {48, 8}, {31, 9}};
+    const int places[][2] = {{0, 0}, {3, 2}, {-5, -1}, {20, 6}, {-30, 0}};
+    for (const auto &box : boxes) {
+        for (const auto &place : places) {
+            for (int frame = 0; frame < 2; frame++) {
+                guarded_surface surface(26, 9, 32, 0xEE);
+                std::vector<Uint8> expected = surface.pixels;
+                std::vector<Uint8> inner(static_cast<size_t>(32 * 9), 0xEE);
+                reference_scaled(&inner, 26, 9, 32, place[0], place[1], box[0], box[1], s, 0, 0,
+                                 frame);
+                std::copy(inner.begin(), inner.end(), expected.begin() + surface.offset(0, 0));
+                style_blit_object_scaled(surface.surface, place[0], place[1], box[0], box[1], &s, 0,
+                                         0, frame);
+                ASSERT_EQ(surface.pixels, expected)
+                    << box[0] << " x " << box[1] << " at (" << place[0] << ", " << place[1]
+                    << ") frame " << frame;
+            }
+        }
+    }
+    // By hand: halved to 12 x 2, box row 0 shows picture row 1 (block row 1
+    // of cell row 0): column 0 picture column 1 of block 1, column 4 the
+    // empty cell, column 8 picture column 17, column 1 of block 2; row 1
+    // shows picture row 3 (cell row 1, block row 1): block 0, then nothing
+    // where the cell names no block.
+    test_surface surface(12, 2, 12, 0xEE);
+    style_blit_object_scaled(surface.surface, 0, 0, 12, 2, &s, 0, 0, 0);
+    EXPECT_EQ(surface.at(0, 0), 0x19);
+    EXPECT_EQ(surface.at(4, 0), 0xEE);
+    EXPECT_EQ(surface.at(8, 0), 0x49);
+    EXPECT_EQ(surface.at(0, 1), 0);
+    EXPECT_EQ(surface.at(4, 1), 0xEE);
+}
+
+TEST(style_blit_object_scaled, requests_for_what_does_not_exist_and_empty_boxes_draw_nothing) {
+    drawing_style style_value;
+    struct case_ {
+        const char *name;
+        int type, object, frame, box_w, box_h;
+    } cases[] = {
+        {"type 2", 2, 0, 0, 10, 4},
+        {"type -1", -1, 0, 0, 10, 4},
+        {"object past the list", 0, 5, 0, 10, 4},
+        {"object -1", 0, -1, 0, 10, 4},
+        {"frame past the frames", 0, 0, 2, 10, 4},
+        {"frame -1", 0, 0, -1, 10, 4},
+        {"width 0", 0, 1, 0, 10, 4},
+        {"height 0", 0, 2, 0, 10, 4},
+        {"frame 0 of no frames", 0, 3, 0, 10, 4},
+        {"a type whose blocks did not load", 1, 0, 0, 10, 4},
+        {"a box of width 0", 0, 0, 0, 0, 4},
+        {"a box of height -3", 0, 0, 0, 10, -3},
+    };
+    for (const case_ &c : cases) {
+        test_surface surface(40, 10, 40, 0xEE);
+        style_blit_object_scaled(surface.surface, 0, 0, c.box_w, c.box_h, &style_value.value,
+                                 c.type, c.object, c.frame);
+        EXPECT_EQ(surface.pixels, std::vector<Uint8>(400, 0xEE)) << c.name;
+    }
+    test_surface surface(40, 10, 40, 0xEE);
+    // One cell enlarged to 3 x 3: pixel (2, 2) shows picture pixel (6, 1).
+    style_blit_object_scaled(surface.surface, 0, 0, 3, 3, &style_value.value, 0, 4, 0);
+    EXPECT_EQ(surface.at(2, 2), 0x1E);
 }

@@ -27,6 +27,8 @@ work=$(mktemp -d /tmp/quorvedit-window-XXXXXX)
 # What the editor keeps of its state (recovery copies) stays in the test.
 XDG_STATE_HOME="$work/state"
 export XDG_STATE_HOME
+# The window's scale is the one each test asks for, not one from the environment.
+unset QUORVEDIT_SCALE
 xvfb_pid=""
 editor_pid=""
 # Only the processes this test started are stopped, by their ids.
@@ -84,9 +86,11 @@ await_not() {
 }
 
 # Starts a virtual X server with a screen of the given size (WIDTHxHEIGHT)
-# on a free display and points DISPLAY at it.
+# on a free display and points DISPLAY at it; further arguments go to Xvfb.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    size=$1
+    shift
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     await test -s "$work/display" || fail "Xvfb did not start"
     DISPLAY=":$(head -n 1 "$work/display")"
@@ -128,4 +132,29 @@ start_editor() {
         [ "$attempt" -lt 4 ] || fail "no editor window appeared in $attempt starts"
         echo "the editor could open no window (start $attempt): $(tail -n 1 "$work/editor.out")"
     done
+}
+
+# The editor reads its input once per 40 ms frame: leave it a few frames.
+frames() {
+    sleep 0.25
+}
+
+# Whether the editor has drawn a frame: the level panel's white at (5, 475).
+panel_drawn() {
+    [ "$(import -window root -crop 1x1+5+475 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffffff ]
+}
+
+# Writes the sample data into $work/data and a copy into $work/original,
+# and sets plan to what "$check plan" says of the copy.
+make_sample_and_plan() {
+    "$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
+    cp -R "$work/data" "$work/original"
+    plan=$("$check" plan "$work/original") || fail "$plan"
+}
+
+# X11 keeps a few allocations until the process ends; the leak checker of a
+# sanitized build is told to leave those alone.
+use_leak_suppressions() {
+    LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    export LSAN_OPTIONS
 }

@@ -11,6 +11,7 @@
 #include "graphics.h"
 #include "level.h"
 #include "memory.h"
+#include "object_palette.h"
 #include "quorvedit.h"
 #include "quorvedit_version.h"
 #include "style.h"
@@ -20,23 +21,37 @@
 // and keep every screen position the drawing computes inside the int range.
 static const long screen_origin_limit = 1000000;
 
+// Paper below the contact sheet's last row.
+static const int sheet_margin = 4;
+
 static const char *const usage_line = "usage: quorvedit-render LEVEL OUT.png [--screen X Y]\n";
+static const char *const sheet_usage_line =
+    "       quorvedit-render --sheet STYLE OUT.png [--tribe N]\n";
 
 static const char *const help_text =
     "Renders level LEVEL (a decimal number) of the game data in the current\n"
-    "directory (LEVELS/, STYLES/ and GRAPHICS/) to OUT.png, an indexed PNG\n"
-    "with the editor's palette, without opening a window.\n"
+    "directory (LEVELS/, STYLES/ and GRAPHICS/), or the object definitions of\n"
+    "style STYLE, to OUT.png, an indexed PNG with the editor's palette, without\n"
+    "opening a window.\n"
     "\n"
     "  quorvedit-render LEVEL OUT.png               the whole level, width x height\n"
     "                                               of its header, without panels\n"
     "  quorvedit-render LEVEL OUT.png --screen X Y  the editor's 640 x 480 first frame\n"
     "                                               with the view origin at (X, Y)\n"
+    "  quorvedit-render --sheet STYLE OUT.png       every object definition of style\n"
+    "                                               STYLE with its id, the permanent\n"
+    "                                               ones, then the temporary ones, as\n"
+    "                                               the editor's object palette shows\n"
+    "                                               them; entries 0-31 of the palette\n"
+    "                                               from tribe 0, or with --tribe N\n"
+    "                                               from tribe N\n"
     "  quorvedit-render --help                      this text\n"
     "  quorvedit-render --version                   the version and the license\n"
     "\n"
     "Exit status: 0 when the picture was written; 1 when a file it needs did not\n"
-    "load, the level has no area or is too large, or OUT.png cannot be written\n"
-    "(an old OUT.png then stays as it was); 2 for wrong arguments.\n";
+    "load, the level has no area or the picture would be too large, or OUT.png\n"
+    "cannot be written (an old OUT.png then stays as it was); 2 for wrong\n"
+    "arguments.\n";
 
 int render_picture_create(render_picture_struct *picture, int width, int height) {
     picture->width = 0;
@@ -122,6 +137,31 @@ void render_screen(render_picture_struct *picture, int x, int y) {
     display_surface = previous;
 }
 
+void render_sheet_size(int *width, int *height) {
+    object_palette_layout_struct layout;
+    object_palette_layout(0, 0, surface_width, 0, &layout);
+    long long total = sheet_margin;
+    for (int t = 0; t < 2; t++) {
+        int rows = object_palette_rows_for(style.objects[t], layout.columns);
+        total += object_palette_page_height(rows);
+    }
+    *width = surface_width;
+    *height = total < INT_MAX ? static_cast<int>(total) : INT_MAX;
+}
+
+void render_sheet(render_picture_struct *picture, int style_number) {
+    memset(picture->pixels, 255, static_cast<size_t>(picture->width) * picture->height);
+    int y = 0;
+    for (int t = 0; t < 2; t++) {
+        object_palette_layout_struct layout;
+        object_palette_layout(0, 0, picture->width, 0, &layout);
+        int rows = object_palette_rows_for(style.objects[t], layout.columns);
+        object_palette_layout(0, y, picture->width, rows, &layout);
+        object_palette_draw_page(picture->surface, &layout, style_number, t, 0, -1);
+        y += object_palette_page_height(rows);
+    }
+}
+
 // Whole decimal numbers only: "12abc" or "" is a mistake, not level 12 or 0.
 static bool parse_number(const char *text, long minimum, long maximum, long *value) {
     if (text[0] == '\0') {
@@ -140,6 +180,7 @@ static bool parse_number(const char *text, long minimum, long maximum, long *val
 static int usage_error(const char *reason, const char *argument) {
     printf("quorvedit-render: %s%s\n", reason, argument);
     fputs(usage_line, stdout);
+    fputs(sheet_usage_line, stdout);
     return 2;
 }
 
@@ -153,6 +194,39 @@ static void release_all(void) {
     style = style_struct();
     tribe = tribe_struct();
     level = level_struct();
+}
+
+// Writes the picture with the window's palette, then releases it and the
+// loaded files. Returns 0, or 1 when the picture could not be written.
+static int write_and_release(const char *out_path, render_picture_struct *picture) {
+    SDL_Color colours[256];
+    render_palette(colours);
+    int result = render_png_write(out_path, picture, colours) == 0 ? 0 : 1;
+    render_picture_free(picture);
+    release_all();
+    return result;
+}
+
+static int render_sheet_files(int style_number, int tribe_number, const char *out_path) {
+    release_all();
+    if (tribe_load(&tribe, tribe_number) != 0 || style_load(&style, style_number) != 0 ||
+        graphics_load(&font, graphics_font_name) != 0) {
+        release_all();
+        return 1;
+    }
+    int width = 0;
+    int height = 0;
+    render_sheet_size(&width, &height);
+    render_picture_struct picture;
+    if (render_picture_create(&picture, width, height) != 0) {
+        printf("style %d: the sheet of %d and %d definitions is %d x %d pixels, more than %lld "
+               "pixels\n",
+               style_number, style.objects[0], style.objects[1], width, height, render_max_pixels);
+        release_all();
+        return 1;
+    }
+    render_sheet(&picture, style_number);
+    return write_and_release(out_path, &picture);
 }
 
 static int render_files(int level_number, const char *out_path, bool screen, int screen_x,
@@ -185,12 +259,7 @@ static int render_files(int level_number, const char *out_path, bool screen, int
     } else {
         render_level_view(&picture);
     }
-    SDL_Color colours[256];
-    render_palette(colours);
-    int result = render_png_write(out_path, &picture, colours) == 0 ? 0 : 1;
-    render_picture_free(&picture);
-    release_all();
-    return result;
+    return write_and_release(out_path, &picture);
 }
 
 int render_main(int argc, char **argv) {
@@ -199,12 +268,33 @@ int render_main(int argc, char **argv) {
     bool screen = false;
     long screen_x = 0;
     long screen_y = 0;
+    bool sheet = false;
+    long sheet_style = 0;
+    bool tribe_given = false;
+    long sheet_tribe = 0;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) {
             fputs(usage_line, stdout);
+            fputs(sheet_usage_line, stdout);
             fputs(help_text, stdout);
             return 0;
+        }
+        if (strcmp(arg, "--sheet") == 0 || strcmp(arg, "--tribe") == 0) {
+            // Each takes one decimal number: STYLE or N.
+            const bool style_option = strcmp(arg, "--sheet") == 0;
+            bool *given = style_option ? &sheet : &tribe_given;
+            if (*given) {
+                return usage_error(arg, " given twice");
+            }
+            if (i + 1 >= argc || !parse_number(argv[i + 1], 0, INT_MAX,
+                                               style_option ? &sheet_style : &sheet_tribe)) {
+                return usage_error(arg, style_option ? " needs STYLE, a decimal number"
+                                                     : " needs N, a decimal number");
+            }
+            *given = true;
+            i += 1;
+            continue;
         }
         if (strcmp(arg, "--version") == 0) {
             printf("quorvedit-render %s\n%s", QUORVEDIT_VERSION, QUORVEDIT_LICENSE_TEXT);
@@ -234,6 +324,19 @@ int render_main(int argc, char **argv) {
             return usage_error("too many arguments at ", arg);
         }
         positional[positionals++] = arg;
+    }
+    if (tribe_given && !sheet) {
+        return usage_error("--tribe goes with --sheet", "");
+    }
+    if (sheet) {
+        if (screen) {
+            return usage_error("--sheet and --screen do not go together", "");
+        }
+        if (positionals != 1) {
+            return usage_error("--sheet STYLE takes OUT.png and nothing else", "");
+        }
+        return render_sheet_files(static_cast<int>(sheet_style), static_cast<int>(sheet_tribe),
+                                  positional[0]);
     }
     if (positionals < 2) {
         return usage_error("LEVEL and OUT.png are needed", "");

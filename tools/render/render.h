@@ -43,6 +43,17 @@ void render_level_view(render_picture_struct *picture);
 // pointer at the screen's (0, 0).
 void render_screen(render_picture_struct *picture, int x, int y);
 
+// The size of the contact sheet of the loaded style: as wide as the screen,
+// as tall as its two pages (the permanent definitions, then the temporary
+// ones) and a margin of 4 pixels below them.
+void render_sheet_size(int *width, int *height);
+
+// Draws into a picture of render_sheet_size the contact sheet of the loaded
+// style, numbered style_number in the titles: on the panels' white, the
+// object palette's pages of both types one above the other, every row shown,
+// nothing marked.
+void render_sheet(render_picture_struct *picture, int style_number);
+
 // Encodes the picture as an 8-bit indexed PNG with the 256 colours into *out
 // (replacing what it held). Returns 0, or -1 when the encoder fails.
 int render_png_encode(const render_picture_struct *picture, const SDL_Color colours[256],
@@ -55,7 +66,9 @@ int render_png_write(const char *path, const render_picture_struct *picture,
                      const SDL_Color colours[256]);
 
 // The whole program, from the data directory: quorvedit-render LEVEL OUT.png
-// [--screen X Y]. Returns 0; 2 after a usage line for wrong arguments; 1 when
-// a file the picture needs did not load (after the loaders' lines), the level
-// has no area or is too large, or the picture cannot be written.
+// [--screen X Y], or quorvedit-render --sheet STYLE OUT.png [--tribe N] (the
+// tribe gives palette entries 0-31, tribe 0 when not named). Returns 0; 2
+// after the usage lines for wrong arguments; 1 when a file the picture needs
+// did not load (after the loaders' lines), the level has no area or the
+// picture would be too large, or the picture cannot be written.
 int render_main(int argc, char **argv);

@@ -1,0 +1,412 @@
+// The object palette: its layout, the drawing of its pages and cells, its
+// input, and the pick that re-kinds the selected object or places a new one.
+#include "object_palette.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "blit.h"
+#include "edit.h"
+#include "graphics.h"
+#include "history.h"
+#include "level.h"
+#include "quorvedit.h"
+
+// The panels' fill, on which the font's text is drawn, and the level view's
+// background, on which the definitions are meant to be seen.
+static const Uint8 paper = 255;
+static const Uint8 background = 0;
+
+static const char *const keys_with_selection =
+    "arrows  return or click picks  w s scrolls  tab closes";
+static const char *const keys_without_selection =
+    "arrows  return or click picks  page up down type  w s scrolls  tab closes";
+
+// value / divisor rounded down, also below 0 (divisor > 0).
+static long long floor_div(long long value, long long divisor) {
+    long long q = value / divisor;
+    return value % divisor != 0 && value < 0 ? q - 1 : q;
+}
+
+void object_palette_layout(int x, int y, int width, int rows,
+                           object_palette_layout_struct *layout) {
+    layout->x = x;
+    layout->y = y;
+    layout->width = width;
+    layout->columns = width / object_palette_cell_width > 0 ? width / object_palette_cell_width : 1;
+    layout->rows = rows > 0 ? rows : 0;
+    layout->grid_x = x + (width - layout->columns * object_palette_cell_width) / 2;
+    layout->grid_y = y + object_palette_title_height;
+}
+
+void object_palette_screen_layout(object_palette_layout_struct *layout) {
+    int height = surface_height - editor.level_panel.h - object_palette_title_height -
+                 object_palette_help_height;
+    int rows = height / object_palette_cell_height;
+    object_palette_layout(0, 0, surface_width, rows > 0 ? rows : 1, layout);
+}
+
+int object_palette_page_height(int rows) {
+    return object_palette_title_height + rows * object_palette_cell_height;
+}
+
+int object_palette_rows_for(int count, int columns) {
+    return count > 0 ? (count + columns - 1) / columns : 0;
+}
+
+void object_palette_cell_corner(const object_palette_layout_struct *layout, int first_row, int k,
+                                int *x, int *y) {
+    *x = layout->grid_x + (k % layout->columns) * object_palette_cell_width;
+    *y = layout->grid_y + (k / layout->columns - first_row) * object_palette_cell_height;
+}
+
+int object_palette_cell_at(const object_palette_layout_struct *layout, int first_row, int count,
+                           int x, int y) {
+    long long dx = static_cast<long long>(x) - layout->grid_x;
+    long long dy = static_cast<long long>(y) - layout->grid_y;
+    if (dx < 0 || dy < 0 ||
+        dx >= static_cast<long long>(layout->columns) * object_palette_cell_width ||
+        dy >= static_cast<long long>(layout->rows) * object_palette_cell_height) {
+        return -1;
+    }
+    long long row = first_row + dy / object_palette_cell_height;
+    long long k = row * layout->columns + dx / object_palette_cell_width;
+    return k < count ? static_cast<int>(k) : -1;
+}
+
+void object_palette_picture_size(const style_object_struct *d, int *width, int *height) {
+    const int w = 8 * d->width;
+    const int h = 2 * d->height;
+    const int box_w = object_palette_box_width;
+    const int box_h = object_palette_box_height;
+    if (w <= box_w && h <= box_h) {
+        *width = w;
+        *height = h;
+    } else if (w * box_h >= h * box_w) {
+        // The width is the tighter side.
+        *width = box_w;
+        *height = h * box_w / w > 0 ? h * box_w / w : 1;
+    } else {
+        *width = w * box_h / h > 0 ? w * box_h / h : 1;
+        *height = box_h;
+    }
+}
+
+// Fills the w x h rectangle at (x, y), clipped to dest. Not SDL_FillRect,
+// whose 16-bit rectangle cannot reach down a tall contact sheet.
+static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
+    blit_clip_struct clip;
+    if (dest->pixels == nullptr || !blit_clip(dest, x, y, w, h, &clip)) {
+        return;
+    }
+    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    const size_t length = static_cast<size_t>(clip.last_x - clip.first_x);
+    for (long long row = clip.first_y; row < clip.last_y; row++) {
+        memset(pixels + ((y + row) * dest->pitch + x + clip.first_x), colour, length);
+    }
+}
+
+// A frame two pixels wide whose outer edge is the w x h rectangle at (x, y).
+static void ring(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
+    fill(dest, x, y, w, 2, colour);
+    fill(dest, x, y + h - 2, w, 2, colour);
+    fill(dest, x, y + 2, 2, h - 4, colour);
+    fill(dest, x + w - 2, y + 2, 2, h - 4, colour);
+}
+
+void object_palette_draw_cell(SDL_Surface *dest, int x, int y, int type, int k, bool current) {
+    if (type < 0 || type > 1 || k < 0 || k >= style.objects[type]) {
+        return;
+    }
+    const style_object_struct *d = &style.object[type][k];
+    const int box_x = x + object_palette_box_x;
+    const int box_y = y + object_palette_box_y;
+    fill(dest, box_x, box_y, object_palette_box_width, object_palette_box_height, background);
+    if (current) {
+        ring(dest, x + object_palette_ring_x, y + object_palette_ring_y, object_palette_ring_width,
+             object_palette_ring_height, background);
+    }
+    int w = 0;
+    int h = 0;
+    object_palette_picture_size(d, &w, &h);
+    const int picture_x = box_x + (object_palette_box_width - w) / 2;
+    const int picture_y = box_y + (object_palette_box_height - h) / 2;
+    if (w == 8 * d->width && h == 2 * d->height) {
+        style_blit_object(dest, picture_x, picture_y, &style, type, k, 0);
+    } else {
+        style_blit_object_scaled(dest, picture_x, picture_y, w, h, &style, type, k, 0);
+    }
+    char id[8];
+    snprintf(id, sizeof id, "%u", static_cast<unsigned>(d->id));
+    const int text_w = 8 * static_cast<int>(strlen(id));
+    blit_text(dest, x + (object_palette_cell_width - text_w) / 2, y + object_palette_id_y, &font,
+              id);
+}
+
+void object_palette_draw_page(SDL_Surface *dest, const object_palette_layout_struct *layout,
+                              int style_number, int type, int first_row, int current) {
+    fill(dest, layout->x, layout->y, layout->width, object_palette_page_height(layout->rows),
+         paper);
+    const int count = type >= 0 && type <= 1 ? style.objects[type] : 0;
+    const char *name = type == 0 ? "perm" : "temp";
+    const int first = first_row * layout->columns;
+    int last = (first_row + layout->rows) * layout->columns;
+    last = last < count ? last : count;
+    char title[96];
+    if (count == 0) {
+        snprintf(title, sizeof title, "style %d %s objects none", style_number, name);
+    } else {
+        snprintf(title, sizeof title, "style %d %s objects %d to %d of %d", style_number, name,
+                 first + 1, last, count);
+    }
+    blit_text(dest, layout->x + 4, layout->y + 2, &font, title);
+    for (int k = first; k < last; k++) {
+        int x = 0;
+        int y = 0;
+        object_palette_cell_corner(layout, first_row, k, &x, &y);
+        object_palette_draw_cell(dest, x, y, type, k, k == current);
+    }
+}
+
+// The highest first row: the last rows fill the view, or row 0.
+static int last_first_row(const object_palette_layout_struct *layout, int count) {
+    int rows = object_palette_rows_for(count, layout->columns);
+    return rows > layout->rows ? rows - layout->rows : 0;
+}
+
+// Scrolls the view just far enough that the highlight's row shows.
+static void follow_highlight(object_palette_struct *p) {
+    object_palette_layout_struct layout;
+    object_palette_screen_layout(&layout);
+    int row = p->highlight / layout.columns;
+    if (row < p->first_row) {
+        p->first_row = row;
+    } else if (row >= p->first_row + layout.rows) {
+        p->first_row = row - layout.rows + 1;
+    }
+}
+
+static void scroll_by(object_palette_struct *p, int rows) {
+    object_palette_layout_struct layout;
+    object_palette_screen_layout(&layout);
+    int last = last_first_row(&layout, style.objects[p->type]);
+    int row = p->first_row + rows;
+    p->first_row = row < 0 ? 0 : row > last ? last : row;
+}
+
+void object_palette_open(void) {
+    object_palette_struct *p = &editor.object_palette;
+    level_object_struct *o = editor_selected_object();
+    p->type = o != nullptr ? editor.selected_type : 0;
+    p->current = o != nullptr ? object_style_id(o, &style, p->type) : -1;
+    p->highlight = p->current >= 0 ? p->current : 0;
+    p->first_row = 0;
+    follow_highlight(p);
+    p->drawn_first_row = p->first_row;
+    editor.mode = editor_mode_palette;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    editor.redraw = true;
+}
+
+void object_palette_close(void) {
+    editor.mode = editor_mode_level;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    editor.redraw = true;
+}
+
+// Where a new object of definition d goes: its box centred on the level view
+// above the panels, its corner rounded down to the 8 x 2 grid; coordinates
+// wrap at 16 bits as every move does.
+static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
+    long long view_h = surface_height - editor.level_panel.h;
+    long long left = editor.level_x + floor_div(surface_width - 8LL * d->width, 2);
+    long long top = editor.level_y + floor_div(view_h - 2LL * d->height, 2);
+    *x = static_cast<Sint16>(static_cast<Uint16>(floor_div(left, 8) * 8 & 0xFFFF));
+    *y = static_cast<Sint16>(static_cast<Uint16>(floor_div(top, 2) * 2 & 0xFFFF));
+}
+
+// Gives the selected object definition k, or places a new object of it, as
+// one edit; then back to the level view.
+static void pick(int k) {
+    const int t = editor.object_palette.type;
+    history_selection_struct before = editor_selection();
+    edit_begin(&before);
+    if (editor_selected_object() != nullptr) {
+        // The palette shows the selected object's type.
+        edit_set_kind(editor.selected_type, editor.selected_id, k);
+    } else {
+        const style_object_struct *d = &style.object[t][k];
+        level_object_struct placed;
+        placed.id = d->id;
+        centre_of_view(d, &placed.x, &placed.y);
+        placed.style_id = k;
+        edit_append(t, &placed);
+        editor.selected_type = t;
+        editor.selected_id = level.objects[t] - 1;
+        editor.selection_draggable = true;
+    }
+    history_selection_struct after = editor_selection();
+    edit_end(&after);
+    object_palette_close();
+}
+
+// Steps the highlight by direction -1 or +1 in the style's order, wrapping.
+static void step(object_palette_struct *p, int direction) {
+    int n = style.objects[p->type];
+    if (n > 0) {
+        p->highlight = (p->highlight + direction + n) % n;
+    }
+}
+
+// Moves the highlight a row up (-1) or down (+1); down from above the last
+// row onto a shorter last row it goes to the last definition.
+static void step_rows(object_palette_struct *p, int direction) {
+    object_palette_layout_struct layout;
+    object_palette_screen_layout(&layout);
+    int n = style.objects[p->type];
+    int k = p->highlight + direction * layout.columns;
+    if (k >= 0 && k < n) {
+        p->highlight = k;
+    } else if (direction > 0 && p->highlight / layout.columns < (n - 1) / layout.columns) {
+        p->highlight = n - 1;
+    }
+}
+
+static void key_down(const SDL_KeyboardEvent *ev) {
+    object_palette_struct *p = &editor.object_palette;
+    const bool alt = (ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
+    const bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
+    editor.redraw = true;
+    switch (ev->keysym.sym) {
+    case SDLK_TAB:
+    case SDLK_ESCAPE:
+        object_palette_close();
+        return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        // Alt+Return is the display mode's key, never a pick.
+        if (!alt && p->highlight < style.objects[p->type]) {
+            pick(p->highlight);
+            return;
+        }
+        break;
+    case SDLK_KP4:
+    case SDLK_LEFT:
+        step(p, -1);
+        break;
+    case SDLK_KP6:
+    case SDLK_RIGHT:
+        step(p, +1);
+        break;
+    case SDLK_KP8:
+    case SDLK_UP:
+        step_rows(p, -1);
+        break;
+    case SDLK_KP2:
+    case SDLK_DOWN:
+        step_rows(p, +1);
+        break;
+    case SDLK_KP9:
+    case SDLK_PAGEUP:
+    case SDLK_KP3:
+    case SDLK_PAGEDOWN:
+        if (editor_selected_object() == nullptr) {
+            p->type = 1 - p->type;
+            p->highlight = 0;
+            p->first_row = 0;
+        }
+        break;
+    case SDLK_w:
+        if (!control) {
+            scroll_by(p, -1);
+        }
+        return;
+    case SDLK_s:
+        if (!control) {
+            scroll_by(p, +1);
+        }
+        return;
+    default:
+        return;
+    }
+    follow_highlight(p);
+}
+
+static void button_down(const SDL_MouseButtonEvent *ev) {
+    object_palette_struct *p = &editor.object_palette;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    if (ev->button == SDL_BUTTON_WHEELUP || ev->button == SDL_BUTTON_WHEELDOWN) {
+        scroll_by(p, ev->button == SDL_BUTTON_WHEELUP ? -1 : +1);
+        editor.redraw = true;
+        return;
+    }
+    if (ev->button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    // The panels lie over the palette.
+    const int x = ev->x;
+    const int y = ev->y;
+    if (point_in_rectangle(x, y, &editor.level_panel) ||
+        point_in_rectangle(x, y, &editor.object_panel) ||
+        point_in_rectangle(x, y, &editor.preview_panel)) {
+        return;
+    }
+    object_palette_layout_struct layout;
+    object_palette_screen_layout(&layout);
+    int k = object_palette_cell_at(&layout, p->drawn_first_row, style.objects[p->type], x, y);
+    if (k >= 0) {
+        pick(k);
+    }
+}
+
+void object_palette_event(const SDL_Event *ev) {
+    switch (ev->type) {
+    case SDL_KEYDOWN:
+        key_down(&ev->key);
+        break;
+    case SDL_MOUSEMOTION:
+        // The level panel shows the pointer; nothing is dragged here.
+        editor.mouse_x = ev->motion.x;
+        editor.mouse_y = ev->motion.y;
+        editor.mouse_state = ev->motion.state;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        button_down(&ev->button);
+        break;
+    default:
+        break;
+    }
+}
+
+void object_palette_draw(void) {
+    if (display_surface == nullptr) {
+        return;
+    }
+    object_palette_struct *p = &editor.object_palette;
+    object_palette_layout_struct layout;
+    object_palette_screen_layout(&layout);
+    if (editor.redraw) {
+        object_palette_draw_page(display_surface, &layout, level.style, p->type, p->first_row,
+                                 p->current);
+        // The page, then the line of keys down to the panels' top line.
+        const int help_y = layout.grid_y + layout.rows * object_palette_cell_height;
+        fill(display_surface, layout.x, help_y, layout.width,
+             surface_height - editor.level_panel.h - help_y, paper);
+        const char *keys =
+            editor_selected_object() != nullptr ? keys_with_selection : keys_without_selection;
+        blit_text(display_surface, layout.x + 4, help_y + 4, &font, keys);
+        p->drawn_first_row = p->first_row;
+        editor.redraw = false;
+    }
+    const int row = p->highlight / layout.columns;
+    if (p->highlight < style.objects[p->type] && row >= p->drawn_first_row &&
+        row < p->drawn_first_row + layout.rows) {
+        int x = 0;
+        int y = 0;
+        object_palette_cell_corner(&layout, p->drawn_first_row, p->highlight, &x, &y);
+        box_dashed(display_surface, x, y, object_palette_cell_width, object_palette_cell_height);
+    }
+}

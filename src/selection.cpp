@@ -1,0 +1,194 @@
+// The selected objects and the edits on all of them: members kept sorted
+// by list, so that tests are binary searches and group edits walk each list
+// in an order that keeps the indices still to come valid.
+#include "selection.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "edit.h"
+#include "style.h"
+
+void selection_complete(selection_struct *selection) {
+    if (selection->id >= 0 && selection->members[0].empty() && selection->members[1].empty()) {
+        selection->members[selection->type].push_back(selection->id);
+    }
+}
+
+void selection_set_single(selection_struct *selection, int type, int id) {
+    selection->type = type;
+    selection->id = id;
+    selection->members[0].clear();
+    selection->members[1].clear();
+    if (id >= 0) {
+        selection->members[type].push_back(id);
+    }
+}
+
+bool selection_fits(const selection_struct *selection, int type, int id) {
+    if (selection->type != type || selection->id != id) {
+        return false;
+    }
+    if (id < 0) {
+        return selection->members[0].empty() && selection->members[1].empty();
+    }
+    for (int t = 0; t < 2; t++) {
+        // Sorted, so the last member is the largest index.
+        const std::vector<int> &members = selection->members[t];
+        if (!members.empty() && (members.front() < 0 || members.back() >= level.objects[t])) {
+            return false;
+        }
+    }
+    return type >= 0 && type <= 1 && selection_contains(selection, type, id);
+}
+
+size_t selection_count(const selection_struct *selection) {
+    return selection->members[0].size() + selection->members[1].size();
+}
+
+bool selection_contains(const selection_struct *selection, int type, int index) {
+    const std::vector<int> &members = selection->members[type];
+    return std::binary_search(members.begin(), members.end(), index);
+}
+
+bool selection_toggle(selection_struct *selection, int type, int index) {
+    std::vector<int> &members = selection->members[type];
+    auto place = std::lower_bound(members.begin(), members.end(), index);
+    if (place == members.end() || *place != index) {
+        members.insert(place, index);
+        selection->type = type;
+        selection->id = index;
+        return true;
+    }
+    members.erase(place);
+    if (selection->type == type && selection->id == index) {
+        selection->type = 0;
+        selection->id = -1;
+        for (int t = 0; t < 2 && selection->id < 0; t++) {
+            if (!selection->members[t].empty()) {
+                selection->type = t;
+                selection->id = selection->members[t].front();
+            }
+        }
+    }
+    return false;
+}
+
+// The indices of list type whose boxes lie wholly inside the rectangle, ascending.
+static std::vector<int> inside(int type, long long left, long long top, long long right,
+                               long long bottom) {
+    std::vector<int> found;
+    const int count = level.objects[type];
+    level_object_struct *objects = level.object[type];
+    const style_object_struct *definitions = style.object[type];
+    for (int j = 0; j < count; j++) {
+        level_object_struct *o = &objects[j];
+        // The corner test first: most objects of a big level lie elsewhere.
+        if (o->x < left || o->y < top || o->x >= right || o->y >= bottom) {
+            continue;
+        }
+        int k = object_style_id(o, &style, type);
+        if (k == -1) {
+            continue;
+        }
+        const style_object_struct *s = &definitions[k];
+        if (o->x + 8LL * s->width <= right && o->y + 2LL * s->height <= bottom) {
+            found.push_back(j);
+        }
+    }
+    return found;
+}
+
+int selection_add_inside(selection_struct *selection, long long left, long long top,
+                         long long right, long long bottom, int front_id_min) {
+    std::vector<int> found[2] = {inside(0, left, top, right, bottom),
+                                 inside(1, left, top, right, bottom)};
+    int added = 0;
+    for (int t = 0; t < 2; t++) {
+        std::vector<int> &members = selection->members[t];
+        std::vector<int> merged;
+        merged.reserve(members.size() + found[t].size());
+        std::set_union(members.begin(), members.end(), found[t].begin(), found[t].end(),
+                       std::back_inserter(merged));
+        added += static_cast<int>(merged.size() - members.size());
+        members.swap(merged);
+    }
+    if (selection->id >= 0 || added == 0) {
+        return added;
+    }
+    // The reverse of the drawing order, as a click chooses.
+    for (size_t i = found[0].size(); i-- > 0;) {
+        if (static_cast<int>(level.object[0][found[0][i]].id) >= front_id_min) {
+            selection->type = 0;
+            selection->id = found[0][i];
+            return added;
+        }
+    }
+    selection->type = found[1].empty() ? 0 : 1;
+    selection->id = found[selection->type].back();
+    return added;
+}
+
+void selection_move(const selection_struct *selection, int dx, int dy) {
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    for (int t = 0; t < 2; t++) {
+        for (int index : selection->members[t]) {
+            edit_move(t, index, dx, dy);
+        }
+    }
+}
+
+void selection_duplicate(selection_struct *selection, int dx, int dy) {
+    for (int t = 0; t < 2; t++) {
+        std::vector<int> &members = selection->members[t];
+        // From the last one down, so that each insertion moves only objects
+        // already copied.
+        for (size_t i = members.size(); i-- > 0;) {
+            edit_duplicate(t, members[i], dx, dy);
+        }
+        // Afterwards the j-th member (from 0) stands j places further on,
+        // with its copy right after it.
+        for (size_t j = 0; j < members.size(); j++) {
+            int copy = members[j] + static_cast<int>(j) + 1;
+            if (t == selection->type && members[j] == selection->id) {
+                selection->id = copy;
+            }
+            members[j] = copy;
+        }
+    }
+}
+
+void selection_delete(selection_struct *selection) {
+    int type = selection->type;
+    const std::vector<int> &primary_list = selection->members[type];
+    // Members below the primary in its list, which go before it.
+    int before =
+        static_cast<int>(std::lower_bound(primary_list.begin(), primary_list.end(), selection->id) -
+                         primary_list.begin());
+    for (int t = 0; t < 2; t++) {
+        const std::vector<int> &members = selection->members[t];
+        for (size_t i = members.size(); i-- > 0;) {
+            edit_delete(t, members[i]);
+        }
+    }
+    int id = selection->id - before - 1;
+    if (id == -1) {
+        id = level.objects[type] - 1;
+    }
+    selection_set_single(selection, type, id);
+}
+
+void selection_append(selection_struct *selection, int type, const level_object_struct *object,
+                      bool primary) {
+    edit_append(type, object);
+    int index = level.objects[type] - 1;
+    // The new index is beyond every other of its list: the order stays.
+    assert(selection->members[type].empty() || selection->members[type].back() < index);
+    selection->members[type].push_back(index);
+    if (primary) {
+        selection->type = type;
+        selection->id = index;
+    }
+}

@@ -1,0 +1,73 @@
+// The selected objects: one or many, from both object lists, with the
+// primary one among them that the panels and the preview show; and the edits
+// that act on all of them at once, made through src/edit.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "level.h"
+
+// A selection: the primary object, index id of list type (id -1 when nothing
+// is selected), and every selected object by list, indices ascending without
+// repeats, the primary among them (the full form). A record whose two member
+// lists are empty while id names an object is the short form of that object
+// alone, as {type, id} gives it; only selection_complete takes it.
+struct selection_struct {
+    int type;
+    int id;
+    std::vector<int> members[2];
+};
+
+// The short form made full: the members become the primary alone; a full
+// form (or nothing selected) stays as it is.
+void selection_complete(selection_struct *selection);
+
+// The object id of list type alone; with id -1 nothing, type kept.
+void selection_set_single(selection_struct *selection, int type, int id);
+
+// Whether selection is the full form with primary (type, id) whose members
+// all exist in the lists of the global level.
+bool selection_fits(const selection_struct *selection, int type, int id);
+
+// Number of selected objects.
+size_t selection_count(const selection_struct *selection);
+
+// Whether object index of list type is selected.
+bool selection_contains(const selection_struct *selection, int type, int index);
+
+// Adds object index of list type, which becomes the primary, and returns
+// true; or, when it is selected, removes it and returns false: the primary
+// is then the first object left in list order (the permanent list first),
+// or nothing (type 0, id -1).
+bool selection_toggle(selection_struct *selection, int type, int index);
+
+// Adds every object of both lists of the global level whose box (its
+// definition's in the global style; an object without one has none) lies
+// wholly inside the level rectangle [left, right) x [top, bottom). When
+// nothing was selected, the primary becomes the one of them drawn in front:
+// the last permanent one of an id of front_id_min or more, else the last
+// temporary one, else the last permanent one. Returns how many were added.
+int selection_add_inside(selection_struct *selection, long long left, long long top,
+                         long long right, long long bottom, int front_id_min);
+
+// The edits. Each acts on the global level through src/edit, records into
+// the open step (one must be open) and takes a full-form selection of
+// objects that exist.
+
+// Moves every selected object by (dx, dy); nothing at all when both are 0.
+void selection_move(const selection_struct *selection, int dx, int dy);
+
+// Inserts after each selected object a copy of it moved by (dx, dy); the
+// selection becomes the copies, the primary's copy the primary.
+void selection_duplicate(selection_struct *selection, int dx, int dy);
+
+// Deletes every selected object. The selection becomes the object that came
+// before the primary in its list, or when the primary was the first one left
+// there the last object of that list, or nothing when it is empty.
+void selection_delete(selection_struct *selection);
+
+// Appends object to list type, so that it is drawn over the others, and adds
+// it to the selection, as the primary when primary is set.
+void selection_append(selection_struct *selection, int type, const level_object_struct *object,
+                      bool primary);

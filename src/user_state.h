@@ -1,0 +1,15 @@
+// The user's state directory of the editor, where what outlives one run is
+// kept (the recovery copies, the clipboard), and making the folders in it.
+#pragma once
+
+#include <string>
+
+// $XDG_STATE_HOME/quorvedit when XDG_STATE_HOME is an absolute path, else
+// ~/.local/state/quorvedit (the home from HOME when absolute, else from the
+// password database). Returns false, with *directory untouched, when no home
+// can be found.
+bool user_state_directory(std::string *directory);
+
+// Creates each missing directory of the absolute path, private to the user.
+// Returns 0, or -1 after a line naming the directory and one saying why.
+int user_state_make_directories(const std::string &path);

@@ -1,0 +1,160 @@
+// The window tests' shared checks: loading, the saved files, the screenshot.
+#include "window_check.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "graphics.h"
+#include "level.h"
+#include "quorvedit.h"
+#include "render.h"
+#include "style.h"
+#include "tribe.h"
+
+void window_check_load(const char *directory) {
+    char previous[4096];
+    if (getcwd(previous, sizeof previous) == nullptr || chdir(directory) != 0) {
+        printf("cannot enter %s\n", directory);
+        exit(2);
+    }
+    level_free(&level);
+    style_free(&style);
+    tribe_free(&tribe);
+    graphics_free(&font);
+    level = level_struct();
+    if (level_load(&level, 0) != 0 || tribe_load(&tribe, level.tribe) != 0 ||
+        style_load(&style, level.style) != 0 || graphics_load(&font, graphics_font_name) != 0) {
+        printf("level 0 of %s does not load\n", directory);
+        exit(2);
+    }
+    if (chdir(previous) != 0) {
+        exit(2);
+    }
+}
+
+void window_check_front(int x, int y, int *type, int *index) {
+    *type = 0;
+    *index = get_object_by_position(x, y, 0, 5000);
+    if (*index < 0) {
+        *type = 1;
+        *index = get_object_by_position(x, y, 1, 0);
+    }
+    if (*index < 0) {
+        *type = 0;
+        *index = get_object_by_position(x, y, 0, 0);
+    }
+    if (*index < 0) {
+        *type = -1;
+    }
+}
+
+std::vector<Uint8> window_check_read(const std::string &path) {
+    std::vector<Uint8> bytes;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return bytes;
+    }
+    for (int c; (c = fgetc(file)) != EOF;) {
+        bytes.push_back(static_cast<Uint8>(c));
+    }
+    fclose(file);
+    return bytes;
+}
+
+static bool same_file(const std::string &path, const std::vector<Uint8> &expected) {
+    std::vector<Uint8> actual = window_check_read(path);
+    if (actual == expected) {
+        return true;
+    }
+    printf("%s: %zu bytes, %zu expected\n", path.c_str(), actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size() && i < expected.size(); i++) {
+        if (actual[i] != expected[i]) {
+            printf("  first difference at byte %zu: %u, %u expected\n", i, actual[i], expected[i]);
+            break;
+        }
+    }
+    return false;
+}
+
+bool window_check_saved_files(const char *directory) {
+    std::vector<Uint8> contents[3];
+    level_encode(&level, contents);
+    char names[3][level_name_size];
+    level_file_name(names[0], 0);
+    level_objects_file_name(names[1], 1, level.temp);
+    level_objects_file_name(names[2], 0, level.perm);
+    bool ok = true;
+    for (int i = 0; i < 3; i++) {
+        ok = same_file(std::string(directory) + "/" + names[i], contents[i]) && ok;
+    }
+    return ok;
+}
+
+std::vector<int> window_check_mask(void) {
+    return std::vector<int>(window_check_screen_w * window_check_screen_h, window_check_known);
+}
+
+void window_check_mark_outline(std::vector<int> *mask, int x, int y, int w, int h) {
+    for (int r = y; r < y + h; r++) {
+        for (int c = x; c < x + w; c++) {
+            bool edge = r == y || r == y + h - 1 || c == x || c == x + w - 1;
+            if (edge && r >= 0 && c >= 0 && r < window_check_screen_h &&
+                c < window_check_screen_w) {
+                (*mask)[r * window_check_screen_w + c] = window_check_dash;
+            }
+        }
+    }
+}
+
+void window_check_mark_preview(std::vector<int> *mask, const SDL_Rect &preview, int frames) {
+    if (frames <= 2) {
+        return;
+    }
+    for (int r = preview.y + 1; r < preview.y + preview.h - 1; r++) {
+        for (int c = preview.x + 1; c < preview.x + preview.w - 1; c++) {
+            if (r >= 0 && c >= 0 && r < window_check_screen_h && c < window_check_screen_w) {
+                (*mask)[r * window_check_screen_w + c] = window_check_any;
+            }
+        }
+    }
+}
+
+int window_check_screen(const SDL_Surface *screen, const std::vector<int> &mask, const char *shot,
+                        int *drawn, int *dashes, int *white_dashes) {
+    const int w = window_check_screen_w;
+    const int h = window_check_screen_h;
+    SDL_Color colours[256];
+    render_palette(colours);
+    std::vector<Uint8> rgb = window_check_read(shot);
+    if (rgb.size() != static_cast<size_t>(3 * w * h)) {
+        printf("%s: %zu bytes, not a %d x %d RGB picture\n", shot, rgb.size(), w, h);
+        return -1;
+    }
+    const Uint8 *pixels = static_cast<const Uint8 *>(screen->pixels);
+    int wrong = 0;
+    *drawn = 0;
+    *dashes = 0;
+    *white_dashes = 0;
+    for (int r = 0; r < h; r++) {
+        for (int c = 0; c < w; c++) {
+            const Uint8 *p = &rgb[3 * (r * w + c)];
+            Uint8 index = pixels[r * screen->pitch + c];
+            auto is = [p](const SDL_Color &colour) {
+                return p[0] == colour.r && p[1] == colour.g && p[2] == colour.b;
+            };
+            int what = mask[r * w + c];
+            bool ok = what == window_check_any ||
+                      (what == window_check_dash && (is(colours[0]) || is(colours[255]))) ||
+                      is(colours[index]);
+            *drawn += r < h - 40 && index != 255 && index != 0;
+            *dashes += what == window_check_dash;
+            *white_dashes += what == window_check_dash && is(colours[255]);
+            if (!ok && wrong++ < 10) {
+                printf("pixel %d,%d is %u %u %u, expected entry %d\n", c, r, p[0], p[1], p[2],
+                       index);
+            }
+        }
+    }
+    return wrong;
+}
