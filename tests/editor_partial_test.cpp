@@ -1,13 +1,15 @@
 // Drawing and hit testing through the lists' spatial indices against plain
 // scans of the whole lists, after random edits, undo and redo; drag steps
-// that redraw only the part they changed against whole redraws, pixel for
-// pixel; and what a frame reports as changed.
+// (of one object and of several) and moves of the rectangle selection's
+// outline that redraw only the parts they changed against whole redraws,
+// pixel for pixel; and what a frame reports as changed.
 #include <vector>
 
 #include "blit.h"
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "selection.h"
 #include "spatial.h"
 
 namespace {
@@ -62,6 +64,7 @@ class editor_partial : public editor_test {
     }
     void TearDown() override {
         history_clear(&history);
+        SDL_SetModState(KMOD_NONE);
         editor_test::TearDown();
     }
 
@@ -251,9 +254,28 @@ class editor_partial : public editor_test {
         EXPECT_EQ(outside, 0) << "changed pixels outside the reported rectangles";
     }
 
+    // Composes the next frame at ticks into *damage: every pixel it changed
+    // must lie in what it reported, and the picture must be the whole frame's.
+    void checked_frame(const test_surface &whole, Uint32 ticks, damage_struct *damage) {
+        std::vector<Uint8> before = window_pixels();
+        frame_state_struct frame = {ticks};
+        editor_compose(&frame, damage);
+        ASSERT_NO_FATAL_FAILURE(expect_changes_inside(before, *damage));
+        whole_frame(whole, frame.ticks);
+        ASSERT_EQ(differing_pixels(whole), 0);
+    }
+
     void click(int button, int x, int y) {
         SDL_MouseButtonEvent ev = button_event(button, x, y);
         editor_mouse_button_down(&ev);
+    }
+    void release(int button, int x, int y) {
+        SDL_MouseButtonEvent ev = button_up_event(button, x, y);
+        editor_mouse_button_up(&ev);
+    }
+    static void shift(bool held) {
+        SDL_SetModState(held ? KMOD_LSHIFT : KMOD_NONE);
+        editor_sample_modifiers();
     }
     void drag(int x, int y, int xrel, int yrel) {
         SDL_MouseMotionEvent ev = motion_event(x, y, SDL_BUTTON_LMASK, xrel, yrel);
@@ -262,6 +284,23 @@ class editor_partial : public editor_test {
     void press(SDLKey key, SDLMod mod = KMOD_NONE) {
         SDL_KeyboardEvent ev = key_event(key, mod);
         editor_key_down(&ev);
+    }
+    // A screen point of the level view, away from its edges, where no
+    // object is; false when none was found.
+    static bool point_on_nothing(test_random *random, int *x, int *y) {
+        for (int tries = 0; tries < 50; tries++) {
+            int sx = random->between(20, 620);
+            int sy = random->between(20, 420);
+            int px = sx + editor.level_x;
+            int py = sy + editor.level_y;
+            if (get_object_by_position(px, py, 0, 0) == -1 &&
+                get_object_by_position(px, py, 1, 0) == -1) {
+                *x = sx;
+                *y = sy;
+                return true;
+            }
+        }
+        return false;
     }
     // A screen point inside the box of a random object on the screen that a
     // click selects; false when none was found.
@@ -398,13 +437,9 @@ TEST_F(editor_partial, drag_frames_give_the_whole_frames_picture_and_report_what
         editor_scroll();
         keys[SDLK_d] = 0;
         bool drag_only = dragged && editor.partial_redraw;
-        std::vector<Uint8> before = window_pixels();
         damage_struct damage;
-        frame_state_struct frame = {static_cast<Uint32>(step * 40)};
-        editor_compose(&frame, &damage);
-        ASSERT_NO_FATAL_FAILURE(expect_changes_inside(before, damage)) << "step " << step;
-        whole_frame(whole, frame.ticks);
-        ASSERT_EQ(differing_pixels(whole), 0) << "step " << step;
+        ASSERT_NO_FATAL_FAILURE(checked_frame(whole, static_cast<Uint32>(step * 40), &damage))
+            << "step " << step;
         drag_frames += drag_only ? 1 : 0;
         partial_frames += drag_only && !damage.whole ? 1 : 0;
     }
@@ -441,6 +476,167 @@ TEST_F(editor_partial, a_drag_frame_redraws_and_reports_the_union_of_the_old_and
     EXPECT_EQ(pixel(114, 103), 30);
 }
 
+TEST_F(editor_partial, frames_with_many_selected_give_the_whole_frames_picture) {
+    test_random random = {0x5EED1234u};
+    random_lists(&random, 80, 160);
+    editor.level_x = 100;
+    editor.level_y = 60;
+    test_surface whole(640, 480, 640, 0);
+    // Partial frames of a drag of several objects and of a moving rectangle
+    // outline; group deletes and pastes of several.
+    int group_drag_frames = 0;
+    int outline_frames = 0;
+    int group_deletes = 0;
+    int pastes = 0;
+    bool group_drag = false;
+    for (int step = 0; step < 1000; step++) {
+        bool group_dragged = false;
+        bool outline_moved = false;
+        int x = 0;
+        int y = 0;
+        const size_t selected_before = selection_count(editor_selected_objects());
+        const int objects_before = level.objects[0] + level.objects[1];
+        SDLKey key = SDLK_UNKNOWN;
+        if (group_drag && random.below(4) != 0) {
+            // A drag of several goes on for a few frames.
+            drag(random.between(20, 620), random.between(20, 420), random.between(-30, 30),
+                 random.between(-12, 12));
+            group_dragged = true;
+        } else if (editor.rectangle_active) {
+            // The outline follows the pointer until the release.
+            x = random.between(20, 620);
+            y = random.between(20, 420);
+            if (random.below(6) == 0) {
+                release(1, x, y);
+            } else {
+                drag(x, y, 0, 0);
+                outline_moved = true;
+            }
+        } else {
+            int what = random.below(18);
+            if (what < 3 && point_on_an_object(&random, &x, &y)) {
+                // On one of several selected, the press keeps them all.
+                click(1, x, y);
+                if (random.below(3) == 0) {
+                    release(1, x, y);
+                }
+            } else if (what < 7 && point_on_an_object(&random, &x, &y)) {
+                shift(true);
+                click(random.below(4) == 0 ? 3 : 1, x, y);
+                shift(false);
+            } else if (what < 9 && point_on_nothing(&random, &x, &y)) {
+                shift(true);
+                click(1, x, y);
+                shift(false);
+            } else if (what < 14) {
+                group_dragged = selected_before > 1 && editor.selection_draggable;
+                for (int m = random.between(1, 3); m > 0; m--) {
+                    drag(random.between(20, 620), random.between(20, 420), random.between(-30, 30),
+                         random.between(-12, 12));
+                }
+            } else if (what < 16) {
+                const SDLKey keys_pressed[] = {SDLK_INSERT, SDLK_DELETE, SDLK_RIGHT,
+                                               SDLK_UP,     SDLK_c,      SDLK_v,
+                                               SDLK_v,      SDLK_x,      SDLK_z};
+                key = keys_pressed[random.below(9)];
+                bool control = key == SDLK_c || key == SDLK_v || key == SDLK_x || key == SDLK_z;
+                press(key, control ? KMOD_LCTRL : KMOD_NONE);
+            } else if (what == 16) {
+                SDL_MouseMotionEvent ev = motion_event(300, 200, 0, 3, 1);
+                editor_mouse_motion(&ev);
+            } else {
+                keys[SDLK_d] = 1;
+            }
+        }
+        group_drag = group_dragged;
+        editor_scroll();
+        keys[SDLK_d] = 0;
+        bool partial = editor.redraw && editor.partial_redraw;
+        damage_struct damage;
+        ASSERT_NO_FATAL_FAILURE(checked_frame(whole, static_cast<Uint32>(step * 40), &damage))
+            << "step " << step;
+        bool sent_partly = partial && !damage.whole;
+        group_drag_frames += group_dragged && sent_partly ? 1 : 0;
+        outline_frames += outline_moved && sent_partly ? 1 : 0;
+        const int objects_after = level.objects[0] + level.objects[1];
+        group_deletes += key == SDLK_DELETE && objects_before - objects_after > 1 ? 1 : 0;
+        pastes += key == SDLK_v && objects_after - objects_before > 1 ? 1 : 0;
+    }
+    EXPECT_GT(group_drag_frames, 100);
+    EXPECT_GT(outline_frames, 150);
+    EXPECT_GT(group_deletes, 0);
+    EXPECT_GT(pastes, 0);
+}
+
+TEST_F(editor_partial, a_group_drag_frame_redraws_one_rectangle_around_every_old_and_new_frame) {
+    // Two 16 x 2 permanent objects and a 16 x 4 temporary one, the first and
+    // the last selected; between them an object that stays.
+    set_objects(0, {{100, 100, 100, -1}, {100, 200, 110, -1}});
+    set_objects(1, {{200, 300, 120, -1}});
+    click(1, 101, 100);
+    shift(true);
+    click(1, 301, 121);
+    shift(false);
+    ASSERT_EQ(selection_count(editor_selected_objects()), 2u);
+    test_surface whole(640, 480, 640, 0);
+    damage_struct damage;
+    ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 0, &damage));
+    ASSERT_TRUE(damage.whole);
+    drag(310, 210, 8, 2);
+    ASSERT_EQ(level.object[0][0].x, 108);
+    ASSERT_EQ(level.object[1][0].x, 308);
+    ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 40, &damage));
+    ASSERT_FALSE(damage.whole);
+    ASSERT_GE(damage.count, 1);
+    // From the first one's old frame at (99, 99) to the last one's new frame,
+    // 18 x 6, at (307, 121).
+    EXPECT_EQ(damage.rect[0].x, 99);
+    EXPECT_EQ(damage.rect[0].y, 99);
+    EXPECT_EQ(damage.rect[0].w, 307 + 18 - 99);
+    EXPECT_EQ(damage.rect[0].h, 121 + 6 - 99);
+    EXPECT_EQ(pixel(205, 110), 10) << "the object between them is drawn again";
+    EXPECT_EQ(pixel(100, 100), 0) << "the old place is cleared";
+    // A frame without a change sends the outlines' sides alone.
+    ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 80, &damage));
+    ASSERT_FALSE(damage.whole);
+    EXPECT_EQ(damage.count, 8);
+}
+
+TEST_F(editor_partial, a_moving_rectangle_outline_redraws_its_old_sides) {
+    // An object under the outline's right side, and one inside it.
+    set_objects(0, {{101, 140, 60, -1}, {100, 70, 70, -1}});
+    test_surface whole(640, 480, 640, 0);
+    damage_struct damage;
+    shift(true);
+    click(1, 50, 50);
+    shift(false);
+    ASSERT_TRUE(editor.rectangle_active);
+    ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 0, &damage));
+    drag(150, 120, 100, 70);
+    ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 40, &damage));
+    ASSERT_FALSE(damage.whole);
+    drag(100, 80, -50, -40);
+    ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 80, &damage));
+    ASSERT_FALSE(damage.whole);
+    ASSERT_GE(damage.count, 4);
+    // The old outline from (50, 50) to (150, 120), side by side.
+    const SDL_Rect sides[4] = {
+        {50, 50, 101, 1}, {50, 120, 101, 1}, {50, 51, 1, 69}, {150, 51, 1, 69}};
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(damage.rect[i].x, sides[i].x);
+        EXPECT_EQ(damage.rect[i].y, sides[i].y);
+        EXPECT_EQ(damage.rect[i].w, sides[i].w);
+        EXPECT_EQ(damage.rect[i].h, sides[i].h);
+    }
+    EXPECT_NE(pixel(150, 62), 0) << "the object under the old side is drawn again";
+    // The release selects what lies wholly inside and redraws the whole view.
+    release(1, 100, 80);
+    EXPECT_EQ(selection_count(editor_selected_objects()), 1u);
+    ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 120, &damage));
+    EXPECT_TRUE(damage.whole);
+}
+
 // What may come after a drag step in the same frame.
 enum disturbance {
     nothing_else,
@@ -453,6 +649,7 @@ enum disturbance {
     another_surface,
     definitions_replaced,
     whole_frames_asked_for,
+    members_changed,
 };
 
 TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_view) {
@@ -472,6 +669,7 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
         {"another surface", another_surface, true},
         {"the definitions replaced", definitions_replaced, true},
         {"--whole-frames", whole_frames_asked_for, true},
+        {"another object selected with it", members_changed, true},
     };
     test_surface other(640, 480, 640, 0);
     SDL_Surface *window = display_surface;
@@ -517,6 +715,11 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
             break;
         case whole_frames_asked_for:
             editor.whole_frames = true;
+            break;
+        case members_changed:
+            // The other object joins; the dragged one stays the primary.
+            selection_toggle(&editor.selected_objects, 1, 0);
+            editor.selected_objects.id = 1;
             break;
         }
         damage_struct damage;
