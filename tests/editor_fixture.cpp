@@ -43,6 +43,7 @@ void editor_test::SetUp() {
 }
 
 void editor_test::TearDown() {
+    SDL_SetModState(KMOD_NONE);
     level_free(&level);
     level = level_struct();
     // The style and the font point into this fixture's own storage.
@@ -52,6 +53,26 @@ void editor_test::TearDown() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     display_surface = nullptr;
     scratch_test::TearDown();
+}
+
+void editor_test::click(int button, int x, int y) {
+    SDL_MouseButtonEvent ev = button_event(button, x, y);
+    editor_mouse_button_down(&ev);
+}
+
+void editor_test::release(int button, int x, int y) {
+    SDL_MouseButtonEvent ev = button_up_event(button, x, y);
+    editor_mouse_button_up(&ev);
+}
+
+void editor_test::press(SDLKey key, SDLMod mod) {
+    SDL_KeyboardEvent ev = key_event(key, mod);
+    editor_key_down(&ev);
+}
+
+void editor_test::shift(bool held) {
+    SDL_SetModState(held ? KMOD_LSHIFT : KMOD_NONE);
+    editor_sample_modifiers();
 }
 
 void editor_test::compose(Uint32 ticks) {

@@ -63,6 +63,14 @@ class editor_test : public scratch_test {
     static SDL_MouseButtonEvent button_up_event(int button, int x, int y);
     static SDL_MouseMotionEvent motion_event(int x, int y, int state, int xrel, int yrel);
 
+    // Events handed straight to the level view's handlers.
+    static void click(int button, int x, int y);
+    static void release(int button, int x, int y);
+    static void press(SDLKey key, SDLMod mod = KMOD_NONE);
+    // Holds a Shift key down (or no modifier at all) and samples the
+    // modifiers as a frame does; the modifiers are released after each test.
+    static void shift(bool held);
+
     // A key-state array for the scrolling, indexed by key symbol.
     std::vector<Uint8> keys = std::vector<Uint8>(SDLK_LAST, 0);
 

@@ -14,19 +14,6 @@
 
 namespace {
 
-struct test_random {
-    Uint32 state;
-    int below(int n) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<int>(state % static_cast<Uint32>(n));
-    }
-    int between(int low, int high) {
-        return low + below(high - low + 1);
-    }
-};
-
 typedef std::vector<level_object_struct> object_list;
 
 // Composes a frame at ticks and gives what it reported as changed.
@@ -64,7 +51,6 @@ class editor_partial : public editor_test {
     }
     void TearDown() override {
         history_clear(&history);
-        SDL_SetModState(KMOD_NONE);
         editor_test::TearDown();
     }
 
@@ -265,25 +251,9 @@ class editor_partial : public editor_test {
         ASSERT_EQ(differing_pixels(whole), 0);
     }
 
-    void click(int button, int x, int y) {
-        SDL_MouseButtonEvent ev = button_event(button, x, y);
-        editor_mouse_button_down(&ev);
-    }
-    void release(int button, int x, int y) {
-        SDL_MouseButtonEvent ev = button_up_event(button, x, y);
-        editor_mouse_button_up(&ev);
-    }
-    static void shift(bool held) {
-        SDL_SetModState(held ? KMOD_LSHIFT : KMOD_NONE);
-        editor_sample_modifiers();
-    }
     void drag(int x, int y, int xrel, int yrel) {
         SDL_MouseMotionEvent ev = motion_event(x, y, SDL_BUTTON_LMASK, xrel, yrel);
         editor_mouse_motion(&ev);
-    }
-    void press(SDLKey key, SDLMod mod = KMOD_NONE) {
-        SDL_KeyboardEvent ev = key_event(key, mod);
-        editor_key_down(&ev);
     }
     // A screen point of the level view, away from its edges, where no
     // object is; false when none was found.

@@ -30,28 +30,11 @@ class editor_many : public editor_test {
     }
     void TearDown() override {
         history_clear(&history);
-        SDL_SetModState(KMOD_NONE);
         editor_test::TearDown();
-    }
-    void shift(bool held) {
-        SDL_SetModState(held ? KMOD_LSHIFT : KMOD_NONE);
-        editor_sample_modifiers();
-    }
-    void click(int button, int x, int y) {
-        SDL_MouseButtonEvent ev = button_event(button, x, y);
-        editor_mouse_button_down(&ev);
-    }
-    void release(int button, int x, int y) {
-        SDL_MouseButtonEvent ev = button_up_event(button, x, y);
-        editor_mouse_button_up(&ev);
     }
     void move(int x, int y, int state, int xrel, int yrel) {
         SDL_MouseMotionEvent ev = motion_event(x, y, state, xrel, yrel);
         editor_mouse_motion(&ev);
-    }
-    void press(SDLKey key, SDLMod mod = KMOD_NONE) {
-        SDL_KeyboardEvent ev = key_event(key, mod);
-        editor_key_down(&ev);
     }
     static object_list list(int type) {
         return object_list(level.object[type], level.object[type] + level.objects[type]);

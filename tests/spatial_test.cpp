@@ -7,22 +7,9 @@
 #include <vector>
 
 #include "spatial.h"
+#include "test_support.h"
 
 namespace {
-
-// A small fixed generator, so that every run makes the same cases.
-struct test_random {
-    Uint32 state;
-    int below(int n) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<int>(state % static_cast<Uint32>(n));
-    }
-    int between(int low, int high) {
-        return low + below(high - low + 1);
-    }
-};
 
 // Positions crowd around a few points, spread over the whole plane and sit
 // on its ends.

@@ -149,3 +149,17 @@ void expect_draws_as_reference(const std::vector<extreme_draw_case> &cases, draw
         EXPECT_EQ(s.pixels, expected);
     }
 }
+
+// A small fixed generator (xorshift), so that every run makes the same cases.
+struct test_random {
+    Uint32 state;
+    int below(int n) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<int>(state % static_cast<Uint32>(n));
+    }
+    int between(int low, int high) {
+        return low + below(high - low + 1);
+    }
+};
