@@ -91,6 +91,14 @@ class editor_partial : public editor_test {
         history_clear(&history);
     }
 
+    // Random lists of 80 permanent and 160 temporary objects, the view at
+    // (100, 60), for the frame-by-frame comparisons.
+    void random_scene(test_random *random) {
+        random_lists(random, 80, 160);
+        editor.level_x = 100;
+        editor.level_y = 60;
+    }
+
     // One random edit of the lists, as a step of its own, or an undo or redo.
     static void random_edit(test_random *random) {
         history_selection_struct none = {0, -1, {}};
@@ -361,9 +369,7 @@ TEST_F(editor_partial, hit_tests_agree_with_a_plain_scan) {
 
 TEST_F(editor_partial, drag_frames_give_the_whole_frames_picture_and_report_what_changed) {
     test_random random = {0xC0FFEEu};
-    random_lists(&random, 80, 160);
-    editor.level_x = 100;
-    editor.level_y = 60;
+    random_scene(&random);
     test_surface whole(640, 480, 640, 0);
     int drag_frames = 0;
     int partial_frames = 0;
@@ -448,9 +454,7 @@ TEST_F(editor_partial, a_drag_frame_redraws_and_reports_the_union_of_the_old_and
 
 TEST_F(editor_partial, frames_with_many_selected_give_the_whole_frames_picture) {
     test_random random = {0x5EED1234u};
-    random_lists(&random, 80, 160);
-    editor.level_x = 100;
-    editor.level_y = 60;
+    random_scene(&random);
     test_surface whole(640, 480, 640, 0);
     // Partial frames of a drag of several objects and of a moving rectangle
     // outline; group deletes and pastes of several.
