@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <string>
 #include <vector>
 
 const int window_check_screen_w = 640;
@@ -21,9 +20,6 @@ void window_check_load(const char *directory);
 // origin, by the editor's own hit tests in their order: list *type and index
 // *index, or *type -1 when there is none.
 void window_check_front(int x, int y, int *type, int *index);
-
-// The bytes of the file at path; none when it cannot be read.
-std::vector<Uint8> window_check_read(const std::string &path);
 
 // Whether the level's three files under directory hold exactly what a save
 // of the global level writes; says how each one that does not differs.
