@@ -35,6 +35,20 @@ void window_check_load(const char *directory) {
     }
 }
 
+void window_check_begin_screen(render_picture_struct *picture) {
+    if (render_picture_create(picture, window_check_screen_w, window_check_screen_h) != 0) {
+        printf("no picture of %d x %d can be made\n", window_check_screen_w, window_check_screen_h);
+        exit(2);
+    }
+    display_surface = picture->surface;
+    editor_reset();
+}
+
+void window_check_end_screen(render_picture_struct *picture) {
+    render_picture_free(picture);
+    display_surface = nullptr;
+}
+
 void window_check_front(int x, int y, int *type, int *index) {
     *type = 0;
     *index = get_object_by_position(x, y, 0, 5000);

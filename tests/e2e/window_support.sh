@@ -73,16 +73,14 @@ await() {
     done
 }
 
+# Succeeds when the command fails.
+fails() {
+    ! "$@"
+}
+
 # Waits up to five seconds for a command to fail.
 await_not() {
-    tries=0
-    while "$@" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        if [ "$tries" -ge 50 ]; then
-            return 1
-        fi
-        sleep 0.1
-    done
+    await fails "$@"
 }
 
 # Starts a virtual X server with a screen of the given size (WIDTHxHEIGHT)
