@@ -1,18 +1,21 @@
-// Fuzzes frame sets and the text drawn with them: size and frame file; every
-// frame drawn at several sizes, and every byte value drawn as text.
+// Fuzzes frame sets from bytes and the text drawn with them: size and frame
+// file; every frame drawn at several sizes, and every byte value drawn as text.
 #include "fuzz_support.h"
 #include "graphics.h"
 #include "quorvedit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    fuzz_enter_scratch_directory();
     fuzz_input_struct input = fuzz_input(data, size);
-    fuzz_write_next_file(&input, "GRAPHICS/FONT.DIN");
-    fuzz_write_next_file(&input, "GRAPHICS/FONT.DEL");
+    fuzz_file_struct din = fuzz_next_file(&input);
+    fuzz_file_struct del = fuzz_next_file(&input);
     graphics_struct loaded = {};
-    graphics_load(&loaded, "GRAPHICS/FONT");
+    if (din.present && del.present) {
+        graphics_parse(din.data, din.size, del.data, del.size, "GRAPHICS/FONT.DIN",
+                       "GRAPHICS/FONT.DEL", &loaded);
+    }
     SDL_Surface *surface = fuzz_surface();
-    for (int frame = -1; frame <= loaded.frames; frame++) {
+    int drawing = 0;
+    for (int frame = -1; frame <= loaded.frames && drawing < fuzz_drawings_limit; frame++) {
         int frame_size = frame >= 0 && frame < loaded.frames ? loaded.size[frame] : 64;
         int width = frame_size % 97 + 1;
         // Sizes that fit the frame, that exceed it, and the glyph size.
@@ -23,10 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                           {0, 5},
                           {-3, 4}};
         for (const auto &picture : sizes) {
-            for (int p = 0; p < fuzz_few_positions; p++) {
-                graphics_blit(surface, fuzz_positions[p][0], fuzz_positions[p][1], &loaded, frame,
-                              picture[0], picture[1]);
-            }
+            const int *at = fuzz_position_for(size, drawing++);
+            graphics_blit(surface, at[0], at[1], &loaded, frame, picture[0], picture[1]);
         }
     }
     char text[256];
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         text[i] = static_cast<char>(i + 1);
     }
     text[255] = '\0';
+    // Text far off the surface costs a clip per glyph: it goes everywhere.
     for (int p = 0; p < fuzz_position_count; p++) {
         blit_text(surface, fuzz_positions[p][0], fuzz_positions[p][1], &loaded, text);
     }

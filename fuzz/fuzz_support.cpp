@@ -1,107 +1,59 @@
-// Scratch directory, input framing and drawing surface of the fuzz targets.
+// Input framing and drawing surface of the fuzz targets.
 #include "fuzz_support.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-
-void fuzz_enter_scratch_directory(void) {
-    static bool entered = false;
-    if (entered) {
-        return;
-    }
-    // Memory-backed when the system has it: every input writes a few files.
-    char shm_pattern[] = "/dev/shm/quorvedit-fuzz-XXXXXX";
-    char tmp_pattern[] = "/tmp/quorvedit-fuzz-XXXXXX";
-    char *directory = mkdtemp(shm_pattern);
-    if (directory == nullptr) {
-        directory = mkdtemp(tmp_pattern);
-    }
-    if (directory == nullptr || chdir(directory) != 0) {
-        perror("fuzz scratch directory");
-        abort();
-    }
-    static std::string scratch = directory;
-    atexit([] {
-        std::string command = "rm -rf '" + scratch + "'";
-        if (system(command.c_str()) != 0) {
-            perror(command.c_str());
-        }
-    });
-    mkdir("LEVELS", 0777);
-    mkdir("STYLES", 0777);
-    mkdir("GRAPHICS", 0777);
-    entered = true;
-}
 
 fuzz_input_struct fuzz_input(const uint8_t *data, size_t size) {
     fuzz_input_struct input = {data, size, 0};
     return input;
 }
 
-void fuzz_write_next_file(fuzz_input_struct *input, const char *path) {
-    remove(path);
+fuzz_file_struct fuzz_next_file(fuzz_input_struct *input) {
+    fuzz_file_struct file = {false, nullptr, 0};
     if (input->size - input->position < 4) {
         input->position = input->size;
-        return;
+        return file;
     }
     const uint8_t *field = input->data + input->position;
     uint32_t length = static_cast<uint32_t>(field[0]) | static_cast<uint32_t>(field[1]) << 8 |
                       static_cast<uint32_t>(field[2]) << 16 | static_cast<uint32_t>(field[3]) << 24;
     input->position += 4;
     if (length == 0xFFFFFFFFu) {
-        return;
+        return file;
     }
     size_t available = input->size - input->position;
-    size_t taken = length < available ? length : available;
-    FILE *file = fopen(path, "wb");
-    if (file == nullptr) {
-        perror(path);
-        abort();
-    }
-    if (taken > 0 && fwrite(input->data + input->position, 1, taken, file) != taken) {
-        perror(path);
-        abort();
-    }
-    fclose(file);
-    input->position += taken;
+    file.present = true;
+    file.data = input->data + input->position;
+    file.size = length < available ? length : available;
+    input->position += file.size;
+    return file;
 }
 
 SDL_Surface *fuzz_surface(void) {
     static SDL_Surface *surface = nullptr;
     if (surface == nullptr) {
-        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 8, 0, 0, 0, 0);
-        if (surface == nullptr) {
+        surface = SDL_CreateRGBSurface(SDL_SWSURFACE, fuzz_surface_width, fuzz_surface_height, 8, 0,
+                                       0, 0, 0);
+        if (surface == nullptr || surface->pitch <= surface->w) {
             abort();
         }
     }
     return surface;
 }
 
-// The first six cover on, across two corners, off and at the int limits; the
-// rest add the other edges for the cheaper drawings.
+static const int w = fuzz_surface_width;
+static const int h = fuzz_surface_height;
+
 const int fuzz_positions[][2] = {
-    {100, 200}, {-4, -1},   {636, 478},     {-7, 470},   {633, -3},   {2147483000, -2147483000},
-    {0, 0},     {639, 479}, {-40000, 0},    {0, -40000}, {-100, 240}, {320, -30},
-    {700, 240}, {320, 500}, {40000, 40000},
+    {w / 3, h / 3},  {-4, -1},        {w - 4, h - 2},
+    {-7, h - 10},    {w - 7, -3},     {2147483000, -2147483000},
+    {0, 0},          {w - 1, h - 1},  {-40000, 0},
+    {0, -40000},     {-100, h / 2},   {w / 2, -30},
+    {w + 60, h / 2}, {w / 2, h + 20}, {40000, 40000},
 };
 const int fuzz_position_count = sizeof fuzz_positions / sizeof fuzz_positions[0];
-const int fuzz_few_positions = 6;
 
-void fuzz_clear_directory(const char *directory) {
-    DIR *dir = opendir(directory);
-    if (dir == nullptr) {
-        return;
-    }
-    while (struct dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] == '.' && (entry->d_name[1] == '\0' || entry->d_name[1] == '.')) {
-            continue;
-        }
-        std::string path = std::string(directory) + "/" + entry->d_name;
-        remove(path.c_str());
-    }
-    closedir(dir);
+const int *fuzz_position_for(size_t input_size, int n) {
+    size_t count = static_cast<size_t>(fuzz_position_count);
+    return fuzz_positions[(input_size + static_cast<size_t>(n)) % count];
 }

@@ -7,25 +7,18 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "binary.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
-// Every input is read before the first runs: a target may change the working
-// directory, which would break relative paths.
-static std::vector<std::vector<uint8_t>> inputs;
-
-static int read_input(const std::string &path) {
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        printf("cannot open %s\n", path.c_str());
+// Runs the target on the file at path. Returns 0, or 1 when it cannot be read.
+static int replay(const std::string &path) {
+    std::vector<Uint8> data;
+    if (binary_load_file(path.c_str(), &data) != 0) {
+        printf("cannot read %s\n", path.c_str());
         return 1;
     }
-    std::vector<uint8_t> data;
-    int c;
-    while ((c = fgetc(file)) != EOF) {
-        data.push_back(static_cast<uint8_t>(c));
-    }
-    fclose(file);
-    inputs.push_back(data);
+    LLVMFuzzerTestOneInput(data.data(), data.size());
     return 0;
 }
 
@@ -40,28 +33,24 @@ int main(int argc, char **argv) {
             continue;
         }
         if (!S_ISDIR(status.st_mode)) {
-            failures += read_input(argv[i]);
+            failures += replay(argv[i]);
             replayed++;
             continue;
         }
         DIR *dir = opendir(argv[i]);
-        while (dir != nullptr) {
-            struct dirent *entry = readdir(dir);
-            if (entry == nullptr) {
-                break;
-            }
+        if (dir == nullptr) {
+            printf("cannot open %s\n", argv[i]);
+            failures++;
+            continue;
+        }
+        while (struct dirent *entry = readdir(dir)) {
             if (entry->d_name[0] == '.') {
                 continue;
             }
-            failures += read_input(std::string(argv[i]) + "/" + entry->d_name);
+            failures += replay(std::string(argv[i]) + "/" + entry->d_name);
             replayed++;
         }
-        if (dir != nullptr) {
-            closedir(dir);
-        }
-    }
-    for (const std::vector<uint8_t> &data : inputs) {
-        LLVMFuzzerTestOneInput(data.data(), data.size());
+        closedir(dir);
     }
     printf("replayed %d inputs, %d could not be read\n", replayed, failures);
     return failures == 0 && replayed > 0 ? 0 : 1;

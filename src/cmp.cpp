@@ -3,6 +3,7 @@
 #include "cmp.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "binary.h"
@@ -16,23 +17,17 @@ static const Uint8 end_of_row = 0x00;
 static const Uint8 end_of_plane = 0xFF;
 static const int planes = 4;
 
-// The byte at position o of the stream. At and past the end the stream reads
-// as end-of-plane codes, so that the walk over a frame cut short still stops.
-static Uint8 stream_byte(binary_reader_struct *stream, size_t o) {
-    Uint8 c = end_of_plane;
-    binary_seek(stream, o);
-    binary_read_u8(stream, &c);
-    return c;
-}
-
-// Walks the codes of the frame that starts at start, exactly as cmp_blit
-// consumes them, and returns the position after its fourth end-of-plane code.
-// A pixel byte of 0xFF inside a literal run is stepped over, never counted.
-static size_t frame_end(binary_reader_struct *stream, size_t start) {
+// Walks the codes of the frame that starts at start of the size bytes of
+// stream, exactly as cmp_blit consumes them, and returns the position after
+// its fourth end-of-plane code. A pixel byte of 0xFF inside a literal run is
+// stepped over, never counted. At and past the end the stream reads as
+// end-of-plane codes, so that the walk over a frame cut short still stops.
+static size_t frame_end(const Uint8 *stream, size_t size, size_t start) {
     size_t o = start;
     int ended = 0;
     while (ended < planes) {
-        Uint8 c = stream_byte(stream, o++);
+        Uint8 c = o < size ? stream[o] : end_of_plane;
+        o++;
         if (c == end_of_plane) {
             ended++;
             continue;
@@ -47,21 +42,23 @@ static size_t frame_end(binary_reader_struct *stream, size_t start) {
     return o;
 }
 
-int cmp_load(cmp_struct *cmp, const char *name) {
-    char ind_n[32];
-    char cmp_n[32];
-    snprintf(ind_n, sizeof ind_n, "%s%s", name, cmp_index_extension);
-    snprintf(cmp_n, sizeof cmp_n, "%s%s", name, cmp_stream_extension);
-    std::vector<Uint8> index;
-    std::vector<Uint8> stream;
-    if (binary_load_file(ind_n, &index) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, ind_n);
+static void report_too_long(const char *path, size_t limit) {
+    printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path, limit);
+}
+
+int cmp_parse(const Uint8 *ind, size_t ind_size, const Uint8 *stream, size_t stream_size,
+              const char *ind_n, const char *cmp_n, cmp_struct *cmp) {
+    if (ind_size > cmp_index_file_limit) {
+        report_too_long(ind_n, cmp_index_file_limit);
         return -1;
     }
-
+    if (stream_size > cmp_stream_file_limit) {
+        report_too_long(cmp_n, cmp_stream_file_limit);
+        return -1;
+    }
     // Each entry's frame count lies in its fifth byte; only that low byte counts.
-    size_t count = index.size() / index_entry_size;
-    binary_reader_struct reader = binary_reader(index);
+    size_t count = ind_size / index_entry_size;
+    binary_reader_struct reader = binary_reader(ind, ind_size);
     size_t frames = 0;
     for (size_t i = 0; i < count; i++) {
         Uint8 entry_frames = 0;
@@ -75,15 +72,9 @@ int cmp_load(cmp_struct *cmp, const char *name) {
         return -1;
     }
 
-    if (binary_load_file(cmp_n, &stream) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, cmp_n);
-        return -1;
-    }
-
     cmp_animation_struct *animations =
         static_cast<cmp_animation_struct *>(memory_alloc(count, sizeof(cmp_animation_struct)));
     binary_seek(&reader, 0);
-    binary_reader_struct stream_reader = binary_reader(stream);
     size_t start = 0;
     for (size_t i = 0; i < count; i++) {
         cmp_animation_struct *animation = &animations[i];
@@ -102,15 +93,14 @@ int cmp_load(cmp_struct *cmp, const char *name) {
         for (int j = 0; j < animation->frames; j++) {
             // Frames follow one another in the stream; one cut short by the
             // end of the file keeps only the bytes that exist.
-            size_t end = frame_end(&stream_reader, start);
-            if (end > stream.size()) {
-                end = stream.size();
+            size_t end = frame_end(stream, stream_size, start);
+            if (end > stream_size) {
+                end = stream_size;
             }
             size_t size = end - start;
             Uint8 *frame = static_cast<Uint8 *>(memory_alloc(size, 1));
-            binary_seek(&stream_reader, start);
-            for (size_t k = 0; k < size; k++) {
-                binary_read_u8(&stream_reader, &frame[k]);
+            if (size > 0) {
+                memcpy(frame, stream + start, size);
             }
             animation->frame[j] = frame;
             animation->frame_size[j] = static_cast<int>(size);
@@ -120,6 +110,41 @@ int cmp_load(cmp_struct *cmp, const char *name) {
     cmp->animations = static_cast<int>(count);
     cmp->animation = animations;
     return 0;
+}
+
+// Reads the file at path whole into *contents. Returns binary_load_file's
+// result, after the line for a file beyond limit (refused before its bytes
+// are held); the caller reports a file that cannot be read.
+static int read_whole(const char *path, size_t limit, std::vector<Uint8> *contents) {
+    int loaded = binary_load_file(path, contents, limit);
+    if (loaded == binary_load_too_large) {
+        report_too_long(path, limit);
+    }
+    return loaded;
+}
+
+int cmp_load(cmp_struct *cmp, const char *name) {
+    char ind_n[32];
+    char cmp_n[32];
+    snprintf(ind_n, sizeof ind_n, "%s%s", name, cmp_index_extension);
+    snprintf(cmp_n, sizeof cmp_n, "%s%s", name, cmp_stream_extension);
+    std::vector<Uint8> index;
+    std::vector<Uint8> stream;
+    int loaded = read_whole(ind_n, cmp_index_file_limit, &index);
+    if (loaded == binary_load_failed) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, ind_n);
+    }
+    if (loaded != 0) {
+        return -1;
+    }
+    loaded = read_whole(cmp_n, cmp_stream_file_limit, &stream);
+    if (loaded == binary_load_failed) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, cmp_n);
+    }
+    if (loaded != 0) {
+        return -1;
+    }
+    return cmp_parse(index.data(), index.size(), stream.data(), stream.size(), ind_n, cmp_n, cmp);
 }
 
 void cmp_free(cmp_struct *cmp) {
@@ -173,13 +198,15 @@ void cmp_blit(SDL_Surface *dest, int x, int y, const cmp_struct *cmp, int animat
                 sx = 0;
                 sy++;
             } else if (n <= 8) {
+                // A run stays on one row.
+                const long long row = static_cast<long long>(y) + sy;
+                const bool row_on = row >= 0 && row < dest->h;
                 for (int k = 0; k < n; k++) {
                     if (o >= size) {
                         return;
                     }
-                    long long row = static_cast<long long>(y) + sy;
                     long long column = static_cast<long long>(x) + 4 * sx + p;
-                    if (row >= 0 && row < dest->h && column >= 0 && column < dest->w) {
+                    if (row_on && column >= 0 && column < dest->w) {
                         pixels[row * dest->pitch + column] = codes[o];
                     }
                     o++;

@@ -30,9 +30,28 @@ const size_t cmp_frames_limit = size_t(1) << 16;
 const char cmp_index_extension[] = ".IND";
 const char cmp_stream_extension[] = ".CMP";
 
-// Loads name.IND and name.CMP. Returns 0, or -1 (reported) with *cmp untouched
-// when a file cannot be opened or the index asks for more than cmp_frames_limit
-// frames. A frame cut short by the end of the stream keeps the bytes it has.
+// Index files are refused beyond this many bytes: 10,922 entries, where a
+// real set has some tens of animations.
+const size_t cmp_index_file_limit = 65536;
+
+// Stream files are refused beyond this many bytes. A real set holds a few
+// hundred frames of under a kilobyte each; 8 MiB is many times that, and a set
+// held twice while it loads (the file, then its frames) still costs under 20 MB.
+const size_t cmp_stream_file_limit = size_t(8) << 20;
+
+// Parses the ind_size bytes at ind of an index file and the stream_size bytes
+// at stream of its stream file into *cmp; ind_n and cmp_n name the two files
+// in the lines that refuse them. Returns 0, or -1 (reported) with *cmp
+// untouched when either is beyond its file limit or the index asks for more
+// than cmp_frames_limit frames. A frame cut short by the end of the stream
+// keeps the bytes it has.
+int cmp_parse(const Uint8 *ind, size_t ind_size, const Uint8 *stream, size_t stream_size,
+              const char *ind_n, const char *cmp_n, cmp_struct *cmp);
+
+// Reads name.IND and name.CMP whole and parses them with cmp_parse. Returns 0,
+// or -1 (reported) with *cmp untouched when a file cannot be read, is beyond
+// its limit, or is refused by the parse. The stream file is not tried when the
+// index file cannot be read.
 int cmp_load(cmp_struct *cmp, const char *name);
 
 // Releases everything cmp_load allocated and empties the record. Safe to repeat.

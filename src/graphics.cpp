@@ -2,7 +2,6 @@
 // releasing them, drawing one frame clipped to a surface; and the global font.
 #include "graphics.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -13,42 +12,37 @@
 
 graphics_struct font = {0, nullptr, nullptr};
 
-const unsigned long long graphics_max_missing_bytes = 16ull * 1024 * 1024;
+const unsigned long long graphics_max_missing_bytes = 1024 * 1024;
 
-int graphics_load(graphics_struct *graphics, const char *name) {
-    char din_n[32];
-    char del_n[32];
-    snprintf(din_n, sizeof din_n, "%s%s", name, graphics_size_extension);
-    snprintf(del_n, sizeof del_n, "%s%s", name, graphics_frame_extension);
-    std::vector<Uint8> din;
-    if (binary_load_file(din_n, &din) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, din_n);
+static void report_too_long(const char *path, size_t limit) {
+    printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path, limit);
+}
+
+int graphics_parse(const Uint8 *din, size_t din_size, const Uint8 *del, size_t del_size,
+                   const char *din_n, const char *del_n, graphics_struct *graphics) {
+    if (din_size > graphics_sizes_file_limit) {
+        report_too_long(din_n, graphics_sizes_file_limit);
         return -1;
     }
-    std::vector<Uint8> del;
-    if (binary_load_file(del_n, &del) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, del_n);
+    if (del_size > graphics_frames_file_limit) {
+        report_too_long(del_n, graphics_frames_file_limit);
         return -1;
     }
     // An odd last byte of the size file is not a frame.
-    size_t count = din.size() / 2;
-    if (count > static_cast<size_t>(INT_MAX)) {
-        printf("%s:%d\t%s: more frames than can be counted\n", __FILE__, __LINE__, din_n);
-        return -1;
-    }
+    size_t count = din_size / 2;
 
     // Every size is read before anything is allocated, so that a size file
     // announcing far more than the frame file holds is refused cheaply.
-    binary_reader_struct sizes = binary_reader(din);
+    binary_reader_struct sizes = binary_reader(din, din_size);
     unsigned long long announced = 0;
     for (size_t i = 0; i < count; i++) {
         Uint16 size = 0;
         binary_read_u16(&sizes, &size);
         announced += size;
     }
-    if (announced > del.size() && announced - del.size() > graphics_max_missing_bytes) {
+    if (announced > del_size && announced - del_size > graphics_max_missing_bytes) {
         printf("%s:%d\t%s: frame sizes announce %llu bytes more than %s holds\n", __FILE__,
-               __LINE__, din_n, announced - del.size(), del_n);
+               __LINE__, din_n, announced - del_size, del_n);
         return -1;
     }
 
@@ -61,12 +55,12 @@ int graphics_load(graphics_struct *graphics, const char *name) {
         size[i] = 0;
         binary_read_u16(&sizes, &size[i]);
         frame[i] = static_cast<Uint8 *>(memory_alloc(size[i], 1));
-        size_t present = offset < del.size() ? del.size() - offset : 0;
+        size_t present = offset < del_size ? del_size - offset : 0;
         if (present > size[i]) {
             present = size[i];
         }
         if (present > 0) {
-            memcpy(frame[i], del.data() + offset, present);
+            memcpy(frame[i], del + offset, present);
         }
         if (present < size[i]) {
             memset(frame[i] + present, 0, size[i] - present);
@@ -77,6 +71,41 @@ int graphics_load(graphics_struct *graphics, const char *name) {
     graphics->size = size;
     graphics->frame = frame;
     return 0;
+}
+
+// Reads the file at path whole into *contents. Returns binary_load_file's
+// result, after the line for a file beyond limit (refused before its bytes
+// are held); the caller reports a file that cannot be read.
+static int read_whole(const char *path, size_t limit, std::vector<Uint8> *contents) {
+    int loaded = binary_load_file(path, contents, limit);
+    if (loaded == binary_load_too_large) {
+        report_too_long(path, limit);
+    }
+    return loaded;
+}
+
+int graphics_load(graphics_struct *graphics, const char *name) {
+    char din_n[32];
+    char del_n[32];
+    snprintf(din_n, sizeof din_n, "%s%s", name, graphics_size_extension);
+    snprintf(del_n, sizeof del_n, "%s%s", name, graphics_frame_extension);
+    std::vector<Uint8> din;
+    int loaded = read_whole(din_n, graphics_sizes_file_limit, &din);
+    if (loaded == binary_load_failed) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, din_n);
+    }
+    if (loaded != 0) {
+        return -1;
+    }
+    std::vector<Uint8> del;
+    loaded = read_whole(del_n, graphics_frames_file_limit, &del);
+    if (loaded == binary_load_failed) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, del_n);
+    }
+    if (loaded != 0) {
+        return -1;
+    }
+    return graphics_parse(din.data(), din.size(), del.data(), del.size(), din_n, del_n, graphics);
 }
 
 void graphics_free(graphics_struct *graphics) {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 struct graphics_struct {
     int frames;
     Uint16 *size;
@@ -20,17 +22,37 @@ const char graphics_font_name[] = "GRAPHICS/FONT";
 // The panel font, loaded from graphics_font_name; starts empty.
 extern graphics_struct font;
 
+// Size files are refused beyond this many bytes: 32,768 frames, where a real
+// set has some hundreds at most (the font 68), and each frame costs a few
+// dozen bytes of bookkeeping even when it is empty.
+const size_t graphics_sizes_file_limit = 65536;
+
+// Frame files are refused beyond this many bytes. A glyph is 64 bytes and a
+// 640 x 80 panel 51,200; 8 MiB holds over 160 such panels, and a set held
+// twice while it loads (the file, then its frames) still costs under 20 MB.
+const size_t graphics_frames_file_limit = size_t(8) << 20;
+
 // A frame file shorter than its size file announces leaves the missing bytes
-// 0, and those bytes cost memory that no file backs: a 1 MB size file can
-// announce 500,000 frames of 65,535 bytes, 32 GB. A real frame set misses no
-// bytes at all, so 16 MB of unbacked bytes (some 50 full 640 x 480 screens)
-// is far beyond any truncated real set and still cheap to allocate.
+// 0, and those bytes cost memory that no file backs: a size file within its
+// limit can announce 32,768 frames of 65,535 bytes, 2 GB. A real frame set
+// misses no bytes at all, and a copy cut short misses its tail: 1 MiB of
+// unbacked bytes (sixteen frames of the largest size) is far beyond that and
+// keeps a few bytes of size file from costing more than the frame file may.
 extern const unsigned long long graphics_max_missing_bytes;
 
-// Loads name.DIN and name.DEL. Returns 0, or -1 (reported) with *graphics
-// untouched, when either file cannot be opened or the sizes announce more than
-// graphics_max_missing_bytes beyond what the frame file holds. Frame bytes
-// missing from a short frame file are 0.
+// Parses the din_size bytes at din of a size file and the del_size bytes at
+// del of its frame file into *graphics; din_n and del_n name the two files in
+// the lines that refuse them. Returns 0, or -1 (reported) with *graphics
+// untouched, when either is beyond its file limit or the sizes announce more
+// than graphics_max_missing_bytes beyond what the frame file holds. Frame
+// bytes missing from a short frame file are 0.
+int graphics_parse(const Uint8 *din, size_t din_size, const Uint8 *del, size_t del_size,
+                   const char *din_n, const char *del_n, graphics_struct *graphics);
+
+// Reads name.DIN and name.DEL whole and parses them with graphics_parse.
+// Returns 0, or -1 (reported) with *graphics untouched, when either file
+// cannot be read, is beyond its limit or is refused by the parse. The frame
+// file is not tried when the size file cannot be read.
 int graphics_load(graphics_struct *graphics, const char *name);
 
 // Releases every frame and both arrays and empties the record. Safe to repeat.

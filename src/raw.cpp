@@ -2,7 +2,6 @@
 // releasing it and drawing it clipped to a surface.
 #include "raw.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -11,30 +10,43 @@
 #include "blit.h"
 #include "memory.h"
 
+static void report_too_long(const char *raw_n) {
+    printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, raw_n, raw_file_limit);
+}
+
+int raw_parse(const Uint8 *data, size_t size, const char *raw_n, raw_struct *raw) {
+    if (size > raw_file_limit) {
+        report_too_long(raw_n);
+        return -1;
+    }
+    Uint8 *frame = static_cast<Uint8 *>(memory_alloc(size, 1));
+    // The planes are quarters of the file, so only the largest multiple of 4
+    // de-interleaves; the image bytes of an incomplete last plane run stay 0.
+    int whole = static_cast<int>(size);
+    int planar = whole - whole % 4;
+    decode_blk(frame, data, planar);
+    if (planar < whole) {
+        memset(frame + planar, 0, static_cast<size_t>(whole - planar));
+    }
+    raw->size = whole;
+    raw->frame = frame;
+    return 0;
+}
+
 int raw_load(raw_struct *raw, const char *name) {
     char raw_n[32];
     snprintf(raw_n, sizeof raw_n, "%s.RAW", name);
     std::vector<Uint8> contents;
-    if (binary_load_file(raw_n, &contents) != 0) {
+    int loaded = binary_load_file(raw_n, &contents, raw_file_limit);
+    if (loaded == binary_load_too_large) {
+        report_too_long(raw_n);
+        return -1;
+    }
+    if (loaded != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, raw_n);
         return -1;
     }
-    if (contents.size() > static_cast<size_t>(INT_MAX)) {
-        printf("%s:%d\t%s: too large for an image\n", __FILE__, __LINE__, raw_n);
-        return -1;
-    }
-    int size = static_cast<int>(contents.size());
-    Uint8 *frame = static_cast<Uint8 *>(memory_alloc(contents.size(), 1));
-    // The planes are quarters of the file, so only the largest multiple of 4
-    // de-interleaves; the image bytes of an incomplete last plane run stay 0.
-    int planar = size - size % 4;
-    decode_blk(frame, contents.data(), planar);
-    if (planar < size) {
-        memset(frame + planar, 0, static_cast<size_t>(size - planar));
-    }
-    raw->size = size;
-    raw->frame = frame;
-    return 0;
+    return raw_parse(contents.data(), contents.size(), raw_n, raw);
 }
 
 void raw_free(raw_struct *raw) {

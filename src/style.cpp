@@ -16,6 +16,8 @@ style_struct style;
 static const int palette_entries = 208;
 static const size_t object_record_size = 15;
 static const size_t block_record_size = 16;
+// Frames are emptied a byte at a time.
+static_assert(style_empty_cell == 0xFFFF, "the empty cell is all 0xFF bytes");
 
 Uint8 style_scale_component(Uint8 v) {
     // The factor is the single-precision 4.047619f, slightly below 255 / 63,
@@ -24,9 +26,9 @@ Uint8 style_scale_component(Uint8 v) {
     return static_cast<Uint8>(static_cast<unsigned>(v * k) & 0xFF);
 }
 
-void style_read_palette(const std::vector<Uint8> &contents, SDL_Color *palette, int entries) {
+void style_read_palette(const Uint8 *data, size_t size, SDL_Color *palette, int entries) {
     // Components past the end of a short file are 0.
-    binary_reader_struct reader = binary_reader(contents);
+    binary_reader_struct reader = binary_reader(data, size);
     for (int i = 0; i < entries; i++) {
         Uint8 r = 0;
         Uint8 g = 0;
@@ -61,6 +63,23 @@ void style_file_name(char name[style_name_size], style_file file, int type, int 
     }
 }
 
+static void report_too_long(const char *path) {
+    printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path, style_file_limit);
+}
+
+// Reads the style file at path whole into *contents. Returns 0, or -1 after
+// one line naming the path when it cannot be read or is beyond
+// style_file_limit (refused before its bytes are held).
+static int read_style_file(const char *path, std::vector<Uint8> *contents) {
+    int loaded = binary_load_file(path, contents, style_file_limit);
+    if (loaded == binary_load_too_large) {
+        report_too_long(path);
+    } else if (loaded != 0) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, path);
+    }
+    return loaded == 0 ? 0 : -1;
+}
+
 int style_load(style_struct *style, int n) {
     char pal_n[style_name_size];
     char obj_n[style_name_size];
@@ -70,11 +89,10 @@ int style_load(style_struct *style, int n) {
 
     style_file_name(pal_n, style_palette_file, 0, n);
     std::vector<Uint8> contents;
-    if (binary_load_file(pal_n, &contents) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, pal_n);
+    if (read_style_file(pal_n, &contents) != 0) {
         return -1;
     }
-    style_read_palette(contents, style->palette, palette_entries);
+    style_read_palette(contents.data(), contents.size(), style->palette, palette_entries);
 
     for (int type : {1, 0}) {
         style_file_name(obj_n, style_objects_file, type, n);
@@ -165,24 +183,26 @@ static void read_frame(binary_reader_struct *frl, const style_object_struct *def
         return;
     }
     binary_seek(frl, entry.data);
-    for (size_t k = 0; k < entry.values; k++) {
-        if (entry.type == 0) {
-            Uint8 column = 0;
-            Uint8 row = 0;
-            Uint16 value = 0;
-            if (!binary_read_u8(frl, &column) || !binary_read_u8(frl, &row) ||
-                !binary_read_u16(frl, &value)) {
-                return;
-            }
-            if (column < definition->width && row < definition->height) {
-                cells[row * definition->width + column] = value;
-            }
-        } else {
+    if (entry.type == 1) {
+        for (size_t k = 0; k < entry.values; k++) {
             Uint16 value = 0;
             if (!binary_read_u16(frl, &value)) {
                 return;
             }
             cells[k] = value;
+        }
+        return;
+    }
+    for (size_t k = 0; k < entry.values; k++) {
+        Uint8 column = 0;
+        Uint8 row = 0;
+        Uint16 value = 0;
+        if (!binary_read_u8(frl, &column) || !binary_read_u8(frl, &row) ||
+            !binary_read_u16(frl, &value)) {
+            return;
+        }
+        if (column < definition->width && row < definition->height) {
+            cells[row * definition->width + column] = value;
         }
     }
 }
@@ -230,28 +250,22 @@ static bool within_limits(const char *obj_n, const style_object_struct *definiti
     return true;
 }
 
-int style_load_objects(int *objects, style_object_struct **object, const char *obj_n,
-                       const char *frl_n) {
-    std::vector<Uint8> obj;
-    std::vector<Uint8> frl;
-    if (binary_load_file(obj_n, &obj) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, obj_n);
+int style_parse_objects(const Uint8 *obj, size_t obj_size, const Uint8 *frl, size_t frl_size,
+                        const char *obj_n, const char *frl_n, int *objects,
+                        style_object_struct **object) {
+    if (obj_size > style_file_limit || frl_size > style_file_limit) {
+        report_too_long(obj_size > style_file_limit ? obj_n : frl_n);
         return -1;
     }
-    if (binary_load_file(frl_n, &frl) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, frl_n);
-        return -1;
-    }
-
     // Trailing bytes after the last whole record are not a definition.
-    size_t count = obj.size() / object_record_size;
+    size_t count = obj_size / object_record_size;
     style_object_struct *definitions =
         static_cast<style_object_struct *>(memory_alloc(count, sizeof(style_object_struct)));
-    binary_reader_struct obj_reader = binary_reader(obj);
+    binary_reader_struct obj_reader = binary_reader(obj, obj_size);
     for (size_t i = 0; i < count; i++) {
         read_object_record(&obj_reader, &definitions[i]);
     }
-    binary_reader_struct frl_reader = binary_reader(frl);
+    binary_reader_struct frl_reader = binary_reader(frl, frl_size);
     if (!within_limits(obj_n, definitions, count, &frl_reader)) {
         memory_free(definitions);
         return -1;
@@ -264,12 +278,11 @@ int style_load_objects(int *objects, style_object_struct **object, const char *o
             static_cast<Uint16 **>(memory_alloc(definition->frames, sizeof(Uint16 *)));
         for (int j = 0; j < definition->frames; j++) {
             Uint16 *frame = static_cast<Uint16 *>(memory_alloc(cells, sizeof(Uint16)));
-            for (size_t k = 0; k < cells; k++) {
-                frame[k] = style_empty_cell;
-            }
             definition->frame[j] = frame;
-            // A frame without cells has nothing for the file to set.
+            // A frame without cells has nothing for the file to set. Both
+            // bytes of the empty cell are 0xFF, so one fill empties them all.
             if (cells > 0) {
+                memset(frame, 0xFF, cells * sizeof(Uint16));
                 read_frame(&frl_reader, definition, j, frame);
             }
         }
@@ -279,26 +292,41 @@ int style_load_objects(int *objects, style_object_struct **object, const char *o
     return 0;
 }
 
-int style_load_blocks(int *blocks, style_block **block, const char *blk_n) {
-    std::vector<Uint8> contents;
-    if (binary_load_file(blk_n, &contents) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, blk_n);
+int style_load_objects(int *objects, style_object_struct **object, const char *obj_n,
+                       const char *frl_n) {
+    std::vector<Uint8> obj;
+    std::vector<Uint8> frl;
+    if (read_style_file(obj_n, &obj) != 0 || read_style_file(frl_n, &frl) != 0) {
         return -1;
     }
-    // Each record holds its 16 pixels as four planes of four bytes.
-    size_t count = contents.size() / block_record_size;
+    return style_parse_objects(obj.data(), obj.size(), frl.data(), frl.size(), obj_n, frl_n,
+                               objects, object);
+}
+
+int style_parse_blocks(const Uint8 *data, size_t size, const char *blk_n, int *blocks,
+                       style_block **block) {
+    if (size > style_file_limit) {
+        report_too_long(blk_n);
+        return -1;
+    }
+    // Each record holds its 16 pixels as four planes of four bytes; every
+    // counted record lies wholly inside the bytes.
+    size_t count = size / block_record_size;
     style_block *array = static_cast<style_block *>(memory_alloc(count, sizeof(style_block)));
-    binary_reader_struct reader = binary_reader(contents);
     for (size_t i = 0; i < count; i++) {
-        Uint8 planes[block_record_size] = {};
-        for (size_t k = 0; k < block_record_size; k++) {
-            binary_read_u8(&reader, &planes[k]);
-        }
-        decode_blk(array[i], planes, static_cast<int>(block_record_size));
+        decode_blk(array[i], data + i * block_record_size, static_cast<int>(block_record_size));
     }
     *blocks = static_cast<int>(count);
     *block = array;
     return 0;
+}
+
+int style_load_blocks(int *blocks, style_block **block, const char *blk_n) {
+    std::vector<Uint8> contents;
+    if (read_style_file(blk_n, &contents) != 0) {
+        return -1;
+    }
+    return style_parse_blocks(contents.data(), contents.size(), blk_n, blocks, block);
 }
 
 void style_free(style_struct *style) {
@@ -337,6 +365,10 @@ void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *styl
         return;
     }
     const style_object_struct *definition = &style->object[type][object];
+    // A definition without columns or rows has no cells to read.
+    if (definition->width == 0 || definition->height == 0) {
+        return;
+    }
     const int w = dest->w;
     const int h = dest->h;
     // The definition's box against the surface, once: a box wholly outside

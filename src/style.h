@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <cstddef>
-#include <vector>
 
 #include "cmp.h"
 
@@ -43,9 +42,18 @@ extern style_struct style;
 // component: trunc(v * 4.047619f), low eight bits (63 gives 254).
 Uint8 style_scale_component(Uint8 v);
 
-// Sets the r, g and b of entries colours from a palette file's bytes: three
-// 6-bit components per entry, scaled; components past the end are 0.
-void style_read_palette(const std::vector<Uint8> &contents, SDL_Color *palette, int entries);
+// Every style file is refused beyond this many bytes. A cell names one of at
+// most 65,535 blocks, so the largest block file a style can use holds 65,535
+// records of 16 bytes, just under 1 MiB; the frame-list file is reached only
+// through 16-bit offsets and counts (some 320 KiB at most), 1 MiB of object
+// file is 69,905 definitions, more than there are ids, and a palette is 624
+// bytes. Real style files are tens of KB.
+const size_t style_file_limit = size_t(1) << 20;
+
+// Sets the r, g and b of the first entries colours of palette from the size
+// bytes at data of a palette file: three 6-bit components per entry, scaled;
+// components past the end are 0. Reads nothing beyond 3 * entries bytes.
+void style_read_palette(const Uint8 *data, size_t size, SDL_Color *palette, int entries);
 
 // Every name of a style's files is built here, relative to the data
 // directory, with numbers of at least three digits; each fits this many bytes.
@@ -77,17 +85,34 @@ const size_t style_cells_limit = size_t(1) << 22;
 const size_t style_frames_limit = size_t(1) << 16;
 const size_t style_values_limit = size_t(1) << 22;
 
-// Loads the object file obj_n and the frames it points to in the frame-list
-// file frl_n. Returns 0, or -1 (reported) with *objects and *object untouched
-// when a file cannot be opened or the definitions ask for more cells, frames
-// or cell values than the limits above. An entry of an unknown type, a sparse
-// record outside the grid, dense values beyond it and anything past the end of
-// the frame-list file leave their cells empty.
+// Parses the obj_size bytes at obj of an object file and the frl_size bytes
+// at frl of its frame-list file into a new array of definitions with their
+// frames; obj_n and frl_n name the two files in the lines that refuse them.
+// Returns 0, or -1 (reported) with *objects and *object untouched when either
+// holds more than style_file_limit bytes or the definitions ask for more
+// cells, frames or cell values than the limits above. An entry of an unknown
+// type, a sparse record outside the grid, dense values beyond it and anything
+// past the end of the frame-list bytes leave their cells empty.
+int style_parse_objects(const Uint8 *obj, size_t obj_size, const Uint8 *frl, size_t frl_size,
+                        const char *obj_n, const char *frl_n, int *objects,
+                        style_object_struct **object);
+
+// Reads the object file obj_n and the frame-list file frl_n whole and parses
+// them with style_parse_objects. Returns 0, or -1 (reported) with *objects
+// and *object untouched when a file cannot be read, is beyond
+// style_file_limit or is refused by the parse.
 int style_load_objects(int *objects, style_object_struct **object, const char *obj_n,
                        const char *frl_n);
 
-// Loads and de-interleaves the block file blk_n. Returns 0, or -1 (reported)
-// with *blocks and *block untouched.
+// De-interleaves the size bytes at data of a block file into a new array of
+// size / 16 blocks (a remainder is never read); blk_n names the file in the
+// line that refuses it. Returns 0, or -1 (reported) with *blocks and *block
+// untouched when size is beyond style_file_limit.
+int style_parse_blocks(const Uint8 *data, size_t size, const char *blk_n, int *blocks,
+                       style_block **block);
+
+// Reads the block file blk_n whole and parses it with style_parse_blocks.
+// Returns 0, or -1 (reported) with *blocks and *block untouched.
 int style_load_blocks(int *blocks, style_block **block, const char *blk_n);
 
 // Releases everything style_load allocated; the palette stays. Safe to repeat.
@@ -95,7 +120,8 @@ void style_free(style_struct *style);
 
 // Draws frame frame of definition object of type type with its top-left
 // pixel at (x, y), clipped to dest. Empty cells, cells naming no block and
-// requests for what does not exist leave the surface untouched.
+// requests for what does not exist leave the surface untouched; a definition
+// of width or height 0 has no cells, and none is read.
 void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *style, int type,
                        int object, int frame);
 

@@ -18,17 +18,27 @@ void tribe_file_name(char name[tribe_name_size], tribe_file file, int n) {
     snprintf(name, tribe_name_size, formats[file], n);
 }
 
+void tribe_read_palette(const Uint8 *data, size_t size, tribe_struct *tribe) {
+    style_read_palette(data, size, tribe->palette, palette_entries);
+}
+
 int tribe_load(tribe_struct *tribe, int n) {
     char pal_n[tribe_name_size];
     char cmp_n[tribe_name_size];
     char panel_n[tribe_name_size];
     tribe_file_name(pal_n, tribe_palette_file, n);
     std::vector<Uint8> contents;
-    if (binary_load_file(pal_n, &contents) != 0) {
+    int loaded = binary_load_file(pal_n, &contents, tribe_palette_file_limit);
+    if (loaded == binary_load_too_large) {
+        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, pal_n,
+               tribe_palette_file_limit);
+        return -1;
+    }
+    if (loaded != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, pal_n);
         return -1;
     }
-    style_read_palette(contents, tribe->palette, palette_entries);
+    tribe_read_palette(contents.data(), contents.size(), tribe);
 
     // Either member may fail on its own (it reports and stays as it was); the
     // bundle still loads.

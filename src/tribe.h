@@ -31,9 +31,18 @@ enum tribe_file {
 // The name of file of tribe n.
 void tribe_file_name(char name[tribe_name_size], tribe_file file, int n);
 
-// Loads GRAPHICS/TRIBE<n>.PAL, then the TRIBE<n> animations and the TPANL<n>
-// panel. Returns -1 (reported, nothing else opened) when the palette file
-// cannot be opened, else 0 whether or not the animations and panel loaded.
+// Tribe palette files are refused beyond this many bytes: only the first 96
+// are read, and 64 KiB is far beyond any real palette file.
+const size_t tribe_palette_file_limit = 65536;
+
+// Sets the tribe's 32 colours from the size bytes at data of a tribe palette
+// file, as style_read_palette does.
+void tribe_read_palette(const Uint8 *data, size_t size, tribe_struct *tribe);
+
+// Reads GRAPHICS/TRIBE<n>.PAL, then loads the TRIBE<n> animations and the
+// TPANL<n> panel. Returns -1 (reported, nothing else opened) when the palette
+// file cannot be read or is beyond tribe_palette_file_limit, else 0 whether
+// or not the animations and panel loaded.
 int tribe_load(tribe_struct *tribe, int n);
 
 // Releases the animations and the panel; the palette stays. Safe to repeat.

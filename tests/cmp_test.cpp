@@ -279,7 +279,9 @@ TEST_F(cmp_files, an_index_asking_for_too_many_frames_is_refused) {
     EXPECT_EQ(frame_bytes(loaded, 0, 0), end4);
     EXPECT_EQ(loaded.animation[257].frame_size[0], 0);
 
-    for (const auto &entries : {over, std::vector<index_entry>(170000, {0, 0, 255})}) {
+    // The largest index file there may be, every entry asking for 255 frames.
+    std::vector<index_entry> largest(cmp_index_file_limit / 6, {0, 0, 255});
+    for (const auto &entries : {over, largest}) {
         cmp_animation_struct sentinel = {};
         cmp_struct set = {3, &sentinel};
         write_file("GRAPHICS/BIG.IND", index_file(entries));
@@ -288,7 +290,7 @@ TEST_F(cmp_files, an_index_asking_for_too_many_frames_is_refused) {
         EXPECT_EQ(cmp_load(&set, "GRAPHICS/BIG"), -1);
         std::string output = captured_stdout();
         EXPECT_TRUE(std::regex_match(
-            output, std::regex("src/cmp\\.cpp:[0-9]+\tGRAPHICS/BIG\\.IND: [^\n]*\n")))
+            output, std::regex("src/cmp\\.cpp:[0-9]+\tGRAPHICS/BIG\\.IND: asks for [^\n]*\n")))
             << output;
         EXPECT_EQ(set.animations, 3);
         EXPECT_EQ(set.animation, &sentinel);

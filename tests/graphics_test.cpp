@@ -133,7 +133,8 @@ TEST_F(frame_set_files, sizes_far_beyond_the_frame_file_are_refused_before_alloc
     const std::vector<bound_case> cases = {
         {"exactly the limit", graphics_max_missing_bytes, true},
         {"one byte more", graphics_max_missing_bytes + 1, false},
-        {"a 1 MB size file of largest frames", 500000ull * 65535 - 10, false},
+        {"a size file at its limit of largest frames",
+         graphics_sizes_file_limit / 2 * 65535ull - 10, false},
     };
     for (const bound_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,7 +160,8 @@ TEST_F(frame_set_files, sizes_far_beyond_the_frame_file_are_refused_before_alloc
         } else {
             EXPECT_EQ(result, -1);
             EXPECT_TRUE(std::regex_match(
-                output, std::regex("src/graphics\\.cpp:[0-9]+\tGRAPHICS/BIG\\.DIN: [^\n]*\n")))
+                output, std::regex("src/graphics\\.cpp:[0-9]+\tGRAPHICS/BIG\\.DIN: frame sizes "
+                                   "announce [^\n]*\n")))
                 << output;
             EXPECT_EQ(loaded.frames, 0);
             EXPECT_EQ(loaded.size, nullptr);

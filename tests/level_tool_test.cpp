@@ -232,13 +232,18 @@ TEST_F(level_tool_test, every_level_input_of_the_fuzz_corpus_comes_back_byte_for
         }
         // The level file comes first; it names the two object files.
         fuzz_input_struct framed = fuzz_input(input.data(), input.size());
-        fuzz_write_next_file(&framed, level_path(0).c_str());
-        if (!file_exists(level_path(0))) {
+        fuzz_file_struct level_file = fuzz_next_file(&framed);
+        if (!level_file.present) {
             continue;
         }
+        write_file(level_path(0), bytes(level_file.data, level_file.data + level_file.size));
         std::vector<std::string> paths = level_paths(0);
-        fuzz_write_next_file(&framed, paths[1].c_str());
-        fuzz_write_next_file(&framed, paths[2].c_str());
+        for (int k = 1; k <= 2; k++) {
+            fuzz_file_struct objects = fuzz_next_file(&framed);
+            if (objects.present) {
+                write_file(paths[k], bytes(objects.data, objects.data + objects.size));
+            }
+        }
         level_struct loaded = {};
         capture_stdout();
         bool loads = level_load(&loaded, 0) == 0;

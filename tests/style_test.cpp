@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "style.h"
 #include "test_support.h"
@@ -813,6 +815,37 @@ TEST(style_blit_object, requests_for_what_does_not_exist_draw_nothing) {
     test_surface surface(40, 10, 40, 0xEE);
     style_blit_object(surface.surface, 0, 0, &style_value.value, 0, 4, 0);
     EXPECT_EQ(surface.at(7, 1), 0x1F);
+}
+
+// A definition without columns or rows is left before anything of its frames
+// is read: here its frame array lies in a page that may not be read, so a
+// single look at a frame or a cell would end the test with a fault.
+TEST(style_blit_object, a_definition_of_width_or_height_0_reads_no_frame_and_no_cell) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void *unreadable = mmap(nullptr, page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(unreadable, MAP_FAILED);
+    style_block block = {};
+    style_object_struct definitions[2] = {
+        {1, 0, 3, 2, 0, {}, static_cast<Uint16 **>(unreadable)},
+        {2, 3, 0, 2, 0, {}, static_cast<Uint16 **>(unreadable)},
+    };
+    style_struct s = {};
+    s.objects[0] = 2;
+    s.object[0] = definitions;
+    s.blocks[0] = 1;
+    s.block[0] = &block;
+    const int positions[][2] = {{0, 0}, {5, 3}, {-8, -2}, {-3, 0}, {39, 9}, {40, 10}};
+    for (int object = 0; object < 2; object++) {
+        for (const auto &at : positions) {
+            for (int frame = 0; frame < 2; frame++) {
+                test_surface surface(40, 10, 40, 0xEE);
+                style_blit_object(surface.surface, at[0], at[1], &s, 0, object, frame);
+                EXPECT_EQ(surface.pixels, std::vector<Uint8>(400, 0xEE))
+                    << "definition " << object << " at (" << at[0] << ", " << at[1] << ")";
+            }
+        }
+    }
+    munmap(unreadable, page);
 }
 
 namespace {
