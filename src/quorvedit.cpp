@@ -25,6 +25,7 @@
 #include "spatial.h"
 #include "style.h"
 #include "tribe.h"
+#include "version.h"
 #include "video_driver.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
@@ -1755,7 +1756,7 @@ int quorvedit_main(int argc, char **argv) {
         return 0;
     }
     if (options.version) {
-        printf("quorvedit %s\n%s", quorvedit_version, QUORVEDIT_LICENSE_TEXT);
+        version_print("quorvedit");
         return 0;
     }
     editor_reset();

@@ -19,6 +19,17 @@
 bool operator==(const level_object_struct &a, const level_object_struct &b);
 std::ostream &operator<<(std::ostream &out, const level_object_struct &o);
 
+// One case of a left drag: the pointer's moves, by how much the dragged
+// object must move (dx, dy) and the remainders it must be left with.
+struct drag_case {
+    const char *name;
+    std::vector<std::pair<int, int>> moves;
+    int dx;
+    int dy;
+    int snap_x;
+    int snap_y;
+};
+
 // One object definition to build: every cell of frame f is the solid block
 // of colour colours[f], unless cells[f] is given, which lists its cells.
 struct test_definition {

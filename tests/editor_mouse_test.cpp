@@ -190,15 +190,6 @@ TEST_F(editor_mouse, clicks_on_the_panels_keep_the_selection_but_stop_the_drag) 
     EXPECT_TRUE(editor.selection_draggable);
 }
 
-struct drag_case {
-    const char *name;
-    std::vector<std::pair<int, int>> moves;
-    int dx;
-    int dy;
-    int snap_x;
-    int snap_y;
-};
-
 TEST_F(editor_mouse, dragging_moves_on_the_grid_and_carries_signed_remainders) {
     const drag_case cases[] = {
         {"+5 and +5 move 8 and leave 2", {{5, 0}, {5, 0}}, 8, 0, 2, 0},

@@ -148,15 +148,6 @@ TEST_F(editor_many, a_plain_press_on_one_of_several_keeps_them_until_a_release_w
     EXPECT_TRUE(history.steps.empty());
 }
 
-struct drag_case {
-    const char *name;
-    std::vector<std::pair<int, int>> moves;
-    int dx;
-    int dy;
-    int snap_x;
-    int snap_y;
-};
-
 TEST_F(editor_many, a_drag_moves_every_selected_object_on_the_grid_with_the_primary_s_remainders) {
     const drag_case cases[] = {
         {"+5 and +5 across", {{5, 0}, {5, 0}}, 8, 0, 2, 0},

@@ -17,40 +17,13 @@ logs="editor.out editor.err"
 require_tools Xvfb xdotool import
 require_programs "$editor" "$sample" "$check"
 
-frames() {
-    sleep 0.25
-}
-
 start_display 640x480
 
-"$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
-cp -R "$work/data" "$work/original"
-plan=$("$check" plan "$work/original") || fail "$plan"
-# shellcheck disable=SC2086
-set -- $plan
-type=$1
-index=$2
-click_x=$3
-click_y=$4
-drag_x=21
-drag_y=7
-
-LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
+make_sample_and_plan
+use_window_test_plan
+use_leak_suppressions
 folder="$XDG_STATE_HOME/quorvedit/recovery/$(printf '%s' "$work/data" | sed 's/%/%25/g; s|/|%2F|g')/level000"
 
-panel_drawn() {
-    [ "$(import -window root -crop 1x1+5+475 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffffff ]
-}
-title() {
-    xdotool getwindowname "$(xdotool search --onlyvisible --class quorvedit | head -n 1)"
-}
-title_is() {
-    [ "$(title)" = "$1" ]
-}
-title_matches() {
-    title | grep -Eqx "$1"
-}
 # The files of every level of the original sample, compared with those in data.
 same_as_original() {
     for file in "$work/original/LEVELS/"*; do
@@ -62,38 +35,16 @@ open_editor() {
     await panel_drawn || fail "the editor drew no first frame"
     frames
 }
-end_editor() {
-    await_not editor_running || fail "the editor did not end"
-    if wait "$editor_pid"; then status=0; else status=$?; fi
-    editor_pid=""
-    [ "$status" -eq 0 ] || fail "the editor ended with status $status"
-}
 
 open_editor
 title_is "quorvedit: level 0" || fail "title before any edit: $(title)"
 
 # The window test's edits: a drag, moves, insert, next id, delete, a selection step.
-xdotool mousemove "$click_x" "$click_y"
+point_at "$click_x" "$click_y"
 frames
-xdotool mousedown 1
-frames
-xdotool mousemove $((click_x + drag_x)) $((click_y + drag_y))
-frames
-xdotool mouseup 1
-frames
+window_test_drag
 await title_is "quorvedit: level 0, unsaved edits" || fail "title after the drag: $(title)"
-xdotool key Right
-frames
-xdotool keydown shift
-frames
-xdotool key Up
-frames
-xdotool keyup shift
-frames
-for key in Insert End Delete Next grave; do
-    xdotool key "$key"
-    frames
-done
+window_test_keys
 await title_matches "quorvedit: level 0, saved at [0-9]{2}:[0-9]{2}:[0-9]{2}" ||
     fail "title after saving: $(title)"
 "$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||

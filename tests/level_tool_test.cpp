@@ -24,17 +24,7 @@ namespace {
 using nlohmann::json;
 
 int run_tool(const std::vector<std::string> &arguments, std::string *output) {
-    std::vector<std::string> words = {"quorvedit-level"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &word : words) {
-        argv.push_back(&word[0]);
-    }
-    argv.push_back(nullptr);
-    capture_stdout();
-    int status = level_tool_main(static_cast<int>(words.size()), argv.data());
-    *output = captured_stdout();
-    return status;
+    return run_main(level_tool_main, "quorvedit-level", arguments, output);
 }
 
 std::string level_path(int n) {

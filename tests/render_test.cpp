@@ -80,17 +80,7 @@ std::string golden_path(const std::string &name) {
 
 // Runs the program's main with these arguments; its output lands in *output.
 int run_render(const std::vector<std::string> &arguments, std::string *output) {
-    std::vector<std::string> words = {"quorvedit-render"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &word : words) {
-        argv.push_back(&word[0]);
-    }
-    argv.push_back(nullptr);
-    capture_stdout();
-    int status = render_main(static_cast<int>(words.size()), argv.data());
-    *output = captured_stdout();
-    return status;
+    return run_main(render_main, "quorvedit-render", arguments, output);
 }
 
 // Compares two pictures index by index and names the first differing pixels.

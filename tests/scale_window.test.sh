@@ -24,11 +24,6 @@ require_programs "$editor" "$sample" "$render" "$check"
 # Pointer positions are the window's own: a window manager, or the display
 # library, may place the window anywhere on the screen.
 
-# The editor reads its input once per 40 ms frame: leave it a few frames.
-frames() {
-    sleep 0.25
-}
-
 # A screen larger than a window of scale 3. Without -noreset the server
 # resets when its last client leaves, and the pointer goes back to the middle
 # of the screen, inside the window the next editor opens.
@@ -40,37 +35,11 @@ park_pointer() {
 }
 park_pointer
 
-"$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
+make_sample_and_plan
 (cd "$work/data" && "$render" 0 "$work/render.png" --screen 0 0) >"$work/render.out" ||
     fail "quorvedit-render failed"
-plan=$("$check" plan "$work/data") || fail "$plan"
-# shellcheck disable=SC2086
-set -- $plan
-type=$1
-index=$2
-click_x=$3
-click_y=$4
-drag_x=21
-drag_y=7
-release_x=$((click_x + drag_x))
-release_y=$((click_y + drag_y))
-
-# X11 keeps a few allocations until the process ends; only that library
-# is exempt from the leak check, never the project's code.
-LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-export LSAN_OPTIONS
-
-window_id() {
-    xdotool search --onlyvisible --class quorvedit | head -n 1
-}
-
-title() {
-    xdotool getwindowname "$(window_id)"
-}
-# The first frame sets the title, which may come after the window shows.
-title_is() {
-    [ "$(title)" = "$1" ]
-}
+use_window_test_plan
+use_leak_suppressions
 
 # The window's size as WIDTHxHEIGHT.
 window_size() {
@@ -112,10 +81,7 @@ quit_editor() {
     xdotool mousemove --window "$(window_id)" 10 10
     frames
     xdotool key Escape
-    await_not editor_running || fail "the editor did not end on Escape"
-    if wait "$editor_pid"; then status=0; else status=$?; fi
-    editor_pid=""
-    [ "$status" -eq 0 ] || fail "the editor ended with status $status"
+    end_editor
 }
 
 for scale in 2 3; do
@@ -142,10 +108,8 @@ for scale in 2 3; do
         fail "scale $scale: the window and the enlarged render differ: $where"
     echo "scale $scale: the window is the 1x picture enlarged, pixel for pixel"
 
-    # The last window pixel of the picture pixel to click: the division rounds down.
-    pointer_x=$((scale * click_x + scale - 1))
-    pointer_y=$((scale * click_y + scale - 1))
-    xdotool mousemove --window "$(window_id)" "$pointer_x" "$pointer_y"
+    window_scale=$scale
+    point_at "$click_x" "$click_y"
     frames
     import -window "$(window_id)" -depth 8 "rgb:$work/before_map.rgb" || fail "no screenshot"
     xdotool key m
@@ -170,33 +134,13 @@ for scale in 2 3; do
     # The drag goes in two steps, each a frame that draws and sends only what
     # it changed, enlarged: before any key the window must show the dragged
     # level.
-    xdotool mousedown 1
-    frames
-    xdotool mousemove --window "$(window_id)" $((scale * (click_x + 10) + scale - 1)) \
-        $((scale * (click_y + 3) + scale - 1))
-    frames
-    xdotool mousemove --window "$(window_id)" $((scale * release_x + scale - 1)) \
-        $((scale * release_y + scale - 1))
-    frames
-    xdotool mouseup 1
-    frames
+    window_test_drag $((click_x + 10)) $((click_y + 3))
     import -window "$(window_id)" -depth 8 "rgb:$work/dragged.rgb" || fail "no screenshot"
     convert -size "$((640 * scale))x$((480 * scale))" -depth 8 "rgb:$work/dragged.rgb" \
         -sample "640x480!" -depth 8 "rgb:$work/dragged1.rgb" || fail "cannot reduce the screenshot"
     "$check" dragged "$work/data" "$work/dragged1.rgb" "$type" "$index" "$drag_x" "$drag_y" \
         "$release_x" "$release_y" || fail "scale $scale: the screen after the drag differs"
-    xdotool key Right
-    frames
-    xdotool keydown shift
-    frames
-    xdotool key Up
-    frames
-    xdotool keyup shift
-    frames
-    for key in Insert End Delete Next grave; do
-        xdotool key "$key"
-        frames
-    done
+    window_test_keys
     frames
     import -window "$(window_id)" -depth 8 "rgb:$work/edited.rgb" || fail "no screenshot"
     convert -size "$((640 * scale))x$((480 * scale))" -depth 8 "rgb:$work/edited.rgb" \

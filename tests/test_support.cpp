@@ -167,6 +167,21 @@ std::string captured_stdout() {
     return testing::internal::GetCapturedStdout();
 }
 
+int run_main(int (*main_function)(int, char **), const char *program,
+             const std::vector<std::string> &arguments, std::string *output) {
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words) {
+        argv.push_back(&word[0]);
+    }
+    argv.push_back(nullptr);
+    capture_stdout();
+    int status = main_function(static_cast<int>(words.size()), argv.data());
+    *output = captured_stdout();
+    return status;
+}
+
 test_surface::test_surface(int w, int h, int pitch, Uint8 fill)
     : pixels(static_cast<size_t>(pitch) * static_cast<size_t>(h > 0 ? h : 0), fill) {
     surface = SDL_CreateRGBSurfaceFrom(pixels.empty() ? nullptr : pixels.data(), w, h, 8, pitch, 0,

@@ -83,6 +83,11 @@ void expect_report_from(const std::string &output, const std::string &source,
 void capture_stdout();
 std::string captured_stdout();
 
+// Runs a program's main function with argv[0] program and then arguments;
+// what it prints lands in *output. Returns its status.
+int run_main(int (*main_function)(int, char **), const char *program,
+             const std::vector<std::string> &arguments, std::string *output);
+
 // An 8-bit surface of w x h whose rows are pitch bytes apart (pitch >= w),
 // every byte set to fill, padding included; released on destruction.
 struct test_surface {

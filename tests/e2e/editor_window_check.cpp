@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "binary.h"
+#include "file_compare.h"
 #include "graphics.h"
 #include "level.h"
 #include "style.h"
@@ -186,38 +187,14 @@ std::vector<Uint8> object_bytes(const level_struct &level, int type) {
     return out;
 }
 
-bool same_file(const std::string &path, const std::vector<Uint8> &expected) {
-    // A file that cannot be read compares as empty.
-    std::vector<Uint8> actual;
-    binary_load_file(path.c_str(), &actual);
-    if (actual == expected) {
-        return true;
-    }
-    printf("%s: %zu bytes, %zu expected\n", path.c_str(), actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size() && i < expected.size(); i++) {
-        if (actual[i] != expected[i]) {
-            printf("  first difference at byte %zu: %u, %u expected\n", i, actual[i], expected[i]);
-            break;
-        }
-    }
-    return false;
-}
-
 int command_files(const char *original, const char *edited, int type, int index, int drag_x,
                   int drag_y) {
     loaded_struct data;
     load(original, &data);
     apply_edits(&data.level, type, index, drag_x, drag_y);
-    char level_n[level_name_size];
-    char temp_n[level_name_size];
-    char perm_n[level_name_size];
-    level_file_name(level_n, 0);
-    level_objects_file_name(temp_n, 1, data.level.temp);
-    level_objects_file_name(perm_n, 0, data.level.perm);
-    std::string root = std::string(edited) + "/";
-    bool ok = same_file(root + level_n, header_bytes(data.level));
-    ok = same_file(root + temp_n, object_bytes(data.level, 1)) && ok;
-    ok = same_file(root + perm_n, object_bytes(data.level, 0)) && ok;
+    const std::vector<Uint8> contents[3] = {header_bytes(data.level), object_bytes(data.level, 1),
+                                            object_bytes(data.level, 0)};
+    bool ok = file_compare_level(edited, data.level, contents);
     release(&data);
     return ok ? 0 : 1;
 }

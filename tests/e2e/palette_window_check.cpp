@@ -187,11 +187,7 @@ int command_screen(const char *original, const char *shot) {
     // The state in which the screenshot was taken: the permanent object
     // selected by the click, the pointer where it clicked, the palette open.
     render_picture_struct picture;
-    if (render_picture_create(&picture, screen_w, screen_h) != 0) {
-        return 2;
-    }
-    display_surface = picture.surface;
-    editor_reset();
+    window_check_begin_screen(&picture);
     editor.selected_type = 0;
     editor.selected_id = plan.perm;
     editor.selection_draggable = true;
@@ -227,8 +223,7 @@ int command_screen(const char *original, const char *shot) {
     }
     printf("%d pixels differ; %d pixels of definitions and text expected in the palette\n", wrong,
            cells_drawn);
-    render_picture_free(&picture);
-    display_surface = nullptr;
+    window_check_end_screen(&picture);
     if (cells_drawn < 5000) {
         printf("the palette shows too little to tell anything\n");
         return 1;

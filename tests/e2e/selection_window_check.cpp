@@ -282,11 +282,7 @@ int command_screen(const char *original, const char *when, const char *shot) {
         return 1;
     }
     render_picture_struct picture;
-    if (render_picture_create(&picture, window_check_screen_w, window_check_screen_h) != 0) {
-        return 2;
-    }
-    display_surface = picture.surface;
-    editor_reset();
+    window_check_begin_screen(&picture);
     frame_state_struct frame = {0};
     int result = 2;
     if (std::string(when) == "rectangle") {
@@ -319,8 +315,7 @@ int command_screen(const char *original, const char *when, const char *shot) {
             result = 1;
         }
     }
-    render_picture_free(&picture);
-    display_surface = nullptr;
+    window_check_end_screen(&picture);
     return result;
 }
 

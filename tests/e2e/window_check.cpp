@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "binary.h"
+#include "file_compare.h"
 #include "graphics.h"
 #include "level.h"
 #include "quorvedit.h"
@@ -33,6 +35,20 @@ void window_check_load(const char *directory) {
     }
 }
 
+void window_check_begin_screen(render_picture_struct *picture) {
+    if (render_picture_create(picture, window_check_screen_w, window_check_screen_h) != 0) {
+        printf("no picture of %d x %d can be made\n", window_check_screen_w, window_check_screen_h);
+        exit(2);
+    }
+    display_surface = picture->surface;
+    editor_reset();
+}
+
+void window_check_end_screen(render_picture_struct *picture) {
+    render_picture_free(picture);
+    display_surface = nullptr;
+}
+
 void window_check_front(int x, int y, int *type, int *index) {
     *type = 0;
     *index = get_object_by_position(x, y, 0, 5000);
@@ -49,46 +65,10 @@ void window_check_front(int x, int y, int *type, int *index) {
     }
 }
 
-std::vector<Uint8> window_check_read(const std::string &path) {
-    std::vector<Uint8> bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    for (int c; (c = fgetc(file)) != EOF;) {
-        bytes.push_back(static_cast<Uint8>(c));
-    }
-    fclose(file);
-    return bytes;
-}
-
-static bool same_file(const std::string &path, const std::vector<Uint8> &expected) {
-    std::vector<Uint8> actual = window_check_read(path);
-    if (actual == expected) {
-        return true;
-    }
-    printf("%s: %zu bytes, %zu expected\n", path.c_str(), actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size() && i < expected.size(); i++) {
-        if (actual[i] != expected[i]) {
-            printf("  first difference at byte %zu: %u, %u expected\n", i, actual[i], expected[i]);
-            break;
-        }
-    }
-    return false;
-}
-
 bool window_check_saved_files(const char *directory) {
     std::vector<Uint8> contents[3];
     level_encode(&level, contents);
-    char names[3][level_name_size];
-    level_file_name(names[0], 0);
-    level_objects_file_name(names[1], 1, level.temp);
-    level_objects_file_name(names[2], 0, level.perm);
-    bool ok = true;
-    for (int i = 0; i < 3; i++) {
-        ok = same_file(std::string(directory) + "/" + names[i], contents[i]) && ok;
-    }
-    return ok;
+    return file_compare_level(directory, level, contents);
 }
 
 std::vector<int> window_check_mask(void) {
@@ -126,7 +106,8 @@ int window_check_screen(const SDL_Surface *screen, const std::vector<int> &mask,
     const int h = window_check_screen_h;
     SDL_Color colours[256];
     render_palette(colours);
-    std::vector<Uint8> rgb = window_check_read(shot);
+    std::vector<Uint8> rgb;
+    binary_load_file(shot, &rgb);
     if (rgb.size() != static_cast<size_t>(3 * w * h)) {
         printf("%s: %zu bytes, not a %d x %d RGB picture\n", shot, rgb.size(), w, h);
         return -1;

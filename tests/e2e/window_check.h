@@ -6,8 +6,9 @@
 
 #include <SDL.h>
 
-#include <string>
 #include <vector>
+
+#include "render.h"
 
 const int window_check_screen_w = 640;
 const int window_check_screen_h = 480;
@@ -17,13 +18,18 @@ const int window_check_screen_h = 480;
 // status 2 after a line when any of it does not load.
 void window_check_load(const char *directory);
 
+// Makes *picture a screen-sized picture, installs it as the display surface
+// and resets the editor, so that a screen can be composed into it; ends the
+// program with status 2 after a line when it cannot be made.
+void window_check_begin_screen(render_picture_struct *picture);
+
+// Frees the picture of window_check_begin_screen and uninstalls it.
+void window_check_end_screen(render_picture_struct *picture);
+
 // The object drawn in front at a screen point of the view at the level's
 // origin, by the editor's own hit tests in their order: list *type and index
 // *index, or *type -1 when there is none.
 void window_check_front(int x, int y, int *type, int *index);
-
-// The bytes of the file at path; none when it cannot be read.
-std::vector<Uint8> window_check_read(const std::string &path);
 
 // Whether the level's three files under directory hold exactly what a save
 // of the global level writes; says how each one that does not differs.

@@ -73,16 +73,14 @@ await() {
     done
 }
 
+# Succeeds when the command fails.
+fails() {
+    ! "$@"
+}
+
 # Waits up to five seconds for a command to fail.
 await_not() {
-    tries=0
-    while "$@" >/dev/null 2>&1; do
-        tries=$((tries + 1))
-        if [ "$tries" -ge 50 ]; then
-            return 1
-        fi
-        sleep 0.1
-    done
+    await fails "$@"
 }
 
 # Starts a virtual X server with a screen of the given size (WIDTHxHEIGHT)
@@ -157,4 +155,87 @@ make_sample_and_plan() {
 use_leak_suppressions() {
     LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     export LSAN_OPTIONS
+}
+
+# The editor's window, and its title.
+window_id() {
+    xdotool search --onlyvisible --class quorvedit | head -n 1
+}
+title() {
+    xdotool getwindowname "$(window_id)"
+}
+# The first frame sets the title, which may come after the window shows.
+title_is() {
+    [ "$(title)" = "$1" ]
+}
+title_matches() {
+    title | grep -Eqx "$1"
+}
+
+# Waits for the editor started last to end, and wants status 0.
+end_editor() {
+    await_not editor_running || fail "the editor did not end"
+    if wait "$editor_pid"; then status=0; else status=$?; fi
+    editor_pid=""
+    [ "$status" -eq 0 ] || fail "the editor ended with status $status"
+}
+
+# From the plan of editor_window_check: the object to click (list type,
+# index, at click_x, click_y), the drag (drag_x, drag_y) the window test
+# makes and the point release_x, release_y where it lets go.
+use_window_test_plan() {
+    # shellcheck disable=SC2086
+    set -- $plan
+    type=$1
+    index=$2
+    click_x=$3
+    click_y=$4
+    drag_x=21
+    drag_y=7
+    release_x=$((click_x + drag_x))
+    release_y=$((click_y + drag_y))
+}
+
+# The window shows the picture window_scale times enlarged; point_at X Y
+# moves the pointer onto the picture pixel (X, Y): onto the last window pixel
+# of it, since the editor divides window positions rounding down.
+window_scale=1
+point_at() {
+    xdotool mousemove --window "$(window_id)" $((window_scale * $1 + window_scale - 1)) \
+        $((window_scale * $2 + window_scale - 1))
+}
+
+# The window test's drag, from the pointer on the object: the left button
+# held while the pointer moves to the release point, through the picture
+# points given (X Y ...) first, each step a frame of its own.
+window_test_drag() {
+    xdotool mousedown 1
+    frames
+    while [ $# -ge 2 ]; do
+        point_at "$1" "$2"
+        frames
+        shift 2
+    done
+    point_at "$release_x" "$release_y"
+    frames
+    xdotool mouseup 1
+    frames
+}
+
+# The window test's keys after the drag: Right, Shift+Up, Insert, End,
+# Delete, Page Down, and the save.
+window_test_keys() {
+    xdotool key Right
+    frames
+    # The Shift multiplier is sampled at the start of a frame: hold Shift first.
+    xdotool keydown shift
+    frames
+    xdotool key Up
+    frames
+    xdotool keyup shift
+    frames
+    for key in Insert End Delete Next grave; do
+        xdotool key "$key"
+        frames
+    done
 }

@@ -15,7 +15,7 @@
 #include "level.h"
 #include "level_check.h"
 #include "level_text.h"
-#include "quorvedit_version.h"
+#include "version.h"
 
 static const char *const usage_line =
     "usage: quorvedit-level export LEVEL [-o FILE] | import FILE LEVEL | show FILE | check "
@@ -151,16 +151,8 @@ static int show_file(const char *path) {
 }
 
 int level_tool_main(int argc, char **argv) {
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--help") == 0) {
-            fputs(usage_line, stdout);
-            fputs(help_text, stdout);
-            return 0;
-        }
-        if (strcmp(argv[i], "--version") == 0) {
-            printf("quorvedit-level %s\n%s", QUORVEDIT_VERSION, QUORVEDIT_LICENSE_TEXT);
-            return 0;
-        }
+    if (version_answer(argc, argv, "quorvedit-level", usage_line, help_text)) {
+        return 0;
     }
     if (argc < 2) {
         return usage_error("a command is needed", "");

@@ -13,9 +13,9 @@
 #include "memory.h"
 #include "object_palette.h"
 #include "quorvedit.h"
-#include "quorvedit_version.h"
 #include "style.h"
 #include "tribe.h"
+#include "version.h"
 
 // Origins of --screen beyond this lie far outside any 16-bit level position,
 // and keep every screen position the drawing computes inside the int range.
@@ -297,7 +297,7 @@ int render_main(int argc, char **argv) {
             continue;
         }
         if (strcmp(arg, "--version") == 0) {
-            printf("quorvedit-render %s\n%s", QUORVEDIT_VERSION, QUORVEDIT_LICENSE_TEXT);
+            version_print("quorvedit-render");
             return 0;
         }
         if (strcmp(arg, "--screen") == 0) {

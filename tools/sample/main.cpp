@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "quorvedit_version.h"
 #include "sample.h"
+#include "version.h"
 
 static const char *const usage_line = "usage: quorvedit-sample [--force] DIR\n";
 
@@ -46,16 +46,8 @@ static bool holds_files(const char *directory) {
 int main(int argc, char **argv) {
     const char *directory = nullptr;
     bool force = false;
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--help") == 0) {
-            fputs(usage_line, stdout);
-            fputs(help_text, stdout);
-            return 0;
-        }
-        if (strcmp(argv[i], "--version") == 0) {
-            printf("quorvedit-sample %s\n%s", QUORVEDIT_VERSION, QUORVEDIT_LICENSE_TEXT);
-            return 0;
-        }
+    if (version_answer(argc, argv, "quorvedit-sample", usage_line, help_text)) {
+        return 0;
     }
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--force") == 0) {
