@@ -1,5 +1,7 @@
-// The editor front end: start-up and shut-down, the frame loop, keyboard and
-// mouse handling, scrolling, and the composition of every frame.
+// The editor front end, in the order a frame runs: input (events, keys, the
+// pointer), the state changes it makes (the selection, edits, dragging,
+// scrolling, the display), drawing (the level view, frames, panels), then
+// the frame loop, start-up and shut-down.
 #include "quorvedit.h"
 
 #include <climits>
@@ -111,41 +113,7 @@ static const char *const usage_text =
     "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...);\n"
     "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard.\n";
 
-// Glyph frame of a character, capitals as small letters, or -1 for none.
-// Only these characters have glyphs, so folding A to Z is all that tolower
-// would do for them in any locale, without a library call per character.
-static int glyph_frame(int c) {
-    if (c >= '0' && c <= '9') {
-        return c - 18;
-    }
-    if (c >= 'a' && c <= 'z') {
-        return c - 57;
-    }
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A' + 'a' - 57;
-    }
-    if (c == ' ') {
-        return 66;
-    }
-    if (c == '!') {
-        return 67;
-    }
-    return -1;
-}
-
-void blit_text(SDL_Surface *dest, int x, int y, const graphics_struct *font, const char *text) {
-    for (int i = 0; text[i] != '\0'; i++) {
-        // A cell beyond the int range lies beyond any surface, and so does every later one.
-        long long cell_x = static_cast<long long>(x) + 8LL * i;
-        if (cell_x > INT_MAX) {
-            break;
-        }
-        int frame = glyph_frame(static_cast<unsigned char>(text[i]));
-        if (frame >= 0) {
-            graphics_blit(dest, static_cast<int>(cell_x), y, font, frame, 8, 8);
-        }
-    }
-}
+// ---- What every part asks: rectangles, definitions, objects near a place, the selection
 
 static SDL_Rect rectangle(int x, int y, int w, int h) {
     SDL_Rect rect;
@@ -156,54 +124,41 @@ static SDL_Rect rectangle(int x, int y, int w, int h) {
     return rect;
 }
 
-void editor_reset(void) {
-    editor.level_panel = rectangle(4, 0, 120, 40);
-    editor.object_panel = rectangle(128, 0, 88, 40);
-    editor.preview_panel = rectangle(220, 0, 0, 0);
-    editor.preview_panel_shoved = false;
-    editor.selected_id = -1;
-    editor.selected_type = 0;
-    selection_set_single(&editor.selected_objects, 0, -1);
-    editor.selection = rectangle(0, 0, 0, 0);
-    editor.member_frames.clear();
-    editor.rectangle_active = false;
-    editor.rectangle_x = 0;
-    editor.rectangle_y = 0;
-    editor.rectangle_pointer_x = 0;
-    editor.rectangle_pointer_y = 0;
-    editor.rectangle_frame = rectangle(0, 0, 0, 0);
-    editor.single_on_release = false;
-    editor.selection_draggable = false;
-    editor.redraw = true;
-    editor.partial_redraw = false;
-    editor.drag_changes = 0;
-    editor.drawn = level_view_drawn_struct();
-    editor.whole_frames = false;
-    editor.send_whole = true;
-    panel_cache_clear(&editor.level_panel_cache);
-    panel_cache_clear(&editor.object_panel_cache);
-    panel_cache_clear(&editor.preview_panel_cache);
-    // Whatever lists are installed now are new to the indices.
-    spatial_forget(&spatial[0]);
-    spatial_forget(&spatial[1]);
-    editor.level_x = 0;
-    editor.level_y = 0;
-    editor.mouse_x = 0;
-    editor.mouse_y = 0;
-    editor.mouse_state = 0;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.fullscreen = false;
-    editor.level_number = 0;
-    editor.level_loaded = false;
-    editor.key_state = nullptr;
-    editor.quit = false;
-    editor.delta_multipier = 1;
-    editor.shift_held = false;
-    editor.control_held = false;
-    editor.surface_locked = false;
-    editor.mode = editor_mode_level;
-    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0};
+bool point_in_rectangle(int x, int y, const SDL_Rect *rect) {
+    return rect->x <= x && x < rect->x + rect->w && rect->y <= y && y < rect->y + rect->h;
+}
+
+// The style object at the object's cached index, or null when the index
+// names no definition of that type.
+static const style_object_struct *cached_style_object(const level_object_struct *o, int type) {
+    if (o->style_id < 0 || o->style_id >= style.objects[type]) {
+        return nullptr;
+    }
+    return &style.object[type][o->style_id];
+}
+
+// The style object that draws o, resolving (and caching) its style index; null
+// when its id has no definition of that type.
+static const style_object_struct *resolved_style_object(level_object_struct *o, int type) {
+    int k = object_style_id(o, &style, type);
+    return k < 0 ? nullptr : &style.object[type][k];
+}
+
+// The objects of list type whose box may reach the level rectangle
+// [x, x + w) x [y, y + h), in list order: those whose top-left corner lies
+// less than the style's largest box above and left of it.
+static void find_near(int type, long long x, long long y, long long w, long long h,
+                      std::vector<int> *found) {
+    int box_w = 0;
+    int box_h = 0;
+    spatial_largest_box(&style, type, &box_w, &box_h);
+    if (box_w == 0 || box_h == 0) {
+        // No definition of this type covers a pixel.
+        found->clear();
+        return;
+    }
+    spatial_find(&spatial[type], level.objects[type], level.object[type], x - box_w + 1,
+                 y - box_h + 1, x + w, y + h, found);
 }
 
 level_object_struct *editor_selected_object(void) {
@@ -235,386 +190,93 @@ history_selection_struct editor_selection(void) {
     return *selected_objects();
 }
 
-// The primary of the selected objects, after a command changed them.
-static void adopt_primary(void) {
-    editor.selected_type = editor.selected_objects.type;
-    editor.selected_id = editor.selected_objects.id;
-}
+// ---- Input: events, keys, buttons, the pointer and the object under it
 
-// The primary as a command set it, alone.
-static void select_primary_alone(void) {
-    selection_set_single(&editor.selected_objects, editor.selected_type, editor.selected_id);
-}
+// The state changes that input asks for, defined below with the others.
+static void adopt_primary(void);
+static void select_primary_alone(void);
+static void redraw_whole(void);
+static void redraw_partly(void);
+static void select_previous(void);
+static void select_next(void);
+static void insert_copies(void);
+static void delete_selected(void);
+static void move_selected(int dx, int dy);
+static int copy_selected(void);
+static void paste(void);
+static void step_id(const level_object_struct *o, int direction);
+static void centre_on_selected(void);
+static void undo(void);
+static void redo(void);
+static void end_drag_edit(void);
+static void end_rectangle(void);
+static int carry(int *snap, int grid);
+static void drag_by(int dx, int dy);
+static void toggle_display_mode(void);
 
-// Back to a selection the history kept. It was not made by a click just now,
-// so it is not dragged until it is clicked again.
-static void restore_selection(const history_selection_struct *selection) {
-    editor.selected_objects = *selection;
-    selection_complete(&editor.selected_objects);
-    adopt_primary();
-    editor.selection_draggable = false;
-}
-
-// Asks for the whole level view to be drawn again in this frame.
-static void redraw_whole(void) {
-    editor.redraw = true;
-    editor.partial_redraw = false;
-}
-
-// Asks for a redraw of what a drag step or a move of the rectangle
-// selection's outline changed; a redraw already asked for by anything else
-// stays whole.
-static void redraw_partly(void) {
-    editor.partial_redraw = !editor.redraw || editor.partial_redraw;
-    editor.redraw = true;
-}
-
-// The style object at the object's cached index, or null when the index
-// names no definition of that type.
-static const style_object_struct *cached_style_object(const level_object_struct *o, int type) {
-    if (o->style_id < 0 || o->style_id >= style.objects[type]) {
-        return nullptr;
-    }
-    return &style.object[type][o->style_id];
-}
-
-// The style object that draws o, resolving (and caching) its style index; null
-// when its id has no definition of that type.
-static const style_object_struct *resolved_style_object(level_object_struct *o, int type) {
-    int k = object_style_id(o, &style, type);
-    return k < 0 ? nullptr : &style.object[type][k];
-}
-
-static void lock_display_surface(void) {
-    if (display_surface != nullptr && !editor.surface_locked &&
-        SDL_LockSurface(display_surface) == 0) {
-        editor.surface_locked = true;
+// The level view's input: keys edit, the mouse selects and drags.
+static void level_view_event(const SDL_Event *ev) {
+    switch (ev->type) {
+    case SDL_KEYDOWN:
+        editor_key_down(&ev->key);
+        break;
+    case SDL_MOUSEMOTION:
+        editor_mouse_motion(&ev->motion);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        editor_mouse_button_down(&ev->button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        editor_mouse_button_up(&ev->button);
+        break;
+    default:
+        break;
     }
 }
 
-static void unlock_display_surface(void) {
-    if (display_surface != nullptr && editor.surface_locked) {
-        SDL_UnlockSurface(display_surface);
-    }
-    editor.surface_locked = false;
-}
-
-int video_init(int w, int h, int fullscreen) {
-    bool full = fullscreen != 0;
-    bool was_init = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (was_init && display_surface != nullptr && display_surface->format->palette != nullptr) {
-        const SDL_Palette *palette = display_surface->format->palette;
-        for (int i = 0; i < 256; i++) {
-            palette_buffer[i] = i < palette->ncolors ? palette->colors[i] : SDL_Color{0, 0, 0, 0};
-        }
-        palette_buffer_filled = true;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == -1) {
-        printf("%s:%d\n", __FILE__, __LINE__);
-        return -1;
-    }
-    char driver[32];
-    if (!was_init && SDL_VideoDriverName(driver, sizeof driver) != nullptr &&
-        !video_driver_shows_window(driver, getenv("SDL_VIDEODRIVER"))) {
-        // Without a display the library falls back to a driver that draws
-        // into the terminal or nowhere. A text-mode driver gives the terminal
-        // back when stopped, before the lines are printed, so they stay on it.
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetError("the %s video driver opens no window (SDL_VIDEODRIVER=%s chooses it all "
-                     "the same)",
-                     driver, driver);
-        printf("%s:%d\n", __FILE__, __LINE__);
-        return -1;
-    }
-    // Before the first mode is set, the current mode is the desktop's.
-    const SDL_VideoInfo *info = SDL_GetVideoInfo();
-    scale_read_desktop(info != nullptr ? info->current_w : 0, info != nullptr ? info->current_h : 0,
-                       w, h);
-    int mode_w = w;
-    int mode_h = h;
-    scale_mode_size(full, w, h, &mode_w, &mode_h);
-    Uint32 flags = full ? SDL_HWPALETTE | SDL_FULLSCREEN : SDL_HWPALETTE;
-    SDL_Surface *window = SDL_SetVideoMode(mode_w, mode_h, 8, flags);
-    if (window == nullptr) {
-        scale_detach();
-        display_surface = nullptr;
-        printf("%s:%d\n", __FILE__, __LINE__);
-        return -1;
-    }
-    if (was_init && palette_buffer_filled) {
-        SDL_SetColors(window, palette_buffer, 0, 256);
-    }
-    // The picture is composed at w x h whatever the mode: on the window's
-    // surface itself, or off the screen and enlarged into it.
-    display_surface = scale_attach(window, w, h);
-    if (display_surface == nullptr) {
-        printf("%s:%d\n", __FILE__, __LINE__);
-        return -1;
-    }
-    return 0;
-}
-
-// The objects of list type whose box may reach the level rectangle
-// [x, x + w) x [y, y + h), in list order: those whose top-left corner lies
-// less than the style's largest box above and left of it.
-static void find_near(int type, long long x, long long y, long long w, long long h,
-                      std::vector<int> *found) {
-    int box_w = 0;
-    int box_h = 0;
-    spatial_largest_box(&style, type, &box_w, &box_h);
-    if (box_w == 0 || box_h == 0) {
-        // No definition of this type covers a pixel.
-        found->clear();
+void editor_handle_event(const SDL_Event *ev) {
+    if (ev->type == SDL_QUIT) {
+        editor.quit = true;
         return;
     }
-    spatial_find(&spatial[type], level.objects[type], level.object[type], x - box_w + 1,
-                 y - box_h + 1, x + w, y + h, found);
-}
-
-// Draws onto dest the objects of list type named by listed (increasing
-// indices) whose id is at least id_min, at their level position minus (x, y).
-static void draw_listed(SDL_Surface *dest, int x, int y, int type, int id_min,
-                        const std::vector<int> &listed) {
-    level_object_struct *objects = level.object[type];
-    const style_object_struct *definitions = style.object[type];
-    // The index finds the objects near the view; each box is still tested
-    // against the surface before anything else is done with it. In 64 bits,
-    // since the view origin is any int.
-    const long long w = dest->w;
-    const long long h = dest->h;
-    for (int j : listed) {
-        level_object_struct *o = &objects[j];
-        int k = object_style_id(o, &style, type);
-        if (k == -1) {
-            continue;
-        }
-        const style_object_struct *s = &definitions[k];
-        // The box reaches the surface when 0 <= left + box width - 1 <
-        // surface width + box width - 1, and the same downwards: one unsigned
-        // comparison per axis.
-        const long long box_w = 8 * s->width;
-        const long long box_h = 2 * s->height;
-        const long long left = static_cast<long long>(o->x) - x;
-        const long long top = static_cast<long long>(o->y) - y;
-        const bool outside = (static_cast<unsigned long long>(left + box_w - 1) >=
-                              static_cast<unsigned long long>(w + box_w - 1)) |
-                             (static_cast<unsigned long long>(top + box_h - 1) >=
-                              static_cast<unsigned long long>(h + box_h - 1));
-        if (outside || static_cast<int>(o->id) < id_min) {
-            continue;
-        }
-        style_blit_object(dest, o->x - x, o->y - y, &style, type, k, 0);
-        if (s->frames > 1) {
-            style_blit_object(dest, o->x - x, o->y - y, &style, type, k, 1);
-        }
-    }
-}
-
-// Every object's cached style index as a pass over the whole list leaves it;
-// fingerprint is that of the style's definitions of type.
-static void resolve_style_ids(int type, unsigned long long fingerprint) {
-    spatial_resolve(&spatial[type], level.objects[type], level.object[type], &style, type,
-                    fingerprint);
-}
-
-void draw_objects(int x, int y, int type, int id_min) {
-    resolve_style_ids(type, spatial_style_fingerprint(&style, type));
-    std::vector<int> near;
-    find_near(type, x, y, display_surface->w, display_surface->h, &near);
-    draw_listed(display_surface, x, y, type, id_min, near);
-}
-
-bool point_in_rectangle(int x, int y, const SDL_Rect *rect) {
-    return rect->x <= x && x < rect->x + rect->w && rect->y <= y && y < rect->y + rect->h;
-}
-
-int get_object_by_position(int x, int y, int type, int id_min) {
-    // Only objects whose top-left corner lies at most the largest box above
-    // and left of the point can hold it; the rest of the test is the scan's.
-    std::vector<int> near;
-    find_near(type, x, y, 1, 1, &near);
-    for (size_t i = near.size(); i-- > 0;) {
-        int j = near[i];
-        level_object_struct *o = &level.object[type][j];
-        if (o->x > x || o->y > y) {
-            continue;
-        }
-        if (static_cast<int>(o->id) < id_min) {
-            continue;
-        }
-        int k = object_style_id(o, &style, type);
-        if (k == -1) {
-            continue;
-        }
-        const style_object_struct *s = &style.object[type][k];
-        if (x < o->x + 8 * s->width && y < o->y + 2 * s->height) {
-            return j;
-        }
-    }
-    return -1;
-}
-
-static void toggle_display_mode(void) {
-    bool previous = editor.fullscreen;
-    unlock_display_surface();
-    editor.fullscreen = !editor.fullscreen;
-    if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
-        // Back to the mode that worked; without even that there is nothing to draw on.
-        editor.fullscreen = previous;
-        if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
-            editor.quit = true;
-            return;
-        }
-    }
-    lock_display_surface();
-}
-
-static void select_previous(void) {
-    int t = editor.selected_type;
-    int other = (t + 1) % 2;
-    if (editor.selected_id < 0) {
-        if (level.objects[t] > 0) {
-            editor.selected_id = level.objects[t] - 1;
-        } else {
-            editor.selected_type = other;
-            editor.selected_id = level.objects[other] - 1;
-        }
+    // The window system may have dropped the window's picture: it is sent
+    // whole again.
+    if (ev->type == SDL_VIDEOEXPOSE || (ev->type == SDL_ACTIVEEVENT && ev->active.gain != 0 &&
+                                        (ev->active.state & SDL_APPACTIVE) != 0)) {
+        editor.send_whole = true;
         return;
     }
-    editor.selected_id -= 1;
-    if (editor.selected_id == -1) {
-        if (level.objects[other] > 0) {
-            editor.selected_type = other;
-        }
-        editor.selected_id = level.objects[editor.selected_type] - 1;
-    }
-}
-
-static void select_next(void) {
-    int t = editor.selected_type;
-    int other = (t + 1) % 2;
-    if (editor.selected_id < 0) {
-        if (level.objects[t] > 0) {
-            editor.selected_id = 0;
-        } else if (level.objects[other] > 0) {
-            editor.selected_type = other;
-            editor.selected_id = 0;
-        }
+    // From here on every position is one of the picture's.
+    SDL_Event picture_event = *ev;
+    if (!scale_translate_event(&scale_window.layout, surface_width, surface_height,
+                               &picture_event)) {
         return;
     }
-    editor.selected_id += 1;
-    if (editor.selected_id == level.objects[t]) {
-        if (level.objects[other] > 0) {
-            editor.selected_type = other;
-        }
-        editor.selected_id = 0;
+    ev = &picture_event;
+    switch (editor.mode) {
+    case editor_mode_level:
+        level_view_event(ev);
+        break;
+    case editor_mode_overview:
+        overview_event(ev);
+        break;
+    case editor_mode_palette:
+        object_palette_event(ev);
+        break;
+    default:
+        break;
     }
 }
 
-// Each selected object gets a copy 8 pixels right and 8 down, right after
-// it in its list; the copies are selected.
-static void insert_copies(void) {
-    selection_duplicate(selected_objects(), 8, 8);
-    adopt_primary();
+void editor_sample_modifiers(void) {
+    SDLMod mod = SDL_GetModState();
+    editor.shift_held = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
+    editor.delta_multipier = editor.shift_held ? 2 : 1;
+    editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
 }
 
-static void delete_selected(void) {
-    selection_delete(selected_objects());
-    adopt_primary();
-}
-
-static void move_selected(int dx, int dy) {
-    selection_move(selected_objects(), dx, dy);
-}
-
-// Puts the selected objects on the clipboard. Returns 0, or -1 after the
-// clipboard's lines.
-static int copy_selected(void) {
-    clipboard_struct clipboard;
-    clipboard_copy(selected_objects(), &clipboard);
-    if (clipboard_write(&clipboard) != 0) {
-        return -1;
-    }
-    size_t n = clipboard.objects.size();
-    printf("copied %zu object%s\n", n, n == 1 ? "" : "s");
-    return 0;
-}
-
-// A level coordinate rounded down to a multiple of grid.
-static int snap_down(int value, int grid) {
-    int rest = value % grid;
-    return rest < 0 ? value - rest - grid : value - rest;
-}
-
-// Appends the clipboard's objects, the primary at the pointer on the 8 x 2
-// grid, the others around it as they were copied; they become the selection.
-static void paste(void) {
-    clipboard_struct clipboard;
-    if (clipboard_read(&clipboard) != 0) {
-        return;
-    }
-    std::vector<clipboard_object_struct> placed;
-    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
-                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
-    selection_struct *selected = selected_objects();
-    selection_set_single(selected, 0, -1);
-    for (size_t i = 0; i < placed.size(); i++) {
-        level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
-        selection_append(selected, placed[i].type, &object, i == clipboard.primary);
-    }
-    adopt_primary();
-    // Not picked by a click: a click on one of them drags them.
-    editor.selection_draggable = false;
-}
-
-// Steps the selected object's kind through the style's definitions of its
-// type by direction -1 or +1, wrapping at both ends.
-static void step_id(const level_object_struct *o, int direction) {
-    int t = editor.selected_type;
-    int n = style.objects[t];
-    if (n == 0) {
-        return;
-    }
-    int k = o->style_id;
-    if (k >= 0 && k < n) {
-        k = (k + direction + n) % n;
-    } else {
-        k = direction < 0 ? n - 1 : 0;
-    }
-    edit_set_kind(t, editor.selected_id, k);
-}
-
-// Centres the view on the selected object's box (of one cell for an object
-// whose id has no definition, as its selection frame).
-static void centre_on_selected(void) {
-    level_object_struct *o = editor_selected_object();
-    const style_object_struct *s = resolved_style_object(o, editor.selected_type);
-    int width = s != nullptr ? s->width : 1;
-    int height = s != nullptr ? s->height : 1;
-    editor_centre_view(o->x + 4 * width, o->y + height);
-}
-
-static void undo(void) {
-    history_selection_struct selection;
-    if (edit_undo(&selection)) {
-        restore_selection(&selection);
-    }
-}
-
-static void redo(void) {
-    history_selection_struct selection;
-    if (edit_redo(&selection)) {
-        restore_selection(&selection);
-    }
-}
-
-// The drag's edit lasts from its first step until the pointer moves without
-// the left button or another command comes; this closes it.
-static void end_drag_edit(void) {
-    if (edit_is_open()) {
-        history_selection_struct selection = editor_selection();
-        edit_end(&selection);
-    }
+static bool key_held(SDLKey key) {
+    return editor.key_state != nullptr && editor.key_state[key] != 0;
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
@@ -768,11 +430,30 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     redraw_whole();
 }
 
-// Whether the selected object is being dragged: the left button was held at
-// the latest motion event and the selection came from a click in the view.
-static bool dragging(void) {
-    return (editor.mouse_state & SDL_BUTTON(1)) != 0 && editor.selection_draggable &&
-           editor_selected_object() != nullptr;
+int get_object_by_position(int x, int y, int type, int id_min) {
+    // Only objects whose top-left corner lies at most the largest box above
+    // and left of the point can hold it; the rest of the test is the scan's.
+    std::vector<int> near;
+    find_near(type, x, y, 1, 1, &near);
+    for (size_t i = near.size(); i-- > 0;) {
+        int j = near[i];
+        level_object_struct *o = &level.object[type][j];
+        if (o->x > x || o->y > y) {
+            continue;
+        }
+        if (static_cast<int>(o->id) < id_min) {
+            continue;
+        }
+        int k = object_style_id(o, &style, type);
+        if (k == -1) {
+            continue;
+        }
+        const style_object_struct *s = &style.object[type][k];
+        if (x < o->x + 8 * s->width && y < o->y + 2 * s->height) {
+            return j;
+        }
+    }
+    return -1;
 }
 
 // The object drawn in front at level point (px, py), in the reverse of the
@@ -788,6 +469,13 @@ static void object_in_front(int px, int py, int *type, int *id) {
         *type = 0;
         *id = get_object_by_position(px, py, 0, 0);
     }
+}
+
+// Whether the selected object is being dragged: the left button was held at
+// the latest motion event and the selection came from a click in the view.
+static bool dragging(void) {
+    return (editor.mouse_state & SDL_BUTTON(1)) != 0 && editor.selection_draggable &&
+           editor_selected_object() != nullptr;
 }
 
 // A click in the level view at screen point (x, y), level point (px, py).
@@ -848,26 +536,6 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     redraw_whole();
 }
 
-// The level rectangle between the rectangle selection's corner and the
-// pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
-static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
-    long long x = static_cast<long long>(editor.rectangle_pointer_x) + editor.level_x;
-    long long y = static_cast<long long>(editor.rectangle_pointer_y) + editor.level_y;
-    *left = x < editor.rectangle_x ? x : editor.rectangle_x;
-    *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
-    *top = y < editor.rectangle_y ? y : editor.rectangle_y;
-    *bottom = (y < editor.rectangle_y ? editor.rectangle_y : y) + 1;
-}
-
-static void end_rectangle(void) {
-    long long left, top, right, bottom;
-    rectangle_bounds(&left, &top, &right, &bottom);
-    selection_add_inside(selected_objects(), left, top, right, bottom, editor_front_id_min);
-    adopt_primary();
-    editor.rectangle_active = false;
-    redraw_whole();
-}
-
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
     if (ev->button != SDL_BUTTON_LEFT) {
         return;
@@ -881,27 +549,6 @@ void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
         editor.single_on_release = false;
         select_primary_alone();
         redraw_whole();
-    }
-}
-
-// The whole grid steps of a drag's pending movement: they leave *snap, which
-// keeps the rest with its sign (C++ % truncates toward zero).
-static int carry(int *snap, int grid) {
-    int step = *snap - *snap % grid;
-    *snap %= grid;
-    return step;
-}
-
-// Moves the dragged objects; the moves of one drag make one edit.
-static void drag_by(int dx, int dy) {
-    if (!edit_is_open()) {
-        history_selection_struct selection = editor_selection();
-        edit_begin(&selection);
-    }
-    move_selected(dx, dy);
-    if (dx != 0 || dy != 0) {
-        // Moved: the release keeps them all selected.
-        editor.single_on_release = false;
     }
 }
 
@@ -932,8 +579,279 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     redraw_partly();
 }
 
-static bool key_held(SDLKey key) {
-    return editor.key_state != nullptr && editor.key_state[key] != 0;
+// ---- State changes: the selection, the edits, dragging, scrolling, the display
+
+void editor_reset(void) {
+    editor.level_panel = rectangle(4, 0, 120, 40);
+    editor.object_panel = rectangle(128, 0, 88, 40);
+    editor.preview_panel = rectangle(220, 0, 0, 0);
+    editor.preview_panel_shoved = false;
+    editor.selected_id = -1;
+    editor.selected_type = 0;
+    selection_set_single(&editor.selected_objects, 0, -1);
+    editor.selection = rectangle(0, 0, 0, 0);
+    editor.member_frames.clear();
+    editor.rectangle_active = false;
+    editor.rectangle_x = 0;
+    editor.rectangle_y = 0;
+    editor.rectangle_pointer_x = 0;
+    editor.rectangle_pointer_y = 0;
+    editor.rectangle_frame = rectangle(0, 0, 0, 0);
+    editor.single_on_release = false;
+    editor.selection_draggable = false;
+    editor.redraw = true;
+    editor.partial_redraw = false;
+    editor.drag_changes = 0;
+    editor.drawn = level_view_drawn_struct();
+    editor.whole_frames = false;
+    editor.send_whole = true;
+    panel_cache_clear(&editor.level_panel_cache);
+    panel_cache_clear(&editor.object_panel_cache);
+    panel_cache_clear(&editor.preview_panel_cache);
+    // Whatever lists are installed now are new to the indices.
+    spatial_forget(&spatial[0]);
+    spatial_forget(&spatial[1]);
+    editor.level_x = 0;
+    editor.level_y = 0;
+    editor.mouse_x = 0;
+    editor.mouse_y = 0;
+    editor.mouse_state = 0;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    editor.fullscreen = false;
+    editor.level_number = 0;
+    editor.level_loaded = false;
+    editor.key_state = nullptr;
+    editor.quit = false;
+    editor.delta_multipier = 1;
+    editor.shift_held = false;
+    editor.control_held = false;
+    editor.surface_locked = false;
+    editor.mode = editor_mode_level;
+    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0};
+}
+
+// The primary of the selected objects, after a command changed them.
+static void adopt_primary(void) {
+    editor.selected_type = editor.selected_objects.type;
+    editor.selected_id = editor.selected_objects.id;
+}
+
+// The primary as a command set it, alone.
+static void select_primary_alone(void) {
+    selection_set_single(&editor.selected_objects, editor.selected_type, editor.selected_id);
+}
+
+// Back to a selection the history kept. It was not made by a click just now,
+// so it is not dragged until it is clicked again.
+static void restore_selection(const history_selection_struct *selection) {
+    editor.selected_objects = *selection;
+    selection_complete(&editor.selected_objects);
+    adopt_primary();
+    editor.selection_draggable = false;
+}
+
+// Asks for the whole level view to be drawn again in this frame.
+static void redraw_whole(void) {
+    editor.redraw = true;
+    editor.partial_redraw = false;
+}
+
+// Asks for a redraw of what a drag step or a move of the rectangle
+// selection's outline changed; a redraw already asked for by anything else
+// stays whole.
+static void redraw_partly(void) {
+    editor.partial_redraw = !editor.redraw || editor.partial_redraw;
+    editor.redraw = true;
+}
+
+static void select_previous(void) {
+    int t = editor.selected_type;
+    int other = (t + 1) % 2;
+    if (editor.selected_id < 0) {
+        if (level.objects[t] > 0) {
+            editor.selected_id = level.objects[t] - 1;
+        } else {
+            editor.selected_type = other;
+            editor.selected_id = level.objects[other] - 1;
+        }
+        return;
+    }
+    editor.selected_id -= 1;
+    if (editor.selected_id == -1) {
+        if (level.objects[other] > 0) {
+            editor.selected_type = other;
+        }
+        editor.selected_id = level.objects[editor.selected_type] - 1;
+    }
+}
+
+static void select_next(void) {
+    int t = editor.selected_type;
+    int other = (t + 1) % 2;
+    if (editor.selected_id < 0) {
+        if (level.objects[t] > 0) {
+            editor.selected_id = 0;
+        } else if (level.objects[other] > 0) {
+            editor.selected_type = other;
+            editor.selected_id = 0;
+        }
+        return;
+    }
+    editor.selected_id += 1;
+    if (editor.selected_id == level.objects[t]) {
+        if (level.objects[other] > 0) {
+            editor.selected_type = other;
+        }
+        editor.selected_id = 0;
+    }
+}
+
+// Each selected object gets a copy 8 pixels right and 8 down, right after
+// it in its list; the copies are selected.
+static void insert_copies(void) {
+    selection_duplicate(selected_objects(), 8, 8);
+    adopt_primary();
+}
+
+static void delete_selected(void) {
+    selection_delete(selected_objects());
+    adopt_primary();
+}
+
+static void move_selected(int dx, int dy) {
+    selection_move(selected_objects(), dx, dy);
+}
+
+// Puts the selected objects on the clipboard. Returns 0, or -1 after the
+// clipboard's lines.
+static int copy_selected(void) {
+    clipboard_struct clipboard;
+    clipboard_copy(selected_objects(), &clipboard);
+    if (clipboard_write(&clipboard) != 0) {
+        return -1;
+    }
+    size_t n = clipboard.objects.size();
+    printf("copied %zu object%s\n", n, n == 1 ? "" : "s");
+    return 0;
+}
+
+// A level coordinate rounded down to a multiple of grid.
+static int snap_down(int value, int grid) {
+    int rest = value % grid;
+    return rest < 0 ? value - rest - grid : value - rest;
+}
+
+// Appends the clipboard's objects, the primary at the pointer on the 8 x 2
+// grid, the others around it as they were copied; they become the selection.
+static void paste(void) {
+    clipboard_struct clipboard;
+    if (clipboard_read(&clipboard) != 0) {
+        return;
+    }
+    std::vector<clipboard_object_struct> placed;
+    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
+                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
+    selection_struct *selected = selected_objects();
+    selection_set_single(selected, 0, -1);
+    for (size_t i = 0; i < placed.size(); i++) {
+        level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
+        selection_append(selected, placed[i].type, &object, i == clipboard.primary);
+    }
+    adopt_primary();
+    // Not picked by a click: a click on one of them drags them.
+    editor.selection_draggable = false;
+}
+
+// Steps the selected object's kind through the style's definitions of its
+// type by direction -1 or +1, wrapping at both ends.
+static void step_id(const level_object_struct *o, int direction) {
+    int t = editor.selected_type;
+    int n = style.objects[t];
+    if (n == 0) {
+        return;
+    }
+    int k = o->style_id;
+    if (k >= 0 && k < n) {
+        k = (k + direction + n) % n;
+    } else {
+        k = direction < 0 ? n - 1 : 0;
+    }
+    edit_set_kind(t, editor.selected_id, k);
+}
+
+// Centres the view on the selected object's box (of one cell for an object
+// whose id has no definition, as its selection frame).
+static void centre_on_selected(void) {
+    level_object_struct *o = editor_selected_object();
+    const style_object_struct *s = resolved_style_object(o, editor.selected_type);
+    int width = s != nullptr ? s->width : 1;
+    int height = s != nullptr ? s->height : 1;
+    editor_centre_view(o->x + 4 * width, o->y + height);
+}
+
+static void undo(void) {
+    history_selection_struct selection;
+    if (edit_undo(&selection)) {
+        restore_selection(&selection);
+    }
+}
+
+static void redo(void) {
+    history_selection_struct selection;
+    if (edit_redo(&selection)) {
+        restore_selection(&selection);
+    }
+}
+
+// The drag's edit lasts from its first step until the pointer moves without
+// the left button or another command comes; this closes it.
+static void end_drag_edit(void) {
+    if (edit_is_open()) {
+        history_selection_struct selection = editor_selection();
+        edit_end(&selection);
+    }
+}
+
+// The level rectangle between the rectangle selection's corner and the
+// pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
+static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
+    long long x = static_cast<long long>(editor.rectangle_pointer_x) + editor.level_x;
+    long long y = static_cast<long long>(editor.rectangle_pointer_y) + editor.level_y;
+    *left = x < editor.rectangle_x ? x : editor.rectangle_x;
+    *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
+    *top = y < editor.rectangle_y ? y : editor.rectangle_y;
+    *bottom = (y < editor.rectangle_y ? editor.rectangle_y : y) + 1;
+}
+
+static void end_rectangle(void) {
+    long long left, top, right, bottom;
+    rectangle_bounds(&left, &top, &right, &bottom);
+    selection_add_inside(selected_objects(), left, top, right, bottom, editor_front_id_min);
+    adopt_primary();
+    editor.rectangle_active = false;
+    redraw_whole();
+}
+
+// The whole grid steps of a drag's pending movement: they leave *snap, which
+// keeps the rest with its sign (C++ % truncates toward zero).
+static int carry(int *snap, int grid) {
+    int step = *snap - *snap % grid;
+    *snap %= grid;
+    return step;
+}
+
+// Moves the dragged objects; the moves of one drag make one edit.
+static void drag_by(int dx, int dy) {
+    if (!edit_is_open()) {
+        history_selection_struct selection = editor_selection();
+        edit_begin(&selection);
+    }
+    move_selected(dx, dy);
+    if (dx != 0 || dy != 0) {
+        // Moved: the release keeps them all selected.
+        editor.single_on_release = false;
+    }
 }
 
 // One axis of the scrolling. The keys back_key and forward_key, or the
@@ -997,65 +915,179 @@ void editor_scroll(void) {
     }
 }
 
-void editor_sample_modifiers(void) {
-    SDLMod mod = SDL_GetModState();
-    editor.shift_held = (mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
-    editor.delta_multipier = editor.shift_held ? 2 : 1;
-    editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
-}
-
-// The level view's input: keys edit, the mouse selects and drags.
-static void level_view_event(const SDL_Event *ev) {
-    switch (ev->type) {
-    case SDL_KEYDOWN:
-        editor_key_down(&ev->key);
-        break;
-    case SDL_MOUSEMOTION:
-        editor_mouse_motion(&ev->motion);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        editor_mouse_button_down(&ev->button);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        editor_mouse_button_up(&ev->button);
-        break;
-    default:
-        break;
+static void lock_display_surface(void) {
+    if (display_surface != nullptr && !editor.surface_locked &&
+        SDL_LockSurface(display_surface) == 0) {
+        editor.surface_locked = true;
     }
 }
 
-void editor_handle_event(const SDL_Event *ev) {
-    if (ev->type == SDL_QUIT) {
-        editor.quit = true;
-        return;
+static void unlock_display_surface(void) {
+    if (display_surface != nullptr && editor.surface_locked) {
+        SDL_UnlockSurface(display_surface);
     }
-    // The window system may have dropped the window's picture: it is sent
-    // whole again.
-    if (ev->type == SDL_VIDEOEXPOSE || (ev->type == SDL_ACTIVEEVENT && ev->active.gain != 0 &&
-                                        (ev->active.state & SDL_APPACTIVE) != 0)) {
-        editor.send_whole = true;
-        return;
+    editor.surface_locked = false;
+}
+
+int video_init(int w, int h, int fullscreen) {
+    bool full = fullscreen != 0;
+    bool was_init = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (was_init && display_surface != nullptr && display_surface->format->palette != nullptr) {
+        const SDL_Palette *palette = display_surface->format->palette;
+        for (int i = 0; i < 256; i++) {
+            palette_buffer[i] = i < palette->ncolors ? palette->colors[i] : SDL_Color{0, 0, 0, 0};
+        }
+        palette_buffer_filled = true;
     }
-    // From here on every position is one of the picture's.
-    SDL_Event picture_event = *ev;
-    if (!scale_translate_event(&scale_window.layout, surface_width, surface_height,
-                               &picture_event)) {
-        return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == -1) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
     }
-    ev = &picture_event;
-    switch (editor.mode) {
-    case editor_mode_level:
-        level_view_event(ev);
-        break;
-    case editor_mode_overview:
-        overview_event(ev);
-        break;
-    case editor_mode_palette:
-        object_palette_event(ev);
-        break;
-    default:
-        break;
+    char driver[32];
+    if (!was_init && SDL_VideoDriverName(driver, sizeof driver) != nullptr &&
+        !video_driver_shows_window(driver, getenv("SDL_VIDEODRIVER"))) {
+        // Without a display the library falls back to a driver that draws
+        // into the terminal or nowhere. A text-mode driver gives the terminal
+        // back when stopped, before the lines are printed, so they stay on it.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("the %s video driver opens no window (SDL_VIDEODRIVER=%s chooses it all "
+                     "the same)",
+                     driver, driver);
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
     }
+    // Before the first mode is set, the current mode is the desktop's.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    scale_read_desktop(info != nullptr ? info->current_w : 0, info != nullptr ? info->current_h : 0,
+                       w, h);
+    int mode_w = w;
+    int mode_h = h;
+    scale_mode_size(full, w, h, &mode_w, &mode_h);
+    Uint32 flags = full ? SDL_HWPALETTE | SDL_FULLSCREEN : SDL_HWPALETTE;
+    SDL_Surface *window = SDL_SetVideoMode(mode_w, mode_h, 8, flags);
+    if (window == nullptr) {
+        scale_detach();
+        display_surface = nullptr;
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
+    }
+    if (was_init && palette_buffer_filled) {
+        SDL_SetColors(window, palette_buffer, 0, 256);
+    }
+    // The picture is composed at w x h whatever the mode: on the window's
+    // surface itself, or off the screen and enlarged into it.
+    display_surface = scale_attach(window, w, h);
+    if (display_surface == nullptr) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        return -1;
+    }
+    return 0;
+}
+
+static void toggle_display_mode(void) {
+    bool previous = editor.fullscreen;
+    unlock_display_surface();
+    editor.fullscreen = !editor.fullscreen;
+    if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
+        // Back to the mode that worked; without even that there is nothing to draw on.
+        editor.fullscreen = previous;
+        if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
+            editor.quit = true;
+            return;
+        }
+    }
+    lock_display_surface();
+}
+
+// ---- Drawing: the level view, the selection frames, the panels, the frame
+
+// Glyph frame of a character, capitals as small letters, or -1 for none.
+// Only these characters have glyphs, so folding A to Z is all that tolower
+// would do for them in any locale, without a library call per character.
+static int glyph_frame(int c) {
+    if (c >= '0' && c <= '9') {
+        return c - 18;
+    }
+    if (c >= 'a' && c <= 'z') {
+        return c - 57;
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A' + 'a' - 57;
+    }
+    if (c == ' ') {
+        return 66;
+    }
+    if (c == '!') {
+        return 67;
+    }
+    return -1;
+}
+
+void blit_text(SDL_Surface *dest, int x, int y, const graphics_struct *font, const char *text) {
+    for (int i = 0; text[i] != '\0'; i++) {
+        // A cell beyond the int range lies beyond any surface, and so does every later one.
+        long long cell_x = static_cast<long long>(x) + 8LL * i;
+        if (cell_x > INT_MAX) {
+            break;
+        }
+        int frame = glyph_frame(static_cast<unsigned char>(text[i]));
+        if (frame >= 0) {
+            graphics_blit(dest, static_cast<int>(cell_x), y, font, frame, 8, 8);
+        }
+    }
+}
+
+// Draws onto dest the objects of list type named by listed (increasing
+// indices) whose id is at least id_min, at their level position minus (x, y).
+static void draw_listed(SDL_Surface *dest, int x, int y, int type, int id_min,
+                        const std::vector<int> &listed) {
+    level_object_struct *objects = level.object[type];
+    const style_object_struct *definitions = style.object[type];
+    // The index finds the objects near the view; each box is still tested
+    // against the surface before anything else is done with it. In 64 bits,
+    // since the view origin is any int.
+    const long long w = dest->w;
+    const long long h = dest->h;
+    for (int j : listed) {
+        level_object_struct *o = &objects[j];
+        int k = object_style_id(o, &style, type);
+        if (k == -1) {
+            continue;
+        }
+        const style_object_struct *s = &definitions[k];
+        // The box reaches the surface when 0 <= left + box width - 1 <
+        // surface width + box width - 1, and the same downwards: one unsigned
+        // comparison per axis.
+        const long long box_w = 8 * s->width;
+        const long long box_h = 2 * s->height;
+        const long long left = static_cast<long long>(o->x) - x;
+        const long long top = static_cast<long long>(o->y) - y;
+        const bool outside = (static_cast<unsigned long long>(left + box_w - 1) >=
+                              static_cast<unsigned long long>(w + box_w - 1)) |
+                             (static_cast<unsigned long long>(top + box_h - 1) >=
+                              static_cast<unsigned long long>(h + box_h - 1));
+        if (outside || static_cast<int>(o->id) < id_min) {
+            continue;
+        }
+        style_blit_object(dest, o->x - x, o->y - y, &style, type, k, 0);
+        if (s->frames > 1) {
+            style_blit_object(dest, o->x - x, o->y - y, &style, type, k, 1);
+        }
+    }
+}
+
+// Every object's cached style index as a pass over the whole list leaves it;
+// fingerprint is that of the style's definitions of type.
+static void resolve_style_ids(int type, unsigned long long fingerprint) {
+    spatial_resolve(&spatial[type], level.objects[type], level.object[type], &style, type,
+                    fingerprint);
+}
+
+void draw_objects(int x, int y, int type, int id_min) {
+    resolve_style_ids(type, spatial_style_fingerprint(&style, type));
+    std::vector<int> near;
+    find_near(type, x, y, display_surface->w, display_surface->h, &near);
+    draw_listed(display_surface, x, y, type, id_min, near);
 }
 
 // SDL_FillRect clips the rectangle it is given in place; the panels keep theirs.
@@ -1671,6 +1703,8 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
         break;
     }
 }
+
+// ---- The frame loop and the program
 
 // Hands the frame to the window: the whole surface after a whole redraw,
 // with --whole-frames, or when the window may have lost its picture; else
