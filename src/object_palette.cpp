@@ -369,9 +369,7 @@ void object_palette_event(const SDL_Event *ev) {
         break;
     case SDL_MOUSEMOTION:
         // The level panel shows the pointer; nothing is dragged here.
-        editor.mouse_x = ev->motion.x;
-        editor.mouse_y = ev->motion.y;
-        editor.mouse_state = ev->motion.state;
+        editor_track_pointer(&ev->motion);
         break;
     case SDL_MOUSEBUTTONDOWN:
         button_down(&ev->button);

@@ -234,9 +234,7 @@ void overview_event(const SDL_Event *ev) {
         }
         break;
     case SDL_MOUSEMOTION:
-        editor.mouse_x = ev->motion.x;
-        editor.mouse_y = ev->motion.y;
-        editor.mouse_state = ev->motion.state;
+        editor_track_pointer(&ev->motion);
         break;
     case SDL_MOUSEBUTTONDOWN: {
         int x = 0;

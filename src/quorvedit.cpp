@@ -552,10 +552,14 @@ void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
     }
 }
 
-void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
+void editor_track_pointer(const SDL_MouseMotionEvent *ev) {
     editor.mouse_x = ev->x;
     editor.mouse_y = ev->y;
     editor.mouse_state = ev->state;
+}
+
+void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
+    editor_track_pointer(ev);
     editor.mouse_snap_x += ev->xrel;
     editor.mouse_snap_y += ev->yrel;
     if (editor.rectangle_active) {

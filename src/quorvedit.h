@@ -231,6 +231,10 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev);
 // pressed one alone.
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev);
 
+// Records where the pointer is and which buttons are held (what the level
+// panel shows and the next press starts from), in every mode.
+void editor_track_pointer(const SDL_MouseMotionEvent *ev);
+
 // Records the pointer and drags the selected objects on the 8 x 2 grid while
 // the left button is held on a selection made in the level view; during a
 // rectangle selection the rectangle follows the pointer, and ends as on the
