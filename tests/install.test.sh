@@ -4,11 +4,8 @@
 # standard validators accept, and the icons in both sizes. Arguments: the
 # build directory and the source directory.
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-
 logs="install.out validate.out"
-. "$source/tests/e2e/window_support.sh"
+. "$(dirname "$0")/e2e/window_support.sh"
 require_tools desktop-file-validate appstreamcli groff identify convert cmp
 
 root="$work/root"

@@ -6,12 +6,8 @@
 # reach a file as they are printed. Arguments: the build directory and the
 # source directory.
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-editor="$build/quorvedit"
-
 logs="editor.out editor.err"
-. "$source/tests/e2e/window_support.sh"
+. "$(dirname "$0")/e2e/window_support.sh"
 require_tools Xvfb xdotool
 require_programs "$editor"
 

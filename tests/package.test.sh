@@ -4,11 +4,8 @@
 # into, drawing the same picture as the build's own. Arguments: the build
 # directory and the source directory.
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-
 logs="cpack.out sample.out render.out"
-. "$source/tests/e2e/window_support.sh"
+. "$(dirname "$0")/e2e/window_support.sh"
 require_tools cpack dpkg-deb cmp objdump
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.out" 2>&1 ||

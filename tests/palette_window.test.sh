@@ -7,14 +7,9 @@
 # what the editor composes for that state. Arguments: the build directory and
 # the source directory.
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-editor="$build/quorvedit"
-sample="$build/tools/quorvedit-sample"
-check="$build/tests/palette_window_check"
-
 logs="editor.out editor.err"
-. "$source/tests/e2e/window_support.sh"
+. "$(dirname "$0")/e2e/window_support.sh"
+check="$build/tests/palette_window_check"
 require_tools Xvfb xdotool import
 require_programs "$editor" "$sample" "$check"
 

@@ -4,14 +4,8 @@
 # must show in every pixel the colour that the render's palette gives its
 # --screen 0 0 picture. Arguments: the build directory and the source directory.
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-editor="$build/quorvedit"
-sample="$build/tools/quorvedit-sample"
-render="$build/tools/quorvedit-render"
-
 logs="editor.out editor.err render.out"
-. "$source/tests/e2e/window_support.sh"
+. "$(dirname "$0")/e2e/window_support.sh"
 require_tools Xvfb xdotool import convert cmp
 require_programs "$editor" "$sample" "$render"
 

@@ -4,12 +4,8 @@
 # saved into an earlier sample survive. Arguments: the build directory and
 # the source directory.
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-sample="$build/tools/quorvedit-sample"
-
 logs="sample.out"
-. "$source/tests/e2e/window_support.sh"
+. "$(dirname "$0")/e2e/window_support.sh"
 require_tools cmp diff
 require_programs "$sample"
 

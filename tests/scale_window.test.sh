@@ -9,15 +9,9 @@
 # scale comes from --scale before or after the level, auto, or
 # QUORVEDIT_SCALE. Arguments: the build directory and the source directory.
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-editor="$build/quorvedit"
-sample="$build/tools/quorvedit-sample"
-render="$build/tools/quorvedit-render"
-check="$build/tests/editor_window_check"
-
 logs="editor.out editor.err render.out"
-. "$source/tests/e2e/window_support.sh"
+. "$(dirname "$0")/e2e/window_support.sh"
+check="$build/tests/editor_window_check"
 require_tools Xvfb xdotool import convert cmp
 require_programs "$editor" "$sample" "$render" "$check"
 

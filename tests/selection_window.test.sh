@@ -8,14 +8,9 @@
 # selected objects what the editor composes for those states.
 # Arguments: the build directory and the source directory.
 set -eu
-build=$(cd "$1" && pwd)
-source=$(cd "$2" && pwd)
-editor="$build/quorvedit"
-sample="$build/tools/quorvedit-sample"
-check="$build/tests/selection_window_check"
-
 logs="editor.out editor.err"
-. "$source/tests/e2e/window_support.sh"
+. "$(dirname "$0")/e2e/window_support.sh"
+check="$build/tests/selection_window_check"
 require_tools Xvfb xdotool import
 require_programs "$editor" "$sample" "$check"
 

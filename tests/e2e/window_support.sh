@@ -1,7 +1,15 @@
 # Shared by the script tests (sourced, not run), the real-window tests among
-# them: the tools they need, a scratch directory, a virtual X display, and
-# stopping only the processes that the test started. Before sourcing, set logs to the names of the log
-# files in $work that a failure prints.
+# them: the build's programs, the tools they need, a scratch directory, a
+# virtual X display, and stopping only the processes that the test started.
+# Every script test is run with the build directory and the source directory
+# as its arguments. Before sourcing, set logs to the names of the log files in
+# $work that a failure prints.
+
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+editor="$build/quorvedit"
+sample="$build/tools/quorvedit-sample"
+render="$build/tools/quorvedit-render"
 
 # Fails unless every named command is installed.
 require_tools() {
