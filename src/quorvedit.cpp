@@ -1,7 +1,8 @@
 // The editor front end, in the order a frame runs: input (events, keys, the
 // pointer), the state changes it makes (the selection, edits, dragging,
-// scrolling, the display), drawing (the level view, frames, panels), then
-// the frame loop, start-up and shut-down.
+// scrolling, the display), drawing (the level view, the selection frames,
+// the composition of a frame; the panels are src/panels), then the frame
+// loop, start-up and shut-down.
 #include "quorvedit.h"
 
 #include <climits>
@@ -20,6 +21,7 @@
 #include "options.h"
 #include "overview.h"
 #include "panel_cache.h"
+#include "panels.h"
 #include "quorvedit_version.h"
 #include "scale.h"
 #include "selection.h"
@@ -130,7 +132,7 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect) {
 
 // The style object at the object's cached index, or null when the index
 // names no definition of that type.
-static const style_object_struct *cached_style_object(const level_object_struct *o, int type) {
+const style_object_struct *editor_object_definition(const level_object_struct *o, int type) {
     if (o->style_id < 0 || o->style_id >= style.objects[type]) {
         return nullptr;
     }
@@ -1003,7 +1005,7 @@ static void toggle_display_mode(void) {
     lock_display_surface();
 }
 
-// ---- Drawing: the level view, the selection frames, the panels, the frame
+// ---- Drawing: the level view, the selection frames, the composition of a frame
 
 // Glyph frame of a character, capitals as small letters, or -1 for none.
 // Only these characters have glyphs, so folding A to Z is all that tolower
@@ -1092,11 +1094,6 @@ void draw_objects(int x, int y, int type, int id_min) {
     std::vector<int> near;
     find_near(type, x, y, display_surface->w, display_surface->h, &near);
     draw_listed(display_surface, x, y, type, id_min, near);
-}
-
-// SDL_FillRect clips the rectangle it is given in place; the panels keep theirs.
-static void fill_rectangle(SDL_Rect rect, Uint8 colour) {
-    SDL_FillRect(display_surface, &rect, colour);
 }
 
 // Fills every pixel of the surface, row by row, with one plain memset per
@@ -1209,7 +1206,7 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
 static SDL_Rect selected_box(void) {
     const level_object_struct *o = editor_selected_object();
     const style_object_struct *s =
-        o != nullptr ? cached_style_object(o, editor.selected_type) : nullptr;
+        o != nullptr ? editor_object_definition(o, editor.selected_type) : nullptr;
     if (s == nullptr) {
         return rectangle(0, 0, 0, 0);
     }
@@ -1224,7 +1221,7 @@ static SDL_Rect selected_box(void) {
 static void place_frames(void) {
     const level_object_struct *o = editor_selected_object();
     if (o != nullptr) {
-        const style_object_struct *s = cached_style_object(o, editor.selected_type);
+        const style_object_struct *s = editor_object_definition(o, editor.selected_type);
         // An object whose id has no definition still gets a frame of one cell,
         // so that it can be seen and moved.
         int width = s != nullptr ? s->width : 1;
@@ -1387,212 +1384,6 @@ static void redraw_changed_parts(const unsigned long long fingerprints[2], damag
     level_view_drawn(fingerprints);
 }
 
-void editor_place_panels(void) {
-    editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
-    editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
-    level_object_struct *o = editor_selected_object();
-    const style_object_struct *s =
-        o != nullptr ? resolved_style_object(o, editor.selected_type) : nullptr;
-    if (s == nullptr) {
-        // Nothing selected, or an object without a definition: no preview.
-        editor.preview_panel.w = 0;
-        editor.preview_panel.h = 0;
-        return;
-    }
-    // One pixel larger than the object on every side, its bottom on the
-    // screen's bottom edge, unless that puts it below the other panels' top
-    // line or the user shoved it down there.
-    int y = surface_height - 2 * s->height - 2;
-    int top = surface_height - editor.object_panel.h;
-    if (y > top || editor.preview_panel_shoved) {
-        y = top;
-    }
-    editor.preview_panel.y = static_cast<Sint16>(y);
-    editor.preview_panel.w = static_cast<Uint16>(8 * s->width + 2);
-    editor.preview_panel.h = static_cast<Uint16>(2 * s->height + 2);
-}
-
-int editor_preview_frame(int frames, Uint32 ticks) {
-    return static_cast<int>((ticks / 100u) % (static_cast<unsigned>(frames) - 1u) + 1u);
-}
-
-// The panels' lines are built here rather than by snprintf, which costs
-// more than drawing them. put_text copies text to at; put_number writes
-// value as "%5d" prints it: right-aligned in five columns, wider when it
-// needs more, with a minus sign before a negative number. Both return the
-// end of what they wrote and leave it terminated.
-static char *put_text(char *at, const char *text) {
-    while (*text != '\0') {
-        *at++ = *text++;
-    }
-    *at = '\0';
-    return at;
-}
-
-static char *put_number(char *at, int value) {
-    char digits[12];
-    int n = 0;
-    long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) {
-        digits[n++] = '-';
-    }
-    for (int pad = n; pad < 5; pad++) {
-        *at++ = ' ';
-    }
-    while (n > 0) {
-        *at++ = digits[--n];
-    }
-    *at = '\0';
-    return at;
-}
-
-// Draws one line of panel text from (x, y) and widens *extent, what the
-// panel covers on the surface, by the line's cells: a number of more than
-// five digits reaches beyond the panel.
-static void panel_line(int x, int y, const char *text, SDL_Rect *extent) {
-    blit_text(display_surface, x, y, &font, text);
-    *extent = damage_union(*extent, damage_clip(x, y, 8LL * static_cast<long long>(strlen(text)), 8,
-                                                display_surface->w, display_surface->h));
-}
-
-// The part of a panel on the surface.
-static SDL_Rect panel_extent(const SDL_Rect *panel) {
-    return damage_clip(panel->x, panel->y, panel->w, panel->h, display_surface->w,
-                       display_surface->h);
-}
-
-// What a panel's pixels depend on besides its lines: its rectangle, the
-// surface's size and the font.
-static void key_add(std::string *key, const void *value, size_t size) {
-    key->append(static_cast<const char *>(value), size);
-}
-
-static std::string panel_key(char tag, const SDL_Rect *panel) {
-    std::string key(1, tag);
-    key_add(&key, panel, sizeof *panel);
-    const int sizes[2] = {display_surface->w, display_surface->h};
-    key_add(&key, sizes, sizeof sizes);
-    const void *font_parts[2] = {font.frame, font.size};
-    key_add(&key, font_parts, sizeof font_parts);
-    key_add(&key, &font.frames, sizeof font.frames);
-    return key;
-}
-
-// Puts the panel back from its cache when it is drawn from key again: true,
-// with *extent and *changed (whether its pixels may differ from what the
-// surface showed there in the frame before) set.
-static bool panel_from_cache(panel_cache_struct *cache, const std::string &key, SDL_Rect *extent,
-                             bool *changed) {
-    return panel_cache_draw(cache, key, display_surface, extent, changed);
-}
-
-// Keeps a panel just drawn from key. Text that reaches beyond the panel is
-// drawn over what lies there, so only a panel that covers exactly its own
-// rectangle is kept.
-static void keep_panel(panel_cache_struct *cache, const std::string &key, const SDL_Rect *panel,
-                       const SDL_Rect &extent) {
-    if (same_rectangle(extent, panel_extent(panel))) {
-        panel_cache_keep(cache, key, display_surface, extent);
-    } else {
-        panel_cache_clear(cache);
-    }
-}
-
-static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *changed) {
-    char lines[4][64];
-    put_text(lines[0], "   where are  ");
-    put_text(lines[1], " the buttons !");
-    // "mx %5d %5d" and "my %5d %5d": the view origin and the pointer.
-    put_number(put_text(put_number(put_text(lines[2], "mx "), editor.level_x), " "),
-               editor.mouse_x + editor.level_x);
-    put_number(put_text(put_number(put_text(lines[3], "my "), editor.level_y), " "),
-               editor.mouse_y + editor.level_y);
-    std::string key = panel_key('l', panel);
-    for (const char *line : lines) {
-        key += line;
-        key += '\n';
-    }
-    if (panel_from_cache(&editor.level_panel_cache, key, extent, changed)) {
-        return;
-    }
-    fill_rectangle(*panel, 255);
-    *extent = panel_extent(panel);
-    *changed = true;
-    int x = panel->x + 4;
-    for (int i = 0; i < 4; i++) {
-        panel_line(x, panel->y + 1 + 10 * i, lines[i], extent);
-    }
-    keep_panel(&editor.level_panel_cache, key, panel, *extent);
-}
-
-static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o, SDL_Rect *extent,
-                              bool *changed) {
-    char lines[4][64] = {};
-    std::string key = panel_key('o', panel);
-    if (o != nullptr) {
-        // "%s %5d", "id %5d", "x %5d", "y %5d".
-        put_number(put_text(lines[0], editor.selected_type == 0 ? "perm " : "temp "),
-                   editor.selected_id);
-        put_number(put_text(lines[1], "id "), static_cast<int>(o->id));
-        put_number(put_text(lines[2], "x "), static_cast<int>(o->x));
-        put_number(put_text(lines[3], "y "), static_cast<int>(o->y));
-        for (const char *line : lines) {
-            key += line;
-            key += '\n';
-        }
-    }
-    if (panel_from_cache(&editor.object_panel_cache, key, extent, changed)) {
-        return;
-    }
-    fill_rectangle(*panel, 255);
-    *extent = panel_extent(panel);
-    *changed = true;
-    if (o != nullptr) {
-        const int columns[4] = {4, 20, 28, 28};
-        for (int i = 0; i < 4; i++) {
-            panel_line(panel->x + columns[i], panel->y + 1 + 10 * i, lines[i], extent);
-        }
-    }
-    keep_panel(&editor.object_panel_cache, key, panel, *extent);
-}
-
-static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct *o,
-                               const frame_state_struct *frame, SDL_Rect *extent, bool *changed) {
-    *extent = rectangle(0, 0, 0, 0);
-    *changed = false;
-    if (panel->w == 0 || o == nullptr) {
-        return;
-    }
-    // The panels were placed this frame, which resolved the style index.
-    const style_object_struct *s = cached_style_object(o, editor.selected_type);
-    if (s == nullptr) {
-        return;
-    }
-    const int shown = s->frames > 1 ? editor_preview_frame(s->frames, frame->ticks) : 0;
-    std::string key = panel_key('p', panel);
-    const int what[3] = {editor.selected_type, o->style_id, shown};
-    key_add(&key, what, sizeof what);
-    const unsigned long long definitions = spatial_style_fingerprint(&style, editor.selected_type);
-    key_add(&key, &definitions, sizeof definitions);
-    if (panel_from_cache(&editor.preview_panel_cache, key, extent, changed)) {
-        return;
-    }
-    fill_rectangle(*panel, 255);
-    *extent = panel_extent(panel);
-    *changed = true;
-    int x = panel->x + 1;
-    int y = panel->y + 1;
-    style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, 0);
-    if (s->frames > 1) {
-        style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, shown);
-    }
-    keep_panel(&editor.preview_panel_cache, key, panel, *extent);
-}
-
 static void add_outline(damage_struct *damage, const SDL_Rect &outline) {
     SDL_Rect sides[4];
     outline_sides(outline, sides);
@@ -1620,28 +1411,6 @@ static void add_outlines(damage_struct *damage) {
                display_surface->h);
 }
 
-void editor_draw_panels(const frame_state_struct *frame, damage_struct *damage) {
-    if (display_surface == nullptr) {
-        return;
-    }
-    const level_object_struct *o = editor_selected_object();
-    SDL_Rect extents[3];
-    bool changed[3];
-    draw_level_panel(&editor.level_panel, &extents[0], &changed[0]);
-    draw_object_panel(&editor.object_panel, o, &extents[1], &changed[1]);
-    draw_preview_panel(&editor.preview_panel, o, frame, &extents[2], &changed[2]);
-    if (damage == nullptr) {
-        return;
-    }
-    // A panel put back as it was in the frame before changed nothing.
-    for (int i = 0; i < 3; i++) {
-        if (changed[i]) {
-            damage_add(damage, extents[i].x, extents[i].y, extents[i].w, extents[i].h,
-                       display_surface->w, display_surface->h);
-        }
-    }
-}
-
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage) {
     if (display_surface == nullptr) {
         return;
@@ -1658,7 +1427,7 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     if (damage != nullptr) {
         add_outlines(damage);
     }
-    editor_draw_panels(frame, damage);
+    panels_draw(frame, damage);
 }
 
 // The level view, when it must be drawn again (only the parts that drag
@@ -1684,13 +1453,13 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
         damage = &unused;
     }
     damage_clear(damage);
-    editor_place_panels();
+    panels_place();
     switch (editor.mode) {
     case editor_mode_palette:
         // The palette covers the level view, which does not change under it;
         // the picture on the surface is no longer the level view's.
         object_palette_draw();
-        editor_draw_panels(frame);
+        panels_draw(frame);
         editor.drawn.valid = false;
         damage_whole(damage);
         break;

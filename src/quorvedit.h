@@ -264,21 +264,10 @@ void editor_sample_modifiers(void);
 // a display_surface of any size; does nothing without one.
 void editor_draw_level_view(void);
 
-// Places the panels for this frame: the level and object panels on the
-// bottom edge, the preview panel around the selected object's style object
-// (on the bottom edge or, when shorter or shoved, on the other panels' top
-// line), or of size 0 when nothing with a definition is selected.
-void editor_place_panels(void);
-
-// The frame of a style object of frames frames (more than one) that the
-// preview shows over frame 0 at ticks: 1 to frames - 1 in turn, 100 ms each.
-int editor_preview_frame(int frames, Uint32 ticks);
-
-// Draws the level panel, the object panel and the animated preview panel
-// over display_surface, where the panels were placed; adds to *damage
-// (unless null) the rectangles of those whose pixels changed since the frame
-// before (a panel drawn again from the same lines changed nothing).
-void editor_draw_panels(const frame_state_struct *frame, damage_struct *damage = nullptr);
+// The definition that object o of list type was last resolved to (its
+// style_id, which drawing and hit testing keep current), or null when it
+// has none.
+const style_object_struct *editor_object_definition(const level_object_struct *o, int type);
 
 // Draws the dashed frames of the other selected objects and the rectangle
 // selection's outline, then the selection frame (one step of the dashes per

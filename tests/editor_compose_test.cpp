@@ -1,6 +1,7 @@
 // The composition of a frame: the level view in its stacking order, the
 // selection frame, the three panels with their text and the animated preview.
 #include "editor_fixture.h"
+#include "panels.h"
 
 namespace {
 
@@ -368,14 +369,14 @@ TEST_F(editor_compose_test, the_preview_animates_the_frames_after_the_first) {
                                             {399, 4}, {400, 1}, {1234, 1}, {1334, 2}};
     for (const auto &tick : clock) {
         SCOPED_TRACE(tick.first);
-        EXPECT_EQ(editor_preview_frame(5, tick.first), tick.second);
+        EXPECT_EQ(panels_preview_frame(5, tick.first), tick.second);
         compose(tick.first);
         EXPECT_EQ(pixel(221, 441), 20 + tick.second);
     }
     // Two frames: frame 1 always over frame 0.
     editor.selected_id = 1;
     for (Uint32 ticks : {0u, 100u, 12345u}) {
-        EXPECT_EQ(editor_preview_frame(2, ticks), 1);
+        EXPECT_EQ(panels_preview_frame(2, ticks), 1);
         compose(ticks);
         EXPECT_EQ(pixel(221, 441), 13);
         EXPECT_EQ(pixel(229, 441), 14);

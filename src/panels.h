@@ -1,0 +1,24 @@
+// The panels along the screen's bottom edge: the level panel, the object
+// panel and the animated preview of the selected object.
+#pragma once
+
+#include <SDL.h>
+
+#include "damage.h"
+#include "quorvedit.h"
+
+// Places the panels for this frame: the level and object panels on the
+// bottom edge, the preview panel around the selected object's style object
+// (on the bottom edge or, when shorter or shoved, on the other panels' top
+// line), or of size 0 when nothing with a definition is selected.
+void panels_place(void);
+
+// The frame of a style object of frames frames (more than one) that the
+// preview shows over frame 0 at ticks: 1 to frames - 1 in turn, 100 ms each.
+int panels_preview_frame(int frames, Uint32 ticks);
+
+// Draws the level panel, the object panel and the animated preview panel
+// over display_surface, where the panels were placed; adds to *damage
+// (unless null) the rectangles of those whose pixels changed since the frame
+// before (a panel drawn again from the same lines changed nothing).
+void panels_draw(const frame_state_struct *frame, damage_struct *damage = nullptr);
