@@ -1114,9 +1114,12 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
     }
 }
 
-// A frame one pixel larger on every side than the box of o of list type at
-// the view origin, as the selection frame; false when it misses the surface.
-static bool member_frame(level_object_struct *o, int type, SDL_Rect *frame) {
+// The selection frame of o of list type: one pixel larger on every side than
+// its box at the view origin (an object whose id has no definition gets a
+// frame of one cell, so that it can be seen and moved); false when it misses
+// the surface. Computed in 64 bits, so that a box far off the surface never
+// wraps onto it in the frame's 16-bit fields.
+static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
     const style_object_struct *s = resolved_style_object(o, type);
     long long width = 8LL * (s != nullptr ? s->width : 1) + 2;
     long long height = 2LL * (s != nullptr ? s->height : 1) + 2;
@@ -1137,7 +1140,7 @@ static void place_member_frames(void) {
         for (int index : selected->members[t]) {
             SDL_Rect frame;
             if ((t != selected->type || index != selected->id) &&
-                member_frame(&level.object[t][index], t, &frame)) {
+                object_frame(&level.object[t][index], t, &frame)) {
                 editor.member_frames.push_back(frame);
             }
         }
@@ -1219,16 +1222,9 @@ static SDL_Rect selected_box(void) {
 // the selected object, the other selected objects' frames and the rectangle
 // selection's outline.
 static void place_frames(void) {
-    const level_object_struct *o = editor_selected_object();
-    if (o != nullptr) {
-        const style_object_struct *s = editor_object_definition(o, editor.selected_type);
-        // An object whose id has no definition still gets a frame of one cell,
-        // so that it can be seen and moved.
-        int width = s != nullptr ? s->width : 1;
-        int height = s != nullptr ? s->height : 1;
-        editor.selection = rectangle(o->x - editor.level_x - 1, o->y - editor.level_y - 1,
-                                     8 * width + 2, 2 * height + 2);
-    } else {
+    level_object_struct *o = editor_selected_object();
+    if (o == nullptr || !object_frame(o, editor.selected_type, &editor.selection)) {
+        // Nothing selected, or its frame misses the surface: none is drawn.
         editor.selection.w = 0;
         editor.selection.h = 0;
     }

@@ -195,6 +195,22 @@ TEST_F(editor_compose_test, the_selection_frame_surrounds_the_box_by_one_pixel) 
     }
 }
 
+TEST_F(editor_compose_test, a_selected_object_far_off_the_screen_has_no_frame_on_it) {
+    // 65,001 pixels left of the screen: in 16 bits that would be x = 535.
+    set_objects(0, {{100, -25000, 60, -1}});
+    editor.selected_id = 0;
+    editor.level_x = 40000;
+    editor.redraw = true;
+    compose();
+    EXPECT_EQ(editor.selection.w, 0);
+    EXPECT_EQ(editor.selection.h, 0);
+    for (int y = 0; y < 440; y++) {
+        for (int x = 0; x < 640; x++) {
+            ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(editor_compose_test, the_selection_frame_is_recomputed_only_at_a_redraw) {
     set_objects(0, {{100, 50, 60, -1}});
     editor.selected_id = 0;
