@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 #include "binary.h"
 #include "clipboard.h"
+#include "commit.h"
 #include "level.h"
 #include "level_text.h"
 #include "sample.h"
@@ -105,6 +107,46 @@ static int write_clipboard_seed(const std::string &corpus, const std::string &na
     return result;
 }
 
+// A seed of the journal: the records a save of the files would write, the
+// journal's own encoding over their real sizes and CRCs; prepared first when
+// one of them is a link's, and cut short after cut bytes when cut is not 0.
+static int write_journal_seed(const std::string &corpus, const std::string &name,
+                              const std::vector<std::string> &files, bool prepared, size_t cut) {
+    commit_journal_record_struct record;
+    record.state = commit_state_committed;
+    for (size_t i = 0; i < files.size(); i++) {
+        std::vector<Uint8> contents;
+        binary_load_file(files[i].c_str(), &contents);
+        commit_journal_entry_struct entry;
+        entry.kind = prepared && i == 2 ? commit_kind_in_place : commit_kind_rename;
+        entry.name = files[i].substr(files[i].rfind('/') + 1);
+        entry.temporary =
+            std::string(commit_temporary_prefix) + "4242-" + std::to_string(i) + "-000012345";
+        entry.size = static_cast<Uint32>(contents.size());
+        entry.crc =
+            static_cast<Uint32>(crc32(0L, contents.data(), static_cast<uInt>(contents.size())));
+        record.entries.push_back(entry);
+    }
+    std::vector<Uint8> bytes;
+    if (prepared) {
+        record.state = commit_state_prepared;
+        commit_journal_encode(record, &bytes);
+        record.state = commit_state_committed;
+    }
+    commit_journal_encode(record, &bytes);
+    if (cut != 0 && cut < bytes.size()) {
+        bytes.resize(bytes.size() - cut);
+    }
+    std::string directory = corpus + "/journal";
+    mkdir(directory.c_str(), 0777);
+    std::string path = directory + "/sample-" + name;
+    if (binary_save_file(path.c_str(), bytes) != 0) {
+        printf("cannot write %s\n", path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
 static std::string number(const char *format, int n) {
     char text[32];
     snprintf(text, sizeof text, format, n);
@@ -144,6 +186,15 @@ int main(int argc, char **argv) {
         binary_load_file(number("LEVELS/TEMP%03d.OBS", temp).c_str(), &files[1]);
         binary_load_file(number("LEVELS/PERM%03d.OBS", perm).c_str(), &files[2]);
         failed |= write_document_seed(corpus, number("level%03d", n), files);
+        std::vector<std::string> names = {level_n, number("LEVELS/TEMP%03d.OBS", temp),
+                                          number("LEVELS/PERM%03d.OBS", perm)};
+        failed |= write_journal_seed(corpus, number("level%03d", n), names, false, 0);
+        if (n == 1) {
+            // A level file linked elsewhere, its perm file hard-linked; and a
+            // commit cut short in its second record.
+            failed |= write_journal_seed(corpus, "linked-level001", names, true, 0);
+            failed |= write_journal_seed(corpus, "cut-level001", names, true, 17);
+        }
         if (n == 1) {
             // The odd shapes: a level file ending inside a field, remainders.
             files[0].resize(13);

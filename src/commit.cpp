@@ -21,28 +21,21 @@
 const char *const commit_journal_name = ".quorvedit-journal";
 const char *const commit_temporary_prefix = ".quorvedit-";
 
-// The journal is a sequence of records, each: the 4 bytes "QVJ1", a state
-// byte, a 16-bit count of files, per file its kind (1 byte), its path and its
-// temporary's path (each a 16-bit length and the bytes; relative to the
-// journal's directory unless absolute), the new contents' size and CRC-32
-// (32 bits each); then the CRC-32 of the record. All little-endian. A
-// commit outside the journal's directory first appends a prepared record, so
-// that a crash while its temporaries are written still finds them; the
-// committed record is the commit itself. A record cut short by a crash fails
-// its CRC and counts as absent.
-static const Uint8 journal_magic[4] = {'Q', 'V', 'J', '1'};
-static const Uint8 state_prepared = 0;
-static const Uint8 state_committed = 1;
-static const Uint8 kind_rename = 0;
-static const Uint8 kind_in_place = 1;
-// A journal names a few files; anything far larger is not one of ours.
-static const size_t journal_limit = 1 << 20;
+// The user whose files a journal and its temporaries must be; asked once,
+// at the start of the process.
+static const uid_t process_user = geteuid();
 
-// One file of a commit, as planned and as a journal records it.
+// A journal names a few files; anything longer is no journal of ours. The
+// layout of its records is told in commit.h.
+static const Uint8 journal_magic[4] = {'Q', 'V', 'J', '1'};
+
+// One file of a commit, as planned, or as a journal's entry found on disk.
 struct commit_entry_struct {
     std::string path;      // as the caller names it (for messages and the backup)
-    std::string target;    // the file replaced: path, or the file its link names
+    std::string name;      // its name in the journal's directory
+    std::string target;    // the file replaced: path, or the end of its links
     std::string directory; // the directory of target, where the temporary goes
+    std::string temporary_name;
     std::string temporary;
     Uint8 kind;
     bool exists;
@@ -51,14 +44,6 @@ struct commit_entry_struct {
     Uint32 size;
     Uint32 crc;
     int rewrite; // the file open to be rewritten in place, or -1
-};
-
-// What a journal holds: the files of its committed record, if it has one, and
-// the temporaries of every record, which an undo removes.
-struct commit_journal_struct {
-    bool committed;
-    std::vector<commit_entry_struct> entries;
-    std::vector<std::string> temporaries;
 };
 
 static Uint32 checksum(const Uint8 *data, size_t size) {
@@ -73,6 +58,7 @@ static void fail(commit_failure_struct *failure, const std::string &path,
                  const std::string &reason) {
     failure->path = path;
     failure->reason = reason;
+    failure->one_line = false;
 }
 
 // "doing: the system's reason", from errno.
@@ -105,30 +91,49 @@ static std::string joined(const std::string &directory, const std::string &name)
     return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
-// A fresh name in directory; created with O_EXCL, so it never takes a file's place.
-static std::string temporary_name(const std::string &directory) {
+bool commit_plain_name(const std::string &name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool commit_temporary_named(const std::string &name) {
+    size_t prefix = strlen(commit_temporary_prefix);
+    if (name.compare(0, prefix, commit_temporary_prefix) != 0) {
+        return false;
+    }
+    // Three numbers of digits, joined by '-'.
+    int numbers = 0;
+    size_t at = prefix;
+    while (at < name.size() && numbers < 3) {
+        size_t digits = 0;
+        while (at + digits < name.size() && name[at + digits] >= '0' && name[at + digits] <= '9') {
+            digits++;
+        }
+        if (digits == 0 || digits > 20) {
+            return false;
+        }
+        at += digits;
+        numbers++;
+        if (numbers < 3) {
+            if (at >= name.size() || name[at] != '-') {
+                return false;
+            }
+            at++;
+        }
+    }
+    return numbers == 3 && at == name.size();
+}
+
+// A fresh name of the temporary pattern; created with O_EXCL, so it never
+// takes a file's place.
+static std::string temporary_name() {
     static unsigned counter = 0;
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     char name[64];
     snprintf(name, sizeof name, "%s%ld-%u-%09ld", commit_temporary_prefix,
              static_cast<long>(getpid()), counter++, static_cast<long>(now.tv_nsec));
-    return joined(directory, name);
-}
-
-// A journal names files of its own directory by their bare names, so that
-// the data directory can be reached by any path; other files by absolute path.
-static std::string stored_path(const std::string &directory, const std::string &path) {
-    std::string prefix = directory + "/";
-    if (path.compare(0, prefix.size(), prefix) == 0 &&
-        path.find('/', prefix.size()) == std::string::npos) {
-        return path.substr(prefix.size());
-    }
-    return path;
-}
-
-static std::string usable_path(const std::string &directory, const std::string &stored) {
-    return !stored.empty() && stored[0] == '/' ? stored : joined(directory, stored);
+    return name;
 }
 
 static void put_string(std::vector<Uint8> *out, const std::string &text) {
@@ -146,28 +151,40 @@ static bool read_string(binary_reader_struct *reader, std::string *text) {
     return true;
 }
 
-static std::vector<Uint8> journal_record(const std::string &directory, Uint8 state,
-                                         const std::vector<commit_entry_struct> &entries) {
-    std::vector<Uint8> out;
+void commit_journal_encode(const commit_journal_record_struct &record, std::vector<Uint8> *out) {
+    size_t start = out->size();
     for (Uint8 byte : journal_magic) {
-        binary_put_u8(&out, byte);
+        binary_put_u8(out, byte);
     }
-    binary_put_u8(&out, state);
-    binary_put_u16(&out, static_cast<Uint16>(entries.size()));
+    binary_put_u8(out, record.state);
+    binary_put_u16(out, static_cast<Uint16>(record.entries.size()));
+    for (const commit_journal_entry_struct &entry : record.entries) {
+        binary_put_u8(out, entry.kind);
+        put_string(out, entry.name);
+        put_string(out, entry.temporary);
+        binary_put_u32(out, entry.size);
+        binary_put_u32(out, entry.crc);
+    }
+    binary_put_u32(out, checksum(out->data() + start, out->size() - start));
+}
+
+static std::vector<Uint8> journal_record(Uint8 state,
+                                         const std::vector<commit_entry_struct> &entries) {
+    commit_journal_record_struct record;
+    record.state = state;
     for (const commit_entry_struct &entry : entries) {
-        binary_put_u8(&out, entry.kind);
-        put_string(&out, stored_path(directory, entry.target));
-        put_string(&out, stored_path(directory, entry.temporary));
-        binary_put_u32(&out, entry.size);
-        binary_put_u32(&out, entry.crc);
+        commit_journal_entry_struct stored = {entry.kind, entry.name, entry.temporary_name,
+                                              entry.size, entry.crc};
+        record.entries.push_back(stored);
     }
-    binary_put_u32(&out, checksum(out));
+    std::vector<Uint8> out;
+    commit_journal_encode(record, &out);
     return out;
 }
 
-// Reads one record at the reader's position; false when none is there whole.
-static bool read_record(binary_reader_struct *reader, const std::string &directory, Uint8 *state,
-                        std::vector<commit_entry_struct> *entries) {
+// Reads one whole record at the reader's position; false when none is there
+// whole (its CRC included).
+static bool read_record(binary_reader_struct *reader, commit_journal_record_struct *record) {
     size_t start = reader->position;
     for (Uint8 expected : journal_magic) {
         Uint8 byte = 0;
@@ -176,46 +193,94 @@ static bool read_record(binary_reader_struct *reader, const std::string &directo
         }
     }
     Uint16 count = 0;
-    if (!binary_read_u8(reader, state) || !binary_read_u16(reader, &count)) {
+    if (!binary_read_u8(reader, &record->state) || !binary_read_u16(reader, &count)) {
         return false;
     }
-    entries->clear();
+    record->entries.clear();
     for (Uint16 i = 0; i < count; i++) {
-        commit_entry_struct entry = {};
-        entry.rewrite = -1;
-        std::string target, temporary;
-        if (!binary_read_u8(reader, &entry.kind) || !read_string(reader, &target) ||
-            !read_string(reader, &temporary) || !binary_read_u32(reader, &entry.size) ||
+        commit_journal_entry_struct entry = {};
+        if (!binary_read_u8(reader, &entry.kind) || !read_string(reader, &entry.name) ||
+            !read_string(reader, &entry.temporary) || !binary_read_u32(reader, &entry.size) ||
             !binary_read_u32(reader, &entry.crc)) {
             return false;
         }
-        entry.target = usable_path(directory, target);
-        entry.path = entry.target;
-        entry.directory = directory_part(entry.target);
-        entry.temporary = usable_path(directory, temporary);
-        entries->push_back(entry);
+        record->entries.push_back(entry);
     }
     Uint32 expected_crc = checksum(reader->data + start, reader->position - start);
     Uint32 stored_crc = 0;
     return binary_read_u32(reader, &stored_crc) && stored_crc == expected_crc;
 }
 
-static commit_journal_struct parse_journal(const std::vector<Uint8> &bytes,
-                                           const std::string &directory) {
-    commit_journal_struct journal = {};
-    binary_reader_struct reader = binary_reader(bytes);
-    Uint8 state = 0;
-    std::vector<commit_entry_struct> entries;
-    while (read_record(&reader, directory, &state, &entries)) {
-        for (const commit_entry_struct &entry : entries) {
-            journal.temporaries.push_back(entry.temporary);
-        }
-        if (state == state_committed) {
-            journal.committed = true;
-            journal.entries = entries;
+// Text of a name from a journal for a message: printable bytes as they are,
+// others as \xNN, and no more than 80 of them.
+static std::string shown(const std::string &name) {
+    std::string text;
+    for (size_t i = 0; i < name.size() && i < 80; i++) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            text += escaped;
         }
     }
-    return journal;
+    return name.size() > 80 ? text + "..." : text;
+}
+
+static bool check_record(const commit_journal_record_struct &record, std::string *reason) {
+    if (record.state != commit_state_prepared && record.state != commit_state_committed) {
+        *reason = "a record of unknown state " + std::to_string(record.state);
+        return false;
+    }
+    for (size_t i = 0; i < record.entries.size(); i++) {
+        const commit_journal_entry_struct &entry = record.entries[i];
+        if (entry.kind != commit_kind_rename && entry.kind != commit_kind_in_place) {
+            *reason = "an entry of unknown kind " + std::to_string(entry.kind);
+            return false;
+        }
+        if (!commit_plain_name(entry.name)) {
+            *reason = "it names \"" + shown(entry.name) + "\", not a file of its own directory";
+            return false;
+        }
+        if (!commit_temporary_named(entry.temporary)) {
+            *reason = "it names \"" + shown(entry.temporary) + "\" as the temporary of " +
+                      shown(entry.name) + ", not a name of its temporaries";
+            return false;
+        }
+        for (size_t j = 0; j < i; j++) {
+            if (record.entries[j].name == entry.name ||
+                record.entries[j].temporary == entry.temporary) {
+                *reason = "it names " + shown(entry.name) + " twice in one record";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int commit_journal_parse(const Uint8 *data, size_t size, commit_journal_struct *journal,
+                         std::string *reason) {
+    journal->records.clear();
+    journal->size = 0;
+    binary_reader_struct reader = binary_reader(data, size);
+    commit_journal_record_struct record;
+    while (read_record(&reader, &record)) {
+        if (!check_record(record, reason)) {
+            return -1;
+        }
+        journal->records.push_back(record);
+        journal->size = reader.position;
+    }
+    // What follows the whole records is one cut short by a crash: it begins
+    // as every record does.
+    size_t rest = size - journal->size;
+    if (rest > 0 && memcmp(data + journal->size, journal_magic,
+                           rest < sizeof journal_magic ? rest : sizeof journal_magic) != 0) {
+        *reason = "bytes at offset " + std::to_string(journal->size) + " that begin no record";
+        return -1;
+    }
+    return 0;
 }
 
 // Closes the file written at fd. step names the step that failed before
@@ -257,10 +322,20 @@ static bool append_record(const std::string &journal, const std::vector<Uint8> &
 }
 
 // Opens target to be written over in place. On -1, *reason says why.
+// The file is the end of any link, so none is followed, and only a regular
+// file is written.
 static int open_for_rewrite(const std::string &target, std::string *reason) {
-    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         *reason = because("cannot open it to rewrite it");
+        return -1;
+    }
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        *reason = S_ISREG(status.st_mode) ? because("cannot look at it")
+                                          : std::string("is not a plain file");
+        close(fd);
+        return -1;
     }
     return fd;
 }
@@ -330,157 +405,8 @@ void commit_unlock(int lock) {
     }
 }
 
-// What recovering a journal came to.
-enum commit_recovery { recovery_none, recovery_undone, recovery_finished, recovery_left };
-
-// Removes the temporaries of a journal that never recorded its commit, then the journal.
-static commit_recovery undo_journal(const std::string &journal, const std::string &directory,
-                                    const commit_journal_struct &parsed,
-                                    std::vector<commit_failure_struct> *problems) {
-    for (const std::string &temporary : parsed.temporaries) {
-        if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-            add_problem(problems, temporary, because("cannot remove it"));
-            return recovery_left;
-        }
-    }
-    if (unlink(journal.c_str()) != 0) {
-        add_problem(problems, journal, because("cannot remove it"));
-        return recovery_left;
-    }
-    if (binary_sync_directory(directory.c_str()) != 0) {
-        add_problem(problems, directory, because("cannot sync the directory"));
-    }
-    return recovery_undone;
-}
-
-static commit_recovery recover_journal(const std::string &directory,
-                                       std::vector<commit_failure_struct> *problems) {
-    std::string journal = joined(directory, commit_journal_name);
-    std::vector<Uint8> bytes;
-    int loaded = binary_load_file(journal.c_str(), &bytes, journal_limit);
-    if (loaded == binary_load_failed && errno == ENOENT) {
-        return recovery_none;
-    }
-    if (loaded != 0) {
-        add_problem(problems, journal,
-                    loaded == binary_load_too_large ? "is not a journal of this editor"
-                                                    : because("cannot read it"));
-        return recovery_left;
-    }
-    commit_journal_struct parsed = parse_journal(bytes, directory);
-    if (!parsed.committed) {
-        return undo_journal(journal, directory, parsed, problems);
-    }
-
-    // The commit was recorded: finish it, but only when every file can be
-    // finished; until the first one is touched an undo is still whole.
-    std::vector<std::vector<Uint8>> news(parsed.entries.size());
-    std::vector<bool> pending(parsed.entries.size(), false);
-    for (size_t i = 0; i < parsed.entries.size(); i++) {
-        const commit_entry_struct &entry = parsed.entries[i];
-        int got = binary_load_file(entry.temporary.c_str(), &news[i], entry.size);
-        if (got == 0 && news[i].size() == entry.size && checksum(news[i]) == entry.crc) {
-            pending[i] = true;
-            continue;
-        }
-        if (got == binary_load_failed && errno != ENOENT) {
-            add_problem(problems, entry.temporary, because("cannot read it"));
-            return recovery_left;
-        }
-        std::vector<Uint8> current;
-        int now = binary_load_file(entry.target.c_str(), &current, entry.size);
-        if (now == 0 && current.size() == entry.size && checksum(current) == entry.crc) {
-            continue; // already in place
-        }
-        if (now == binary_load_failed && errno != ENOENT) {
-            // Not knowing is not incomplete: the journal waits for a reading that works.
-            add_problem(problems, entry.target, because("cannot read it"));
-            return recovery_left;
-        }
-        add_problem(problems, entry.target,
-                    "a commit of it cannot be finished, its new contents are incomplete");
-        return undo_journal(journal, directory, parsed, problems);
-    }
-    for (size_t i = 0; i < parsed.entries.size(); i++) {
-        const commit_entry_struct &entry = parsed.entries[i];
-        if (!pending[i]) {
-            continue;
-        }
-        std::string reason;
-        if (entry.kind == kind_in_place) {
-            int fd = open_for_rewrite(entry.target, &reason);
-            if (fd < 0 || !rewrite_in_place(fd, news[i], &reason)) {
-                add_problem(problems, entry.target, reason);
-                return recovery_left;
-            }
-            if (unlink(entry.temporary.c_str()) != 0) {
-                add_problem(problems, entry.temporary, because("cannot remove it"));
-                return recovery_left;
-            }
-        } else if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
-            add_problem(problems, entry.target, because("cannot replace it"));
-            return recovery_left;
-        }
-    }
-    commit_failure_struct failure;
-    if (!sync_directories(directory, parsed.entries, &failure)) {
-        problems->push_back(failure);
-        return recovery_left;
-    }
-    // Every file is new and synced from here on; a journal that stays is
-    // finished again, with nothing left to do, by the next recovery.
-    if (unlink(journal.c_str()) != 0) {
-        add_problem(problems, journal, because("cannot remove it"));
-    } else if (binary_sync_directory(directory.c_str()) != 0) {
-        add_problem(problems, directory, because("cannot sync the directory"));
-    }
-    return recovery_finished;
-}
-
-static void remove_leftovers(const std::string &directory,
-                             std::vector<commit_failure_struct> *problems) {
-    DIR *listing = opendir(directory.c_str());
-    if (listing == nullptr) {
-        add_problem(problems, directory, because("cannot list it"));
-        return;
-    }
-    size_t prefix = strlen(commit_temporary_prefix);
-    std::vector<std::string> leftovers;
-    for (;;) {
-        errno = 0;
-        struct dirent *item = readdir(listing);
-        if (item == nullptr) {
-            if (errno != 0) {
-                add_problem(problems, directory, because("cannot list it"));
-            }
-            break;
-        }
-        if (strncmp(item->d_name, commit_temporary_prefix, prefix) == 0 &&
-            strcmp(item->d_name, commit_journal_name) != 0) {
-            leftovers.push_back(joined(directory, item->d_name));
-        }
-    }
-    closedir(listing);
-    for (const std::string &leftover : leftovers) {
-        if (unlink(leftover.c_str()) != 0 && errno != ENOENT) {
-            add_problem(problems, leftover, because("cannot remove it"));
-        }
-    }
-}
-
-int commit_recover(const std::string &directory, std::vector<commit_failure_struct> *problems) {
-    if (recover_journal(directory, problems) == recovery_left) {
-        // Its temporaries may still be needed to finish it.
-        return -1;
-    }
-    // Under the lock no commit is under way, so every temporary here is left
-    // from a run that was killed before it could remove it.
-    remove_leftovers(directory, problems);
-    return 0;
-}
-
 // Follows path through symbolic links to the file they end at, which need
-// not exist yet; a link's end is made absolute, so a journal can name it.
+// not exist yet; the end is the real path of its directory and its name.
 static bool resolve_links(const std::string &path, std::string *target, bool *linked,
                           commit_failure_struct *failure) {
     std::string at = path;
@@ -515,31 +441,506 @@ static bool resolve_links(const std::string &path, std::string *target, bool *li
         at = text[0] == '/' ? std::string(text) : joined(directory_part(at), text);
     }
     if (*linked) {
+        std::string base = base_part(at);
+        if (!commit_plain_name(base)) {
+            // A link to "..", say, ends at a directory, never at a file.
+            fail(failure, path, "its link ends at a directory, not a file");
+            return false;
+        }
         char *real = realpath(directory_part(at).c_str(), nullptr);
         if (real == nullptr) {
             fail(failure, path, because("cannot find the directory its link leads to"));
             return false;
         }
-        at = joined(real, base_part(at));
+        at = joined(real, base);
         free(real);
     }
     *target = at;
     return true;
 }
 
-static bool plan_entry(const std::string &directory, const commit_file_struct &file,
+// Whether the real path real lies inside the real folder folder.
+static bool lies_inside(const std::string &real, const std::string &folder) {
+    if (folder == "/") {
+        return true;
+    }
+    return real.size() > folder.size() && real.compare(0, folder.size(), folder) == 0 &&
+           real[folder.size()] == '/';
+}
+
+static bool real_path(const std::string &path, std::string *real) {
+    char *resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return false;
+    }
+    *real = resolved;
+    free(resolved);
+    return true;
+}
+
+int commit_link_end(const commit_area_struct &area, const std::string &path, std::string *end,
+                    bool *outside, commit_failure_struct *failure) {
+    *outside = false;
+    bool linked = false;
+    if (!resolve_links(path, end, &linked, failure)) {
+        return -1;
+    }
+    if (!linked || area.follow_outside) {
+        return 0;
+    }
+    std::string data_folder, directory;
+    if (!real_path(area.data_folder, &data_folder)) {
+        fail(failure, area.data_folder, because("cannot find its real path"));
+        return -1;
+    }
+    if (!real_path(area.directory, &directory)) {
+        fail(failure, area.directory, because("cannot find its real path"));
+        return -1;
+    }
+    if (lies_inside(*end, data_folder) || lies_inside(*end, directory)) {
+        return 0;
+    }
+    *outside = true;
+    fail(failure, path,
+         "a symbolic link to " + *end + ", outside the data folder " + data_folder +
+             "; not followed without --follow-outside-links");
+    failure->one_line = true;
+    return -1;
+}
+
+// What a file is, for a line that refuses it.
+static const char *kind_of(mode_t mode) {
+    return S_ISDIR(mode)                    ? "a directory"
+           : S_ISFIFO(mode)                 ? "a FIFO"
+           : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+           : S_ISSOCK(mode)                 ? "a socket"
+           : S_ISLNK(mode)                  ? "a symbolic link"
+                                            : "not a regular file";
+}
+
+// What reading a file that a journal names came to.
+enum read_result { read_done, read_absent, read_too_large, read_refused, read_failed };
+
+// Reads the regular file at path, at most limit bytes, without following a
+// link at its end and without waiting on anything but a regular file; owned
+// by this user when own. read_refused: *reason says what it is instead;
+// read_failed: errno says why.
+static read_result read_regular(const std::string &path, size_t limit, bool own,
+                                std::vector<Uint8> *bytes, std::string *reason) {
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) {
+        return errno == ENOENT ? read_absent : read_failed;
+    }
+    if (!S_ISREG(status.st_mode) || (own && status.st_uid != process_user)) {
+        *reason = base_part(path) + " is " +
+                  (S_ISREG(status.st_mode) ? "not this user's file" : kind_of(status.st_mode));
+        return read_refused;
+    }
+    if (static_cast<unsigned long long>(status.st_size) > limit) {
+        return read_too_large;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            *reason = base_part(path) + " is a symbolic link";
+            return read_refused;
+        }
+        return errno == ENOENT ? read_absent : read_failed;
+    }
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+        return read_failed;
+    }
+    // Another file may have taken the name since it was looked at.
+    if (!S_ISREG(opened.st_mode) || (own && opened.st_uid != process_user)) {
+        close(fd);
+        *reason = base_part(path) + " is " +
+                  (S_ISREG(opened.st_mode) ? "not this user's file" : kind_of(opened.st_mode));
+        return read_refused;
+    }
+    bytes->clear();
+    Uint8 chunk[4096];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            int saved = errno;
+            close(fd);
+            errno = saved;
+            return read_failed;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (static_cast<size_t>(got) > limit - bytes->size()) {
+            close(fd);
+            return read_too_large;
+        }
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    }
+    close(fd);
+    return read_done;
+}
+
+// Finds on disk the files of an entry of area's journal: its file, its
+// link's end when it is a link (followed again now, held to the area), and
+// its temporary beside that. 0, commit_journal_refused with *reason, or
+// commit_journal_unreadable with *failure.
+static int locate(const commit_area_struct &area, const commit_journal_entry_struct &stored,
+                  commit_entry_struct *entry, std::string *reason, commit_failure_struct *failure) {
+    *entry = commit_entry_struct{};
+    entry->rewrite = -1;
+    entry->name = stored.name;
+    entry->temporary_name = stored.temporary;
+    entry->kind = stored.kind;
+    entry->size = stored.size;
+    entry->crc = stored.crc;
+    entry->path = joined(area.directory, stored.name);
+    entry->target = entry->path;
+    entry->directory = area.directory;
+    bool outside = false;
+    if (commit_link_end(area, entry->path, &entry->target, &outside, failure) != 0) {
+        if (outside) {
+            *reason = stored.name + " is " + failure->reason;
+            return commit_journal_refused;
+        }
+        return commit_journal_unreadable;
+    }
+    if (entry->target != entry->path) {
+        entry->directory = directory_part(entry->target);
+    }
+    entry->temporary = joined(entry->directory, stored.temporary);
+    struct stat status;
+    for (const std::string *each : {&entry->target, &entry->temporary}) {
+        if (lstat(each->c_str(), &status) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
+            fail(failure, *each, because("cannot look at it"));
+            return commit_journal_unreadable;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            *reason = base_part(*each) + " is " + kind_of(status.st_mode);
+            return commit_journal_refused;
+        }
+        if (each == &entry->temporary && status.st_uid != process_user) {
+            *reason = "the temporary " + stored.temporary + " is not this user's file";
+            return commit_journal_refused;
+        }
+    }
+    return 0;
+}
+
+// The journal of area, read and parsed, with every entry of every record
+// found on disk (located, in the records' order).
+static int read_journal(const commit_area_struct &area, commit_journal_struct *journal,
+                        std::vector<std::vector<commit_entry_struct>> *located, std::string *reason,
+                        commit_failure_struct *failure) {
+    std::string path = joined(area.directory, commit_journal_name);
+    std::vector<Uint8> bytes;
+    std::string refused;
+    switch (read_regular(path, commit_journal_limit, true, &bytes, &refused)) {
+    case read_done:
+        break;
+    case read_absent:
+        return 0;
+    case read_too_large:
+        *reason = "longer than " + std::to_string(commit_journal_limit) +
+                  " bytes, no journal of this editor";
+        return commit_journal_refused;
+    case read_refused:
+        *reason = refused;
+        return commit_journal_refused;
+    case read_failed:
+        fail(failure, path, because("cannot read it"));
+        return commit_journal_unreadable;
+    }
+    if (commit_journal_parse(bytes.data(), bytes.size(), journal, reason) != 0) {
+        return commit_journal_refused;
+    }
+    located->assign(journal->records.size(), std::vector<commit_entry_struct>());
+    for (size_t r = 0; r < journal->records.size(); r++) {
+        for (const commit_journal_entry_struct &stored : journal->records[r].entries) {
+            commit_entry_struct entry;
+            int found = locate(area, stored, &entry, reason, failure);
+            if (found != 0) {
+                return found;
+            }
+            (*located)[r].push_back(entry);
+        }
+    }
+    return 1;
+}
+
+int commit_journal_read(const commit_area_struct &area, commit_journal_struct *journal,
+                        std::string *reason, commit_failure_struct *failure) {
+    std::vector<std::vector<commit_entry_struct>> located;
+    return read_journal(area, journal, &located, reason, failure);
+}
+
+// The new contents of a located entry: from its temporary (*pending true) or
+// from its file when the commit put them there already. read_done, or what
+// stops it: read_absent when neither holds them whole, read_failed (errno)
+// and read_refused (*reason) when one cannot be read.
+static read_result new_contents(const commit_entry_struct &entry, std::vector<Uint8> *contents,
+                                bool *pending, std::string *reason) {
+    *pending = false;
+    read_result got = read_regular(entry.temporary, entry.size, true, contents, reason);
+    if (got == read_done && contents->size() == entry.size && checksum(*contents) == entry.crc) {
+        *pending = true;
+        return read_done;
+    }
+    if (got == read_failed || got == read_refused) {
+        return got;
+    }
+    read_result now = read_regular(entry.target, entry.size, false, contents, reason);
+    if (now == read_done && contents->size() == entry.size && checksum(*contents) == entry.crc) {
+        return read_done;
+    }
+    return now == read_failed || now == read_refused ? now : read_absent;
+}
+
+bool commit_journal_contents(const commit_area_struct &area,
+                             const commit_journal_entry_struct &entry,
+                             std::vector<Uint8> *contents) {
+    commit_entry_struct located;
+    std::string reason;
+    commit_failure_struct failure;
+    bool pending = false;
+    return locate(area, entry, &located, &reason, &failure) == 0 &&
+           new_contents(located, contents, &pending, &reason) == read_done;
+}
+
+int commit_journal_set_aside(const commit_area_struct &area, const std::string &reason,
+                             std::vector<commit_failure_struct> *problems) {
+    std::string journal = joined(area.directory, commit_journal_name);
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string aside;
+    for (int n = 1; n < 100; n++) {
+        aside = std::string(commit_journal_name) + "-" + stamp +
+                (n == 1 ? std::string() : "-" + std::to_string(n));
+        // Never over another journal set aside: it is kept to be looked at.
+        if (renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, joined(area.directory, aside).c_str(),
+                      RENAME_NOREPLACE) == 0) {
+            binary_sync_directory(area.directory.c_str());
+            commit_failure_struct problem;
+            fail(&problem, journal,
+                 "not acted on: " + reason + "; set aside as " + aside +
+                     ", the level's files are read as they are");
+            problem.one_line = true;
+            problems->push_back(problem);
+            return 0;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    add_problem(problems, journal,
+                because(("must not be acted on (" + reason + ") and cannot be set aside").c_str()));
+    return -1;
+}
+
+// What recovering a journal came to.
+// recovery_set_aside: the journal was not acted on (commit_journal_set_aside).
+enum commit_recovery {
+    recovery_none,
+    recovery_undone,
+    recovery_finished,
+    recovery_set_aside,
+    recovery_left
+};
+
+// Removes the temporaries of a journal that never recorded its commit, then the journal.
+static commit_recovery undo_journal(const std::string &journal, const std::string &directory,
+                                    const std::vector<std::vector<commit_entry_struct>> &located,
+                                    std::vector<commit_failure_struct> *problems) {
+    for (const std::vector<commit_entry_struct> &record : located) {
+        for (const commit_entry_struct &entry : record) {
+            if (unlink(entry.temporary.c_str()) != 0 && errno != ENOENT) {
+                add_problem(problems, entry.temporary, because("cannot remove it"));
+                return recovery_left;
+            }
+        }
+    }
+    if (unlink(journal.c_str()) != 0) {
+        add_problem(problems, journal, because("cannot remove it"));
+        return recovery_left;
+    }
+    if (binary_sync_directory(directory.c_str()) != 0) {
+        add_problem(problems, directory, because("cannot sync the directory"));
+    }
+    return recovery_undone;
+}
+
+static commit_recovery recover_journal(const commit_area_struct &area,
+                                       std::vector<commit_failure_struct> *problems) {
+    const std::string &directory = area.directory;
+    std::string journal = joined(directory, commit_journal_name);
+    commit_journal_struct parsed;
+    std::vector<std::vector<commit_entry_struct>> located;
+    std::string reason;
+    commit_failure_struct failure;
+    int found = read_journal(area, &parsed, &located, &reason, &failure);
+    if (found == 0) {
+        return recovery_none;
+    }
+    if (found == commit_journal_unreadable) {
+        problems->push_back(failure);
+        return recovery_left;
+    }
+    if (found == commit_journal_refused) {
+        return commit_journal_set_aside(area, reason, problems) == 0 ? recovery_set_aside
+                                                                     : recovery_left;
+    }
+    // The last committed record is the commit; every record's temporaries go
+    // when it is undone.
+    std::vector<commit_entry_struct> entries;
+    for (size_t r = 0; r < parsed.records.size(); r++) {
+        if (parsed.records[r].state == commit_state_committed) {
+            entries = located[r];
+        }
+    }
+    bool committed = false;
+    for (const commit_journal_record_struct &record : parsed.records) {
+        committed = committed || record.state == commit_state_committed;
+    }
+    if (!committed) {
+        return undo_journal(journal, directory, located, problems);
+    }
+
+    // The commit was recorded: finish it, but only when every file can be
+    // finished; until the first one is touched an undo is still whole.
+    std::vector<std::vector<Uint8>> news(entries.size());
+    std::vector<bool> pending(entries.size(), false);
+    for (size_t i = 0; i < entries.size(); i++) {
+        const commit_entry_struct &entry = entries[i];
+        bool waiting = false;
+        read_result got = new_contents(entry, &news[i], &waiting, &reason);
+        pending[i] = waiting;
+        if (got == read_done) {
+            continue;
+        }
+        if (got == read_failed) {
+            // Not knowing is not incomplete: the journal waits for a reading that works.
+            add_problem(problems, entry.path, because("cannot read it"));
+            return recovery_left;
+        }
+        if (got == read_refused) {
+            return commit_journal_set_aside(area, reason, problems) == 0 ? recovery_set_aside
+                                                                         : recovery_left;
+        }
+        add_problem(problems, entry.path,
+                    "a commit of it cannot be finished, its new contents are incomplete");
+        return undo_journal(journal, directory, located, problems);
+    }
+    for (size_t i = 0; i < entries.size(); i++) {
+        const commit_entry_struct &entry = entries[i];
+        if (!pending[i]) {
+            continue;
+        }
+        if (entry.kind == commit_kind_in_place) {
+            int fd = open_for_rewrite(entry.target, &reason);
+            if (fd < 0 || !rewrite_in_place(fd, news[i], &reason)) {
+                add_problem(problems, entry.path, reason);
+                return recovery_left;
+            }
+            if (unlink(entry.temporary.c_str()) != 0) {
+                add_problem(problems, entry.temporary, because("cannot remove it"));
+                return recovery_left;
+            }
+        } else if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
+            add_problem(problems, entry.path, because("cannot replace it"));
+            return recovery_left;
+        }
+    }
+    if (!sync_directories(directory, entries, &failure)) {
+        problems->push_back(failure);
+        return recovery_left;
+    }
+    // Every file is new and synced from here on; a journal that stays is
+    // finished again, with nothing left to do, by the next recovery.
+    if (unlink(journal.c_str()) != 0) {
+        add_problem(problems, journal, because("cannot remove it"));
+    } else if (binary_sync_directory(directory.c_str()) != 0) {
+        add_problem(problems, directory, because("cannot sync the directory"));
+    }
+    return recovery_finished;
+}
+
+// Removes from directory every file of the temporaries' pattern, and only
+// those, without following a link.
+static void remove_leftovers(const std::string &directory,
+                             std::vector<commit_failure_struct> *problems) {
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *listing = fd < 0 ? nullptr : fdopendir(fd);
+    if (listing == nullptr) {
+        add_problem(problems, directory, because("cannot list it"));
+        if (fd >= 0) {
+            close(fd);
+        }
+        return;
+    }
+    std::vector<std::string> leftovers;
+    for (;;) {
+        errno = 0;
+        struct dirent *item = readdir(listing);
+        if (item == nullptr) {
+            if (errno != 0) {
+                add_problem(problems, directory, because("cannot list it"));
+            }
+            break;
+        }
+        if (commit_temporary_named(item->d_name)) {
+            leftovers.push_back(item->d_name);
+        }
+    }
+    for (const std::string &leftover : leftovers) {
+        if (unlinkat(dirfd(listing), leftover.c_str(), 0) != 0 && errno != ENOENT) {
+            add_problem(problems, joined(directory, leftover), because("cannot remove it"));
+        }
+    }
+    closedir(listing);
+}
+
+int commit_recover(const commit_area_struct &area, std::vector<commit_failure_struct> *problems) {
+    if (recover_journal(area, problems) == recovery_left) {
+        // Its temporaries may still be needed to finish it.
+        return -1;
+    }
+    // Under the lock no commit is under way, so every temporary here is left
+    // from a run that was killed before it could remove it.
+    remove_leftovers(area.directory, problems);
+    return 0;
+}
+
+static bool plan_entry(const commit_area_struct &area, const commit_file_struct &file,
                        commit_entry_struct *entry, commit_failure_struct *failure) {
     entry->path = file.path;
+    entry->name = base_part(file.path);
     entry->contents = file.contents;
     entry->rewrite = -1;
     entry->size = static_cast<Uint32>(file.contents->size());
     entry->crc = checksum(*file.contents);
-    bool linked = false;
-    if (!resolve_links(file.path, &entry->target, &linked, failure)) {
+    if (directory_part(file.path) != area.directory || !commit_plain_name(entry->name)) {
+        // The journal names its files by their names in its own directory.
+        fail(failure, file.path, "is not a file of " + area.directory);
         return false;
     }
-    entry->directory = linked ? directory_part(entry->target) : directory;
-    entry->kind = kind_rename;
+    bool outside = false;
+    if (commit_link_end(area, file.path, &entry->target, &outside, failure) != 0) {
+        return false;
+    }
+    entry->directory = entry->target != file.path ? directory_part(entry->target) : area.directory;
+    entry->kind = commit_kind_rename;
     entry->exists = stat(entry->target.c_str(), &entry->status) == 0;
     if (!entry->exists && errno != ENOENT) {
         fail(failure, file.path, because("cannot look at it"));
@@ -558,10 +959,11 @@ static bool plan_entry(const std::string &directory, const commit_file_struct &f
             return false;
         }
         if (entry->status.st_nlink > 1) {
-            entry->kind = kind_in_place;
+            entry->kind = commit_kind_in_place;
         }
     }
-    entry->temporary = temporary_name(entry->directory);
+    entry->temporary_name = temporary_name();
+    entry->temporary = joined(entry->directory, entry->temporary_name);
     return true;
 }
 
@@ -579,18 +981,18 @@ static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *f
     if (!binary_write_all(fd, entry->contents->data(), entry->contents->size())) {
         step = "cannot write it";
     }
-    if (step == nullptr && entry->exists && entry->kind == kind_rename &&
+    if (step == nullptr && entry->exists && entry->kind == commit_kind_rename &&
         fchown(fd, entry->status.st_uid, entry->status.st_gid) != 0) {
         if (errno == EPERM || errno == EINVAL) {
             // This user may not give a new file the old one's owner or group;
             // rewriting the old file itself keeps them.
-            entry->kind = kind_in_place;
+            entry->kind = commit_kind_in_place;
         } else {
             step = "cannot keep its owner";
         }
     }
     // After fchown, which clears the set-id bits.
-    if (step == nullptr && entry->exists && entry->kind == kind_rename &&
+    if (step == nullptr && entry->exists && entry->kind == commit_kind_rename &&
         fchmod(fd, entry->status.st_mode & 07777) != 0) {
         step = "cannot keep its permissions";
     }
@@ -605,7 +1007,7 @@ static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *f
     }
     // Opened now, so that a file that cannot be opened refuses the save
     // before its commit is recorded.
-    if (entry->kind == kind_in_place &&
+    if (entry->kind == commit_kind_in_place &&
         (entry->rewrite = open_for_rewrite(entry->target, &reason)) < 0) {
         fail(failure, entry->path, reason);
         unlink(entry->temporary.c_str());
@@ -652,7 +1054,7 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
         fail(failure, backup, because("cannot read the file it keeps"));
         return false;
     }
-    std::string temporary = temporary_name(directory);
+    std::string temporary = joined(directory, temporary_name());
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         fail(failure, backup, because("cannot create it"));
@@ -686,13 +1088,13 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
 
 // After the commit was recorded: finishes it from the journal, as the next
 // load would.
-static int finish_recorded(const std::string &directory, commit_failure_struct *failure) {
+static int finish_recorded(const commit_area_struct &area, commit_failure_struct *failure) {
     std::vector<commit_failure_struct> problems;
-    commit_recovery recovery = recover_journal(directory, &problems);
+    commit_recovery recovery = recover_journal(area, &problems);
     if (recovery == recovery_finished || recovery == recovery_none) {
         return 0;
     }
-    if (recovery == recovery_undone) {
+    if (recovery == recovery_undone || recovery == recovery_set_aside) {
         return -1;
     }
     failure->reason += "; the next load of the level finishes the save";
@@ -702,14 +1104,15 @@ static int finish_recorded(const std::string &directory, commit_failure_struct *
 // Before the files are touched: removes the temporaries created so far and
 // the journal, so that nothing is left of the commit. recorded: the committed
 // record may be in the journal (its write began), so the journal goes first.
-static int undo_commit(const std::string &directory,
+static int undo_commit(const commit_area_struct &area,
                        const std::vector<commit_entry_struct> &entries, size_t written,
                        bool journal_exists, bool recorded, commit_failure_struct *failure) {
+    const std::string &directory = area.directory;
     std::string journal = joined(directory, commit_journal_name);
     if (recorded && unlink(journal.c_str()) != 0 && errno != ENOENT) {
         // The commit may stay recorded, so the only whole outcome left is
         // what a recovery makes of the journal.
-        return finish_recorded(directory, failure);
+        return finish_recorded(area, failure);
     }
     journal_exists = journal_exists && !recorded;
     bool removed = true;
@@ -727,12 +1130,13 @@ static int undo_commit(const std::string &directory,
     return -1;
 }
 
-int commit_files(const std::string &directory, const std::vector<commit_file_struct> &files,
+int commit_files(const commit_area_struct &area, const std::vector<commit_file_struct> &files,
                  int flags, commit_failure_struct *failure) {
+    const std::string &directory = area.directory;
     std::vector<commit_entry_struct> entries(files.size());
     bool outside = false;
     for (size_t i = 0; i < files.size(); i++) {
-        if (!plan_entry(directory, files[i], &entries[i], failure)) {
+        if (!plan_entry(area, files[i], &entries[i], failure)) {
             return -1;
         }
         outside = outside || entries[i].directory != directory;
@@ -741,39 +1145,39 @@ int commit_files(const std::string &directory, const std::vector<commit_file_str
     if (outside) {
         // No look into this directory would find a temporary beside a file
         // that a link leads elsewhere, so the journal names it first.
-        if (!append_record(journal, journal_record(directory, state_prepared, entries), failure)) {
-            return undo_commit(directory, entries, 0, true, false, failure);
+        if (!append_record(journal, journal_record(commit_state_prepared, entries), failure)) {
+            return undo_commit(area, entries, 0, true, false, failure);
         }
         if (binary_sync_directory(directory.c_str()) != 0) {
             fail(failure, directory, because("cannot sync the directory"));
-            return undo_commit(directory, entries, 0, true, false, failure);
+            return undo_commit(area, entries, 0, true, false, failure);
         }
     }
     for (size_t i = 0; i < entries.size(); i++) {
         if (!write_temporary(&entries[i], failure)) {
-            return undo_commit(directory, entries, i, outside, false, failure);
+            return undo_commit(area, entries, i, outside, false, failure);
         }
     }
     for (size_t i = 0; (flags & commit_keep_backups) != 0 && i < entries.size(); i++) {
         if (!keep_backup(directory, entries[i], failure)) {
-            return undo_commit(directory, entries, entries.size(), outside, false, failure);
+            return undo_commit(area, entries, entries.size(), outside, false, failure);
         }
     }
-    if (!append_record(journal, journal_record(directory, state_committed, entries), failure)) {
-        return undo_commit(directory, entries, entries.size(), true, true, failure);
+    if (!append_record(journal, journal_record(commit_state_committed, entries), failure)) {
+        return undo_commit(area, entries, entries.size(), true, true, failure);
     }
     // The temporaries' names and the journal's must be durable before any
     // file is replaced, or a power cut could lose a temporary a recorded
     // commit needs.
     if (!sync_directories(directory, entries, failure)) {
-        return undo_commit(directory, entries, entries.size(), true, true, failure);
+        return undo_commit(area, entries, entries.size(), true, true, failure);
     }
 
     // From here the journal holds the commit: a failure finishes it rather than undoing it.
     for (commit_entry_struct &entry : entries) {
         std::string reason;
         bool done = true;
-        if (entry.kind == kind_in_place) {
+        if (entry.kind == commit_kind_in_place) {
             int fd = entry.rewrite;
             entry.rewrite = -1;
             if (!rewrite_in_place(fd, *entry.contents, &reason)) {
@@ -789,11 +1193,11 @@ int commit_files(const std::string &directory, const std::vector<commit_file_str
         }
         if (!done) {
             close_rewrites(&entries);
-            return finish_recorded(directory, failure);
+            return finish_recorded(area, failure);
         }
     }
     if (!sync_directories(directory, entries, failure)) {
-        return finish_recorded(directory, failure);
+        return finish_recorded(area, failure);
     }
     // Every new file is in place and synced. A journal that cannot be removed,
     // or whose removal is not yet durable, harms nothing: the next recovery

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -17,6 +18,13 @@
 #include "style.h"
 
 level_struct level;
+
+// --follow-outside-links: a level file's link may lead anywhere.
+static bool follow_outside_links = false;
+
+void level_follow_outside_links(bool follow) {
+    follow_outside_links = follow;
+}
 
 void level_file_name(char name[level_name_size], int n) {
     snprintf(name, level_name_size, "LEVELS/LEVEL%03d.DAT", n);
@@ -32,8 +40,13 @@ static std::string rooted(const char *root, const char *name) {
     return root[0] == '\0' ? std::string(name) : std::string(root) + "/" + name;
 }
 
-// One failure: the line naming the file, then the line saying why.
+// One failure: the line naming the file, then the line saying why; or one
+// line saying both.
 static void report(const commit_failure_struct &failure) {
+    if (failure.one_line) {
+        printf("%s:%d\t%s: %s\n", __FILE__, __LINE__, failure.path.c_str(), failure.reason.c_str());
+        return;
+    }
     printf("%s:%d\t%s\n", __FILE__, __LINE__, failure.path.c_str());
     printf("%s\n", failure.reason.c_str());
 }
@@ -42,7 +55,138 @@ static commit_failure_struct failure_of(const std::string &path, const std::stri
     commit_failure_struct failure;
     failure.path = path;
     failure.reason = reason;
+    failure.one_line = false;
     return failure;
+}
+
+// The LEVELS/ directory of the data directory root (as level_load_at takes
+// it), and the data directory that its files' links must stay in.
+static commit_area_struct area_of(const char *root) {
+    commit_area_struct area;
+    area.directory = rooted(root, "LEVELS");
+    area.data_folder = root[0] == '\0' ? std::string(".") : std::string(root);
+    area.follow_outside = follow_outside_links;
+    return area;
+}
+
+// What a name in LEVELS/ is to a level: the level file of some level, or the
+// temp or perm object file of some number; the names level_file_name and
+// level_objects_file_name make, and only those.
+enum level_role { role_none, role_level, role_temp, role_perm };
+
+static level_role role_of(const std::string &name, Uint16 *number) {
+    const char *const prefixes[] = {"LEVEL", "TEMP", "PERM"};
+    const level_role roles[] = {role_level, role_temp, role_perm};
+    for (int i = 0; i < 3; i++) {
+        size_t length = strlen(prefixes[i]);
+        if (name.compare(0, length, prefixes[i]) != 0 || name.size() > length + 9 ||
+            name.size() < length + 4) {
+            continue;
+        }
+        std::string digits = name.substr(length, name.size() - length - 4);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+            return role_none;
+        }
+        long value = strtol(digits.c_str(), nullptr, 10);
+        char made[level_name_size];
+        if (roles[i] == role_level) {
+            level_file_name(made, static_cast<int>(value));
+        } else if (value <= 65535) {
+            level_objects_file_name(made, roles[i] == role_temp ? 1 : 0,
+                                    static_cast<Uint16>(value));
+        } else {
+            return role_none;
+        }
+        *number = static_cast<Uint16>(value);
+        return std::string(made) == "LEVELS/" + name ? roles[i] : role_none;
+    }
+    return role_none;
+}
+
+// Whether a journal of area names nothing but a level's own files: each
+// record at most a level file and the temp and perm object files that its
+// new header names (a save writes all three; a commit of one object file
+// names only that). Else *reason says what it names.
+static bool journal_names_a_level(const commit_area_struct &area,
+                                  const commit_journal_struct &journal, std::string *reason) {
+    for (const commit_journal_record_struct &record : journal.records) {
+        const commit_journal_entry_struct *of_role[4] = {nullptr, nullptr, nullptr, nullptr};
+        Uint16 numbers[4] = {0, 0, 0, 0};
+        for (const commit_journal_entry_struct &entry : record.entries) {
+            Uint16 number = 0;
+            level_role role = role_of(entry.name, &number);
+            if (role == role_none) {
+                *reason = "it names " + entry.name + ", which is no level's file";
+                return false;
+            }
+            if (of_role[role] != nullptr) {
+                *reason = "it names " + of_role[role]->name + " and " + entry.name + " in one save";
+                return false;
+            }
+            of_role[role] = &entry;
+            numbers[role] = number;
+        }
+        if (of_role[role_level] == nullptr) {
+            if (record.entries.size() > 1) {
+                *reason = "it names object files without their level file";
+                return false;
+            }
+            continue;
+        }
+        if (of_role[role_temp] == nullptr || of_role[role_perm] == nullptr) {
+            *reason = "it names " + of_role[role_level]->name + " without both its object files";
+            return false;
+        }
+        // Its new header, where it can be read whole, names the object files.
+        std::vector<Uint8> header;
+        if (record.state == commit_state_committed &&
+            commit_journal_contents(area, *of_role[role_level], &header)) {
+            level_struct named = {};
+            level_parse_header(header.data(), header.size(), &named);
+            if (named.temp != numbers[role_temp] || named.perm != numbers[role_perm]) {
+                *reason = "it names " + of_role[role_temp]->name + " and " +
+                          of_role[role_perm]->name + ", which the new header of " +
+                          of_role[role_level]->name + " does not name";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Finishes or undoes what a killed save left in area, under its lock. A
+// journal that names more than a level's own files is set aside unread.
+// Each problem is reported; false when the directory cannot be read now.
+static bool recover_area(const commit_area_struct &area) {
+    std::vector<commit_failure_struct> problems;
+    commit_journal_struct journal;
+    std::string reason;
+    commit_failure_struct failure;
+    bool recovered = true;
+    int found = commit_journal_read(area, &journal, &reason, &failure);
+    if (found > 0 && !journal_names_a_level(area, journal, &reason)) {
+        recovered = commit_journal_set_aside(area, reason, &problems) == 0;
+    }
+    // A journal that cannot be read, or is refused, is told by the recovery.
+    recovered = recovered && commit_recover(area, &problems) == 0;
+    for (const commit_failure_struct &problem : problems) {
+        report(problem);
+    }
+    return recovered;
+}
+
+// The file to read for path, a file of area: path, or the end of its link
+// while that lies inside the data folder. false after a line when it
+// cannot be followed.
+static bool file_to_read(const commit_area_struct &area, const std::string &path,
+                         std::string *end) {
+    bool outside = false;
+    commit_failure_struct failure;
+    if (commit_link_end(area, path, end, &outside, &failure) != 0) {
+        report(failure);
+        return false;
+    }
+    return true;
 }
 
 static std::string because(const char *doing) {
@@ -88,29 +232,26 @@ static void see_directory(level_seen_struct *seen, int lock) {
 // Returns the lock, or -1 when LEVELS/ cannot be locked (reported unless it
 // does not exist, which the reading then reports); *recovered is false when
 // an interrupted save could be neither finished nor undone (reported).
-static int lock_and_recover(const std::string &directory, bool *recovered) {
+static int lock_and_recover(const commit_area_struct &area, bool *recovered) {
     *recovered = true;
-    int lock = commit_lock(directory.c_str());
+    int lock = commit_lock(area.directory.c_str());
     if (lock < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
-            report(failure_of(directory, because("cannot lock it")));
+            report(failure_of(area.directory, because("cannot lock it")));
         }
         return -1;
     }
-    std::vector<commit_failure_struct> problems;
-    *recovered = commit_recover(directory, &problems) == 0;
-    for (const commit_failure_struct &problem : problems) {
-        report(problem);
-    }
+    *recovered = recover_area(area);
     return lock;
 }
 
 // level_load_objects that also gives the status of the file it read.
+// read is the file that obs_n stands for (obs_n or the end of its link).
 static int load_objects(int *objects, level_object_struct **object, const char *obs_n,
-                        struct stat *status) {
+                        const char *read, struct stat *status) {
     std::vector<Uint8> contents;
     // The records and a remainder that is never read.
-    int loaded = binary_load_file(obs_n, &contents, level_objects_file_limit, status);
+    int loaded = binary_load_file(read, &contents, level_objects_file_limit, status);
     if (loaded == 0 &&
         level_parse_objects(contents.data(), contents.size(), objects, object) == 0) {
         return 0;
@@ -125,13 +266,18 @@ static int load_objects(int *objects, level_object_struct **object, const char *
 }
 
 static int load_locked(const char *root, level_struct *level, int n, int lock) {
+    commit_area_struct area = area_of(root);
     char level_n[level_name_size];
     char obs_n[level_name_size];
     level_file_name(level_n, n);
     std::string path = rooted(root, level_n);
+    std::string end;
+    if (!file_to_read(area, path, &end)) {
+        return -1;
+    }
     std::vector<Uint8> contents;
     struct stat status;
-    int loaded = binary_load_file(path.c_str(), &contents, level_file_limit, &status);
+    int loaded = binary_load_file(end.c_str(), &contents, level_file_limit, &status);
     if (loaded == binary_load_too_large) {
         printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path.c_str(),
                level_file_limit);
@@ -147,13 +293,15 @@ static int load_locked(const char *root, level_struct *level, int n, int lock) {
 
     level_objects_file_name(obs_n, 1, level->temp);
     path = rooted(root, obs_n);
-    if (load_objects(&level->objects[1], &level->object[1], path.c_str(), &status) != 0) {
+    if (!file_to_read(area, path, &end) || load_objects(&level->objects[1], &level->object[1],
+                                                        path.c_str(), end.c_str(), &status) != 0) {
         return -1;
     }
     remember(&level->seen.file[1], obs_n, status);
     level_objects_file_name(obs_n, 0, level->perm);
     path = rooted(root, obs_n);
-    if (load_objects(&level->objects[0], &level->object[0], path.c_str(), &status) != 0) {
+    if (!file_to_read(area, path, &end) || load_objects(&level->objects[0], &level->object[0],
+                                                        path.c_str(), end.c_str(), &status) != 0) {
         return -1;
     }
     remember(&level->seen.file[2], obs_n, status);
@@ -166,7 +314,7 @@ int level_load(level_struct *level, int n) {
 
 int level_load_at(const char *root, level_struct *level, int n) {
     bool recovered = true;
-    int lock = lock_and_recover(rooted(root, "LEVELS"), &recovered);
+    int lock = lock_and_recover(area_of(root), &recovered);
     int result = recovered ? load_locked(root, level, n, lock) : -1;
     commit_unlock(lock);
     return result;
@@ -219,7 +367,7 @@ int level_parse_objects(const Uint8 *data, size_t size, int *objects,
 
 int level_load_objects(int *objects, level_object_struct **object, const char *obs_n) {
     struct stat status;
-    return load_objects(objects, object, obs_n, &status);
+    return load_objects(objects, object, obs_n, obs_n, &status);
 }
 
 static std::vector<Uint8> level_header_bytes(const level_struct *level) {
@@ -313,24 +461,21 @@ static bool unchanged_since_load(int lock, const char names[3][level_name_size],
 // Commits files under directory, holding its lock: recovers it first, then
 // refuses files changed since they were seen (when seen is given, with the
 // names they were seen by), commits, and remembers the new files.
-static int commit_locked(const std::string &directory, const std::vector<commit_file_struct> &files,
-                         int flags, const char names[][level_name_size], level_seen_struct *seen) {
-    int lock = commit_lock(directory.c_str());
+static int commit_locked(const commit_area_struct &area,
+                         const std::vector<commit_file_struct> &files, int flags,
+                         const char names[][level_name_size], level_seen_struct *seen) {
+    int lock = commit_lock(area.directory.c_str());
     if (lock < 0) {
         report(failure_of(files[0].path, because("cannot lock its directory")));
         return -1;
     }
-    std::vector<commit_failure_struct> problems;
-    bool recovered = commit_recover(directory, &problems) == 0;
-    for (const commit_failure_struct &problem : problems) {
-        report(problem);
-    }
+    bool recovered = recover_area(area);
     if (!recovered || (seen != nullptr && !unchanged_since_load(lock, names, files, seen))) {
         commit_unlock(lock);
         return -1;
     }
     commit_failure_struct failure;
-    int committed = commit_files(directory, files, flags, &failure);
+    int committed = commit_files(area, files, flags, &failure);
     if (committed != 0) {
         report(failure);
     } else if (seen != nullptr) {
@@ -358,7 +503,7 @@ static int commit_level(const char *root, int n, Uint16 temp, Uint16 perm,
         files[i].contents = &contents[i];
     }
     int commit_flags = (flags & level_commit_backups) != 0 ? commit_keep_backups : 0;
-    return commit_locked(rooted(root, "LEVELS"), files, commit_flags, names, seen);
+    return commit_locked(area_of(root), files, commit_flags, names, seen);
 }
 
 int level_commit(const char *root, int n, Uint16 temp, Uint16 perm,
@@ -382,10 +527,13 @@ int level_save_objects(int objects, const level_object_struct *object, const cha
     files[0].path = obs_n;
     files[0].contents = &contents;
     const char *slash = strrchr(obs_n, '/');
-    std::string directory = slash == nullptr ? std::string(".")
-                            : slash == obs_n ? std::string("/")
-                                             : std::string(obs_n, slash);
-    return commit_locked(directory, files, commit_keep_backups, nullptr, nullptr);
+    commit_area_struct area;
+    area.directory = slash == nullptr ? std::string(".")
+                     : slash == obs_n ? std::string("/")
+                                      : std::string(obs_n, slash);
+    area.data_folder = area.directory + "/..";
+    area.follow_outside = follow_outside_links;
+    return commit_locked(area, files, commit_keep_backups, nullptr, nullptr);
 }
 
 void level_free(level_struct *level) {

@@ -98,6 +98,13 @@ const Uint16 level_enemy_last = 10017;
 // untouched.
 int level_load(level_struct *level, int n);
 
+// A level file that is a symbolic link is read and saved through only while
+// the real path of its end lies inside the data directory (or inside LEVELS/,
+// which may itself be a link); otherwise a load refuses it with a line, and
+// a save with a line naming the link and where it leads. With follow true
+// (--follow-outside-links) a link may lead anywhere. False at the start.
+void level_follow_outside_links(bool follow);
+
 // level_load from the data directory root instead of the working directory:
 // root "" is the working directory, any other root is a directory path that
 // the file names are appended to after a slash.

@@ -12,6 +12,7 @@ int options_parse(int argc, char **argv, options_struct *options) {
     options->help = false;
     options->version = false;
     options->recover = false;
+    options->follow_outside_links = false;
     options->whole_frames = false;
     options->scale = options_scale_unset;
     bool have_level = false;
@@ -29,6 +30,8 @@ int options_parse(int argc, char **argv, options_struct *options) {
             options->version = true;
         } else if (strcmp(argument, "--recover") == 0) {
             options->recover = true;
+        } else if (strcmp(argument, "--follow-outside-links") == 0) {
+            options->follow_outside_links = true;
         } else if (strcmp(argument, "--whole-frames") == 0) {
             options->whole_frames = true;
         } else if (strcmp(argument, "--scale") == 0 || strncmp(argument, "--scale=", 8) == 0) {

@@ -13,6 +13,9 @@ struct options_struct {
     bool version;
     // --recover: open the level's recovery copy instead of its files.
     bool recover;
+    // --follow-outside-links: a level file that is a symbolic link is read
+    // and saved through wherever it leads, not only inside the data folder.
+    bool follow_outside_links;
     // --whole-frames: draw the whole level view at every redraw and send the
     // whole window in every frame.
     bool whole_frames;

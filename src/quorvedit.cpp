@@ -50,6 +50,7 @@ static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
     "usage: quorvedit [LEVEL] [--scale N|auto] [--recover] [--whole-frames]\n"
+    "                 [--follow-outside-links]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
     "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
@@ -59,6 +60,8 @@ static const char *const usage_text =
     "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
     "  --recover               open the level's recovery copy (the unsaved edits\n"
     "                          an earlier run kept) instead of its files\n"
+    "  --follow-outside-links  read and save a level file that is a symbolic link\n"
+    "                          to a place outside the data folder (refused without)\n"
     "  --whole-frames          draw the whole view at every redraw and send the\n"
     "                          whole window in every frame, instead of only what\n"
     "                          changed (for a display that shows only part of\n"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -130,26 +131,96 @@ int recovery_set_aside(const std::string &folder, std::string *aside) {
     return 0;
 }
 
-// Removes every file in directory, then the directory itself.
-static int remove_directory(const std::string &directory) {
-    DIR *listing = opendir(directory.c_str());
-    if (listing == nullptr) {
-        return errno == ENOENT ? 0 : -1;
+// Removes the entry name of the directory open at parent without following
+// a link: a link is removed itself; a directory (opened as one, never
+// through a link) loses every file in it, then goes. Returns 0 (also when
+// there is nothing of that name), or -1 with errno telling why.
+static int remove_entry(int parent, const char *name, bool directory) {
+    if (!directory) {
+        return unlinkat(parent, name, 0) == 0 || errno == ENOENT ? 0 : -1;
     }
-    int result = 0;
-    while (const struct dirent *entry = readdir(listing)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != ".." && unlink((directory + "/" + name).c_str()) != 0) {
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return 0;
+        }
+        // A link, or a file, where the directory was: only the name goes.
+        if (errno == ELOOP || errno == ENOTDIR) {
+            return unlinkat(parent, name, 0) == 0 || errno == ENOENT ? 0 : -1;
+        }
+        return -1;
+    }
+    DIR *listing = fdopendir(fd);
+    if (listing == nullptr) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+        return -1;
+    }
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const struct dirent *entry = readdir(listing);
+        if (entry == nullptr) {
+            break;
+        }
+        std::string each = entry->d_name;
+        if (each != "." && each != "..") {
+            names.push_back(each);
+        }
+    }
+    int result = errno == 0 ? 0 : -1;
+    int saved = errno;
+    for (const std::string &each : names) {
+        // A directory inside is not the copy's: unlinkat refuses it and it stays.
+        if (unlinkat(dirfd(listing), each.c_str(), 0) != 0 && errno != ENOENT) {
+            saved = errno;
             result = -1;
         }
     }
     closedir(listing);
-    return rmdir(directory.c_str()) == 0 ? result : -1;
+    if (result != 0) {
+        errno = saved;
+        return -1;
+    }
+    return unlinkat(parent, name, AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : -1;
 }
 
 int recovery_remove(const std::string &folder) {
-    if (remove_directory(folder + "/LEVELS") != 0 ||
-        (rmdir(folder.c_str()) != 0 && errno != ENOENT)) {
+    // The copy's folder and its LEVELS/ are opened as directories without
+    // following a link: a recovery folder may come from anyone, and a link
+    // in it must not lead the removal into another directory.
+    std::string parent = folder.substr(0, folder.rfind('/'));
+    std::string name = folder.substr(folder.rfind('/') + 1);
+    int result = 0;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        result = remove_entry(fd, "LEVELS", true);
+        int saved = errno;
+        close(fd);
+        errno = saved;
+    } else if (errno != ENOENT && errno != ELOOP && errno != ENOTDIR) {
+        result = -1;
+    }
+    if (result == 0 && folder.find('/') != std::string::npos) {
+        int up = open(parent.empty() ? "/" : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (up < 0) {
+            result = errno == ENOENT ? 0 : -1;
+        } else {
+            // A link in the folder's place is removed itself; a folder left
+            // with anything but the copy in it stays.
+            struct stat status;
+            if (fstatat(up, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+                result = unlinkat(up, name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0);
+            } else if (errno != ENOENT) {
+                result = -1;
+            }
+            int saved = errno;
+            close(up);
+            errno = saved;
+        }
+    }
+    if (result != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, folder.c_str());
         printf("%s\n", strerror(errno));
         return -1;

@@ -171,6 +171,7 @@ void session_end(void) {
 // its recovery copy; tells of a newer copy that waits.
 void session_open_level(const options_struct *options) {
     editor.level_number = options->level_number;
+    level_follow_outside_links(options->follow_outside_links);
     if (recovery_folder(editor.level_number, &session.recovery_folder) != 0) {
         session.recovery_folder.clear();
     }

@@ -47,6 +47,8 @@ void session_reset(void);
 // Loads the level options names into level, editor.level_number and
 // editor.level_loaded: its own files, or with --recover its recovery copy
 // when one newer than the files exists. Tells of a newer copy that waits.
+// With --follow-outside-links, every later load and save follows a level
+// file's link wherever it leads.
 void session_open_level(const options_struct *options);
 
 // The save command: writes the level with level_save and says so in one

@@ -32,7 +32,10 @@ static const char *const help_text =
     "  import FILE LEVEL       writes the three files that the JSON document FILE\n"
     "                          describes, byte for byte, as one safe save with .bak\n"
     "                          backups; a faulty document is refused with one line\n"
-    "                          naming the place, and nothing is written\n"
+    "                          naming the place, and nothing is written; a level\n"
+    "                          file that is a symbolic link out of the data\n"
+    "                          directory is written through only with\n"
+    "                          --follow-outside-links\n"
     "  show FILE               one level or object file as text (for git diff)\n"
     "  check LEVEL             lists undefined ids, objects outside the level,\n"
     "                          duplicate objects, counters that disagree with the\n"
@@ -158,10 +161,14 @@ int level_tool_main(int argc, char **argv) {
         return usage_error("a command is needed", "");
     }
     const char *command = argv[1];
+    // Every run starts without it, even one after another in one process.
+    level_follow_outside_links(false);
     const char *out_path = nullptr;
     std::vector<const char *> operands;
     for (int i = 2; i < argc; i++) {
-        if (strcmp(command, "export") == 0 && strcmp(argv[i], "-o") == 0) {
+        if (strcmp(command, "import") == 0 && strcmp(argv[i], "--follow-outside-links") == 0) {
+            level_follow_outside_links(true);
+        } else if (strcmp(command, "export") == 0 && strcmp(argv[i], "-o") == 0) {
             if (out_path != nullptr || i + 1 >= argc) {
                 return usage_error("-o takes one FILE, once", "");
             }
