@@ -171,15 +171,16 @@ class faulty_save : public scratch_test {
         }
     }
 
-    // Reads the old files, saves once without faults for the new ones, and
-    // traces that save for the calls it makes.
-    void learn(bool links) {
+    // Reads the old files, saves once without faults for the new ones (through
+    // step: the editor's save, or quorvedit-level import), and traces that
+    // save for the calls it makes.
+    void learn(bool links, const std::string &step = "save") {
         write_data(links);
         old_files.clear();
         for (const char *path : level_files) {
             old_files.push_back(read_file(path));
         }
-        ASSERT_EQ(run_traced("save", {"-o", "trace.txt"}), 0) << "a save without faults";
+        ASSERT_EQ(run_traced(step, {"-o", "trace.txt"}), 0) << "a save without faults";
         save_calls = calls_of_step("trace.txt");
         ASSERT_FALSE(save_calls.empty());
         new_files.clear();
@@ -247,10 +248,10 @@ class faulty_save : public scratch_test {
         }
         // A save's result tells the truth: 0 all new, -1 all old.
         outcome right_after = files_now();
-        if (step == "save" && code == 0 && right_after != all_new) {
+        if (step != "load" && code == 0 && right_after != all_new) {
             return where + " the save returned 0 without every new file in place";
         }
-        if (step == "save" && code == 1 && right_after != all_old) {
+        if (step != "load" && code == 1 && right_after != all_old) {
             return where + " the save returned -1 after changing a file";
         }
         if (run_quietly({LEVEL_SAVE_CHILD, "load", "run", "4"}) != 0) {
@@ -297,6 +298,30 @@ TEST_F(faulty_save, every_fault_of_a_save_leaves_the_old_files_or_the_new_ones) 
     }
     printf("fault injection into one save (plain files, then a link and a hard link): "
            "%d points tried, failures: %d\n",
+           points, failures);
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(faulty_save, every_fault_of_an_import_leaves_the_old_files_or_the_new_ones) {
+    ASSERT_TRUE(have_strace()) << "scripts/setup installs strace";
+    int points = 0;
+    int failures = 0;
+    for (bool links : {false, true}) {
+        learn(links, "import");
+        for (const traced_call &call : save_calls) {
+            for (const char *fault : faults) {
+                write_data(links);
+                std::string failure = try_fault(call, fault, "import", any_whole, links);
+                points++;
+                if (!failure.empty()) {
+                    failures++;
+                    ADD_FAILURE() << failure;
+                }
+            }
+        }
+    }
+    printf("fault injection into one quorvedit-level import (plain files, then a link and a "
+           "hard link): %d points tried, failures: %d\n",
            points, failures);
     EXPECT_EQ(failures, 0);
 }
