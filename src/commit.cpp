@@ -725,24 +725,35 @@ int commit_journal_set_aside(const commit_area_struct &area, const std::string &
     localtime_r(&now, &local);
     strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string aside;
-    for (int n = 1; n < 100; n++) {
+    bool moved = false;
+    for (int n = 1; n < 100 && !moved; n++) {
         aside = std::string(commit_journal_name) + "-" + stamp +
                 (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::string path = joined(area.directory, aside);
         // Never over another journal set aside: it is kept to be looked at.
-        if (renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, joined(area.directory, aside).c_str(),
-                      RENAME_NOREPLACE) == 0) {
-            binary_sync_directory(area.directory.c_str());
-            commit_failure_struct problem;
-            fail(&problem, journal,
-                 "not acted on: " + reason + "; set aside as " + aside +
-                     ", the level's files are read as they are");
-            problem.one_line = true;
-            problems->push_back(problem);
-            return 0;
+        moved = renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+        // A file system without RENAME_NOREPLACE: the name is looked at first.
+        struct stat status;
+        if (!moved && errno == EINVAL) {
+            if (lstat(path.c_str(), &status) == 0) {
+                errno = EEXIST; // taken: the next name is tried
+            } else if (errno == ENOENT) {
+                moved = rename(journal.c_str(), path.c_str()) == 0;
+            }
         }
-        if (errno != EEXIST) {
+        if (!moved && errno != EEXIST) {
             break;
         }
+    }
+    if (moved) {
+        binary_sync_directory(area.directory.c_str());
+        commit_failure_struct problem;
+        fail(&problem, journal,
+             "not acted on: " + reason + "; set aside as " + aside +
+                 ", the level's files are read as they are");
+        problem.one_line = true;
+        problems->push_back(problem);
+        return 0;
     }
     add_problem(problems, journal,
                 because(("must not be acted on (" + reason + ") and cannot be set aside").c_str()));

@@ -13,7 +13,7 @@
 struct commit_failure_struct {
     std::string path;
     std::string reason;
-    bool one_line;
+    bool one_line = false;
 };
 
 // One file of a commit: its path as the caller names it, and the bytes it is

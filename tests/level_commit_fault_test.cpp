@@ -132,6 +132,9 @@ std::vector<traced_call> calls_of_step(const std::string &trace) {
     return calls;
 }
 
+// Every fault a step can meet: an error at each of its calls, and a kill there.
+const char *const faults[] = {"error=EIO", "signal=KILL"};
+
 // What a run's files came to.
 enum outcome { all_old, all_new, any_whole };
 
@@ -268,13 +271,29 @@ class faulty_save : public scratch_test {
         return found.empty() ? "" : where + " left" + found;
     }
 
+    // Every fault at every call of one save through step (save or import),
+    // in both layouts: each a point, each wrong outcome a failure.
+    void sweep(const std::string &step, int *points, int *failures) {
+        for (bool links : {false, true}) {
+            learn(links, step);
+            for (const traced_call &call : save_calls) {
+                for (const char *fault : faults) {
+                    write_data(links);
+                    std::string failure = try_fault(call, fault, step, any_whole, links);
+                    ++*points;
+                    if (!failure.empty()) {
+                        ++*failures;
+                        ADD_FAILURE() << failure;
+                    }
+                }
+            }
+        }
+    }
+
     std::vector<bytes> old_files;
     std::vector<bytes> new_files;
     std::vector<traced_call> save_calls;
 };
-
-// Every fault a step can meet: an error at each of its calls, and a kill there.
-const char *const faults[] = {"error=EIO", "signal=KILL"};
 
 } // namespace
 
@@ -282,20 +301,7 @@ TEST_F(faulty_save, every_fault_of_a_save_leaves_the_old_files_or_the_new_ones) 
     ASSERT_TRUE(have_strace()) << "scripts/setup installs strace";
     int points = 0;
     int failures = 0;
-    for (bool links : {false, true}) {
-        learn(links);
-        for (const traced_call &call : save_calls) {
-            for (const char *fault : faults) {
-                write_data(links);
-                std::string failure = try_fault(call, fault, "save", any_whole, links);
-                points++;
-                if (!failure.empty()) {
-                    failures++;
-                    ADD_FAILURE() << failure;
-                }
-            }
-        }
-    }
+    sweep("save", &points, &failures);
     printf("fault injection into one save (plain files, then a link and a hard link): "
            "%d points tried, failures: %d\n",
            points, failures);
@@ -306,20 +312,7 @@ TEST_F(faulty_save, every_fault_of_an_import_leaves_the_old_files_or_the_new_one
     ASSERT_TRUE(have_strace()) << "scripts/setup installs strace";
     int points = 0;
     int failures = 0;
-    for (bool links : {false, true}) {
-        learn(links, "import");
-        for (const traced_call &call : save_calls) {
-            for (const char *fault : faults) {
-                write_data(links);
-                std::string failure = try_fault(call, fault, "import", any_whole, links);
-                points++;
-                if (!failure.empty()) {
-                    failures++;
-                    ADD_FAILURE() << failure;
-                }
-            }
-        }
-    }
+    sweep("import", &points, &failures);
     printf("fault injection into one quorvedit-level import (plain files, then a link and a "
            "hard link): %d points tried, failures: %d\n",
            points, failures);
