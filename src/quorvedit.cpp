@@ -18,6 +18,7 @@
 #include "edit.h"
 #include "history.h"
 #include "level.h"
+#include "message.h"
 #include "options.h"
 #include "overview.h"
 #include "panel_cache.h"
@@ -303,14 +304,14 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         break;
     case SDLK_c:
         if (control && o == nullptr) {
-            printf("%s:%d nothing selected, cannot copy\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot copy", __FILE__, __LINE__);
         } else if (control) {
             copy_selected();
         }
         break;
     case SDLK_x:
         if (control && o == nullptr) {
-            printf("%s:%d nothing selected, cannot cut\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot cut", __FILE__, __LINE__);
         } else if (control && copy_selected() == 0) {
             delete_selected();
         }
@@ -342,7 +343,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         break;
     case SDLK_f:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot centre it\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot centre it", __FILE__, __LINE__);
         } else {
             centre_on_selected();
         }
@@ -353,7 +354,10 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP0:
     case SDLK_INSERT:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, don't know what type to insert\n", __FILE__, __LINE__);
+            // The line reported is the one holding the text.
+            // clang-format off
+            message_print("%s:%d nothing selected, don't know what type to insert", __FILE__, __LINE__);
+            // clang-format on
         } else {
             insert_copies();
         }
@@ -361,7 +365,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP_PERIOD:
     case SDLK_DELETE:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot delete\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot delete", __FILE__, __LINE__);
         } else {
             delete_selected();
         }
@@ -379,7 +383,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP7:
     case SDLK_HOME:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot change id", __FILE__, __LINE__);
         } else {
             step_id(o, -1);
         }
@@ -387,7 +391,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP1:
     case SDLK_END:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot change id", __FILE__, __LINE__);
         } else {
             step_id(o, +1);
         }
@@ -395,7 +399,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP8:
     case SDLK_UP:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
         } else {
             move_selected(0, -2 * m);
         }
@@ -403,7 +407,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP2:
     case SDLK_DOWN:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
         } else {
             move_selected(0, 2 * m);
         }
@@ -411,7 +415,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP4:
     case SDLK_LEFT:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
         } else {
             move_selected(-8 * m, 0);
         }
@@ -419,7 +423,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP6:
     case SDLK_RIGHT:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
         } else {
             move_selected(8 * m, 0);
         }
@@ -526,9 +530,9 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     editor.rectangle_active = false;
     editor.single_on_release = false;
     if (point_in_rectangle(x, y, &editor.level_panel)) {
-        printf("click inside level_panel\n");
+        message_print("click inside level_panel");
     } else if (point_in_rectangle(x, y, &editor.object_panel)) {
-        printf("click inside object_panel\n");
+        message_print("click inside object_panel");
     } else if (point_in_rectangle(x, y, &editor.preview_panel)) {
         editor.preview_panel_shoved = !editor.preview_panel_shoved;
     } else {
@@ -738,7 +742,7 @@ static int copy_selected(void) {
         return -1;
     }
     size_t n = clipboard.objects.size();
-    printf("copied %zu object%s\n", n, n == 1 ? "" : "s");
+    message_print("copied %zu object%s", n, n == 1 ? "" : "s");
     return 0;
 }
 
@@ -1523,7 +1527,7 @@ void editor_frame(void) {
         editor_scroll();
     }
     session_keep_recovery_copy(&frame);
-    session_update_title();
+    session_update_title(&frame);
     damage_struct damage;
     editor_compose(&frame, &damage);
     present(&damage);
@@ -1565,6 +1569,7 @@ int quorvedit_main(int argc, char **argv) {
     editor_reset();
     editor.whole_frames = options.whole_frames;
     session_reset();
+    message_reset();
     history_clear(&history);
     printf("quorvedit %s, level editor\n", quorvedit_version);
     scale_reset(requested_scale(&options));
