@@ -5,11 +5,13 @@
 // loop, start-up and shut-down.
 #include "quorvedit.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "blit.h"
@@ -50,11 +52,13 @@ static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--scale N|auto] [--recover] [--whole-frames]\n"
-    "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
-    "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
+    "usage: quorvedit [LEVEL] [--data DIR] [--scale N|auto] [--recover]\n"
+    "                 [--whole-frames]\n"
+    "Edits level LEVEL (a whole decimal number from 0 to 999, default 0) of the\n"
+    "game data in the current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
+    "  --data DIR              the game data in DIR, as if started there\n"
     "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
     "                          (1 to 8); --scale auto takes the largest window that\n"
     "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
@@ -64,7 +68,7 @@ static const char *const usage_text =
     "                          whole window in every frame, instead of only what\n"
     "                          changed (for a display that shows only part of\n"
     "                          it, and to measure what that saves)\n"
-    "  --help, --version       print this text, or the version, and end\n"
+    "  --help (-h), --version  print this text, or the version, and end\n"
     "\n"
     "keys:\n"
     "  Escape                  quit (without saving; unsaved edits are kept in\n"
@@ -1553,6 +1557,26 @@ static int requested_scale(const options_struct *options) {
     return scale;
 }
 
+// Without a display the display library would fall back to a driver that
+// draws into the terminal; with one, only its window system's driver is asked
+// for, unless SDL_VIDEODRIVER names another. Returns 0, or -1 after the
+// window's line and one saying why.
+static int ask_for_a_window_driver(void) {
+    const char *driver = video_driver_choose(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"),
+                                             getenv("SDL_VIDEODRIVER"));
+    if (driver == video_driver_no_display) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        printf("no display: DISPLAY is not set\n");
+        return -1;
+    }
+    if (driver[0] != '\0' && setenv("SDL_VIDEODRIVER", driver, 1) != 0) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        printf("SDL_VIDEODRIVER=%s cannot be set: %s\n", driver, strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
 int quorvedit_main(int argc, char **argv) {
     options_struct options;
     if (options_parse(argc, argv, &options) != 0) {
@@ -1571,8 +1595,16 @@ int quorvedit_main(int argc, char **argv) {
     session_reset();
     message_reset();
     history_clear(&history);
+    if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
+        // As if started there: every path the editor prints stays relative to it.
+        printf("quorvedit: --data %s: %s\n", options.data.c_str(), strerror(errno));
+        return 1;
+    }
     printf("quorvedit %s, level editor\n", quorvedit_version);
     scale_reset(requested_scale(&options));
+    if (ask_for_a_window_driver() != 0) {
+        return 1;
+    }
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }

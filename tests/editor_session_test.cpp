@@ -235,8 +235,8 @@ struct options_case {
 TEST(options, the_level_number_is_the_first_argument_that_is_no_option) {
     const options_case cases[] = {
         {{}, 0, 0, false, false, false},
-        {{"12abc"}, 0, 12, false, false, false},
-        {{"-3", "7"}, 0, -3, false, false, false},
+        {{"12"}, 0, 12, false, false, false},
+        {{"007"}, 0, 7, false, false, false},
         {{"--recover", "4"}, 0, 4, true, false, false},
         {{"4", "--recover"}, 0, 4, true, false, false},
         {{"--help"}, 0, 0, false, true, false},
