@@ -15,6 +15,7 @@
 #include "binary.h"
 #include "commit.h"
 #include "memory.h"
+#include "message.h"
 #include "style.h"
 
 level_struct level;
@@ -44,11 +45,12 @@ static std::string rooted(const char *root, const char *name) {
 // line saying both.
 static void report(const commit_failure_struct &failure) {
     if (failure.one_line) {
-        printf("%s:%d\t%s: %s\n", __FILE__, __LINE__, failure.path.c_str(), failure.reason.c_str());
+        message_print("%s:%d\t%s: %s", __FILE__, __LINE__, failure.path.c_str(),
+                      failure.reason.c_str());
         return;
     }
-    printf("%s:%d\t%s\n", __FILE__, __LINE__, failure.path.c_str());
-    printf("%s\n", failure.reason.c_str());
+    message_print("%s:%d\t%s", __FILE__, __LINE__, failure.path.c_str());
+    message_print("%s", failure.reason.c_str());
 }
 
 static commit_failure_struct failure_of(const std::string &path, const std::string &reason) {
