@@ -191,6 +191,10 @@ static bool file_to_read(const commit_area_struct &area, const std::string &path
     return true;
 }
 
+int level_file_to_read(const char *root, const char *name, std::string *end) {
+    return file_to_read(area_of(root), rooted(root, name), end) ? 0 : -1;
+}
+
 static std::string because(const char *doing) {
     return std::string(doing) + ": " + strerror(errno);
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "style.h"
@@ -104,6 +105,12 @@ int level_load(level_struct *level, int n);
 // a save with a line naming the link and where it leads. With follow true
 // (--follow-outside-links) a link may lead anywhere. False at the start.
 void level_follow_outside_links(bool follow);
+
+// The file that name (a level file's name, as level_file_name makes it) of
+// the data directory root stands for, as level_load reads it: root/name, or
+// the end of its link while the link may be followed. Returns 0, or -1
+// after a line saying where the link leads, or why it cannot be followed.
+int level_file_to_read(const char *root, const char *name, std::string *end);
 
 // level_load from the data directory root instead of the working directory:
 // root "" is the working directory, any other root is a directory path that

@@ -93,16 +93,20 @@ static int read_file(const char *path, size_t limit, std::vector<Uint8> *content
 
 // The level file of n and the object files its header names, within the
 // limits of the level loader, in level_commit's order.
+// A file that is a link is read only where the load would follow it.
 static int read_level_files(int n, std::vector<Uint8> files[3]) {
     char names[3][level_name_size];
+    std::string end;
     level_file_name(names[0], n);
-    if (read_file(names[0], level_file_limit, &files[0]) != 0) {
+    if (level_file_to_read("", names[0], &end) != 0 ||
+        read_file(end.c_str(), level_file_limit, &files[0]) != 0) {
         return -1;
     }
     level_objects_file_name(names[1], 1, level_text_objects_number(files[0], 1));
     level_objects_file_name(names[2], 0, level_text_objects_number(files[0], 0));
     for (int i = 1; i < 3; i++) {
-        if (read_file(names[i], level_objects_file_limit, &files[i]) != 0) {
+        if (level_file_to_read("", names[i], &end) != 0 ||
+            read_file(end.c_str(), level_objects_file_limit, &files[i]) != 0) {
             return -1;
         }
     }
