@@ -101,7 +101,10 @@ std::string session_title(void) {
     title_format(&state, text, sizeof text);
     std::string title = text;
     if (session.new_level) {
-        title += ", new";
+        // Right after the level's number: "quorvedit: level 3, new, unsaved edits".
+        std::string level_part = "quorvedit: level " + std::to_string(editor.level_number);
+        title.insert(title.compare(0, level_part.size(), level_part) == 0 ? level_part.size() : 0,
+                     ", new");
     }
     if (!session.missing.empty()) {
         title += ", missing " + session.missing;
