@@ -10,6 +10,7 @@
 #include "graphics.h"
 #include "history.h"
 #include "level.h"
+#include "message.h"
 #include "names.h"
 #include "quorvedit.h"
 
@@ -319,8 +320,8 @@ static void naming_key(const SDL_KeyboardEvent *ev) {
             return;
         }
         if (!p->name.empty() && !names_valid(p->name.c_str())) {
-            printf("%s:%d \"%s\" is not 1 to %zu characters without a blank at either end\n",
-                   __FILE__, __LINE__, p->name.c_str(), names_name_limit);
+            message_print("%s:%d \"%s\" is not 1 to %zu characters without a blank at either end",
+                          __FILE__, __LINE__, p->name.c_str(), names_name_limit);
             return;
         }
         names_struct named = names;

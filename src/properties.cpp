@@ -8,6 +8,7 @@
 #include "edit.h"
 #include "level.h"
 #include "level_fields.h"
+#include "message.h"
 
 properties_struct properties;
 
@@ -47,7 +48,7 @@ std::string properties_line(int index) {
 
 // Says a refusal or a change on standard output and on the page.
 static void say(const std::string &message) {
-    printf("%s\n", message.c_str());
+    message_print("%s", message.c_str());
     properties.message = message;
 }
 

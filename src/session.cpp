@@ -8,6 +8,7 @@
 
 #include "history.h"
 #include "level.h"
+#include "message.h"
 #include "names.h"
 #include "recovery.h"
 #include "scale.h"
@@ -45,14 +46,14 @@ void session_save(void) {
     if (!editor.level_loaded) {
         // Its header and lists are incomplete: writing them would replace
         // files (those of level 0's objects, say) that this level never read.
-        printf("%s did not load, nothing was written\n", level_n);
+        message_print("%s did not load, nothing was written", level_n);
         return;
     }
     if (level_save(&level, editor.level_number) != 0) {
         session.last_save = title_save_failed;
         return;
     }
-    printf("%s saved\n", level_n);
+    message_print("%s saved", level_n);
     session.new_level = false;
     session.last_save = title_save_done;
     session.saved_time = time(nullptr);
@@ -83,7 +84,7 @@ void session_catch_signals(void) {
     }
 }
 
-std::string session_title(void) {
+std::string session_title(const char *message) {
     title_state_struct state;
     state.level_number = editor.level_number;
     state.not_loaded = !editor.level_loaded;
@@ -97,34 +98,22 @@ std::string session_title(void) {
     state.recovery_waiting = session.recovery_waiting;
     state.recovered = session.recovered;
     state.scale = scale_window.scale;
-    char text[256];
-    title_format(&state, text, sizeof text);
-    std::string title = text;
-    if (session.new_level) {
-        // Right after the level's number: "quorvedit: level 3, new, unsaved edits".
-        std::string level_part = "quorvedit: level " + std::to_string(editor.level_number);
-        title.insert(title.compare(0, level_part.size(), level_part) == 0 ? level_part.size() : 0,
-                     ", new");
-    }
-    if (!session.missing.empty()) {
-        title += ", missing " + session.missing;
-    }
+    state.message = message;
+    state.new_level = session.new_level;
+    state.missing = session.missing.c_str();
     std::string aids = view_aids_names();
-    if (!aids.empty()) {
-        title += ", showing " + aids;
-    }
+    state.aids = aids.c_str();
     // The selected object's name, when its style's names file has one.
     const level_object_struct *o = editor_selected_object();
-    const char *name = o == nullptr ? nullptr : names_get(&names, editor.selected_type, o->id);
-    if (name != nullptr) {
-        title += std::string(", ") + name;
-    }
-    return title;
+    state.object_name = o == nullptr ? nullptr : names_get(&names, editor.selected_type, o->id);
+    char text[512];
+    title_format(&state, text, sizeof text);
+    return text;
 }
 
 // The display library sends a title to the window system, so only a changed one.
-void session_update_title(void) {
-    std::string title = session_title();
+void session_update_title(const frame_state_struct *frame) {
+    std::string title = session_title(message_current(frame->ticks).c_str());
     if (display_surface != nullptr && title != session.title) {
         SDL_WM_SetCaption(title.c_str(), title.c_str());
         session.title = title;
@@ -143,8 +132,8 @@ static int write_recovery_copy(Uint32 ticks) {
             return -1;
         }
         if (!aside.empty()) {
-            printf("the earlier recovery copy of level %d is now in %s\n", editor.level_number,
-                   aside.c_str());
+            message_print("the earlier recovery copy of level %d is now in %s", editor.level_number,
+                          aside.c_str());
         }
         session.recovery_waiting = false;
     }
@@ -185,10 +174,10 @@ void session_end(void) {
         return;
     }
     if (write_recovery_copy(SDL_GetTicks()) == 0) {
-        printf("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)\n",
-               editor.level_number, session.recovery_folder.c_str(), editor.level_number);
+        message_print("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)",
+                      editor.level_number, session.recovery_folder.c_str(), editor.level_number);
     } else {
-        printf("unsaved edits of level %d could not be kept\n", editor.level_number);
+        message_print("unsaved edits of level %d could not be kept", editor.level_number);
     }
 }
 
@@ -228,12 +217,13 @@ void session_open_level(const options_struct *options) {
         session.recovery_owned = true;
         // The files hold something else until the first save.
         session.saved_state = static_cast<unsigned long>(-1);
-        printf("%s opened from its recovery copy in %s\n", level_n,
-               session.recovery_folder.c_str());
+        message_print("%s opened from its recovery copy in %s", level_n,
+                      session.recovery_folder.c_str());
         return;
     }
     if (options->recover) {
-        printf("%s has no recovery copy newer than its files; its files are opened\n", level_n);
+        message_print("%s has no recovery copy newer than its files; its files are opened",
+                      level_n);
     }
     editor.level_loaded = level_load(&level, editor.level_number) == 0;
     session.missing =
@@ -241,8 +231,8 @@ void session_open_level(const options_struct *options) {
     // The loaders' lines named these on standard output; the title keeps them.
     if (newer) {
         session.recovery_waiting = true;
-        printf("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)\n", level_n,
-               session.recovery_folder.c_str(), editor.level_number);
+        message_print("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)",
+                      level_n, session.recovery_folder.c_str(), editor.level_number);
     }
 }
 
@@ -273,7 +263,7 @@ void session_open_new_level(int n, const level_struct *made) {
     }
     char level_n[level_name_size];
     level_file_name(level_n, n);
-    printf("%s is new; the first save writes it\n", level_n);
+    message_print("%s is new; the first save writes it", level_n);
 }
 
 bool session_signalled(void) {
