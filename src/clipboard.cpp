@@ -195,16 +195,21 @@ int clipboard_read(clipboard_struct *clipboard) {
     }
     std::string path = directory + "/" + file_name;
     std::vector<Uint8> bytes;
-    int loaded = binary_load_file(path.c_str(), &bytes, clipboard_file_limit);
+    // The file is this program's own: a link, a FIFO or a device in its
+    // place is refused unread (and a FIFO without waiting for a writer).
+    struct stat status;
+    int loaded =
+        binary_load_file(path.c_str(), &bytes, clipboard_file_limit, &status, binary_no_links);
     if (loaded != 0) {
         int saved = errno;
         printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
         if (loaded == binary_load_too_large) {
             printf("larger than any clipboard file (%zu bytes at most)\n", clipboard_file_limit);
-        } else if (saved == ENOENT) {
+        } else if (loaded == binary_load_failed && saved == ENOENT) {
             printf("nothing has been copied yet\n");
         } else {
-            printf("%s\n", strerror(saved));
+            errno = saved;
+            printf("%s\n", binary_load_reason(loaded, status, clipboard_file_limit).c_str());
         }
         return -1;
     }
