@@ -408,9 +408,9 @@ TEST_F(level_tool_test, an_import_replaces_the_files_as_one_save_keeping_backups
 
 TEST_F(level_tool_test, export_and_import_name_a_file_they_cannot_read_or_write) {
     std::string output;
+    // Export reads the level through the one load, which names the file and says why.
     EXPECT_EQ(run_tool({"export", "6"}, &output), 1);
-    EXPECT_EQ(output, "tools/level/level_tool.cpp:" + output.substr(27, output.find('\t') - 27) +
-                          "\tLEVELS/LEVEL006.DAT\n");
+    expect_missing_reports(output, {{"src/level.cpp", "LEVELS/LEVEL006.DAT"}});
     write_file(level_path(6), bytes(30, 0));
     EXPECT_EQ(run_tool({"export", "6"}, &output), 1);
     EXPECT_NE(output.find("\tLEVELS/TEMP000.OBS\n"), std::string::npos) << output;
