@@ -334,6 +334,8 @@ int commit_lock(const char *directory, int wait_ms) {
     // when it was stopped in the middle of one: the user is told, and the
     // wait ends at a stop signal or after wait_ms.
     printf("waiting for another save in %s\n", directory);
+    // Seen now, also where standard output is a file or a pipe.
+    fflush(stdout);
     const unsigned long signals = stop_signal_count();
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
