@@ -14,13 +14,9 @@ level_tool="$build/tools/quorvedit-level"
 require_programs "$editor" "$sample" "$render" "$level_tool"
 use_leak_suppressions
 
-HOME="$work/home"
-XDG_CONFIG_HOME="$work/config"
-XDG_DATA_HOME="$work/data"
-XDG_CACHE_HOME="$work/cache"
+use_private_home
 SDL_VIDEODRIVER=dummy
-export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME SDL_VIDEODRIVER
-mkdir "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+export SDL_VIDEODRIVER
 
 "$sample" "$work/original" >/dev/null || fail "the sample generator failed"
 (cd "$work/original" && "$level_tool" export 1 -o "$work/level001.json") >/dev/null ||

@@ -13,13 +13,9 @@ require_programs "$editor" "$sample" "$render" "$level_tool"
 require_tools flock
 use_leak_suppressions
 
-HOME="$work/home"
-XDG_CONFIG_HOME="$work/config"
-XDG_DATA_HOME="$work/data"
-XDG_CACHE_HOME="$work/cache"
+use_private_home
 SDL_VIDEODRIVER=dummy
-export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME SDL_VIDEODRIVER
-mkdir "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+export SDL_VIDEODRIVER
 
 "$sample" "$work/pack" >/dev/null || fail "the sample generator failed"
 (cd "$work/pack" && "$level_tool" export 1 -o "$work/level001.json") >/dev/null ||
