@@ -227,6 +227,16 @@ bool reports_from_here(const std::string &text, const std::string &format) {
     if (text.find("printf(\"" + format + "\", __FILE__, __LINE__") != std::string::npos) {
         return true;
     }
+    // The editor's printer adds the line's end itself.
+    const std::string line_end = "\\n";
+    std::string unended = format;
+    if (unended.size() >= line_end.size() &&
+        unended.compare(unended.size() - line_end.size(), line_end.size(), line_end) == 0) {
+        unended.erase(unended.size() - line_end.size());
+    }
+    if (text.find("message_print(\"" + unended + "\", __FILE__, __LINE__") != std::string::npos) {
+        return true;
+    }
     size_t call = text.find("binary_load_reported(");
     return call != std::string::npos && text.find("__FILE__, __LINE__", call) != std::string::npos;
 }
@@ -245,6 +255,8 @@ void expect_reports(const std::string &output,
         ASSERT_TRUE(std::regex_match(line, match, std::regex("([^:]*):([0-9]+)\t(.*)"))) << line;
         EXPECT_EQ(match[1], source) << line;
         EXPECT_EQ(match[3], path) << line;
+        // Printed as it is, through the running editor's printer, which also
+        // shows it in the window title, or by the loaders' one read.
         EXPECT_TRUE(reports_from_here(source_line(source, std::stoi(match[2])), "%s:%d\\t%s\\n"))
             << line << " does not name a reporting statement";
     }
