@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include "binary.h"
+#include "stop_signal.h"
 
 const char *const commit_journal_name = ".quorvedit-journal";
 const char *const commit_temporary_prefix = ".quorvedit-";
@@ -383,19 +384,57 @@ static bool sync_directories(const std::string &directory,
 }
 
 int commit_lock(const char *directory) {
-    int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return commit_lock(directory, commit_lock_wait_ms);
+}
+
+// Ends the wait for a lock: closes it, errno then telling why.
+static int stop_waiting(int fd, int error) {
+    close(fd);
+    errno = error;
+    return -1;
+}
+
+int commit_lock(const char *directory, int wait_ms) {
+    int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return -1;
     }
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            int saved = errno;
-            close(fd);
-            errno = saved;
-            return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return fd;
+    }
+    if (errno != EWOULDBLOCK) {
+        return stop_waiting(fd, errno);
+    }
+    // Another process holds it, for as long as a save takes, or for good
+    // when it was stopped in the middle of one: the user is told, and the
+    // wait ends at a stop signal or after wait_ms.
+    printf("waiting for another save in %s\n", directory);
+    // Seen now, also where standard output is a file or a pipe.
+    fflush(stdout);
+    const unsigned long signals = stop_signal_count();
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        // A signal cuts the sleep short and is seen at once.
+        struct timespec pause = {0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        if (stop_signal_count() != signals) {
+            return stop_waiting(fd, EINTR);
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return fd;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return stop_waiting(fd, errno);
+        }
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long long waited =
+            (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (waited >= wait_ms) {
+            return stop_waiting(fd, ETIMEDOUT);
         }
     }
-    return fd;
 }
 
 void commit_unlock(int lock) {

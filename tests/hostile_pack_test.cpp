@@ -130,6 +130,8 @@ struct hostile_case {
     // when it differs (a recovery folder).
     const char *line;
     const char *editor_line;
+    // import's line when it differs: it writes, where the others read.
+    const char *import_line = nullptr;
 };
 
 const hostile_case cases[] = {
@@ -169,7 +171,8 @@ const hostile_case cases[] = {
     {"a temp file that is a link to the victim", level_file_linked_out,
      "LEVELS/TEMP003.OBS: a symbolic link to ", nullptr},
     {"a perm file that is a link to a FIFO outside", level_file_linked_to_fifo,
-     "LEVELS/PERM005.OBS: a symbolic link to ", nullptr},
+     "a FIFO, not a regular file; it is not read", nullptr,
+     "LEVELS/PERM005.OBS: a symbolic link to "},
     {"a recovery folder whose LEVELS is a link to a victim directory", recovery_levels_linked, "",
      "opened from its recovery copy"},
     {"a recovery copy whose journal names ~/.bashrc", recovery_journal_absolute, "",
@@ -448,7 +451,8 @@ class hostile_pack : public scratch_test {
     std::map<std::string, bool> had_environment;
 };
 
-// Which runs go through the level's load, and so print the case's line.
+// Which runs go through the level's load, and so print the case's line
+// (show of a file reads only that file).
 struct tool_run {
     const char *name;
     std::vector<std::string> arguments;
@@ -472,7 +476,8 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
     const std::vector<tool_run> runs = {
         {"the editor", {}, true},
         {"check", {QUORVEDIT_LEVEL_TOOL, "check", "4"}, true},
-        {"export", {QUORVEDIT_LEVEL_TOOL, "export", "4"}, false},
+        {"export", {QUORVEDIT_LEVEL_TOOL, "export", "4"}, true},
+        {"show of the level", {QUORVEDIT_LEVEL_TOOL, "show", "4"}, true},
         {"show", {QUORVEDIT_LEVEL_TOOL, "show", "LEVELS/TEMP003.OBS"}, false},
         {"import", {QUORVEDIT_LEVEL_TOOL, "import", document, "4"}, true},
         {"render", {QUORVEDIT_RENDER_TOOL, "4", directory + "/pictures/4.png"}, true},
@@ -493,7 +498,10 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
             runs_done++;
             EXPECT_NE(code, -1) << what << "it did not end within seconds\n" << output;
             EXPECT_EQ(differences(before, snapshot(outside)), "") << what << output;
-            const char *line = editor && c.editor_line != nullptr ? c.editor_line : c.line;
+            bool import = run.arguments.size() > 1 && run.arguments[1] == "import";
+            const char *line = editor && c.editor_line != nullptr   ? c.editor_line
+                               : import && c.import_line != nullptr ? c.import_line
+                                                                    : c.line;
             if (run.loads && line[0] != '\0') {
                 EXPECT_NE(output.find(line), std::string::npos) << what << output;
             }
