@@ -180,15 +180,20 @@ static void move_highlight(int by) {
 // current level's unsaved edits were saved or kept before.
 static void go(int k) {
     if (k < 0) {
-        int n = level_folder_free_number("");
+        // The level in memory counts as written: a new one not saved yet
+        // holds its number and its object file numbers too.
+        int n = level_folder_free_number("", editor.level_number);
         const level_list_entry_struct &like =
             level_list.entries[static_cast<size_t>(level_list.highlight)];
         level_struct made = {};
-        if (like.number == editor.level_number && !like.header_read) {
+        // The level in memory gives its header as it stands, edits and all.
+        bool current = like.number == editor.level_number;
+        if (current && !editor.level_loaded && !session.new_level) {
             level_list.message = "this level did not load; a new level needs another's header";
             return;
         }
-        if (level_folder_new("", like.number, &made) != 0) {
+        if ((current ? level_folder_new_like("", &level, &level, &made)
+                     : level_folder_new("", like.number, &level, &made)) != 0) {
             level_list.message = "the new level could not be made; standard output says why";
             return;
         }

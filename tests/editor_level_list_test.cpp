@@ -174,4 +174,43 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
     level_free(&reloaded);
 }
 
+TEST_F(editor_level_list, a_second_new_level_takes_none_of_the_unsaved_first_ones_numbers) {
+    key(SDLK_l);
+    key(SDLK_n);
+    ASSERT_EQ(editor.level_number, 3);
+    Uint16 first_temp = level.temp;
+    Uint16 first_perm = level.perm;
+    key(SDLK_l);
+    key(SDLK_n);
+    ASSERT_TRUE(level_list.asking);
+    testing::internal::CaptureStdout();
+    key(SDLK_k);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(editor.level_number, 4);
+    EXPECT_NE(level.temp, first_temp);
+    EXPECT_NE(level.perm, first_perm);
+}
+
+TEST_F(editor_level_list, a_new_style_on_the_properties_page_is_loaded_and_undone) {
+    ASSERT_EQ(level.style, 0);
+    style_struct other = {};
+    ASSERT_EQ(style_load(&other, 1), 0);
+    int counts[2] = {other.objects[0], other.objects[1]};
+    style_free(&other);
+    key(SDLK_p);
+    for (int i = 0; i < level_field_find("style"); i++) {
+        key(SDLK_DOWN);
+    }
+    key(SDLK_RIGHT);
+    EXPECT_EQ(level.style, 1);
+    EXPECT_EQ(editor.loaded_style, 1);
+    EXPECT_EQ(style.objects[0], counts[0]);
+    EXPECT_EQ(style.objects[1], counts[1]);
+    key(SDLK_ESCAPE);
+    key(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(level.style, 0);
+    EXPECT_EQ(editor.loaded_style, 0);
+    EXPECT_NE(style.objects[1], counts[1]);
+}
+
 } // namespace

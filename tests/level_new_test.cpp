@@ -54,9 +54,16 @@ TEST_F(level_new_test, the_free_numbers_skip_what_any_level_names_or_any_file_ho
     write_file(level_path(2), header_naming(2, 0));
     write_file(objects_path(1, 1), {});
     write_file("LEVELS/LEVEL7.DAT", header_naming(3, 3)); // not a name of level 7
-    EXPECT_EQ(level_folder_free_number(""), 1);
-    EXPECT_EQ(level_folder_free_objects_number("", 1), 3);
-    EXPECT_EQ(level_folder_free_objects_number("", 0), 2);
+    EXPECT_EQ(level_folder_free_number("", -1), 1);
+    EXPECT_EQ(level_folder_free_number("", 1), 3);
+    EXPECT_EQ(level_folder_free_objects_number("", 1, nullptr), 3);
+    EXPECT_EQ(level_folder_free_objects_number("", 0, nullptr), 2);
+    // A level in memory, not written yet, takes its numbers too.
+    level_struct unsaved = {};
+    unsaved.temp = 3;
+    unsaved.perm = 2;
+    EXPECT_EQ(level_folder_free_objects_number("", 1, &unsaved), 4);
+    EXPECT_EQ(level_folder_free_objects_number("", 0, &unsaved), 3);
     std::vector<int> numbers;
     level_folder_numbers("", &numbers);
     EXPECT_EQ(numbers, (std::vector<int>{0, 2}));
