@@ -36,13 +36,6 @@ class editor_level_list : public editor_test {
         tribe_free(&tribe);
         editor_test::TearDown();
     }
-    static void key(SDLKey sym, SDLMod mod = KMOD_NONE) {
-        SDL_Event ev = {};
-        ev.type = SDL_KEYDOWN;
-        ev.key.keysym.sym = sym;
-        ev.key.keysym.mod = mod;
-        editor_handle_event(&ev);
-    }
     static std::vector<Uint8> file(const char *format, int n) {
         char name[64];
         snprintf(name, sizeof name, format, n);

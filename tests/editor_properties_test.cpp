@@ -35,13 +35,6 @@ class editor_properties : public editor_test {
         view_aids_reset();
         editor_test::TearDown();
     }
-    static void key(SDLKey sym, SDLMod mod = KMOD_NONE) {
-        SDL_Event ev = {};
-        ev.type = SDL_KEYDOWN;
-        ev.key.keysym.sym = sym;
-        ev.key.keysym.mod = mod;
-        editor_handle_event(&ev);
-    }
     static long field(const char *name) {
         return level_field_get(&level, level_field_find(name));
     }
