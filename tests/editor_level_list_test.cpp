@@ -7,6 +7,7 @@
 #include "editor_fixture.h"
 #include "history.h"
 #include "level_fields.h"
+#include "level_folder.h"
 #include "level_list.h"
 #include "names.h"
 #include "options.h"
@@ -204,6 +205,66 @@ TEST_F(editor_level_list, a_new_style_on_the_properties_page_is_loaded_and_undon
     EXPECT_EQ(level.style, 0);
     EXPECT_EQ(editor.loaded_style, 0);
     EXPECT_NE(style.objects[1], counts[1]);
+}
+
+struct highlight_case {
+    const char *name;
+    int start;
+    SDLKey key;
+    int highlight;
+};
+
+TEST_F(editor_level_list, the_arrows_move_the_highlight_within_the_list) {
+    // Levels 3 to 6 like level 1: seven in all, three to a row.
+    for (int n = 3; n <= 6; n++) {
+        level_struct made = {};
+        ASSERT_EQ(level_folder_new("", 1, nullptr, &made), 0);
+        std::vector<Uint8> contents[3];
+        level_encode(&made, contents);
+        ASSERT_EQ(level_commit("", n, made.temp, made.perm, contents, 0), 0);
+    }
+    const highlight_case cases[] = {
+        {"right", 0, SDLK_RIGHT, 1},
+        {"keypad 6", 5, SDLK_KP6, 6},
+        {"right at the end", 6, SDLK_RIGHT, 6},
+        {"left", 4, SDLK_LEFT, 3},
+        {"keypad 4 at the start", 0, SDLK_KP4, 0},
+        {"down a row", 1, SDLK_DOWN, 4},
+        {"keypad 2", 3, SDLK_KP2, 6},
+        {"down past the end", 4, SDLK_DOWN, 4},
+        {"up a row", 5, SDLK_UP, 2},
+        {"keypad 8 on the first row", 2, SDLK_KP8, 2},
+        {"another key", 3, SDLK_q, 3},
+    };
+    for (const highlight_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        key(SDLK_l);
+        ASSERT_EQ(level_list.entries.size(), 7u);
+        EXPECT_EQ(level_list.highlight, 0);
+        level_list.highlight = c.start;
+        key(c.key);
+        EXPECT_EQ(level_list.highlight, c.highlight);
+        EXPECT_EQ(editor.mode, editor_mode_levels);
+        key(SDLK_ESCAPE);
+        EXPECT_EQ(editor.mode, editor_mode_level);
+        EXPECT_EQ(editor.level_number, 0);
+        EXPECT_FALSE(editor.quit);
+    }
+    // A click on a cell opens its level.
+    key(SDLK_l);
+    int x = 0;
+    int y = 0;
+    for (y = 0; y < 400 && level_list_cell_at(x + 300, y) != 1; y++) {
+    }
+    ASSERT_EQ(level_list_cell_at(300, y), 1);
+    SDL_Event click = {};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 300;
+    click.button.y = static_cast<Uint16>(y);
+    editor_handle_event(&click);
+    EXPECT_EQ(editor.mode, editor_mode_level);
+    EXPECT_EQ(editor.level_number, 1);
 }
 
 } // namespace
