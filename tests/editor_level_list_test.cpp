@@ -42,6 +42,13 @@ class editor_level_list : public editor_test {
         snprintf(name, sizeof name, format, n);
         return read_file(name);
     }
+    // Whether output has the save's line, which begins with the level file.
+    static bool saved_line(const std::string &output, const std::string &level_file) {
+        size_t at = output.find(level_file);
+        size_t end = output.find('\n', at);
+        return at != std::string::npos && (at == 0 || output[at - 1] == '\n') &&
+               end != std::string::npos && output.compare(end - 6, 6, " saved") == 0;
+    }
     // The three files as a save of the level in memory writes them.
     static void expect_files_hold_level(int n) {
         std::vector<Uint8> contents[3];
@@ -79,7 +86,7 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
     testing::internal::CaptureStdout();
     key(SDLK_s);
     std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("LEVELS/LEVEL000.DAT saved\n"), std::string::npos) << output;
+    EXPECT_TRUE(saved_line(output, "LEVELS/LEVEL000.DAT")) << output;
     EXPECT_EQ(editor.mode, editor_mode_level);
     EXPECT_EQ(editor.level_number, 1);
     EXPECT_EQ(editor.selected_id, -1);
@@ -151,7 +158,7 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
     testing::internal::CaptureStdout();
     key(SDLK_BACKQUOTE);
     output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("LEVELS/LEVEL003.DAT saved\n"), std::string::npos) << output;
+    EXPECT_TRUE(saved_line(output, "LEVELS/LEVEL003.DAT")) << output;
     EXPECT_FALSE(session_unsaved());
     EXPECT_EQ(session_title().find(", new"), std::string::npos);
     expect_files_hold_level(3);
