@@ -291,6 +291,9 @@ void level_list_event(const SDL_Event *ev) {
     if (ev->type == SDL_KEYDOWN) {
         key_down(&ev->key);
         editor.redraw = true;
+    } else if (ev->type == SDL_MOUSEMOTION) {
+        // The level panel goes on showing the pointer.
+        editor_track_pointer(&ev->motion);
     } else if (ev->type == SDL_MOUSEBUTTONDOWN && ev->button.button == SDL_BUTTON_LEFT &&
                !level_list.asking) {
         int k = level_list_cell_at(ev->button.x, ev->button.y);
@@ -351,12 +354,15 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
             blit_text(dest, 8, page_h - 24, &font, level_list.message.c_str());
         }
         editor.redraw = false;
+        damage_whole(damage);
     }
+    // The highlight, in moving dashes: all that changes while the list rests.
     if (!level_list.entries.empty()) {
         int x = 0;
         int y = 0;
         cell_corner(level_list.highlight, &x, &y);
         box_dashed(dest, x + 1, y, level_list_cell_width - 2, level_list_cell_height - 4);
+        damage_add(damage, x + 1, y, level_list_cell_width - 2, level_list_cell_height - 4, dest->w,
+                   dest->h);
     }
-    damage_whole(damage);
 }
