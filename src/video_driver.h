@@ -20,3 +20,14 @@ bool video_driver_shows_window(const char *driver, const char *requested);
 // library reads neither. Returns 0, or -1 after a line when one could not be
 // set (the library then chooses as it would).
 int video_driver_prefer_software(void);
+
+// What the editor asks the display library for, from the environment:
+// video_driver_as_named when SDL_VIDEODRIVER (requested) names a driver, or
+// else the window system's driver of the display that is set ("x11" for
+// DISPLAY, "wayland" for WAYLAND_DISPLAY alone), so that no driver without a
+// window is tried on the way; video_driver_no_display when neither is set (a
+// text-mode driver would draw into the terminal). Empty values count as unset.
+extern const char *const video_driver_as_named;
+extern const char *const video_driver_no_display;
+const char *video_driver_choose(const char *display, const char *wayland_display,
+                                const char *requested);
