@@ -1412,6 +1412,9 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
     drawn->selection = editor.selection;
     drawn->member_frames = editor.member_frames;
     drawn->rectangle_frame = editor.rectangle_frame;
+    drawn->aids = view_aids;
+    drawn->level_width = level.width;
+    drawn->level_height = level.height;
 }
 
 // The whole level view, for the style's definitions of these fingerprints.
@@ -1487,7 +1490,8 @@ static bool same_rectangles(const std::vector<SDL_Rect> &a, const std::vector<SD
 
 // Whether the picture on display_surface is already the level view due now:
 // drawn on this surface from the same view, objects, style (of these
-// fingerprints), selection and preview panel, with the outlines placed now
+// fingerprints), selection, preview panel, view aids and level size (the
+// edges aid shows it), with the outlines placed now
 // where they were placed then. The scrolling asks for a redraw in every
 // frame the pointer rests on an edge, and most such frames change nothing.
 static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
@@ -1497,7 +1501,10 @@ static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
         drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
         drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
         !same_selection(drawn->selected, *selected_objects()) ||
-        !same_rectangle(drawn->preview_panel, editor.preview_panel)) {
+        !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
+        drawn->aids.grid != view_aids.grid || drawn->aids.edges != view_aids.edges ||
+        drawn->aids.boxes != view_aids.boxes || drawn->level_width != level.width ||
+        drawn->level_height != level.height) {
         return false;
     }
     for (int t = 0; t < 2; t++) {

@@ -13,6 +13,7 @@
 #include "object_palette.h"
 #include "panel_cache.h"
 #include "selection.h"
+#include "view_aids.h"
 
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
@@ -73,6 +74,10 @@ struct level_view_drawn_struct {
     SDL_Rect selection;
     std::vector<SDL_Rect> member_frames;
     SDL_Rect rectangle_frame;
+    // The view aids that were on, and the level's size their edges show.
+    view_aids_struct aids;
+    int level_width;
+    int level_height;
 };
 
 // Everything the editor keeps from one frame to the next.
@@ -315,9 +320,9 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
 // of the level view that they changed are drawn again (one rectangle around
 // every dragged object's old and new frame, the old outline's sides),
 // exactly as the whole view has them there. When nothing the level view is
-// drawn from changed since it was last drawn on this surface (view,
-// lists, style, selection and its frames, preview panel, surface), a
-// pending redraw draws none of it and adds none of it to *damage.
+// drawn from changed since it was last drawn on this surface (view, lists,
+// style, selection and its frames, preview panel, view aids, level size,
+// surface), a pending redraw draws none of it and adds none of it to *damage.
 void editor_compose(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
 // One pass of the frame loop: the frame's clock and modifiers, all pending

@@ -11,6 +11,7 @@
 #include "history.h"
 #include "selection.h"
 #include "spatial.h"
+#include "view_aids.h"
 
 namespace {
 
@@ -901,6 +902,8 @@ enum idle_change {
     preview_shoved,
     rectangle_outline_moved,
     overview_shown_over_it,
+    grid_shown,
+    level_resized_under_its_edges,
 };
 
 TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
@@ -925,6 +928,8 @@ TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
         {"the preview panel shoved", preview_shoved, true},
         {"the rectangle selection's outline moved", rectangle_outline_moved, false},
         {"the overview drawn over the view", overview_shown_over_it, false},
+        {"the grid shown", grid_shown, false},
+        {"the level resized with its edges shown", level_resized_under_its_edges, false},
     };
     test_surface before(640, 480, 640, 0);
     test_surface after(640, 480, 640, 0);
@@ -932,6 +937,10 @@ TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
     for (const change_case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(resting_scene(resting_cases[0], c.select));
+        if (c.change == level_resized_under_its_edges) {
+            press(SDLK_e);
+            ASSERT_TRUE(view_aids.edges);
+        }
         if (c.change == edit_undone) {
             move_object(0, 0, 16, 0);
         }
@@ -1010,6 +1019,13 @@ TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
             break;
         case rectangle_outline_moved:
             drag(470, 360, 20, 10);
+            break;
+        case grid_shown:
+            press(SDLK_g);
+            ASSERT_TRUE(view_aids.grid);
+            break;
+        case level_resized_under_its_edges:
+            level.width = 300;
             break;
         case overview_shown_over_it: {
             press(SDLK_m);
