@@ -1,0 +1,76 @@
+// The front end's modes: which one has the window, and the one place that
+// hands it the events and the drawing of a frame and ends it.
+#pragma once
+
+#include <SDL.h>
+
+#include "damage.h"
+
+// What the window shows and takes input for. The level view is the editor
+// as it starts; every other mode lies over it and ends back in it.
+const int editor_mode_level = 0;
+// The object palette over the level view (src/object_palette), opened by Tab.
+const int editor_mode_palette = 1;
+// The map of the whole level over the level view (src/overview), opened by M.
+const int editor_mode_overview = 2;
+// How many modes there are; a new mode takes this number and raises it.
+const int editor_mode_count = 3;
+
+// What one frame reads once, at its start, and hands to whatever needs it.
+struct frame_state_struct {
+    // SDL_GetTicks at the start of the frame: the preview's animation clock.
+    Uint32 ticks;
+};
+
+// Every mode has the same shape. A mode NAME is a module of its own
+// (src/NAME.h, src/NAME.cpp) with these entry points, which take what they
+// need as arguments and keep the mode's own state in the module:
+//
+//   void NAME_open(void);
+//       Entered, through mode_open: set up the mode's state (the mode is
+//       already the current one; the pointer is recorded and the drag
+//       remainders are cleared by the caller).
+//   void NAME_event(const SDL_Event *ev);
+//       One event in picture coordinates. mode_event has already recorded
+//       the pointer of a motion event (editor_track_pointer) and cleared the
+//       drag remainders of a button press; a quit request, an expose event
+//       and events outside the picture never reach a mode.
+//   void NAME_draw(const frame_state_struct *frame, damage_struct *damage);
+//       The frame's picture on display_surface, over whatever the frame
+//       drew before; adds to *damage what it changed (damage_whole when in
+//       doubt). The panels are drawn by the caller after it.
+//   void NAME_close(void);
+//       Left, through mode_close: let go of the mode's state.
+//   bool NAME_scrolls(void);
+//       Whether W, A, S, D and the pointer on a screen edge scroll the level
+//       view while the mode is open.
+//
+// A mode ends itself by calling mode_close (never by setting editor.mode).
+// Its keys are rows of the key table (src/keys) with the mode's number, so
+// that --help, the help page and a preferences file know them; its event
+// handler asks keys_lookup(editor_mode_NAME, ...) which command a key is.
+//
+// Adding a mode: its module with the five entry points above; its number
+// here (editor_mode_NAME, and editor_mode_count raised); one case in each
+// switch of src/mode.cpp (open, event, draw, close, scrolls); its rows and
+// bindings in src/keys.cpp; and whatever opens it calls mode_open.
+
+// Makes mode the current one and opens it; the level view is redrawn under
+// it. Opening the mode that is open already does nothing.
+void mode_open(int mode);
+
+// Ends the current mode (unless it is the level view): closes it, clears
+// the drag remainders and returns to the level view, which is drawn again.
+void mode_close(void);
+
+// Hands one event (in picture coordinates) to the current mode, after
+// recording the pointer of a motion event and clearing the drag remainders
+// of a button press.
+void mode_event(const SDL_Event *ev);
+
+// Draws the current mode's picture of this frame (the level view's, or a
+// mode's over it); adds to *damage what changed.
+void mode_draw(const frame_state_struct *frame, damage_struct *damage);
+
+// Whether the view scrolls while the current mode is open.
+bool mode_scrolls(void);
