@@ -10,10 +10,10 @@
 
 #include "mode.h"
 
-// The commands, one row each in the table (keys_command gives it). Every
-// mode's rows are here, so that a help page can list every mode; a new
-// command takes the place before keys_command_count. The numbers are not
-// stable across versions; the names are.
+// The commands, one row each in the table (keys_command gives it), in the
+// order the help lists them. Every mode's rows are here, so that a help page
+// can list every mode. The numbers are not stable across versions; the names
+// are.
 enum keys_command_id {
     keys_command_none = 0,
     // The level view's key commands.
@@ -37,7 +37,6 @@ enum keys_command_id {
     keys_command_move_right,
     keys_command_move_up,
     keys_command_move_down,
-    keys_command_palette,
     // The level view's held keys: read from the keyboard's state once per
     // frame, not commands (their key-down events do nothing but redraw).
     keys_command_scroll_up,
@@ -45,6 +44,7 @@ enum keys_command_id {
     keys_command_scroll_down,
     keys_command_scroll_right,
     keys_command_double_step,
+    keys_command_palette,
     // The level view's mouse actions.
     keys_command_select,
     keys_command_select_toggle,
@@ -71,10 +71,12 @@ enum keys_command_id {
 };
 
 // What a row stands for: a command of a key-down event, a key read while
-// held (scrolling, the Shift step), or something the mouse does.
+// held (scrolling), something the mouse does, or a modifier that changes
+// other rows (Shift doubles the steps; it has no binding of its own).
 const int keys_kind_command = 0;
 const int keys_kind_held = 1;
 const int keys_kind_mouse = 2;
+const int keys_kind_modifier = 3;
 
 // One row of the table.
 struct keys_command_struct {
@@ -131,7 +133,8 @@ void keys_clear_bindings(int command);
 
 // Binds sym with mods to command in the command's mode, replacing whatever
 // that key and those modifiers did there. Returns false, binding nothing,
-// for a mouse row or a number that is no command.
+// for a mouse or modifier row, a number that is no command, or
+// SDLK_UNKNOWN.
 bool keys_bind(int command, SDLKey sym, int mods);
 
 // The bindings in force, in the order they were made (the defaults first).

@@ -9,6 +9,7 @@
 #include "edit.h"
 #include "graphics.h"
 #include "history.h"
+#include "keys.h"
 #include "level.h"
 #include "quorvedit.h"
 
@@ -279,51 +280,43 @@ static void key_down(const SDL_KeyboardEvent *ev) {
     const bool alt = (ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
     const bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     editor.redraw = true;
-    switch (ev->keysym.sym) {
-    case SDLK_TAB:
-    case SDLK_ESCAPE:
+    switch (keys_lookup(editor_mode_palette, ev->keysym.sym, ev->keysym.mod)) {
+    case keys_command_palette_close:
         object_palette_close();
         return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case keys_command_palette_pick:
         // Alt+Return is the display mode's key, never a pick.
         if (!alt && p->highlight < style.objects[p->type]) {
             pick(p->highlight);
             return;
         }
         break;
-    case SDLK_KP4:
-    case SDLK_LEFT:
+    case keys_command_palette_left:
         step(p, -1);
         break;
-    case SDLK_KP6:
-    case SDLK_RIGHT:
+    case keys_command_palette_right:
         step(p, +1);
         break;
-    case SDLK_KP8:
-    case SDLK_UP:
+    case keys_command_palette_up:
         step_rows(p, -1);
         break;
-    case SDLK_KP2:
-    case SDLK_DOWN:
+    case keys_command_palette_down:
         step_rows(p, +1);
         break;
-    case SDLK_KP9:
-    case SDLK_PAGEUP:
-    case SDLK_KP3:
-    case SDLK_PAGEDOWN:
+    case keys_command_palette_other_type:
         if (editor_selected_object() == nullptr) {
             p->type = 1 - p->type;
             p->highlight = 0;
             p->first_row = 0;
         }
         break;
-    case SDLK_w:
+    case keys_command_palette_scroll_up:
+        // As in the level view, W and S do not scroll while Ctrl is held.
         if (!control) {
             scroll_by(p, -1);
         }
         return;
-    case SDLK_s:
+    case keys_command_palette_scroll_down:
         if (!control) {
             scroll_by(p, +1);
         }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "keys.h"
 #include "level.h"
 #include "quorvedit.h"
 #include "style.h"
@@ -229,7 +230,8 @@ static void close_map(void) {
 void overview_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
-        if (ev->key.keysym.sym == SDLK_m || ev->key.keysym.sym == SDLK_ESCAPE) {
+        if (keys_lookup(editor_mode_overview, ev->key.keysym.sym, ev->key.keysym.mod) ==
+            keys_command_overview_close) {
             close_map();
         }
         break;

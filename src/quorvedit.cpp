@@ -17,6 +17,7 @@
 #include "damage.h"
 #include "edit.h"
 #include "history.h"
+#include "keys.h"
 #include "level.h"
 #include "options.h"
 #include "overview.h"
@@ -48,6 +49,7 @@ static const Uint32 frame_milliseconds = 40;
 static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
+// --help: this, the help of every mode's keys (src/keys), and usage_end.
 static const char *const usage_text =
     "usage: quorvedit [LEVEL] [--scale N|auto] [--recover] [--whole-frames]\n"
     "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
@@ -64,51 +66,8 @@ static const char *const usage_text =
     "                          changed (for a display that shows only part of\n"
     "                          it, and to measure what that saves)\n"
     "  --help, --version       print this text, or the version, and end\n"
-    "\n"
-    "keys:\n"
-    "  Escape                  quit (without saving; unsaved edits are kept in\n"
-    "                          the recovery copy); in the object palette: close it\n"
-    "  ` (backquote), Ctrl+S   save the level\n"
-    "  Ctrl+Z                  undo the latest edit\n"
-    "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
-    "  Alt+Return              toggle full screen (the picture as large as whole\n"
-    "                          pixels allow)\n"
-    "  M                       a map of the whole level; a click on it centres the\n"
-    "                          view there; M or Escape closes it\n"
-    "  F                       centre the view on the selected object\n"
-    "  Insert, keypad 0        duplicate the selected objects (8 right, 8 down)\n"
-    "  Delete, keypad .        delete the selected objects\n"
-    "  Ctrl+C, Ctrl+X          copy, or cut, the selected objects to the clipboard\n"
-    "                          that every running editor shares\n"
-    "  Ctrl+V                  paste them, the one clicked last at the pointer\n"
-    "  Page Up, keypad 9       select the previous object\n"
-    "  Page Down, keypad 3     select the next object\n"
-    "  Home, keypad 7          give the selected object (the one clicked last) the\n"
-    "                          previous kind\n"
-    "  End, keypad 1           give it the next kind\n"
-    "  Left, Right, keypad 4 6 move the selected objects 8 pixels across\n"
-    "  Up, Down, keypad 8 2    move the selected objects 2 pixels up or down\n"
-    "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
-    "  Shift                   doubles every move and scroll step\n"
-    "  Tab                     open the object palette (below)\n"
-    "mouse:\n"
-    "  left or right click     select the object in front\n"
-    "  Shift+click             add the object in front to the selection, or remove it\n"
-    "  Shift+left drag         from where no object is: add every object wholly\n"
-    "                          inside the rectangle to the selection\n"
-    "  left drag               move the selected objects on the 8 x 2 grid\n"
-    "  pointer on an edge      scroll the view\n"
-    "  click on the preview    move the preview panel down to the panels' line\n"
-    "\n"
-    "object palette (Tab): every object definition of the selected object's type,\n"
-    "or with nothing selected of the permanent ones, with its id:\n"
-    "  Left, Right, Up, Down   move the highlight (keypad 4 6 8 2)\n"
-    "  Return, left click      give the selected object the highlighted (or\n"
-    "                          clicked) kind; with nothing selected place a new\n"
-    "                          object of it in the middle of the view, selected\n"
-    "  Page Up, Page Down      with nothing selected: the other object type\n"
-    "  W, S, mouse wheel       scroll the palette\n"
-    "  Tab, Escape             close it without a change\n"
+    "\n";
+static const char *const usage_end =
     "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
@@ -277,159 +236,133 @@ void editor_sample_modifiers(void) {
     editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
 }
 
-static bool key_held(SDLKey key) {
-    return editor.key_state != nullptr && editor.key_state[key] != 0;
+// What a command that needs a selection prints with nothing selected: each
+// row names its own line of this file, which the line printed gives.
+struct refusal_struct {
+    int command;
+    int line;
+    const char *text;
+};
+
+static const refusal_struct refusals[] = {
+    {keys_command_centre, __LINE__, "nothing selected, cannot centre it"},
+    {keys_command_duplicate, __LINE__, "nothing selected, don't know what type to insert"},
+    {keys_command_delete, __LINE__, "nothing selected, cannot delete"},
+    {keys_command_copy, __LINE__, "nothing selected, cannot copy"},
+    {keys_command_cut, __LINE__, "nothing selected, cannot cut"},
+    {keys_command_previous_kind, __LINE__, "nothing selected, cannot change id"},
+    {keys_command_next_kind, __LINE__, "nothing selected, cannot change id"},
+    {keys_command_move_up, __LINE__, "nothing selected, cannot move"},
+    {keys_command_move_down, __LINE__, "nothing selected, cannot move"},
+    {keys_command_move_left, __LINE__, "nothing selected, cannot move"},
+    {keys_command_move_right, __LINE__, "nothing selected, cannot move"},
+};
+
+static void refuse(int command) {
+    for (const refusal_struct &refusal : refusals) {
+        if (refusal.command == command) {
+            printf("%s:%d %s\n", __FILE__, refusal.line, refusal.text);
+            return;
+        }
+    }
 }
 
-void editor_key_down(const SDL_KeyboardEvent *ev) {
-    end_drag_edit();
-    history_selection_struct before = editor_selection();
-    edit_begin(&before);
+// The level view's commands (src/keys has their rows and keys); the ones
+// that need a selection have one.
+static void level_view_command(int command) {
     const level_object_struct *o = editor_selected_object();
-    int m = editor.delta_multipier;
-    bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
-    bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
-    switch (ev->keysym.sym) {
-    case SDLK_ESCAPE:
+    const int m = editor.delta_multipier;
+    switch (command) {
+    case keys_command_quit:
         editor.quit = true;
         break;
-    case SDLK_BACKQUOTE:
+    case keys_command_save:
         session_save();
         break;
-    case SDLK_s:
-        if (control) {
-            session_save();
-        }
+    case keys_command_undo:
+        undo();
         break;
-    case SDLK_c:
-        if (control && o == nullptr) {
-            printf("%s:%d nothing selected, cannot copy\n", __FILE__, __LINE__);
-        } else if (control) {
-            copy_selected();
-        }
+    case keys_command_redo:
+        redo();
         break;
-    case SDLK_x:
-        if (control && o == nullptr) {
-            printf("%s:%d nothing selected, cannot cut\n", __FILE__, __LINE__);
-        } else if (control && copy_selected() == 0) {
-            delete_selected();
-        }
+    case keys_command_fullscreen:
+        toggle_display_mode();
         break;
-    case SDLK_v:
-        if (control) {
-            paste();
-        }
-        break;
-    case SDLK_z:
-        if (control && shift) {
-            redo();
-        } else if (control) {
-            undo();
-        }
-        break;
-    case SDLK_y:
-        if (control) {
-            redo();
-        }
-        break;
-    case SDLK_RETURN:
-        if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
-            toggle_display_mode();
-        }
-        break;
-    case SDLK_m:
+    case keys_command_overview:
         overview_open();
         break;
-    case SDLK_f:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot centre it\n", __FILE__, __LINE__);
-        } else {
-            centre_on_selected();
-        }
+    case keys_command_centre:
+        centre_on_selected();
         break;
-    case SDLK_TAB:
-        object_palette_open();
+    case keys_command_duplicate:
+        insert_copies();
         break;
-    case SDLK_KP0:
-    case SDLK_INSERT:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, don't know what type to insert\n", __FILE__, __LINE__);
-        } else {
-            insert_copies();
-        }
+    case keys_command_delete:
+        delete_selected();
         break;
-    case SDLK_KP_PERIOD:
-    case SDLK_DELETE:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot delete\n", __FILE__, __LINE__);
-        } else {
+    case keys_command_copy:
+        copy_selected();
+        break;
+    case keys_command_cut:
+        if (copy_selected() == 0) {
             delete_selected();
         }
         break;
-    case SDLK_KP9:
-    case SDLK_PAGEUP:
+    case keys_command_paste:
+        paste();
+        break;
+    case keys_command_previous_object:
         select_previous();
         select_primary_alone();
         break;
-    case SDLK_KP3:
-    case SDLK_PAGEDOWN:
+    case keys_command_next_object:
         select_next();
         select_primary_alone();
         break;
-    case SDLK_KP7:
-    case SDLK_HOME:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
-        } else {
-            step_id(o, -1);
-        }
+    case keys_command_previous_kind:
+        step_id(o, -1);
         break;
-    case SDLK_KP1:
-    case SDLK_END:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
-        } else {
-            step_id(o, +1);
-        }
+    case keys_command_next_kind:
+        step_id(o, +1);
         break;
-    case SDLK_KP8:
-    case SDLK_UP:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
-        } else {
-            move_selected(0, -2 * m);
-        }
+    case keys_command_move_up:
+        move_selected(0, -2 * m);
         break;
-    case SDLK_KP2:
-    case SDLK_DOWN:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
-        } else {
-            move_selected(0, 2 * m);
-        }
+    case keys_command_move_down:
+        move_selected(0, 2 * m);
         break;
-    case SDLK_KP4:
-    case SDLK_LEFT:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
-        } else {
-            move_selected(-8 * m, 0);
-        }
+    case keys_command_move_left:
+        move_selected(-8 * m, 0);
         break;
-    case SDLK_KP6:
-    case SDLK_RIGHT:
-        if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
-        } else {
-            move_selected(8 * m, 0);
-        }
+    case keys_command_move_right:
+        move_selected(8 * m, 0);
+        break;
+    case keys_command_palette:
+        object_palette_open();
         break;
     default:
         break;
     }
+}
+
+void editor_key_down(const SDL_KeyboardEvent *ev) {
+    redraw_whole();
+    const int command = keys_lookup(editor_mode_level, ev->keysym.sym, ev->keysym.mod);
+    if (keys_command(command)->kind != keys_kind_command || command == keys_command_none) {
+        // No command (a scrolling key, say): a drag's step stays open, so
+        // that what the scrolling carries belongs to it.
+        return;
+    }
+    end_drag_edit();
+    if (keys_command(command)->needs_selection && editor_selected_object() == nullptr) {
+        refuse(command);
+        return;
+    }
+    history_selection_struct before = editor_selection();
+    edit_begin(&before);
+    level_view_command(command);
     history_selection_struct after = editor_selection();
     edit_end(&after);
-    redraw_whole();
 }
 
 int get_object_by_position(int x, int y, int type, int id_min) {
@@ -860,24 +793,24 @@ static void drag_by(int dx, int dy) {
     }
 }
 
-// One axis of the scrolling. The keys back_key and forward_key, or the
+// One axis of the scrolling. The keys of the commands back and forward, or the
 // pointer at 0 or at last on this axis, move the view origin *origin by 2 x m
 // or 4 x m, clamped to [0, size - 1]; the pointer on an edge takes the place
 // of the key for its direction. Unless clamped, a dragged object travels
 // along through the drag remainder *snap on a grid of grid pixels: *dx or
 // *dy. Returns whether the axis acted (and so redraws).
-static bool scroll_axis(SDLKey back_key, SDLKey forward_key, int pointer, int last, int size,
-                        int *origin, int *snap, int grid, int *travel) {
+static bool scroll_axis(int back, int forward, int pointer, int last, int size, int *origin,
+                        int *snap, int grid, int *travel) {
     // Ctrl with S is the save key, not a scroll.
-    bool back_held = key_held(back_key) && !editor.control_held;
-    bool forward_held = key_held(forward_key) && !editor.control_held;
+    bool back_held = keys_held(back, editor.key_state) && !editor.control_held;
+    bool forward_held = keys_held(forward, editor.key_state) && !editor.control_held;
     if (!back_held && !forward_held && pointer != 0 && pointer != last) {
         return false;
     }
     int m = editor.delta_multipier;
-    int forward = pointer == last ? 4 * m : forward_held ? 2 * m : 0;
-    int back = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
-    int delta = forward - back;
+    int forward_step = pointer == last ? 4 * m : forward_held ? 2 * m : 0;
+    int back_step = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
+    int delta = forward_step - back_step;
     *origin += delta;
     int clamped = editor_clamp_origin(*origin, size);
     if (clamped != *origin) {
@@ -904,16 +837,18 @@ void editor_centre_view(int x, int y) {
 
 void editor_scroll(void) {
     int dy = 0;
-    if (scroll_axis(SDLK_w, SDLK_s, editor.mouse_y, surface_height - 1, level.height,
-                    &editor.level_y, &editor.mouse_snap_y, 2, &dy)) {
+    if (scroll_axis(keys_command_scroll_up, keys_command_scroll_down, editor.mouse_y,
+                    surface_height - 1, level.height, &editor.level_y, &editor.mouse_snap_y, 2,
+                    &dy)) {
         if (dy != 0) {
             drag_by(0, dy);
         }
         redraw_whole();
     }
     int dx = 0;
-    if (scroll_axis(SDLK_a, SDLK_d, editor.mouse_x, surface_width - 1, level.width, &editor.level_x,
-                    &editor.mouse_snap_x, 8, &dx)) {
+    if (scroll_axis(keys_command_scroll_left, keys_command_scroll_right, editor.mouse_x,
+                    surface_width - 1, level.width, &editor.level_x, &editor.mouse_snap_x, 8,
+                    &dx)) {
         if (dx != 0) {
             drag_by(dx, 0);
         }
@@ -1556,6 +1491,8 @@ int quorvedit_main(int argc, char **argv) {
     }
     if (options.help) {
         fputs(usage_text, stdout);
+        fputs(keys_help_text().c_str(), stdout);
+        fputs(usage_end, stdout);
         return 0;
     }
     if (options.version) {
@@ -1580,7 +1517,7 @@ int quorvedit_main(int argc, char **argv) {
         return 1;
     }
     session_catch_signals();
-    SDL_EnableKeyRepeat(500, 30);
+    SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
     graphics_load(&font, graphics_font_name);
     session_open_level(&options);
     // The loaded lists replace whatever the indices knew.

@@ -10,6 +10,7 @@
 #include "graphics.h"
 #include "history.h"
 #include "level.h"
+#include "mode.h"
 #include "object_palette.h"
 #include "panel_cache.h"
 #include "selection.h"
@@ -25,13 +26,11 @@ extern SDL_Surface *display_surface;
 extern int surface_width;
 extern int surface_height;
 
-// What the window shows and takes input for. Each mode has its own input and
-// drawing; the level view is the editor as it starts.
-const int editor_mode_level = 0;
-// The object palette over the level view (src/object_palette), opened by Tab.
-const int editor_mode_palette = 1;
-// The map of the whole level over the level view (src/overview), opened by M.
-const int editor_mode_overview = 2;
+// A held key repeats its key-down event after this many milliseconds, then
+// at every interval after that: each repeat of a command key is the command
+// once more.
+const int editor_key_repeat_delay = 500;
+const int editor_key_repeat_interval = 30;
 
 // Permanent objects from this id on are drawn again over the temporary ones.
 const int editor_front_id_min = 5000;
@@ -150,12 +149,6 @@ struct editor_struct {
 
 extern editor_struct editor;
 
-// What one frame reads once, at its start, and hands to whatever needs it.
-struct frame_state_struct {
-    // SDL_GetTicks at the start of the frame: the preview's animation clock.
-    Uint32 ticks;
-};
-
 // The selected object, or null when nothing (or nothing that exists) is selected.
 level_object_struct *editor_selected_object(void);
 
@@ -213,8 +206,11 @@ int get_object_by_position(int x, int y, int type, int id_min);
 // nothing else sees the window's scale.
 void editor_handle_event(const SDL_Event *ev);
 
-// The level view's keyboard commands (Tab opens the object palette); every
-// key-down sets editor.redraw.
+// The level view's keyboard commands: the key's command in the key table
+// (src/keys), refused with its line when it needs a selection and nothing
+// is selected, else done as one edit. A key that is no command (W, A, S, D
+// scroll while held) leaves an open drag's edit open. Every key-down sets
+// editor.redraw.
 void editor_key_down(const SDL_KeyboardEvent *ev);
 
 // Selects the object in front under a left or right click in the level view,
