@@ -443,9 +443,9 @@ static void bm_palette_open_draw(benchmark::State &state, int big_every) {
     frame_state_struct frame = {0};
     for (auto _ : state) {
         c.object.style_id = -1;
-        object_palette_open();
+        mode_open(editor_mode_palette);
         editor_compose(&frame);
-        object_palette_close();
+        mode_close();
         benchmark::ClobberMemory();
     }
     style = kept_style;

@@ -109,8 +109,8 @@ const keys_command_struct rows[keys_command_count] = {
      "click on the map", "centre the view on the point clicked, close the map"},
 };
 
-// What each mode's section of the help begins with; the level view's keys
-// and its mouse actions have a heading each.
+// What each mode's section of the help begins with (a new mode adds its
+// own); the level view's keys and its mouse actions have a heading each.
 const char *const level_keys_heading = "keys:\n";
 const char *const level_mouse_heading = "mouse:\n";
 const char *const mode_headings[editor_mode_count] = {
@@ -504,7 +504,9 @@ std::string keys_binding_text(const keys_binding_struct *binding) {
 std::string keys_help_text(void) {
     std::string out;
     for (int mode = 0; mode < editor_mode_count; mode++) {
-        out += mode_headings[mode];
+        if (mode_headings[mode] != nullptr) {
+            out += mode_headings[mode];
+        }
         int previous_kind = -1;
         for (const keys_command_struct &row : rows) {
             if (row.command == keys_command_none || row.mode != mode || row.keys[0] == '\0') {

@@ -27,18 +27,19 @@ struct frame_state_struct {
 // need as arguments and keep the mode's own state in the module:
 //
 //   void NAME_open(void);
-//       Entered, through mode_open: set up the mode's state (the mode is
-//       already the current one; the pointer is recorded and the drag
-//       remainders are cleared by the caller).
+//       Entered, through mode_open: set up the mode's state. The mode is
+//       already the current one, the drag remainders are cleared and a
+//       redraw is asked for (editor.redraw).
 //   void NAME_event(const SDL_Event *ev);
 //       One event in picture coordinates. mode_event has already recorded
 //       the pointer of a motion event (editor_track_pointer) and cleared the
 //       drag remainders of a button press; a quit request, an expose event
 //       and events outside the picture never reach a mode.
 //   void NAME_draw(const frame_state_struct *frame, damage_struct *damage);
-//       The frame's picture on display_surface, over whatever the frame
-//       drew before; adds to *damage what it changed (damage_whole when in
-//       doubt). The panels are drawn by the caller after it.
+//       The frame's picture on display_surface (whatever of the level view
+//       it shows through editor_level_view_draw, the panels through
+//       panels_draw where its picture has them); adds to *damage what it
+//       changed (damage_whole when in doubt). The panels are placed before.
 //   void NAME_close(void);
 //       Left, through mode_close: let go of the mode's state.
 //   bool NAME_scrolls(void);
@@ -52,8 +53,10 @@ struct frame_state_struct {
 //
 // Adding a mode: its module with the five entry points above; its number
 // here (editor_mode_NAME, and editor_mode_count raised); one case in each
-// switch of src/mode.cpp (open, event, draw, close, scrolls); its rows and
-// bindings in src/keys.cpp; and whatever opens it calls mode_open.
+// switch of src/mode.cpp (open, event, draw, close, scrolls); its rows, its
+// bindings and its heading of the help in src/keys.cpp (and its keys in
+// README's and the manual page's tables, which a test compares); and
+// whatever opens it calls mode_open.
 
 // Makes mode the current one and opens it; the level view is redrawn under
 // it. Opening the mode that is open already does nothing.

@@ -11,6 +11,7 @@
 #include "history.h"
 #include "keys.h"
 #include "level.h"
+#include "panels.h"
 #include "quorvedit.h"
 
 // The panels' fill, on which the font's text is drawn, and the level view's
@@ -22,6 +23,8 @@ static const char *const keys_with_selection =
     "arrows  return or click picks  w s scrolls  tab closes";
 static const char *const keys_without_selection =
     "arrows  return or click picks  page up down type  w s scrolls  tab closes";
+
+object_palette_struct object_palette = {0, 0, -1, 0, 0};
 
 // value / divisor rounded down, also below 0 (divisor > 0).
 static long long floor_div(long long value, long long divisor) {
@@ -196,7 +199,7 @@ static void scroll_by(object_palette_struct *p, int rows) {
 }
 
 void object_palette_open(void) {
-    object_palette_struct *p = &editor.object_palette;
+    object_palette_struct *p = &object_palette;
     level_object_struct *o = editor_selected_object();
     p->type = o != nullptr ? editor.selected_type : 0;
     p->current = o != nullptr ? object_style_id(o, &style, p->type) : -1;
@@ -204,17 +207,14 @@ void object_palette_open(void) {
     p->first_row = 0;
     follow_highlight(p);
     p->drawn_first_row = p->first_row;
-    editor.mode = editor_mode_palette;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.redraw = true;
 }
 
 void object_palette_close(void) {
-    editor.mode = editor_mode_level;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.redraw = true;
+    // What the palette showed stays for the next opening, which sets it anew.
+}
+
+bool object_palette_scrolls(void) {
+    return false;
 }
 
 // Where a new object of definition d goes: its box centred on the level view
@@ -231,7 +231,7 @@ static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
 // Gives the selected object definition k, or places a new object of it, as
 // one edit; then back to the level view.
 static void pick(int k) {
-    const int t = editor.object_palette.type;
+    const int t = object_palette.type;
     history_selection_struct before = editor_selection();
     edit_begin(&before);
     if (editor_selected_object() != nullptr) {
@@ -250,7 +250,7 @@ static void pick(int k) {
     }
     history_selection_struct after = editor_selection();
     edit_end(&after);
-    object_palette_close();
+    mode_close();
 }
 
 // Steps the highlight by direction -1 or +1 in the style's order, wrapping.
@@ -276,13 +276,13 @@ static void step_rows(object_palette_struct *p, int direction) {
 }
 
 static void key_down(const SDL_KeyboardEvent *ev) {
-    object_palette_struct *p = &editor.object_palette;
+    object_palette_struct *p = &object_palette;
     const bool alt = (ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
     const bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     editor.redraw = true;
     switch (keys_lookup(editor_mode_palette, ev->keysym.sym, ev->keysym.mod)) {
     case keys_command_palette_close:
-        object_palette_close();
+        mode_close();
         return;
     case keys_command_palette_pick:
         // Alt+Return is the display mode's key, never a pick.
@@ -328,9 +328,7 @@ static void key_down(const SDL_KeyboardEvent *ev) {
 }
 
 static void button_down(const SDL_MouseButtonEvent *ev) {
-    object_palette_struct *p = &editor.object_palette;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
+    object_palette_struct *p = &object_palette;
     if (ev->button == SDL_BUTTON_WHEELUP || ev->button == SDL_BUTTON_WHEELDOWN) {
         scroll_by(p, ev->button == SDL_BUTTON_WHEELUP ? -1 : +1);
         editor.redraw = true;
@@ -360,10 +358,6 @@ void object_palette_event(const SDL_Event *ev) {
     case SDL_KEYDOWN:
         key_down(&ev->key);
         break;
-    case SDL_MOUSEMOTION:
-        // The level panel shows the pointer; nothing is dragged here.
-        editor_track_pointer(&ev->motion);
-        break;
     case SDL_MOUSEBUTTONDOWN:
         button_down(&ev->button);
         break;
@@ -372,11 +366,13 @@ void object_palette_event(const SDL_Event *ev) {
     }
 }
 
-void object_palette_draw(void) {
+void object_palette_draw(const frame_state_struct *frame, damage_struct *damage) {
     if (display_surface == nullptr) {
         return;
     }
-    object_palette_struct *p = &editor.object_palette;
+    // The palette covers the level view, which does not change under it.
+    damage_whole(damage);
+    object_palette_struct *p = &object_palette;
     object_palette_layout_struct layout;
     object_palette_screen_layout(&layout);
     if (editor.redraw) {
@@ -400,4 +396,5 @@ void object_palette_draw(void) {
         object_palette_cell_corner(&layout, p->drawn_first_row, p->highlight, &x, &y);
         box_dashed(display_surface, x, y, object_palette_cell_width, object_palette_cell_height);
     }
+    panels_draw(frame);
 }

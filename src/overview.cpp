@@ -165,8 +165,8 @@ static void outline(SDL_Surface *dest, long long x, long long y, long long w, lo
     fill(dest, x + w - 1, y, 1, h, colour);
 }
 
-void overview_draw(SDL_Surface *dest, const overview_struct *map, int view_x, int view_y,
-                   int view_w, int view_h) {
+void overview_draw_map(SDL_Surface *dest, const overview_struct *map, int view_x, int view_y,
+                       int view_w, int view_h) {
     if (dest == nullptr || dest->pixels == nullptr) {
         return;
     }
@@ -219,12 +219,22 @@ void overview_open(void) {
     overview_place(&overview, level.width, level.height, surface_width,
                    surface_height - editor.object_panel.h);
     overview_build(&overview);
-    editor.mode = editor_mode_overview;
 }
 
-static void close_map(void) {
-    editor.mode = editor_mode_level;
-    editor.redraw = true;
+void overview_close(void) {
+    // The map stays; the next opening draws it again for the level as it is then.
+}
+
+bool overview_scrolls(void) {
+    return false;
+}
+
+void overview_draw(const frame_state_struct *frame, damage_struct *damage) {
+    // The map lies over the level view, which shows around it.
+    editor_level_view_draw(frame, damage);
+    overview_draw_map(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
+                      surface_height);
+    damage_whole(damage);
 }
 
 void overview_event(const SDL_Event *ev) {
@@ -232,11 +242,8 @@ void overview_event(const SDL_Event *ev) {
     case SDL_KEYDOWN:
         if (keys_lookup(editor_mode_overview, ev->key.keysym.sym, ev->key.keysym.mod) ==
             keys_command_overview_close) {
-            close_map();
+            mode_close();
         }
-        break;
-    case SDL_MOUSEMOTION:
-        editor_track_pointer(&ev->motion);
         break;
     case SDL_MOUSEBUTTONDOWN: {
         int x = 0;
@@ -245,9 +252,7 @@ void overview_event(const SDL_Event *ev) {
             overview_level_point(&overview, ev->button.x, ev->button.y, &x, &y)) {
             editor_centre_view(x, y);
             editor.selection_draggable = false;
-            editor.mouse_snap_x = 0;
-            editor.mouse_snap_y = 0;
-            close_map();
+            mode_close();
         }
         break;
     }

@@ -19,6 +19,7 @@
 #include "history.h"
 #include "keys.h"
 #include "level.h"
+#include "mode.h"
 #include "options.h"
 #include "overview.h"
 #include "panel_cache.h"
@@ -175,8 +176,7 @@ static int carry(int *snap, int grid);
 static void drag_by(int dx, int dy);
 static void toggle_display_mode(void);
 
-// The level view's input: keys edit, the mouse selects and drags.
-static void level_view_event(const SDL_Event *ev) {
+void editor_level_view_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
         editor_key_down(&ev->key);
@@ -213,20 +213,7 @@ void editor_handle_event(const SDL_Event *ev) {
                                &picture_event)) {
         return;
     }
-    ev = &picture_event;
-    switch (editor.mode) {
-    case editor_mode_level:
-        level_view_event(ev);
-        break;
-    case editor_mode_overview:
-        overview_event(ev);
-        break;
-    case editor_mode_palette:
-        object_palette_event(ev);
-        break;
-    default:
-        break;
-    }
+    mode_event(&picture_event);
 }
 
 void editor_sample_modifiers(void) {
@@ -289,7 +276,7 @@ static void level_view_command(int command) {
         toggle_display_mode();
         break;
     case keys_command_overview:
-        overview_open();
+        mode_open(editor_mode_overview);
         break;
     case keys_command_centre:
         centre_on_selected();
@@ -338,7 +325,7 @@ static void level_view_command(int command) {
         move_selected(8 * m, 0);
         break;
     case keys_command_palette:
-        object_palette_open();
+        mode_open(editor_mode_palette);
         break;
     default:
         break;
@@ -567,7 +554,6 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.surface_locked = false;
     editor.mode = editor_mode_level;
-    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0};
 }
 
 // The primary of the selected objects, after a command changed them.
@@ -1361,10 +1347,7 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     panels_draw(frame, damage);
 }
 
-// The level view, when it must be drawn again (only the parts that drag
-// steps and the rectangle selection's outline changed, when nothing else
-// did), and its overlays; adds what they changed to *damage.
-static void compose_level_view(const frame_state_struct *frame, damage_struct *damage) {
+void editor_level_view_draw(const frame_state_struct *frame, damage_struct *damage) {
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
@@ -1385,27 +1368,11 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
     }
     damage_clear(damage);
     panels_place();
-    switch (editor.mode) {
-    case editor_mode_palette:
-        // The palette covers the level view, which does not change under it;
-        // the picture on the surface is no longer the level view's.
-        object_palette_draw();
-        panels_draw(frame);
-        editor.drawn.valid = false;
-        damage_whole(damage);
-        break;
-    case editor_mode_overview:
-        // The map lies over the level view, which shows around it.
-        compose_level_view(frame, damage);
-        overview_draw(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
-                      surface_height);
-        editor.drawn.valid = false;
-        damage_whole(damage);
-        break;
-    default:
-        compose_level_view(frame, damage);
-        break;
-    }
+    mode_draw(frame, damage);
+}
+
+void editor_level_view_covered(void) {
+    editor.drawn.valid = false;
 }
 
 // ---- The frame loop and the program
@@ -1454,7 +1421,7 @@ void editor_frame(void) {
     if (session_signalled()) {
         editor.quit = true;
     }
-    if (editor.mode == editor_mode_level) {
+    if (mode_scrolls()) {
         editor_scroll();
     }
     session_keep_recovery_copy(&frame);

@@ -198,13 +198,23 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
 // (x, y) and whose id (unsigned) is at least id_min; -1 when there is none.
 int get_object_by_position(int x, int y, int type, int id_min);
 
-// Hands one event to the current mode's handler; a quit request sets
+// Hands one event to the current mode (mode_event); a quit request sets
 // editor.quit in every mode, an expose event or the window's return from an
 // icon makes the next frame send the whole window, every event type without
 // a handler is ignored. Mouse events are taken from window to picture
 // coordinates first (and a button outside the picture is dropped), so that
 // nothing else sees the window's scale.
 void editor_handle_event(const SDL_Event *ev);
+
+// The level view as a mode (src/mode): its input, keys edit and the mouse
+// selects and drags; its picture, the level view when it must be drawn again
+// (only the parts that drag steps and the rectangle selection's outline
+// changed, when nothing else did) with its overlays and the panels, adding
+// what changed to *damage; and, for the modes drawn over it, that the picture
+// on display_surface is no longer the level view's.
+void editor_level_view_event(const SDL_Event *ev);
+void editor_level_view_draw(const frame_state_struct *frame, damage_struct *damage);
+void editor_level_view_covered(void);
 
 // The level view's keyboard commands: the key's command in the key table
 // (src/keys), refused with its line when it needs a selection and nothing
@@ -271,10 +281,12 @@ const style_object_struct *editor_object_definition(const level_object_struct *o
 // (unless null) the outlines and the panels that changed.
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
-// One frame's picture: places the panels; in the level view draws the level
-// view when redraw is set, then the overlays; in the palette draws the
-// palette over the level view, then the panels. Sets *damage (unless null)
-// to what changed on display_surface: all of it in the palette. When the
+// One frame's picture: places the panels, then the current mode draws
+// (mode_draw): in the level view the level view when redraw is set, then the
+// overlays; in the palette the palette over the level view, then the
+// panels; in the overview the level view and the map over it. Sets *damage
+// (unless null) to what changed on display_surface: all of it in the
+// palette and the overview. When the
 // redraw was asked for by drag steps and moves of the rectangle selection's
 // outline alone, and the view, the selected objects, the panels and the
 // style are those of the picture last drawn on this surface, only the parts

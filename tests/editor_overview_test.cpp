@@ -228,7 +228,7 @@ TEST_F(editor_overview, the_map_is_framed_and_outlines_the_view) {
     overview_struct map;
     overview_place(&map, level.width, level.height, 618, 418);
     overview_build(&map);
-    overview_draw(display_surface, &map, 100, 50, 640, 480);
+    overview_draw_map(display_surface, &map, 100, 50, 640, 480);
     // The frame around (9, 9, 600, 400).
     for (int x = 8; x <= 609; x++) {
         ASSERT_EQ(pixel(x, 8), 255) << x;
@@ -264,13 +264,13 @@ TEST_F(editor_overview, the_outline_is_cut_at_the_maps_edges) {
     overview_place(&map, level.width, level.height, 618, 418);
     overview_build(&map);
     // The view at the level's last column and row: one map pixel of it is left.
-    overview_draw(display_surface, &map, 1199, 799, 640, 480);
+    overview_draw_map(display_surface, &map, 1199, 799, 640, 480);
     EXPECT_EQ(pixel(9 + 599, 9 + 399), 255);
     EXPECT_EQ(pixel(9 + 598, 9 + 399), map.pixels[399 * 600 + 598]);
     EXPECT_EQ(pixel(9 + 599, 9 + 398), map.pixels[398 * 600 + 599]);
     // Wholly off the map: no outline at all.
     memset(display_surface->pixels, 90, static_cast<size_t>(display_surface->pitch) * 480);
-    overview_draw(display_surface, &map, 5000, 5000, 640, 480);
+    overview_draw_map(display_surface, &map, 5000, 5000, 640, 480);
     long long changed_inside = 0;
     for (int y = 9; y < 409; y++) {
         for (int x = 9; x < 609; x++) {

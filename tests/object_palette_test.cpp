@@ -68,7 +68,7 @@ class object_palette_test : public editor_test {
         editor.selected_id = id;
     }
     static const object_palette_struct &palette() {
-        return editor.object_palette;
+        return object_palette;
     }
     static std::vector<level_object_struct> list(int type) {
         return std::vector<level_object_struct>(level.object[type],
@@ -203,7 +203,7 @@ TEST_F(object_palette_test, the_arrows_step_the_highlight_in_the_style_order_and
     for (const step_case &c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
         press(SDLK_TAB);
-        editor.object_palette.highlight = c.from;
+        object_palette.highlight = c.from;
         press(c.key);
         EXPECT_EQ(palette().highlight, c.to);
         EXPECT_EQ(editor.mode, editor_mode_palette);
@@ -326,7 +326,7 @@ TEST_F(object_palette_test, a_pick_with_nothing_selected_places_a_new_object_at_
         if (c.type == 1) {
             press(SDLK_PAGEDOWN);
         }
-        editor.object_palette.highlight = c.k;
+        object_palette.highlight = c.k;
         press(SDLK_RETURN);
         EXPECT_EQ(editor.mode, editor_mode_level);
         ASSERT_EQ(level.objects[c.type], static_cast<int>(before[c.type].size()) + 1);
@@ -423,7 +423,7 @@ TEST_F(object_palette_test, a_type_without_definitions_shows_none_and_picks_noth
 
 TEST_F(object_palette_test, page_up_and_page_down_switch_the_type_only_with_nothing_selected) {
     press(SDLK_TAB);
-    editor.object_palette.highlight = 5;
+    object_palette.highlight = 5;
     const std::pair<SDLKey, int> switches[] = {
         {SDLK_PAGEDOWN, 1}, {SDLK_PAGEUP, 0}, {SDLK_KP3, 1}, {SDLK_KP9, 0}, {SDLK_PAGEUP, 1}};
     for (const auto &s : switches) {

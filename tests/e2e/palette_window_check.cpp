@@ -195,10 +195,10 @@ int command_screen(const char *original, const char *shot) {
     editor.mouse_y = plan.click_y;
     frame_state_struct frame = {0};
     editor_compose(&frame);
-    object_palette_open();
-    if (editor.object_palette.type != 0 || editor.object_palette.current != plan.current) {
-        printf("the palette opens on type %d kind %d, not 0 and %d\n", editor.object_palette.type,
-               editor.object_palette.current, plan.current);
+    mode_open(editor_mode_palette);
+    if (object_palette.type != 0 || object_palette.current != plan.current) {
+        printf("the palette opens on type %d kind %d, not 0 and %d\n", object_palette.type,
+               object_palette.current, plan.current);
         return 1;
     }
     editor_compose(&frame);
