@@ -45,6 +45,10 @@ enum keys_command_id {
     keys_command_scroll_right,
     keys_command_double_step,
     keys_command_palette,
+    keys_command_send_back,
+    keys_command_send_to_back,
+    keys_command_bring_forward,
+    keys_command_bring_to_front,
     // The level view's mouse actions.
     keys_command_select,
     keys_command_select_toggle,

@@ -5,11 +5,13 @@
 // loop, start-up and shut-down.
 #include "quorvedit.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "blit.h"
@@ -19,6 +21,7 @@
 #include "history.h"
 #include "keys.h"
 #include "level.h"
+#include "message.h"
 #include "mode.h"
 #include "options.h"
 #include "overview.h"
@@ -52,11 +55,13 @@ static bool palette_buffer_filled = false;
 
 // --help: this, the help of every mode's keys (src/keys), and usage_end.
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--scale N|auto] [--recover] [--whole-frames]\n"
-    "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
-    "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
+    "usage: quorvedit [LEVEL] [--data DIR] [--scale N|auto] [--recover]\n"
+    "                 [--whole-frames]\n"
+    "Edits level LEVEL (a whole decimal number from 0 to 999, default 0) of the\n"
+    "game data in the current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
+    "  --data DIR              the game data in DIR, as if started there\n"
     "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
     "                          (1 to 8); --scale auto takes the largest window that\n"
     "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
@@ -66,7 +71,7 @@ static const char *const usage_text =
     "                          whole window in every frame, instead of only what\n"
     "                          changed (for a display that shows only part of\n"
     "                          it, and to measure what that saves)\n"
-    "  --help, --version       print this text, or the version, and end\n"
+    "  --help (-h), --version  print this text, or the version, and end\n"
     "\n";
 static const char *const usage_end =
     "\n"
@@ -164,6 +169,7 @@ static void select_next(void);
 static void insert_copies(void);
 static void delete_selected(void);
 static void move_selected(int dx, int dy);
+static void restack_selected(int how);
 static int copy_selected(void);
 static void paste(void);
 static void step_id(const level_object_struct *o, int direction);
@@ -243,12 +249,16 @@ static const refusal_struct refusals[] = {
     {keys_command_move_down, __LINE__, "nothing selected, cannot move"},
     {keys_command_move_left, __LINE__, "nothing selected, cannot move"},
     {keys_command_move_right, __LINE__, "nothing selected, cannot move"},
+    {keys_command_send_back, __LINE__, "nothing selected, cannot send it back"},
+    {keys_command_send_to_back, __LINE__, "nothing selected, cannot send it back"},
+    {keys_command_bring_forward, __LINE__, "nothing selected, cannot bring it forward"},
+    {keys_command_bring_to_front, __LINE__, "nothing selected, cannot bring it forward"},
 };
 
 static void refuse(int command) {
     for (const refusal_struct &refusal : refusals) {
         if (refusal.command == command) {
-            printf("%s:%d %s\n", __FILE__, refusal.line, refusal.text);
+            message_print("%s:%d %s", __FILE__, refusal.line, refusal.text);
             return;
         }
     }
@@ -326,6 +336,18 @@ static void level_view_command(int command) {
         break;
     case keys_command_palette:
         mode_open(editor_mode_palette);
+        break;
+    case keys_command_send_back:
+        restack_selected(selection_back_one);
+        break;
+    case keys_command_send_to_back:
+        restack_selected(selection_to_start);
+        break;
+    case keys_command_bring_forward:
+        restack_selected(selection_forward_one);
+        break;
+    case keys_command_bring_to_front:
+        restack_selected(selection_to_end);
         break;
     default:
         break;
@@ -446,9 +468,9 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     editor.rectangle_active = false;
     editor.single_on_release = false;
     if (point_in_rectangle(x, y, &editor.level_panel)) {
-        printf("click inside level_panel\n");
+        message_print("click inside level_panel");
     } else if (point_in_rectangle(x, y, &editor.object_panel)) {
-        printf("click inside object_panel\n");
+        message_print("click inside object_panel");
     } else if (point_in_rectangle(x, y, &editor.preview_panel)) {
         editor.preview_panel_shoved = !editor.preview_panel_shoved;
     } else {
@@ -648,6 +670,13 @@ static void move_selected(int dx, int dy) {
     selection_move(selected_objects(), dx, dy);
 }
 
+// The drawing order: the selected objects move in their lists, the
+// selection with them.
+static void restack_selected(int how) {
+    selection_restack(selected_objects(), how);
+    adopt_primary();
+}
+
 // Puts the selected objects on the clipboard. Returns 0, or -1 after the
 // clipboard's lines.
 static int copy_selected(void) {
@@ -657,7 +686,7 @@ static int copy_selected(void) {
         return -1;
     }
     size_t n = clipboard.objects.size();
-    printf("copied %zu object%s\n", n, n == 1 ? "" : "s");
+    message_print("copied %zu object%s", n, n == 1 ? "" : "s");
     return 0;
 }
 
@@ -1425,7 +1454,7 @@ void editor_frame(void) {
         editor_scroll();
     }
     session_keep_recovery_copy(&frame);
-    session_update_title();
+    session_update_title(&frame);
     damage_struct damage;
     editor_compose(&frame, &damage);
     present(&damage);
@@ -1451,6 +1480,26 @@ static int requested_scale(const options_struct *options) {
     return scale;
 }
 
+// Without a display the display library would fall back to a driver that
+// draws into the terminal; with one, only its window system's driver is asked
+// for, unless SDL_VIDEODRIVER names another. Returns 0, or -1 after the
+// window's line and one saying why.
+static int ask_for_a_window_driver(void) {
+    const char *driver = video_driver_choose(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"),
+                                             getenv("SDL_VIDEODRIVER"));
+    if (driver == video_driver_no_display) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        printf("no display: DISPLAY is not set\n");
+        return -1;
+    }
+    if (driver[0] != '\0' && setenv("SDL_VIDEODRIVER", driver, 1) != 0) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        printf("SDL_VIDEODRIVER=%s cannot be set: %s\n", driver, strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
 int quorvedit_main(int argc, char **argv) {
     options_struct options;
     if (options_parse(argc, argv, &options) != 0) {
@@ -1469,9 +1518,18 @@ int quorvedit_main(int argc, char **argv) {
     editor_reset();
     editor.whole_frames = options.whole_frames;
     session_reset();
+    message_reset();
     history_clear(&history);
+    if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
+        // As if started there: every path the editor prints stays relative to it.
+        printf("quorvedit: --data %s: %s\n", options.data.c_str(), strerror(errno));
+        return 1;
+    }
     printf("quorvedit %s, level editor\n", quorvedit_version);
     scale_reset(requested_scale(&options));
+    if (ask_for_a_window_driver() != 0) {
+        return 1;
+    }
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }

@@ -249,7 +249,10 @@ std::vector<std::string> markdown_table(const std::vector<std::string> &lines, s
     }
     for (i++; i < lines.size() && lines[i].rfind("| ", 0) == 0; i++) {
         size_t end = lines[i].find(" | ");
-        keys.push_back(replace_all(lines[i].substr(2, end - 2), "`` ` ``", "`"));
+        // Code spans: `` ` `` is the backquote, `-` the minus.
+        std::string key = replace_all(lines[i].substr(2, end - 2), "`` ` ``", "\x01");
+        key = replace_all(key, "`", "");
+        keys.push_back(replace_all(key, "\x01", "`"));
     }
     *from = i;
     return keys;
@@ -276,7 +279,7 @@ std::vector<std::string> manual_tables(const std::vector<std::string> &lines,
             in_block = line != "T}";
         } else if (in_table) {
             size_t tab = line.find('\t');
-            keys.push_back(replace_all(line.substr(0, tab), "\\(ga", "`"));
+            keys.push_back(replace_all(replace_all(line.substr(0, tab), "\\(ga", "`"), "\\-", "-"));
             in_block = line.substr(tab + 1) == "T{";
         }
     }
