@@ -13,6 +13,7 @@
 #include "level.h"
 #include "panels.h"
 #include "quorvedit.h"
+#include "selection.h"
 
 // The panels' fill, on which the font's text is drawn, and the level view's
 // background, on which the definitions are meant to be seen.
@@ -201,7 +202,7 @@ static void scroll_by(object_palette_struct *p, int rows) {
 void object_palette_open(void) {
     object_palette_struct *p = &object_palette;
     level_object_struct *o = editor_selected_object();
-    p->type = o != nullptr ? editor.selected_type : 0;
+    p->type = o != nullptr ? editor.selection.selected_type : 0;
     p->current = o != nullptr ? object_style_id(o, &style, p->type) : -1;
     p->highlight = p->current >= 0 ? p->current : 0;
     p->first_row = 0;
@@ -232,23 +233,22 @@ static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
 // one edit; then back to the level view.
 static void pick(int k) {
     const int t = object_palette.type;
-    history_selection_struct before = editor_selection();
+    selection_struct before = editor.selection;
     edit_begin(&before);
     if (editor_selected_object() != nullptr) {
         // The palette shows the selected object's type.
-        edit_set_kind(editor.selected_type, editor.selected_id, k);
+        edit_set_kind(editor.selection.selected_type, editor.selection.selected_id, k);
     } else {
         const style_object_struct *d = &style.object[t][k];
         level_object_struct placed;
         placed.id = d->id;
         centre_of_view(d, &placed.x, &placed.y);
         placed.style_id = k;
-        edit_append(t, &placed);
-        editor.selected_type = t;
-        editor.selected_id = level.objects[t] - 1;
+        selection_set_single(&editor.selection, t, -1);
+        selection_append(&editor.selection, t, &placed, true);
         editor.selection_draggable = true;
     }
-    history_selection_struct after = editor_selection();
+    selection_struct after = editor.selection;
     edit_end(&after);
     mode_close();
 }

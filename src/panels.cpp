@@ -26,8 +26,9 @@ void panels_place(void) {
     editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
     level_object_struct *o = editor_selected_object();
     // Resolving the style index here keeps it current for the drawing after.
-    int k = o != nullptr ? object_style_id(o, &style, editor.selected_type) : -1;
-    const style_object_struct *s = k < 0 ? nullptr : &style.object[editor.selected_type][k];
+    int k = o != nullptr ? object_style_id(o, &style, editor.selection.selected_type) : -1;
+    const style_object_struct *s =
+        k < 0 ? nullptr : &style.object[editor.selection.selected_type][k];
     if (s == nullptr) {
         // Nothing selected, or an object without a definition: no preview.
         editor.preview_panel.w = 0;
@@ -171,8 +172,8 @@ static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *
     std::string key = panel_key('o', panel);
     if (o != nullptr) {
         // "%s %5d", "id %5d", "x %5d", "y %5d".
-        put_number(put_text(lines[0], editor.selected_type == 0 ? "perm " : "temp "),
-                   editor.selected_id);
+        put_number(put_text(lines[0], editor.selection.selected_type == 0 ? "perm " : "temp "),
+                   editor.selection.selected_id);
         put_number(put_text(lines[1], "id "), static_cast<int>(o->id));
         put_number(put_text(lines[2], "x "), static_cast<int>(o->x));
         put_number(put_text(lines[3], "y "), static_cast<int>(o->y));
@@ -204,15 +205,16 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
         return;
     }
     // The panels were placed this frame, which resolved the style index.
-    const style_object_struct *s = editor_object_definition(o, editor.selected_type);
+    const style_object_struct *s = editor_object_definition(o, editor.selection.selected_type);
     if (s == nullptr) {
         return;
     }
     const int shown = s->frames > 1 ? panels_preview_frame(s->frames, frame->ticks) : 0;
     std::string key = panel_key('p', panel);
-    const int what[3] = {editor.selected_type, o->style_id, shown};
+    const int what[3] = {editor.selection.selected_type, o->style_id, shown};
     key_add(&key, what, sizeof what);
-    const unsigned long long definitions = spatial_style_fingerprint(&style, editor.selected_type);
+    const unsigned long long definitions =
+        spatial_style_fingerprint(&style, editor.selection.selected_type);
     key_add(&key, &definitions, sizeof definitions);
     if (panel_from_cache(&editor.preview_panel_cache, key, extent, changed)) {
         return;
@@ -222,9 +224,11 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     *changed = true;
     int x = panel->x + 1;
     int y = panel->y + 1;
-    style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, 0);
+    style_blit_object(display_surface, x, y, &style, editor.selection.selected_type, o->style_id,
+                      0);
     if (s->frames > 1) {
-        style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, shown);
+        style_blit_object(display_surface, x, y, &style, editor.selection.selected_type,
+                          o->style_id, shown);
     }
     keep_panel(&editor.preview_panel_cache, key, panel, *extent);
 }

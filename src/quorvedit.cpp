@@ -129,38 +129,17 @@ static void find_near(int type, long long x, long long y, long long w, long long
 }
 
 level_object_struct *editor_selected_object(void) {
-    int t = editor.selected_type;
-    if (editor.selected_id < 0 || t < 0 || t > 1 || editor.selected_id >= level.objects[t]) {
+    int t = editor.selection.selected_type;
+    if (editor.selection.selected_id < 0 || t < 0 || t > 1 ||
+        editor.selection.selected_id >= level.objects[t]) {
         return nullptr;
     }
-    return &level.object[t][editor.selected_id];
-}
-
-// The selected objects, which the commands change; see editor_selected_objects.
-static selection_struct *selected_objects(void) {
-    selection_struct *selected = &editor.selected_objects;
-    if (!selection_fits(selected, editor.selected_type, editor.selected_id)) {
-        bool exists = editor_selected_object() != nullptr;
-        selection_set_single(selected, exists ? editor.selected_type : 0,
-                             exists ? editor.selected_id : -1);
-        selected->type = editor.selected_type;
-        selected->id = editor.selected_id;
-    }
-    return selected;
-}
-
-const selection_struct *editor_selected_objects(void) {
-    return selected_objects();
-}
-
-history_selection_struct editor_selection(void) {
-    return *selected_objects();
+    return &level.object[t][editor.selection.selected_id];
 }
 
 // ---- Input: events, keys, buttons, the pointer and the object under it
 
 // The state changes that input asks for, defined below with the others.
-static void adopt_primary(void);
 static void select_primary_alone(void);
 static void redraw_whole(void);
 static void redraw_partly(void);
@@ -367,10 +346,10 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         refuse(command);
         return;
     }
-    history_selection_struct before = editor_selection();
+    selection_struct before = editor.selection;
     edit_begin(&before);
     level_view_command(command);
-    history_selection_struct after = editor_selection();
+    selection_struct after = editor.selection;
     edit_end(&after);
 }
 
@@ -427,7 +406,7 @@ static void click_in_view(int button, int x, int y, int px, int py) {
     int type = 0;
     int id = -1;
     object_in_front(px, py, &type, &id);
-    selection_struct *selected = selected_objects();
+    selection_struct *selected = &editor.selection;
     if (editor.shift_held && id == -1) {
         // The selection stays; the left button draws a rectangle to add to it.
         editor.selection_draggable = false;
@@ -441,17 +420,13 @@ static void click_in_view(int button, int x, int y, int px, int py) {
     } else if (editor.shift_held) {
         // Only an object just added may be dragged on, with the others.
         editor.selection_draggable = selection_toggle(selected, type, id);
-        adopt_primary();
     } else if (button == SDL_BUTTON_LEFT && selection_count(selected) > 1 &&
                selection_contains(selected, type, id)) {
-        selected->type = type;
-        selected->id = id;
-        adopt_primary();
+        selected->selected_type = type;
+        selected->selected_id = id;
         editor.single_on_release = true;
     } else {
-        editor.selected_type = type;
-        editor.selected_id = id;
-        select_primary_alone();
+        selection_set_single(selected, type, id);
     }
 }
 
@@ -534,10 +509,8 @@ void editor_reset(void) {
     editor.object_panel = rectangle(128, 0, 88, 40);
     editor.preview_panel = rectangle(220, 0, 0, 0);
     editor.preview_panel_shoved = false;
-    editor.selected_id = -1;
-    editor.selected_type = 0;
-    selection_set_single(&editor.selected_objects, 0, -1);
-    editor.selection = rectangle(0, 0, 0, 0);
+    editor.selection = selection_none();
+    editor.selection_frame = rectangle(0, 0, 0, 0);
     editor.member_frames.clear();
     editor.rectangle_active = false;
     editor.rectangle_x = 0;
@@ -578,23 +551,16 @@ void editor_reset(void) {
     editor.mode = editor_mode_level;
 }
 
-// The primary of the selected objects, after a command changed them.
-static void adopt_primary(void) {
-    editor.selected_type = editor.selected_objects.type;
-    editor.selected_id = editor.selected_objects.id;
-}
-
 // The primary as a command set it, alone.
 static void select_primary_alone(void) {
-    selection_set_single(&editor.selected_objects, editor.selected_type, editor.selected_id);
+    selection_set_single(&editor.selection, editor.selection.selected_type,
+                         editor.selection.selected_id);
 }
 
 // Back to a selection the history kept. It was not made by a click just now,
 // so it is not dragged until it is clicked again.
-static void restore_selection(const history_selection_struct *selection) {
-    editor.selected_objects = *selection;
-    selection_complete(&editor.selected_objects);
-    adopt_primary();
+static void restore_selection(const selection_struct *selection) {
+    editor.selection = *selection;
     editor.selection_draggable = false;
 }
 
@@ -613,75 +579,72 @@ static void redraw_partly(void) {
 }
 
 static void select_previous(void) {
-    int t = editor.selected_type;
+    int t = editor.selection.selected_type;
     int other = (t + 1) % 2;
-    if (editor.selected_id < 0) {
+    if (editor.selection.selected_id < 0) {
         if (level.objects[t] > 0) {
-            editor.selected_id = level.objects[t] - 1;
+            editor.selection.selected_id = level.objects[t] - 1;
         } else {
-            editor.selected_type = other;
-            editor.selected_id = level.objects[other] - 1;
+            editor.selection.selected_type = other;
+            editor.selection.selected_id = level.objects[other] - 1;
         }
         return;
     }
-    editor.selected_id -= 1;
-    if (editor.selected_id == -1) {
+    editor.selection.selected_id -= 1;
+    if (editor.selection.selected_id == -1) {
         if (level.objects[other] > 0) {
-            editor.selected_type = other;
+            editor.selection.selected_type = other;
         }
-        editor.selected_id = level.objects[editor.selected_type] - 1;
+        editor.selection.selected_id = level.objects[editor.selection.selected_type] - 1;
     }
 }
 
 static void select_next(void) {
-    int t = editor.selected_type;
+    int t = editor.selection.selected_type;
     int other = (t + 1) % 2;
-    if (editor.selected_id < 0) {
+    if (editor.selection.selected_id < 0) {
         if (level.objects[t] > 0) {
-            editor.selected_id = 0;
+            editor.selection.selected_id = 0;
         } else if (level.objects[other] > 0) {
-            editor.selected_type = other;
-            editor.selected_id = 0;
+            editor.selection.selected_type = other;
+            editor.selection.selected_id = 0;
         }
         return;
     }
-    editor.selected_id += 1;
-    if (editor.selected_id == level.objects[t]) {
+    editor.selection.selected_id += 1;
+    if (editor.selection.selected_id == level.objects[t]) {
         if (level.objects[other] > 0) {
-            editor.selected_type = other;
+            editor.selection.selected_type = other;
         }
-        editor.selected_id = 0;
+        editor.selection.selected_id = 0;
     }
 }
 
 // Each selected object gets a copy 8 pixels right and 8 down, right after
 // it in its list; the copies are selected.
 static void insert_copies(void) {
-    selection_duplicate(selected_objects(), 8, 8);
-    adopt_primary();
+    selection_duplicate(&editor.selection, 8, 8);
 }
 
 static void delete_selected(void) {
-    selection_delete(selected_objects());
-    adopt_primary();
+    selection_delete(&editor.selection);
 }
 
 static void move_selected(int dx, int dy) {
-    selection_move(selected_objects(), dx, dy);
+    selection_move(&editor.selection, dx, dy);
 }
 
 // The drawing order: the selected objects move in their lists, the
 // selection with them.
 static void restack_selected(int how) {
-    selection_restack(selected_objects(), how);
-    adopt_primary();
+    selection_restack(&editor.selection, how);
 }
 
 // Puts the selected objects on the clipboard. Returns 0, or -1 after the
 // clipboard's lines.
 static int copy_selected(void) {
     clipboard_struct clipboard;
-    clipboard_copy(selected_objects(), &clipboard);
+    clipboard_copy(&editor.selection, &clipboard);
     if (clipboard_write(&clipboard) != 0) {
         return -1;
     }
@@ -706,13 +669,12 @@ static void paste(void) {
     std::vector<clipboard_object_struct> placed;
     clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
                     snap_down(editor.mouse_y + editor.level_y, 2), &placed);
-    selection_struct *selected = selected_objects();
+    selection_struct *selected = &editor.selection;
     selection_set_single(selected, 0, -1);
     for (size_t i = 0; i < placed.size(); i++) {
         level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
         selection_append(selected, placed[i].type, &object, i == clipboard.primary);
     }
-    adopt_primary();
     // Not picked by a click: a click on one of them drags them.
     editor.selection_draggable = false;
 }
@@ -720,7 +682,7 @@ static void paste(void) {
 // Steps the selected object's kind through the style's definitions of its
 // type by direction -1 or +1, wrapping at both ends.
 static void step_id(const level_object_struct *o, int direction) {
-    int t = editor.selected_type;
+    int t = editor.selection.selected_type;
     int n = style.objects[t];
     if (n == 0) {
         return;
@@ -731,28 +693,28 @@ static void step_id(const level_object_struct *o, int direction) {
     } else {
         k = direction < 0 ? n - 1 : 0;
     }
-    edit_set_kind(t, editor.selected_id, k);
+    edit_set_kind(t, editor.selection.selected_id, k);
 }
 
 // Centres the view on the selected object's box (of one cell for an object
 // whose id has no definition, as its selection frame).
 static void centre_on_selected(void) {
     level_object_struct *o = editor_selected_object();
-    const style_object_struct *s = resolved_style_object(o, editor.selected_type);
+    const style_object_struct *s = resolved_style_object(o, editor.selection.selected_type);
     int width = s != nullptr ? s->width : 1;
     int height = s != nullptr ? s->height : 1;
     editor_centre_view(o->x + 4 * width, o->y + height);
 }
 
 static void undo(void) {
-    history_selection_struct selection;
+    selection_struct selection;
     if (edit_undo(&selection)) {
         restore_selection(&selection);
     }
 }
 
 static void redo(void) {
-    history_selection_struct selection;
+    selection_struct selection;
     if (edit_redo(&selection)) {
         restore_selection(&selection);
     }
@@ -762,7 +724,7 @@ static void redo(void) {
 // the left button or another command comes; this closes it.
 static void end_drag_edit(void) {
     if (edit_is_open()) {
-        history_selection_struct selection = editor_selection();
+        selection_struct selection = editor.selection;
         edit_end(&selection);
     }
 }
@@ -781,8 +743,7 @@ static void rectangle_bounds(long long *left, long long *top, long long *right, 
 static void end_rectangle(void) {
     long long left, top, right, bottom;
     rectangle_bounds(&left, &top, &right, &bottom);
-    selection_add_inside(selected_objects(), left, top, right, bottom, editor_front_id_min);
-    adopt_primary();
+    selection_add_inside(&editor.selection, left, top, right, bottom, editor_front_id_min);
     editor.rectangle_active = false;
     redraw_whole();
 }
@@ -798,7 +759,7 @@ static int carry(int *snap, int grid) {
 // Moves the dragged objects; the moves of one drag make one edit.
 static void drag_by(int dx, int dy) {
     if (!edit_is_open()) {
-        history_selection_struct selection = editor_selection();
+        selection_struct selection = editor.selection;
         edit_begin(&selection);
     }
     move_selected(dx, dy);
@@ -1085,11 +1046,11 @@ static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
 
 static void place_member_frames(void) {
     editor.member_frames.clear();
-    const selection_struct *selected = selected_objects();
+    const selection_struct *selected = &editor.selection;
     for (int t = 0; t < 2; t++) {
         for (int index : selected->members[t]) {
             SDL_Rect frame;
-            if ((t != selected->type || index != selected->id) &&
+            if ((t != selected->selected_type || index != selected->selected_id) &&
                 object_frame(&level.object[t][index], t, &frame)) {
                 editor.member_frames.push_back(frame);
             }
@@ -1159,7 +1120,7 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
 static SDL_Rect selected_box(void) {
     const level_object_struct *o = editor_selected_object();
     const style_object_struct *s =
-        o != nullptr ? editor_object_definition(o, editor.selected_type) : nullptr;
+        o != nullptr ? editor_object_definition(o, editor.selection.selected_type) : nullptr;
     if (s == nullptr) {
         return rectangle(0, 0, 0, 0);
     }
@@ -1173,10 +1134,10 @@ static SDL_Rect selected_box(void) {
 // selection's outline.
 static void place_frames(void) {
     level_object_struct *o = editor_selected_object();
-    if (o == nullptr || !object_frame(o, editor.selected_type, &editor.selection)) {
+    if (o == nullptr || !object_frame(o, editor.selection.selected_type, &editor.selection_frame)) {
         // Nothing selected, or its frame misses the surface: none is drawn.
-        editor.selection.w = 0;
-        editor.selection.h = 0;
+        editor.selection_frame.w = 0;
+        editor.selection_frame.h = 0;
     }
     place_member_frames();
     place_rectangle_frame();
@@ -1199,7 +1160,7 @@ static SDL_Rect member_frames_around(void) {
 }
 
 static SDL_Rect frames_around(void) {
-    return damage_union(outline_on_surface(editor.selection), member_frames_around());
+    return damage_union(outline_on_surface(editor.selection_frame), member_frames_around());
 }
 
 // The four sides of an outline (x, y, w, h) as box_dashed draws them, each
@@ -1228,8 +1189,8 @@ static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
 }
 
 static bool same_selection(const selection_struct &a, const selection_struct &b) {
-    return a.type == b.type && a.id == b.id && a.members[0] == b.members[0] &&
-           a.members[1] == b.members[1];
+    return a.selected_type == b.selected_type && a.selected_id == b.selected_id &&
+           a.members[0] == b.members[0] && a.members[1] == b.members[1];
 }
 
 // After the level view was drawn and its outlines placed: what the view was
@@ -1247,7 +1208,7 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
     drawn->pitch = display_surface->pitch;
     drawn->level_x = editor.level_x;
     drawn->level_y = editor.level_y;
-    drawn->selected = *selected_objects();
+    drawn->selected = *&editor.selection;
     drawn->box = selected_box();
     drawn->preview_panel = editor.preview_panel;
     drawn->changes = edit_changes();
@@ -1286,7 +1247,7 @@ static bool only_partly_changed_since_drawn(const unsigned long long fingerprint
         drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
         drawn->w != display_surface->w || drawn->h != display_surface->h ||
         drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
-        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *selected_objects()) ||
+        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *&editor.selection) ||
         !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
         edit_changes() - drawn->changes != editor.drag_changes ||
         (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
@@ -1343,7 +1304,7 @@ static void add_outline(damage_struct *damage, const SDL_Rect &outline) {
 // other selected objects' frames, side by side while they leave room for the
 // three panels in the list, else one rectangle around them all.
 static void add_outlines(damage_struct *damage) {
-    add_outline(damage, editor.selection);
+    add_outline(damage, editor.selection_frame);
     add_outline(damage, editor.rectangle_frame);
     const std::vector<SDL_Rect> &members = editor.member_frames;
     if (damage->count + 4 * members.size() + 3 <= static_cast<size_t>(damage_capacity)) {
@@ -1368,8 +1329,8 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     }
     const SDL_Rect &outline = editor.rectangle_frame;
     box_dashed_at(display_surface, outline.x, outline.y, outline.w, outline.h, phase);
-    box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
-               editor.selection.h);
+    box_dashed(display_surface, editor.selection_frame.x, editor.selection_frame.y,
+               editor.selection_frame.w, editor.selection_frame.h);
     if (damage != nullptr) {
         add_outlines(damage);
     }

@@ -72,16 +72,12 @@ struct editor_struct {
     SDL_Rect object_panel;
     SDL_Rect preview_panel;
     bool preview_panel_shoved;
-    // Index of the selected object in list selected_type (0 perm, 1 temp),
-    // or -1 when nothing is selected: with several selected, the primary one.
-    int selected_id;
-    int selected_type;
-    // Every selected object (src/selection), the primary among them; read it
-    // through editor_selected_objects(), which makes it the primary alone
-    // when the primary was set without it.
-    selection_struct selected_objects;
-    // Screen rectangle of the dashed frame, computed at each redraw.
-    SDL_Rect selection;
+    // The selection (src/selection): every selected object, and the primary
+    // one, selection.selected_type and selection.selected_id (-1 when nothing
+    // is selected), that the panels show and the kind keys change.
+    selection_struct selection;
+    // Screen rectangle of the primary's dashed frame, computed at each redraw.
+    SDL_Rect selection_frame;
     // The dashed frames of the other selected objects that reach the screen,
     // computed at each redraw.
     std::vector<SDL_Rect> member_frames;
@@ -151,14 +147,6 @@ extern editor_struct editor;
 
 // The selected object, or null when nothing (or nothing that exists) is selected.
 level_object_struct *editor_selected_object(void);
-
-// Every selected object, the primary (selected_type, selected_id) among
-// them; when the primary was set without them (or names no object), first
-// made the primary alone (or nothing).
-const selection_struct *editor_selected_objects(void);
-
-// The selection as the history keeps it: all of it.
-history_selection_struct editor_selection(void);
 
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.

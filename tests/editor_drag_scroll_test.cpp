@@ -154,7 +154,7 @@ TEST_F(editor_drag_scroll, a_group_of_three_carried_by_s_and_then_d_is_one_step)
     button(SDL_MOUSEBUTTONDOWN, 228, 100);
     button(SDL_MOUSEBUTTONUP, 228, 100);
     shift(false);
-    ASSERT_EQ(selection_count(editor_selected_objects()), 3u);
+    ASSERT_EQ(selection_count(&editor.selection), 3u);
     pointer(164, 100, 0);
     button(SDL_MOUSEBUTTONDOWN, 164, 100);
     pointer(172, 100, SDL_BUTTON(1));
@@ -166,7 +166,7 @@ TEST_F(editor_drag_scroll, a_group_of_three_carried_by_s_and_then_d_is_one_step)
     EXPECT_EQ(level.object[0][1], (level_object_struct{100, 160 + 8 + 56, 96 + 60, -1}));
     EXPECT_EQ(level.object[1][0], (level_object_struct{200, 224 + 8 + 56, 96 + 60, -1}));
     expect_one_step(before, after);
-    EXPECT_EQ(selection_count(editor_selected_objects()), 3u);
+    EXPECT_EQ(selection_count(&editor.selection), 3u);
 }
 
 TEST_F(editor_drag_scroll, scrolling_under_the_shift_rectangle_leaves_no_step) {
@@ -189,7 +189,7 @@ TEST_F(editor_drag_scroll, scrolling_under_the_shift_rectangle_leaves_no_step) {
     EXPECT_EQ(history.done, steps);
     EXPECT_FALSE(edit_is_open() && history_open_changed(&history));
     // The rectangle from (20, 20) to (420, 420) took every object.
-    EXPECT_EQ(selection_count(editor_selected_objects()), 3u);
+    EXPECT_EQ(selection_count(&editor.selection), 3u);
 }
 
 TEST_F(editor_drag_scroll, each_repeat_of_a_move_key_stays_a_step_of_its_own) {

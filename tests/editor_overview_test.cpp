@@ -285,7 +285,7 @@ TEST_F(editor_overview, the_outline_is_cut_at_the_maps_edges) {
 TEST_F(editor_overview, m_opens_the_map_over_the_level_view_and_m_or_escape_close_it) {
     set_mixed_level(2000, 400);
     install_test_font();
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     editor.level_x = 300;
     editor.level_y = 20;
     compose();
@@ -316,7 +316,7 @@ TEST_F(editor_overview, m_opens_the_map_over_the_level_view_and_m_or_escape_clos
     EXPECT_EQ(editor.level_y, 20);
     compose();
     // The level view again, as before the map (without the moving dashes).
-    editor.selected_id = -1;
+    selection_set_single(&editor.selection, editor.selection.selected_type, -1);
     editor.redraw = true;
     compose();
     std::vector<Uint8> before(static_cast<Uint8 *>(display_surface->pixels),
@@ -336,7 +336,7 @@ TEST_F(editor_overview, m_opens_the_map_over_the_level_view_and_m_or_escape_clos
 TEST_F(editor_overview, a_click_on_the_map_centres_the_view_there_and_closes_it) {
     set_mixed_level(2000, 1600);
     compose();
-    editor.selected_id = 2;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 2);
     editor.selection_draggable = true;
     press(SDLK_m);
     ASSERT_EQ(editor.mode, editor_mode_overview);
@@ -359,7 +359,7 @@ TEST_F(editor_overview, a_click_on_the_map_centres_the_view_there_and_closes_it)
         int point_y = overview_level_y(&overview, c.row);
         EXPECT_EQ(editor.level_x, std::max(point_x - 320, 0)) << c.column << "," << c.row;
         EXPECT_EQ(editor.level_y, std::max(point_y - 240, 0)) << c.column << "," << c.row;
-        EXPECT_EQ(editor.selected_id, 2);
+        EXPECT_EQ(editor.selection.selected_id, 2);
         EXPECT_FALSE(editor.selection_draggable);
         EXPECT_EQ(editor.mouse_snap_x, 0);
         EXPECT_TRUE(editor.redraw);
@@ -425,8 +425,7 @@ TEST_F(editor_overview, f_centres_the_selection_clamped_as_scrolling) {
     };
     for (const centre_case &c : cases) {
         set_objects(0, {{100, c.x, c.y, -1}});
-        editor.selected_type = 0;
-        editor.selected_id = 0;
+        selection_set_single(&editor.selection, 0, 0);
         editor.level_x = 7;
         editor.level_y = 7;
         editor.redraw = false;

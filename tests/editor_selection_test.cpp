@@ -41,11 +41,11 @@ class editor_many : public editor_test {
     }
     // The selection must be exactly these members with this primary.
     static void expect_selected(const indices &perm, const indices &temp, int type, int id) {
-        const selection_struct *selected = editor_selected_objects();
+        const selection_struct *selected = &editor.selection;
         EXPECT_EQ(selected->members[0], perm);
         EXPECT_EQ(selected->members[1], temp);
-        EXPECT_EQ(editor.selected_type, type);
-        EXPECT_EQ(editor.selected_id, id);
+        EXPECT_EQ(editor.selection.selected_type, type);
+        EXPECT_EQ(editor.selection.selected_id, id);
     }
     // Selects by clicks: a plain one on the first point, Shift on the others.
     void select_by_clicks(const std::vector<std::pair<int, int>> &points) {
@@ -164,7 +164,7 @@ TEST_F(editor_many, a_drag_moves_every_selected_object_on_the_grid_with_the_prim
         history_clear(&history);
         select_by_clicks({{41, 41}, {101, 61}, {200, 100}});
         expect_selected({0, 1}, {0}, 0, 1);
-        history_selection_struct before = editor_selection();
+        selection_struct before = editor.selection;
         // The press on a member keeps them all.
         click(1, 101, 61);
         int x = 101;
@@ -249,9 +249,7 @@ TEST_F(editor_many, the_move_keys_move_all_and_the_id_keys_only_the_primary) {
 
 // A selection set by hand: members and a primary.
 void select_members(const indices &perm, const indices &temp, int type, int id) {
-    editor.selected_type = type;
-    editor.selected_id = id;
-    editor.selected_objects = selection_struct{type, id, {perm, temp}};
+    editor.selection = selection_struct{type, id, {perm, temp}};
     editor.selection_draggable = true;
 }
 
@@ -359,7 +357,7 @@ TEST_F(editor_many, delete_removes_every_selected_object_and_selects_the_one_bef
         press(SDLK_y, KMOD_LCTRL);
         EXPECT_EQ(list(0), c.perm_after);
         EXPECT_EQ(list(1), c.temp_after);
-        EXPECT_EQ(editor.selected_id, c.id_after);
+        EXPECT_EQ(editor.selection.selected_id, c.id_after);
     }
 }
 
@@ -464,8 +462,7 @@ TEST_F(editor_many, the_rectangle_adds_to_the_selection_and_picks_a_primary_as_a
     };
     for (const rectangle_case &c : cases) {
         SCOPED_TRACE(c.name);
-        editor.selected_type = 0;
-        editor.selected_id = -1;
+        selection_set_single(&editor.selection, 0, -1);
         if (c.first.first >= 0) {
             shift(false);
             click(1, c.first.first, c.first.second);
@@ -527,7 +524,7 @@ TEST_F(editor_many, every_selected_object_is_framed_and_the_panels_show_the_prim
     EXPECT_EQ(editor.preview_panel.h, 10);
     // A frame around each on the screen, all with the dashes of one phase;
     // the one beyond the screen's right edge has none.
-    EXPECT_EQ(editor.selection.x, 99);
+    EXPECT_EQ(editor.selection_frame.x, 99);
     ASSERT_EQ(editor.member_frames.size(), 1u);
     for (int i = 0; i < 17; i++) {
         ASSERT_EQ(pixel(39 + i, 19), dash(phase + i)) << "member " << i;

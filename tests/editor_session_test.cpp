@@ -28,7 +28,7 @@ class editor_session : public editor_test {
         set_objects(0, {{100, 16, 8, -1}});
         editor.level_number = 7;
         editor.level_loaded = true;
-        editor.selected_id = 0;
+        selection_set_single(&editor.selection, editor.selection.selected_type, 0);
         ASSERT_EQ(recovery_folder(7, &session.recovery_folder), 0);
     }
     void TearDown() override {

@@ -498,7 +498,7 @@ TEST_F(editor_scale, a_scaled_window_shows_the_picture_enlarged_with_the_same_co
     }
 
     set_objects(0, {{100, 40, 20, -1}, {100, 633, 475, -1}});
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     compose();
     scale_present(nullptr, 0);
     EXPECT_EQ(wrong_window_pixels(-1), 0);
@@ -610,13 +610,13 @@ TEST_F(editor_scale, clicks_and_drags_in_window_pixels_act_on_picture_pixels) {
     compose();
     // The box covers picture columns 40 to 55, window columns 120 to 167.
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 168, 60));
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 167, 77));
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 119, 60));
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 120, 60));
-    ASSERT_EQ(editor.selected_id, 0);
+    ASSERT_EQ(editor.selection.selected_id, 0);
     // A drag of 24 window pixels right, one at a time, and 6 down: 8 and 2
     // picture pixels, one step of the grid each.
     int x = 120;
@@ -688,10 +688,10 @@ TEST_F(editor_scale, in_full_screen_the_screen_edges_scroll_and_margin_clicks_do
     editor.level_y = 0;
     set_objects(0, {{100, 0, 200, -1}});
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 10, 461));
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
     EXPECT_FALSE(editor.selection_draggable);
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 321, 461));
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     EXPECT_TRUE(editor.selection_draggable);
 }
 

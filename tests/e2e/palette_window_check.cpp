@@ -188,8 +188,7 @@ int command_screen(const char *original, const char *shot) {
     // selected by the click, the pointer where it clicked, the palette open.
     render_picture_struct picture;
     window_check_begin_screen(&picture);
-    editor.selected_type = 0;
-    editor.selected_id = plan.perm;
+    selection_set_single(&editor.selection, 0, plan.perm);
     editor.selection_draggable = true;
     editor.mouse_x = plan.click_x;
     editor.mouse_y = plan.click_y;
