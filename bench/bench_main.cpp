@@ -28,6 +28,7 @@
 #include "level.h"
 #include "memory.h"
 #include "object_palette.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "recovery.h"
 #include "selection.h"
@@ -148,11 +149,11 @@ static void bm_overlays(benchmark::State &state) {
         editor_compose(&frame);
         benchmark::ClobberMemory();
     }
-    size_t panels = static_cast<size_t>(editor.level_panel.w) * editor.level_panel.h +
-                    static_cast<size_t>(editor.object_panel.w) * editor.object_panel.h +
-                    static_cast<size_t>(editor.preview_panel.w) * editor.preview_panel.h;
+    size_t pixels = static_cast<size_t>(panels.level_panel.w) * panels.level_panel.h +
+                    static_cast<size_t>(panels.object_panel.w) * panels.object_panel.h +
+                    static_cast<size_t>(panels.preview_panel.w) * panels.preview_panel.h;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(panels));
+                            static_cast<int64_t>(pixels));
 }
 
 // Screen points of a click in the level view, above the panels, the same on

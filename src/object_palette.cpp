@@ -45,7 +45,7 @@ void object_palette_layout(int x, int y, int width, int rows,
 }
 
 void object_palette_screen_layout(object_palette_layout_struct *layout) {
-    int height = surface_height - editor.level_panel.h - object_palette_title_height -
+    int height = surface_height - panels.level_panel.h - object_palette_title_height -
                  object_palette_help_height;
     int rows = height / object_palette_cell_height;
     object_palette_layout(0, 0, surface_width, rows > 0 ? rows : 1, layout);
@@ -222,7 +222,7 @@ bool object_palette_scrolls(void) {
 // above the panels, its corner rounded down to the 8 x 2 grid; coordinates
 // wrap at 16 bits as every move does.
 static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
-    long long view_h = surface_height - editor.level_panel.h;
+    long long view_h = surface_height - panels.level_panel.h;
     long long left = editor.level_x + floor_div(surface_width - 8LL * d->width, 2);
     long long top = editor.level_y + floor_div(view_h - 2LL * d->height, 2);
     *x = static_cast<Sint16>(static_cast<Uint16>(floor_div(left, 8) * 8 & 0xFFFF));
@@ -340,9 +340,9 @@ static void button_down(const SDL_MouseButtonEvent *ev) {
     // The panels lie over the palette.
     const int x = ev->x;
     const int y = ev->y;
-    if (point_in_rectangle(x, y, &editor.level_panel) ||
-        point_in_rectangle(x, y, &editor.object_panel) ||
-        point_in_rectangle(x, y, &editor.preview_panel)) {
+    if (point_in_rectangle(x, y, &panels.level_panel) ||
+        point_in_rectangle(x, y, &panels.object_panel) ||
+        point_in_rectangle(x, y, &panels.preview_panel)) {
         return;
     }
     object_palette_layout_struct layout;
@@ -381,7 +381,7 @@ void object_palette_draw(const frame_state_struct *frame, damage_struct *damage)
         // The page, then the line of keys down to the panels' top line.
         const int help_y = layout.grid_y + layout.rows * object_palette_cell_height;
         fill(display_surface, layout.x, help_y, layout.width,
-             surface_height - editor.level_panel.h - help_y, paper);
+             surface_height - panels.level_panel.h - help_y, paper);
         const char *keys =
             editor_selected_object() != nullptr ? keys_with_selection : keys_without_selection;
         blit_text(display_surface, layout.x + 4, help_y + 4, &font, keys);

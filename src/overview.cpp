@@ -6,6 +6,7 @@
 
 #include "keys.h"
 #include "level.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "style.h"
 
@@ -217,7 +218,7 @@ bool overview_level_point(const overview_struct *map, int x, int y, int *level_x
 
 void overview_open(void) {
     overview_place(&overview, level.width, level.height, surface_width,
-                   surface_height - editor.object_panel.h);
+                   surface_height - panels.object_panel.h);
     overview_build(&overview);
 }
 

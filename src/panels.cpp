@@ -15,6 +15,27 @@
 #include "spatial.h"
 #include "style.h"
 
+panels_struct panels;
+
+static SDL_Rect rectangle(int x, int y, int w, int h) {
+    SDL_Rect rect;
+    rect.x = static_cast<Sint16>(x);
+    rect.y = static_cast<Sint16>(y);
+    rect.w = static_cast<Uint16>(w);
+    rect.h = static_cast<Uint16>(h);
+    return rect;
+}
+
+void panels_reset(void) {
+    panels.level_panel = rectangle(4, 0, 120, 40);
+    panels.object_panel = rectangle(128, 0, 88, 40);
+    panels.preview_panel = rectangle(220, 0, 0, 0);
+    panels.preview_panel_shoved = false;
+    panel_cache_clear(&panels.level_panel_cache);
+    panel_cache_clear(&panels.object_panel_cache);
+    panel_cache_clear(&panels.preview_panel_cache);
+}
+
 // SDL_FillRect clips the rectangle it is given in place; the panels keep theirs.
 static void fill_panel(const SDL_Rect *panel) {
     SDL_Rect area = *panel;
@@ -22,8 +43,8 @@ static void fill_panel(const SDL_Rect *panel) {
 }
 
 void panels_place(void) {
-    editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
-    editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
+    panels.level_panel.y = static_cast<Sint16>(surface_height - panels.level_panel.h);
+    panels.object_panel.y = static_cast<Sint16>(surface_height - panels.object_panel.h);
     level_object_struct *o = editor_selected_object();
     // Resolving the style index here keeps it current for the drawing after.
     int k = o != nullptr ? object_style_id(o, &style, editor.selection.selected_type) : -1;
@@ -31,21 +52,21 @@ void panels_place(void) {
         k < 0 ? nullptr : &style.object[editor.selection.selected_type][k];
     if (s == nullptr) {
         // Nothing selected, or an object without a definition: no preview.
-        editor.preview_panel.w = 0;
-        editor.preview_panel.h = 0;
+        panels.preview_panel.w = 0;
+        panels.preview_panel.h = 0;
         return;
     }
     // One pixel larger than the object on every side, its bottom on the
     // screen's bottom edge, unless that puts it below the other panels' top
     // line or the user shoved it down there.
     int y = surface_height - 2 * s->height - 2;
-    int top = surface_height - editor.object_panel.h;
-    if (y > top || editor.preview_panel_shoved) {
+    int top = surface_height - panels.object_panel.h;
+    if (y > top || panels.preview_panel_shoved) {
         y = top;
     }
-    editor.preview_panel.y = static_cast<Sint16>(y);
-    editor.preview_panel.w = static_cast<Uint16>(8 * s->width + 2);
-    editor.preview_panel.h = static_cast<Uint16>(2 * s->height + 2);
+    panels.preview_panel.y = static_cast<Sint16>(y);
+    panels.preview_panel.w = static_cast<Uint16>(8 * s->width + 2);
+    panels.preview_panel.h = static_cast<Uint16>(2 * s->height + 2);
 }
 
 int panels_preview_frame(int frames, Uint32 ticks) {
@@ -153,7 +174,7 @@ static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *chan
         key += line;
         key += '\n';
     }
-    if (panel_from_cache(&editor.level_panel_cache, key, extent, changed)) {
+    if (panel_from_cache(&panels.level_panel_cache, key, extent, changed)) {
         return;
     }
     fill_panel(panel);
@@ -163,7 +184,7 @@ static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *chan
     for (int i = 0; i < 4; i++) {
         panel_line(x, panel->y + 1 + 10 * i, lines[i], extent);
     }
-    keep_panel(&editor.level_panel_cache, key, panel, *extent);
+    keep_panel(&panels.level_panel_cache, key, panel, *extent);
 }
 
 static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o, SDL_Rect *extent,
@@ -182,7 +203,7 @@ static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *
             key += '\n';
         }
     }
-    if (panel_from_cache(&editor.object_panel_cache, key, extent, changed)) {
+    if (panel_from_cache(&panels.object_panel_cache, key, extent, changed)) {
         return;
     }
     fill_panel(panel);
@@ -194,7 +215,7 @@ static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *
             panel_line(panel->x + columns[i], panel->y + 1 + 10 * i, lines[i], extent);
         }
     }
-    keep_panel(&editor.object_panel_cache, key, panel, *extent);
+    keep_panel(&panels.object_panel_cache, key, panel, *extent);
 }
 
 static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct *o,
@@ -216,7 +237,7 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     const unsigned long long definitions =
         spatial_style_fingerprint(&style, editor.selection.selected_type);
     key_add(&key, &definitions, sizeof definitions);
-    if (panel_from_cache(&editor.preview_panel_cache, key, extent, changed)) {
+    if (panel_from_cache(&panels.preview_panel_cache, key, extent, changed)) {
         return;
     }
     fill_panel(panel);
@@ -230,7 +251,7 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
         style_blit_object(display_surface, x, y, &style, editor.selection.selected_type,
                           o->style_id, shown);
     }
-    keep_panel(&editor.preview_panel_cache, key, panel, *extent);
+    keep_panel(&panels.preview_panel_cache, key, panel, *extent);
 }
 
 void panels_draw(const frame_state_struct *frame, damage_struct *damage) {
@@ -240,9 +261,9 @@ void panels_draw(const frame_state_struct *frame, damage_struct *damage) {
     const level_object_struct *o = editor_selected_object();
     SDL_Rect extents[3];
     bool changed[3];
-    draw_level_panel(&editor.level_panel, &extents[0], &changed[0]);
-    draw_object_panel(&editor.object_panel, o, &extents[1], &changed[1]);
-    draw_preview_panel(&editor.preview_panel, o, frame, &extents[2], &changed[2]);
+    draw_level_panel(&panels.level_panel, &extents[0], &changed[0]);
+    draw_object_panel(&panels.object_panel, o, &extents[1], &changed[1]);
+    draw_preview_panel(&panels.preview_panel, o, frame, &extents[2], &changed[2]);
     if (damage == nullptr) {
         return;
     }

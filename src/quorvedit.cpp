@@ -17,6 +17,7 @@
 #include "blit.h"
 #include "clipboard.h"
 #include "damage.h"
+#include "display.h"
 #include "edit.h"
 #include "history.h"
 #include "keys.h"
@@ -189,7 +190,7 @@ void editor_handle_event(const SDL_Event *ev) {
     // whole again.
     if (ev->type == SDL_VIDEOEXPOSE || (ev->type == SDL_ACTIVEEVENT && ev->active.gain != 0 &&
                                         (ev->active.state & SDL_APPACTIVE) != 0)) {
-        editor.send_whole = true;
+        display.send_whole = true;
         return;
     }
     // From here on every position is one of the picture's.
@@ -442,12 +443,12 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     editor.selection_draggable = false;
     editor.rectangle_active = false;
     editor.single_on_release = false;
-    if (point_in_rectangle(x, y, &editor.level_panel)) {
+    if (point_in_rectangle(x, y, &panels.level_panel)) {
         message_print("click inside level_panel");
-    } else if (point_in_rectangle(x, y, &editor.object_panel)) {
+    } else if (point_in_rectangle(x, y, &panels.object_panel)) {
         message_print("click inside object_panel");
-    } else if (point_in_rectangle(x, y, &editor.preview_panel)) {
-        editor.preview_panel_shoved = !editor.preview_panel_shoved;
+    } else if (point_in_rectangle(x, y, &panels.preview_panel)) {
+        panels.preview_panel_shoved = !panels.preview_panel_shoved;
     } else {
         editor.selection_draggable = true;
         click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
@@ -505,10 +506,7 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
 // ---- State changes: the selection, the edits, dragging, scrolling, the display
 
 void editor_reset(void) {
-    editor.level_panel = rectangle(4, 0, 120, 40);
-    editor.object_panel = rectangle(128, 0, 88, 40);
-    editor.preview_panel = rectangle(220, 0, 0, 0);
-    editor.preview_panel_shoved = false;
+    panels_reset();
     editor.selection = selection_none();
     editor.selection_frame = rectangle(0, 0, 0, 0);
     editor.member_frames.clear();
@@ -524,11 +522,7 @@ void editor_reset(void) {
     editor.partial_redraw = false;
     editor.drag_changes = 0;
     editor.drawn = level_view_drawn_struct();
-    editor.whole_frames = false;
-    editor.send_whole = true;
-    panel_cache_clear(&editor.level_panel_cache);
-    panel_cache_clear(&editor.object_panel_cache);
-    panel_cache_clear(&editor.preview_panel_cache);
+    display_reset();
     // Whatever lists are installed now are new to the indices.
     spatial_forget(&spatial[0]);
     spatial_forget(&spatial[1]);
@@ -539,15 +533,11 @@ void editor_reset(void) {
     editor.mouse_state = 0;
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
-    editor.fullscreen = false;
-    editor.level_number = 0;
-    editor.level_loaded = false;
     editor.key_state = nullptr;
     editor.quit = false;
     editor.delta_multipier = 1;
     editor.shift_held = false;
     editor.control_held = false;
-    editor.surface_locked = false;
     editor.mode = editor_mode_level;
 }
 
@@ -832,20 +822,6 @@ void editor_scroll(void) {
     }
 }
 
-static void lock_display_surface(void) {
-    if (display_surface != nullptr && !editor.surface_locked &&
-        SDL_LockSurface(display_surface) == 0) {
-        editor.surface_locked = true;
-    }
-}
-
-static void unlock_display_surface(void) {
-    if (display_surface != nullptr && editor.surface_locked) {
-        SDL_UnlockSurface(display_surface);
-    }
-    editor.surface_locked = false;
-}
-
 int video_init(int w, int h, int fullscreen) {
     bool full = fullscreen != 0;
     bool was_init = SDL_WasInit(SDL_INIT_VIDEO) != 0;
@@ -902,18 +878,18 @@ int video_init(int w, int h, int fullscreen) {
 }
 
 static void toggle_display_mode(void) {
-    bool previous = editor.fullscreen;
-    unlock_display_surface();
-    editor.fullscreen = !editor.fullscreen;
-    if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
+    bool previous = display.fullscreen;
+    display_unlock();
+    display.fullscreen = !display.fullscreen;
+    if (video_init(surface_width, surface_height, display.fullscreen) != 0) {
         // Back to the mode that worked; without even that there is nothing to draw on.
-        editor.fullscreen = previous;
-        if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
+        display.fullscreen = previous;
+        if (video_init(surface_width, surface_height, display.fullscreen) != 0) {
             editor.quit = true;
             return;
         }
     }
-    lock_display_surface();
+    display_lock();
 }
 
 // ---- Drawing: the level view, the selection frames, the composition of a frame
@@ -1210,7 +1186,7 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
     drawn->level_y = editor.level_y;
     drawn->selected = *&editor.selection;
     drawn->box = selected_box();
-    drawn->preview_panel = editor.preview_panel;
+    drawn->preview_panel = panels.preview_panel;
     drawn->changes = edit_changes();
     for (int t = 0; t < 2; t++) {
         drawn->object[t] = level.object[t];
@@ -1243,12 +1219,12 @@ void editor_draw_level_view(void) {
 // those steps.
 static bool only_partly_changed_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
-    if (!editor.partial_redraw || editor.whole_frames || !drawn->valid ||
+    if (!editor.partial_redraw || display.whole_frames || !drawn->valid ||
         drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
         drawn->w != display_surface->w || drawn->h != display_surface->h ||
         drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
         drawn->level_y != editor.level_y || !same_selection(drawn->selected, *&editor.selection) ||
-        !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
+        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
         edit_changes() - drawn->changes != editor.drag_changes ||
         (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
         return false;
@@ -1367,38 +1343,6 @@ void editor_level_view_covered(void) {
 
 // ---- The frame loop and the program
 
-// Hands the frame to the window: the whole surface after a whole redraw,
-// with --whole-frames, or when the window may have lost its picture; else
-// only the rectangles the frame changed, and nothing when nothing did.
-static void present(const damage_struct *damage) {
-    if (display_surface == nullptr) {
-        return;
-    }
-    bool whole = damage->whole || editor.whole_frames || editor.send_whole;
-    if (!whole && damage->count == 0) {
-        return;
-    }
-    SDL_Rect rects[damage_capacity];
-    for (int i = 0; i < damage->count; i++) {
-        rects[i] = damage->rect[i];
-    }
-    // A surface must be unlocked to be shown: SDL 1.2 on top of SDL2 shows
-    // nothing of a surface flipped or updated while locked.
-    bool was_locked = editor.surface_locked;
-    unlock_display_surface();
-    // The rectangles are the picture's; at a scale above 1 they are
-    // enlarged into the window.
-    if (whole) {
-        scale_present(nullptr, 0);
-    } else {
-        scale_present(rects, damage->count);
-    }
-    if (was_locked) {
-        lock_display_surface();
-    }
-    editor.send_whole = false;
-}
-
 void editor_frame(void) {
     frame_state_struct frame;
     frame.ticks = SDL_GetTicks();
@@ -1418,7 +1362,7 @@ void editor_frame(void) {
     session_update_title(&frame);
     damage_struct damage;
     editor_compose(&frame, &damage);
-    present(&damage);
+    display_present(&damage);
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
     if (delay > 0) {
@@ -1477,7 +1421,7 @@ int quorvedit_main(int argc, char **argv) {
         return 0;
     }
     editor_reset();
-    editor.whole_frames = options.whole_frames;
+    display.whole_frames = options.whole_frames;
     session_reset();
     message_reset();
     history_clear(&history);
@@ -1513,7 +1457,7 @@ int quorvedit_main(int argc, char **argv) {
     style_load(&style, level.style);
     scale_set_colors(tribe.palette, 0, 32);
     scale_set_colors(style.palette, 32, 208);
-    lock_display_surface();
+    display_lock();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;
     session_start_clock(SDL_GetTicks());
@@ -1523,7 +1467,7 @@ int quorvedit_main(int argc, char **argv) {
     }
 
     session_end();
-    unlock_display_surface();
+    display_unlock();
     style_free(&style);
     tribe_free(&tribe);
     level_free(&level);

@@ -65,13 +65,6 @@ struct level_view_drawn_struct {
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
     int mode;
-    // The three panels along the bottom edge; their y (and the preview's w
-    // and h) are placed once per frame before drawing, and the next frame's
-    // clicks test them.
-    SDL_Rect level_panel;
-    SDL_Rect object_panel;
-    SDL_Rect preview_panel;
-    bool preview_panel_shoved;
     // The selection (src/selection): every selected object, and the primary
     // one, selection.selected_type and selection.selected_id (-1 when nothing
     // is selected), that the panels show and the kind keys change.
@@ -104,15 +97,6 @@ struct editor_struct {
     bool partial_redraw;
     unsigned long drag_changes;
     level_view_drawn_struct drawn;
-    // --whole-frames: every redraw draws the whole view and every frame
-    // sends the whole window.
-    bool whole_frames;
-    // The window may have lost its picture: the next frame sends all of it.
-    bool send_whole;
-    // The three panels as they were last drawn.
-    panel_cache_struct level_panel_cache;
-    panel_cache_struct object_panel_cache;
-    panel_cache_struct preview_panel_cache;
     // The view origin: level coordinates of the screen's top-left pixel.
     int level_x;
     int level_y;
@@ -123,11 +107,7 @@ struct editor_struct {
     // Mouse movement not yet applied to a dragged object.
     int mouse_snap_x;
     int mouse_snap_y;
-    bool fullscreen;
 
-    int level_number;
-    // Whether level_load succeeded; a level that did not load is never saved.
-    bool level_loaded;
     // The display library's key-state array (non-zero while a key is down);
     // null reads as no key held.
     const Uint8 *key_state;
@@ -137,8 +117,6 @@ struct editor_struct {
     int delta_multipier;
     bool shift_held;
     bool control_held;
-    // display_surface is locked by the editor (and must be unlocked at the end).
-    bool surface_locked;
     // The object palette while the mode is editor_mode_palette.
     object_palette_struct object_palette;
 };
@@ -150,7 +128,7 @@ level_object_struct *editor_selected_object(void);
 
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
-// level_number 0, level_loaded false, key_state null, delta_multipier 1,
+// key_state null, delta_multipier 1,
 // the level view's mode.
 void editor_reset(void);
 

@@ -1,5 +1,6 @@
 // The composition of a frame: the level view in its stacking order, the
 // selection frame, the three panels with their text and the animated preview.
+#include "display.h"
 #include "editor_fixture.h"
 #include "panels.h"
 
@@ -239,8 +240,8 @@ TEST_F(editor_compose_test, with_nothing_selected_only_the_level_panel_has_text)
     EXPECT_EQ(read_text(8, 451, 14), " the buttons !");
     EXPECT_EQ(read_text(8, 461, 14), "mx     3   103");
     EXPECT_EQ(read_text(8, 471, 14), "my 11905 11922");
-    EXPECT_EQ(editor.level_panel.y, 440);
-    EXPECT_EQ(editor.object_panel.y, 440);
+    EXPECT_EQ(panels.level_panel.y, 440);
+    EXPECT_EQ(panels.object_panel.y, 440);
     EXPECT_EQ(pixel(4, 440), 255);
     EXPECT_EQ(pixel(123, 479), 255);
     for (int y = 440; y < 480; y++) {
@@ -248,8 +249,8 @@ TEST_F(editor_compose_test, with_nothing_selected_only_the_level_panel_has_text)
             ASSERT_EQ(pixel(x, y), 255) << "the object panel is empty at " << x << "," << y;
         }
     }
-    EXPECT_EQ(editor.preview_panel.w, 0);
-    EXPECT_EQ(editor.preview_panel.h, 0);
+    EXPECT_EQ(panels.preview_panel.w, 0);
+    EXPECT_EQ(panels.preview_panel.h, 0);
     // The object to the right of the panels and the one in the gap stay visible.
     EXPECT_EQ(pixel(230, 450), plain_colour);
     EXPECT_EQ(pixel(127, 445), plain_colour);
@@ -347,15 +348,15 @@ TEST_F(editor_compose_test, the_preview_panel_sits_on_the_bottom_edge_or_the_pan
         SCOPED_TRACE(c.name);
         set_objects(0, {{c.id, 300, 60, -1}});
         selection_set_single(&editor.selection, editor.selection.selected_type, 0);
-        editor.preview_panel_shoved = c.shoved;
+        panels.preview_panel_shoved = c.shoved;
         editor.redraw = true;
         compose();
         int colour = 15 + (c.id - 500);
         int h = 2 * c.height + 2;
-        EXPECT_EQ(editor.preview_panel.x, 220);
-        EXPECT_EQ(editor.preview_panel.y, c.y);
-        EXPECT_EQ(editor.preview_panel.w, 26);
-        EXPECT_EQ(editor.preview_panel.h, h);
+        EXPECT_EQ(panels.preview_panel.x, 220);
+        EXPECT_EQ(panels.preview_panel.y, c.y);
+        EXPECT_EQ(panels.preview_panel.w, 26);
+        EXPECT_EQ(panels.preview_panel.h, h);
         EXPECT_EQ(level.object[0][0].style_id, c.id - 500 + 4) << "the preview's definition";
         EXPECT_EQ(pixel(220, c.y), 255);
         EXPECT_EQ(pixel(245, c.y), 255);
@@ -400,10 +401,10 @@ TEST_F(editor_compose_test, the_preview_animates_the_frames_after_the_first) {
 TEST_F(editor_compose_test, an_object_without_a_definition_has_no_preview) {
     set_objects(0, {{999, 300, 60, -1}});
     selection_set_single(&editor.selection, editor.selection.selected_type, 0);
-    editor.preview_panel = {220, 440, 26, 38};
+    panels.preview_panel = {220, 440, 26, 38};
     compose();
-    EXPECT_EQ(editor.preview_panel.w, 0);
-    EXPECT_EQ(editor.preview_panel.h, 0);
+    EXPECT_EQ(panels.preview_panel.w, 0);
+    EXPECT_EQ(panels.preview_panel.h, 0);
     EXPECT_EQ(pixel(220, 440), 0);
     EXPECT_EQ(read_text(148, 451, 8), "id   999");
 }
@@ -417,18 +418,18 @@ TEST_F(editor_compose_test, a_frame_is_flipped_unlocked_and_keeps_the_lock_it_fo
         if (locked) {
             ASSERT_EQ(SDL_LockSurface(display_surface), 0);
         }
-        editor.surface_locked = locked;
+        display.locked = locked;
         editor.redraw = true;
         editor_frame();
-        EXPECT_EQ(editor.surface_locked, locked);
+        EXPECT_EQ(display.locked, locked);
         if (lock_counted) {
             EXPECT_EQ(display_surface->locked, locked ? 1u : 0u);
         }
         // The frame was composed: the level panel is filled with entry 255.
         EXPECT_EQ(pixel(5, 475), 255);
-        if (editor.surface_locked) {
+        if (display.locked) {
             SDL_UnlockSurface(display_surface);
-            editor.surface_locked = false;
+            display.locked = false;
         }
     }
 }

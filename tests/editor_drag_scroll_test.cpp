@@ -5,6 +5,7 @@
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "panels.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ class editor_drag_scroll : public editor_test {
         set_objects(0, {{100, 96, 96, -1}, {100, 160, 96, -1}});
         set_objects(1, {{200, 224, 96, -1}});
         // The panels where a drawn frame puts them.
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
         // The pointer rests away from the edges.
         pointer(300, 300, 0);
     }

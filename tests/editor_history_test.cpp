@@ -4,6 +4,7 @@
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "panels.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ TEST_F(editor_history, every_key_edit_is_undone_and_redone_with_its_selection) {
 TEST_F(editor_history, a_whole_drag_with_its_remainders_and_scrolling_is_one_edit) {
     level.width = 2000;
     level.height = 2000;
-    editor.level_panel.y = 440;
-    editor.object_panel.y = 440;
+    panels.level_panel.y = 440;
+    panels.object_panel.y = 440;
     editor.mouse_x = 300;
     editor.mouse_y = 300;
     press(SDLK_RIGHT); // nothing selected: no edit

@@ -6,8 +6,10 @@
 #include <regex>
 #include <set>
 
+#include "display.h"
 #include "editor_fixture.h"
 #include "scale.h"
+#include "session.h"
 
 namespace {
 
@@ -307,7 +309,7 @@ TEST_F(editor_keys, escape_quits_return_needs_alt_and_other_keys_only_redraw) {
     for (SDLKey key : {SDLK_RETURN, SDLK_a, SDLK_w, SDLK_F1, SDLK_SPACE, SDLK_KP5}) {
         press(key);
         EXPECT_FALSE(editor.quit);
-        EXPECT_FALSE(editor.fullscreen);
+        EXPECT_FALSE(display.fullscreen);
         EXPECT_EQ(level.object[0][0].x, 100);
         EXPECT_EQ(level.object[0][0].y, 50);
         EXPECT_EQ(editor.selection.selected_id, 0);
@@ -337,12 +339,12 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
     };
     expect_colours(display_surface->format->palette);
     ASSERT_EQ(SDL_LockSurface(display_surface), 0);
-    editor.surface_locked = true;
+    display.locked = true;
 
     for (SDLMod alt : {KMOD_LALT, KMOD_RALT}) {
-        bool before = editor.fullscreen;
+        bool before = display.fullscreen;
         press(SDLK_RETURN, alt);
-        EXPECT_NE(editor.fullscreen, before);
+        EXPECT_NE(display.fullscreen, before);
         ASSERT_NE(display_surface, nullptr);
         EXPECT_EQ(display_surface->w, 640);
         EXPECT_EQ(display_surface->h, 480);
@@ -350,10 +352,10 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         // The picture is drawn at 640 x 480 whatever the mode; on a desktop
         // larger than that the full screen's surface is another one.
         ASSERT_NE(scale_window.window, nullptr);
-        EXPECT_EQ((scale_window.window->flags & SDL_FULLSCREEN) != 0, editor.fullscreen);
+        EXPECT_EQ((scale_window.window->flags & SDL_FULLSCREEN) != 0, display.fullscreen);
         expect_colours(scale_window.window->format->palette);
         // The new surface is locked once, as the first one was.
-        EXPECT_TRUE(editor.surface_locked);
+        EXPECT_TRUE(display.locked);
         // The lock count is the classic library's own field; the library on
         // top of SDL2 (1.2.50 and later) keeps its lock elsewhere.
         if (SDL_Linked_Version()->patch < 50) {
@@ -361,7 +363,7 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         }
         expect_colours(display_surface->format->palette);
     }
-    EXPECT_FALSE(editor.fullscreen);
+    EXPECT_FALSE(display.fullscreen);
     EXPECT_FALSE(editor.quit);
 }
 
@@ -373,8 +375,8 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     level.width = 800;
     set_objects(0, {{level_enemy_first, 8, 2, -1}, {level_extra_quorvel_first, 16, 4, -1}});
     set_objects(1, {{3, -8, 300, -1}});
-    editor.level_number = 7;
-    editor.level_loaded = true;
+    session.level_number = 7;
+    session.level_loaded = true;
     selection_set_single(&editor.selection, 1, 0);
     press(SDLK_RIGHT);
     press(SDLK_BACKQUOTE);
@@ -397,8 +399,8 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
 
 TEST_F(editor_save, a_level_that_did_not_load_is_never_written) {
     set_objects(0, {{level_enemy_first, 8, 2, -1}});
-    editor.level_number = 7;
-    editor.level_loaded = false;
+    session.level_number = 7;
+    session.level_loaded = false;
     capture_stdout();
     press(SDLK_BACKQUOTE);
     EXPECT_EQ(captured_stdout(), "LEVELS/LEVEL007.DAT did not load, nothing was written\n");

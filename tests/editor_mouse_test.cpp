@@ -1,6 +1,7 @@
 // Mouse selection, dragging on the 8 x 2 grid and scrolling by keys and by
 // the screen edges.
 #include "editor_fixture.h"
+#include "panels.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TEST_F(editor_mouse, a_click_selects_the_object_drawn_in_front) {
         editor.mouse_snap_x = 5;
         editor.mouse_snap_y = -1;
         // Where the first frame puts the panels.
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
         click(c.button, c.x, c.y);
         EXPECT_EQ(editor.selection.selected_type, c.expected_type);
         EXPECT_EQ(editor.selection.selected_id, c.expected_id);
@@ -161,8 +162,8 @@ TEST_F(editor_mouse, clicks_on_the_panels_keep_the_selection_but_stop_the_drag) 
     EXPECT_FALSE(editor.selection_draggable);
 
     compose();
-    ASSERT_EQ(editor.level_panel.y, 440);
-    ASSERT_EQ(editor.preview_panel.y, 440);
+    ASSERT_EQ(panels.level_panel.y, 440);
+    ASSERT_EQ(panels.preview_panel.y, 440);
     capture_stdout();
     click(1, 10, 445); // over the object, but the panel covers it
     click(3, 130, 479);
@@ -175,15 +176,15 @@ TEST_F(editor_mouse, clicks_on_the_panels_keep_the_selection_but_stop_the_drag) 
     compose();
     editor.redraw = false;
     click(1, 220, 440);
-    EXPECT_TRUE(editor.preview_panel_shoved);
+    EXPECT_TRUE(panels.preview_panel_shoved);
     EXPECT_FALSE(editor.selection_draggable);
     EXPECT_EQ(editor.selection.selected_id, 0);
     EXPECT_TRUE(editor.redraw);
     // The preview of the 16 x 6 object ends at column 237.
     click(1, 237, 447);
-    EXPECT_FALSE(editor.preview_panel_shoved);
+    EXPECT_FALSE(panels.preview_panel_shoved);
     click(1, 238, 447);
-    EXPECT_FALSE(editor.preview_panel_shoved);
+    EXPECT_FALSE(panels.preview_panel_shoved);
     EXPECT_TRUE(editor.selection_draggable);
 }
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "blit.h"
+#include "display.h"
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "panels.h"
 #include "selection.h"
 #include "spatial.h"
 
@@ -198,9 +200,10 @@ class editor_partial : public editor_test {
     // the editor is left as it was.
     static void whole_frame(const test_surface &picture, Uint32 ticks) {
         editor_struct kept = editor;
-        panel_cache_clear(&editor.level_panel_cache);
-        panel_cache_clear(&editor.object_panel_cache);
-        panel_cache_clear(&editor.preview_panel_cache);
+        panels_struct kept_panels = panels;
+        panel_cache_clear(&panels.level_panel_cache);
+        panel_cache_clear(&panels.object_panel_cache);
+        panel_cache_clear(&panels.preview_panel_cache);
         SDL_Surface *window = display_surface;
         display_surface = picture.surface;
         // Each call moves the dashes on by one of eight steps: seven more
@@ -214,6 +217,7 @@ class editor_partial : public editor_test {
         editor_compose(&frame);
         display_surface = window;
         editor = kept;
+        panels = kept_panels;
     }
 
     std::vector<Uint8> window_pixels() const {
@@ -688,7 +692,7 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
             set_definitions(1, {{200, 3, 3, {30}}});
             break;
         case whole_frames_asked_for:
-            editor.whole_frames = true;
+            display.whole_frames = true;
             break;
         case members_changed:
             // The other object joins; the dragged one stays the primary.
@@ -701,7 +705,7 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
         editor_compose(&frame, &damage);
         EXPECT_EQ(damage.whole, c.whole);
         display_surface = window;
-        editor.whole_frames = false;
+        display.whole_frames = false;
     }
 }
 
@@ -733,12 +737,12 @@ TEST_F(editor_partial, the_window_is_sent_whole_after_it_may_have_lost_its_pictu
     events[2].active.state = SDL_APPACTIVE;
     const bool whole[3] = {true, true, false};
     for (int i = 0; i < 3; i++) {
-        editor.send_whole = false;
+        display.send_whole = false;
         editor_handle_event(&events[i]);
-        EXPECT_EQ(editor.send_whole, whole[i]) << i;
+        EXPECT_EQ(display.send_whole, whole[i]) << i;
     }
     editor_reset();
-    EXPECT_TRUE(editor.send_whole) << "the first frame is sent whole";
+    EXPECT_TRUE(display.send_whole) << "the first frame is sent whole";
 }
 
 TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_what_panels_changed) {

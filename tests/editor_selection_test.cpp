@@ -8,6 +8,7 @@
 #include "clipboard.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "panels.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ class editor_many : public editor_test {
         set_definitions(0, {{100, 2, 3, {1}}, {6000, 1, 1, {2}}});
         set_definitions(1, {{200, 4, 4, {3}}, {201, 1, 1, {4}}});
         // Where the first frame puts the panels.
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
         editor.redraw = false;
     }
     void TearDown() override {
@@ -520,8 +521,8 @@ TEST_F(editor_many, every_selected_object_is_framed_and_the_panels_show_the_prim
     EXPECT_EQ(read_text(148, 451, 8), "id   200");
     EXPECT_EQ(read_text(156, 461, 7), "x   100");
     EXPECT_EQ(read_text(156, 471, 7), "y    60");
-    EXPECT_EQ(editor.preview_panel.w, 34);
-    EXPECT_EQ(editor.preview_panel.h, 10);
+    EXPECT_EQ(panels.preview_panel.w, 34);
+    EXPECT_EQ(panels.preview_panel.h, 10);
     // A frame around each on the screen, all with the dashes of one phase;
     // the one beyond the screen's right edge has none.
     EXPECT_EQ(editor.selection_frame.x, 99);
@@ -543,7 +544,7 @@ TEST_F(editor_many, every_selected_object_is_framed_and_the_panels_show_the_prim
     compose();
     EXPECT_EQ(read_text(132, 441, 10), "perm     0");
     EXPECT_EQ(read_text(156, 461, 7), "x    40");
-    EXPECT_EQ(editor.preview_panel.w, 18);
+    EXPECT_EQ(panels.preview_panel.w, 18);
     EXPECT_EQ(editor.member_frames.size(), 1u);
     EXPECT_EQ(editor.member_frames[0].x, 99);
 }
@@ -558,8 +559,8 @@ class editor_clipboard : public editor_many {
         set_objects(1, {{201, 64, 30, -1}});
         history_clear(&history);
         editor_reset();
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
     }
     // A style that defines none of the first level's permanent ids.
     void second_level() {
@@ -569,8 +570,8 @@ class editor_clipboard : public editor_many {
         set_objects(1, {{200, 8, 8, -1}});
         history_clear(&history);
         editor_reset();
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
     }
     std::string clipboard_file() const {
         return state_directory + "/quorvedit/clipboard";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display.h"
 #include "editor_fixture.h"
 #include "options.h"
 #include "scale.h"
@@ -431,7 +432,7 @@ class editor_scale : public editor_test {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         display_surface = nullptr;
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        editor.fullscreen = false;
+        display.fullscreen = false;
         scale_reset(scale);
         scale_read_desktop(desktop_w, desktop_h, surface_width, surface_height);
         ASSERT_EQ(video_init(surface_width, surface_height, 0), 0);
@@ -532,7 +533,7 @@ TEST_F(editor_scale, full_screen_centres_the_largest_picture_on_black_and_comes_
 
     SDL_KeyboardEvent toggle = key_event(SDLK_RETURN, KMOD_LALT);
     editor_key_down(&toggle);
-    ASSERT_TRUE(editor.fullscreen);
+    ASSERT_TRUE(display.fullscreen);
     ASSERT_NE(scale_window.window, nullptr);
     EXPECT_EQ(scale_window.window->w, 1920);
     EXPECT_EQ(scale_window.window->h, 1080);
@@ -552,7 +553,7 @@ TEST_F(editor_scale, full_screen_centres_the_largest_picture_on_black_and_comes_
     EXPECT_NE(session_title().find(", scale 3"), std::string::npos);
 
     editor_key_down(&toggle);
-    ASSERT_FALSE(editor.fullscreen);
+    ASSERT_FALSE(display.fullscreen);
     EXPECT_EQ(scale_window.window->w, 1920);
     EXPECT_EQ(scale_window.window->h, 1440);
     EXPECT_EQ(scale_window.layout.factor, 3);

@@ -20,6 +20,7 @@
 #include "graphics.h"
 #include "level.h"
 #include "object_palette.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "render.h"
 #include "style.h"
@@ -211,7 +212,7 @@ int command_screen(const char *original, const char *shot) {
     int y = 0;
     object_palette_cell_corner(&layout, 0, plan.current, &x, &y);
     window_check_mark_outline(&mask, x, y, object_palette_cell_width, object_palette_cell_height);
-    window_check_mark_preview(&mask, editor.preview_panel, style.object[0][plan.current].frames);
+    window_check_mark_preview(&mask, panels.preview_panel, style.object[0][plan.current].frames);
     int cells_drawn = 0;
     int dashes = 0;
     int white_dashes = 0;

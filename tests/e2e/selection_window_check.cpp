@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "level.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "render.h"
 #include "selection.h"
@@ -251,7 +252,7 @@ int compare(const char *shot, const char *what, int least_drawn) {
     const level_object_struct *primary = editor_selected_object();
     if (primary != nullptr) {
         window_check_mark_preview(
-            &mask, editor.preview_panel,
+            &mask, panels.preview_panel,
             style.object[editor.selection.selected_type][primary->style_id].frames);
     }
     int drawn = 0;
