@@ -80,8 +80,8 @@ int object_palette_cell_at(const object_palette_layout_struct *layout, int first
 }
 
 void object_palette_picture_size(const style_object_struct *d, int *width, int *height) {
-    const int w = 8 * d->width;
-    const int h = 2 * d->height;
+    const int w = static_cast<int>(style_box_width(d));
+    const int h = static_cast<int>(style_box_height(d));
     const int box_w = object_palette_box_width;
     const int box_h = object_palette_box_height;
     if (w <= box_w && h <= box_h) {
@@ -136,7 +136,7 @@ void object_palette_draw_cell(SDL_Surface *dest, int x, int y, int type, int k, 
     object_palette_picture_size(d, &w, &h);
     const int picture_x = box_x + (object_palette_box_width - w) / 2;
     const int picture_y = box_y + (object_palette_box_height - h) / 2;
-    if (w == 8 * d->width && h == 2 * d->height) {
+    if (w == style_box_width(d) && h == style_box_height(d)) {
         style_blit_object(dest, picture_x, picture_y, &style, type, k, 0);
     } else {
         style_blit_object_scaled(dest, picture_x, picture_y, w, h, &style, type, k, 0);
@@ -223,8 +223,8 @@ bool object_palette_scrolls(void) {
 // wrap at 16 bits as every move does.
 static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
     long long view_h = surface_height - panels.level_panel.h;
-    long long left = editor.level_x + floor_div(surface_width - 8LL * d->width, 2);
-    long long top = editor.level_y + floor_div(view_h - 2LL * d->height, 2);
+    long long left = editor.level_x + floor_div(surface_width - style_box_width(d), 2);
+    long long top = editor.level_y + floor_div(view_h - style_box_height(d), 2);
     *x = static_cast<Sint16>(static_cast<Uint16>(floor_div(left, 8) * 8 & 0xFFFF));
     *y = static_cast<Sint16>(static_cast<Uint16>(floor_div(top, 2) * 2 & 0xFFFF));
 }

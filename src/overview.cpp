@@ -86,8 +86,8 @@ static int clamp(int v, int low, int high) {
 static void sample_frame(overview_struct *map, int type, const style_object_struct *d, int frame,
                          int x, int y, int c0, int c1, int r0, int r1) {
     const Uint16 *cells = d->frame[frame];
-    const int box_w = 8 * d->width;
-    const int box_h = 2 * d->height;
+    const int box_w = static_cast<int>(style_box_width(d));
+    const int box_h = static_cast<int>(style_box_height(d));
     const int map_w = map->area.w;
     const int blocks = style.blocks[type];
     const style_block *block = style.block[type];
@@ -119,10 +119,11 @@ static void sample_pass(overview_struct *map, int type, int id_min) {
             continue;
         }
         const style_object_struct *d = &style.object[type][k];
+        const style_box_struct box = style_box(d, o->x, o->y);
         int c0, c1, r0, r1;
         if (d->width == 0 || d->height == 0 || d->frame == nullptr ||
-            !map_range(o->x, o->x + 8LL * d->width, map->area.w, map->level_width, &c0, &c1) ||
-            !map_range(o->y, o->y + 2LL * d->height, map->area.h, map->level_height, &r0, &r1)) {
+            !map_range(box.left, box.right, map->area.w, map->level_width, &c0, &c1) ||
+            !map_range(box.top, box.bottom, map->area.h, map->level_height, &r0, &r1)) {
             continue;
         }
         int frames = d->frames < 2 ? d->frames : 2;
@@ -134,9 +135,9 @@ static void sample_pass(overview_struct *map, int type, int id_min) {
 
 void overview_build(overview_struct *map) {
     map->pixels.assign(static_cast<size_t>(map->area.w) * map->area.h, 0);
-    sample_pass(map, 0, 0);
-    sample_pass(map, 1, 0);
-    sample_pass(map, 0, editor_front_id_min);
+    for (const level_pass_struct &pass : level_passes) {
+        sample_pass(map, pass.type, pass.id_min);
+    }
 }
 
 // Fills the rectangle (x, y, w, h) of dest, clipped, with colour.

@@ -59,14 +59,14 @@ void panels_place(void) {
     // One pixel larger than the object on every side, its bottom on the
     // screen's bottom edge, unless that puts it below the other panels' top
     // line or the user shoved it down there.
-    int y = surface_height - 2 * s->height - 2;
+    int y = surface_height - static_cast<int>(style_box_height(s)) - 2;
     int top = surface_height - panels.object_panel.h;
     if (y > top || panels.preview_panel_shoved) {
         y = top;
     }
     panels.preview_panel.y = static_cast<Sint16>(y);
-    panels.preview_panel.w = static_cast<Uint16>(8 * s->width + 2);
-    panels.preview_panel.h = static_cast<Uint16>(2 * s->height + 2);
+    panels.preview_panel.w = static_cast<Uint16>(style_box_width(s) + 2);
+    panels.preview_panel.h = static_cast<Uint16>(style_box_height(s) + 2);
 }
 
 int panels_preview_frame(int frames, Uint32 ticks) {

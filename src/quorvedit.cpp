@@ -372,8 +372,8 @@ int get_object_by_position(int x, int y, int type, int id_min) {
         if (k == -1) {
             continue;
         }
-        const style_object_struct *s = &style.object[type][k];
-        if (x < o->x + 8 * s->width && y < o->y + 2 * s->height) {
+        const style_box_struct box = style_box(&style.object[type][k], o->x, o->y);
+        if (x < box.right && y < box.bottom) {
             return j;
         }
     }
@@ -381,18 +381,16 @@ int get_object_by_position(int x, int y, int type, int id_min) {
 }
 
 // The object drawn in front at level point (px, py), in the reverse of the
-// drawing order: *id -1 (and *type 0) when there is none.
+// stacking order: *id -1 (and *type 0) when there is none.
 static void object_in_front(int px, int py, int *type, int *id) {
+    for (int pass = level_pass_count; pass-- > 0;) {
+        *type = level_passes[pass].type;
+        *id = get_object_by_position(px, py, *type, level_passes[pass].id_min);
+        if (*id != -1) {
+            return;
+        }
+    }
     *type = 0;
-    *id = get_object_by_position(px, py, 0, editor_front_id_min);
-    if (*id == -1) {
-        *type = 1;
-        *id = get_object_by_position(px, py, 1, 0);
-    }
-    if (*id == -1) {
-        *type = 0;
-        *id = get_object_by_position(px, py, 0, 0);
-    }
 }
 
 // Whether the selected object is being dragged: the left button was held at
@@ -733,7 +731,7 @@ static void rectangle_bounds(long long *left, long long *top, long long *right, 
 static void end_rectangle(void) {
     long long left, top, right, bottom;
     rectangle_bounds(&left, &top, &right, &bottom);
-    selection_add_inside(&editor.selection, left, top, right, bottom, editor_front_id_min);
+    selection_add_inside(&editor.selection, left, top, right, bottom);
     editor.rectangle_active = false;
     redraw_whole();
 }
@@ -951,10 +949,12 @@ static void draw_listed(SDL_Surface *dest, int x, int y, int type, int id_min,
         // The box reaches the surface when 0 <= left + box width - 1 <
         // surface width + box width - 1, and the same downwards: one unsigned
         // comparison per axis.
-        const long long box_w = 8 * s->width;
-        const long long box_h = 2 * s->height;
-        const long long left = static_cast<long long>(o->x) - x;
-        const long long top = static_cast<long long>(o->y) - y;
+        const style_box_struct box =
+            style_box(s, static_cast<long long>(o->x) - x, static_cast<long long>(o->y) - y);
+        const long long box_w = box.right - box.left;
+        const long long box_h = box.bottom - box.top;
+        const long long left = box.left;
+        const long long top = box.top;
         const bool outside = (static_cast<unsigned long long>(left + box_w - 1) >=
                               static_cast<unsigned long long>(w + box_w - 1)) |
                              (static_cast<unsigned long long>(top + box_h - 1) >=
@@ -1008,10 +1008,14 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
 // wraps onto it in the frame's 16-bit fields.
 static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
     const style_object_struct *s = resolved_style_object(o, type);
-    long long width = 8LL * (s != nullptr ? s->width : 1) + 2;
-    long long height = 2LL * (s != nullptr ? s->height : 1) + 2;
-    long long x = static_cast<long long>(o->x) - editor.level_x - 1;
-    long long y = static_cast<long long>(o->y) - editor.level_y - 1;
+    const style_object_struct one_cell = {0, 1, 1, 0, 0, {0, 0, 0, 0}, nullptr};
+    const style_box_struct box =
+        style_box(s != nullptr ? s : &one_cell, static_cast<long long>(o->x) - editor.level_x,
+                  static_cast<long long>(o->y) - editor.level_y);
+    long long width = box.right - box.left + 2;
+    long long height = box.bottom - box.top + 2;
+    long long x = box.left - 1;
+    long long y = box.top - 1;
     if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
         return false;
     }
@@ -1082,13 +1086,12 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
     fill_surface(&view, 0);
     const int x = editor.level_x + part.x;
     const int y = editor.level_y + part.y;
-    std::vector<int> perm;
-    std::vector<int> temp;
-    find_near(0, x, y, part.w, part.h, &perm);
-    find_near(1, x, y, part.w, part.h, &temp);
-    draw_listed(&view, x, y, 0, 0, perm);
-    draw_listed(&view, x, y, 1, 0, temp);
-    draw_listed(&view, x, y, 0, editor_front_id_min, perm);
+    std::vector<int> near[2];
+    find_near(0, x, y, part.w, part.h, &near[0]);
+    find_near(1, x, y, part.w, part.h, &near[1]);
+    for (const level_pass_struct &pass : level_passes) {
+        draw_listed(&view, x, y, pass.type, pass.id_min, near[pass.type]);
+    }
 }
 
 // The selected object's box on display_surface, clipped; size 0 when nothing
@@ -1100,8 +1103,9 @@ static SDL_Rect selected_box(void) {
     if (s == nullptr) {
         return rectangle(0, 0, 0, 0);
     }
-    return damage_clip(static_cast<long long>(o->x) - editor.level_x,
-                       static_cast<long long>(o->y) - editor.level_y, 8 * s->width, 2 * s->height,
+    const style_box_struct box = style_box(s, static_cast<long long>(o->x) - editor.level_x,
+                                           static_cast<long long>(o->y) - editor.level_y);
+    return damage_clip(box.left, box.top, box.right - box.left, box.bottom - box.top,
                        display_surface->w, display_surface->h);
 }
 

@@ -32,9 +32,6 @@ extern int surface_height;
 const int editor_key_repeat_delay = 500;
 const int editor_key_repeat_interval = 30;
 
-// Permanent objects from this id on are drawn again over the temporary ones.
-const int editor_front_id_min = 5000;
-
 // What the level view on display_surface was last drawn from: a drag step
 // or a move of the rectangle selection's outline that changed nothing else
 // redraws only the parts of it that it changed.

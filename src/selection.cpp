@@ -75,8 +75,8 @@ static std::vector<int> inside(int type, long long left, long long top, long lon
         if (k == -1) {
             continue;
         }
-        const style_object_struct *s = &definitions[k];
-        if (o->x + 8LL * s->width <= right && o->y + 2LL * s->height <= bottom) {
+        const style_box_struct box = style_box(&definitions[k], o->x, o->y);
+        if (box.right <= right && box.bottom <= bottom) {
             found.push_back(j);
         }
     }
@@ -84,7 +84,7 @@ static std::vector<int> inside(int type, long long left, long long top, long lon
 }
 
 int selection_add_inside(selection_struct *selection, long long left, long long top,
-                         long long right, long long bottom, int front_id_min) {
+                         long long right, long long bottom) {
     std::vector<int> found[2] = {inside(0, left, top, right, bottom),
                                  inside(1, left, top, right, bottom)};
     int added = 0;
@@ -100,16 +100,17 @@ int selection_add_inside(selection_struct *selection, long long left, long long 
     if (selection->selected_id >= 0 || added == 0) {
         return added;
     }
-    // The reverse of the drawing order, as a click chooses.
-    for (size_t i = found[0].size(); i-- > 0;) {
-        if (static_cast<int>(level.object[0][found[0][i]].id) >= front_id_min) {
-            selection->selected_type = 0;
-            selection->selected_id = found[0][i];
-            return added;
+    // The reverse of the stacking order, as a click chooses.
+    for (int pass = level_pass_count; pass-- > 0;) {
+        const int t = level_passes[pass].type;
+        for (size_t i = found[t].size(); i-- > 0;) {
+            if (static_cast<int>(level.object[t][found[t][i]].id) >= level_passes[pass].id_min) {
+                selection->selected_type = t;
+                selection->selected_id = found[t][i];
+                return added;
+            }
         }
     }
-    selection->selected_type = found[1].empty() ? 0 : 1;
-    selection->selected_id = found[selection->selected_type].back();
     return added;
 }
 

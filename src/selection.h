@@ -41,11 +41,11 @@ bool selection_toggle(selection_struct *selection, int type, int index);
 // Adds every object of both lists of the global level whose box (its
 // definition's in the global style; an object without one has none) lies
 // wholly inside the level rectangle [left, right) x [top, bottom). When
-// nothing was selected, the primary becomes the one of them drawn in front:
-// the last permanent one of an id of front_id_min or more, else the last
-// temporary one, else the last permanent one. Returns how many were added.
+// nothing was selected, the primary becomes the one of them drawn in front
+// (the last of the latest pass of the stacking order, level_passes, that
+// holds one). Returns how many were added.
 int selection_add_inside(selection_struct *selection, long long left, long long top,
-                         long long right, long long bottom, int front_id_min);
+                         long long right, long long bottom);
 
 // The edits. Each acts on the global level through src/edit, records into
 // the open step (one must be open) and takes a selection of objects that

@@ -118,8 +118,7 @@ bool make_plan(plan_struct *plan) {
         return false;
     }
     selection_struct selected = {0, -1, {}};
-    selection_add_inside(&selected, plan->start_x, plan->start_y, plan->end_x + 1, plan->end_y + 1,
-                         5000);
+    selection_add_inside(&selected, plan->start_x, plan->start_y, plan->end_x + 1, plan->end_y + 1);
     plan->others.clear();
     plan->other_points.clear();
     int house = 0;
