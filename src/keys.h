@@ -49,6 +49,11 @@ enum keys_command_id {
     keys_command_send_to_back,
     keys_command_bring_forward,
     keys_command_bring_to_front,
+    keys_command_level_list,
+    keys_command_properties,
+    keys_command_toggle_grid,
+    keys_command_toggle_edges,
+    keys_command_toggle_boxes,
     // The level view's mouse actions.
     keys_command_select,
     keys_command_select_toggle,
@@ -68,19 +73,40 @@ enum keys_command_id {
     keys_command_palette_scroll_down,
     keys_command_palette_wheel,
     keys_command_palette_close,
+    keys_command_palette_name,
     // The overview's.
     keys_command_overview_close,
     keys_command_overview_click,
+    // The properties page's.
+    keys_command_properties_up,
+    keys_command_properties_down,
+    keys_command_properties_type,
+    keys_command_properties_set,
+    keys_command_properties_decrease,
+    keys_command_properties_increase,
+    keys_command_properties_close,
+    // The level list's.
+    keys_command_levels_left,
+    keys_command_levels_right,
+    keys_command_levels_up,
+    keys_command_levels_down,
+    keys_command_levels_open,
+    keys_command_levels_click,
+    keys_command_levels_new,
+    keys_command_levels_close,
     keys_command_count
 };
 
 // What a row stands for: a command of a key-down event, a key read while
-// held (scrolling), something the mouse does, or a modifier that changes
-// other rows (Shift doubles the steps; it has no binding of its own).
+// held (scrolling), something the mouse does, a modifier that changes
+// other rows (Shift doubles the steps; it has no binding of its own), or
+// typing (the keys that type text or digits into a field, read by the mode
+// as characters, not looked up).
 const int keys_kind_command = 0;
 const int keys_kind_held = 1;
 const int keys_kind_mouse = 2;
 const int keys_kind_modifier = 3;
+const int keys_kind_typing = 4;
 
 // One row of the table.
 struct keys_command_struct {

@@ -2,8 +2,10 @@
 // drawing, asked whether the view scrolls, and ended: a switch each.
 #include "mode.h"
 
+#include "level_list.h"
 #include "object_palette.h"
 #include "overview.h"
+#include "properties.h"
 #include "quorvedit.h"
 
 static void clear_drag_remainders(void) {
@@ -28,6 +30,12 @@ void mode_open(int mode) {
     case editor_mode_overview:
         overview_open();
         break;
+    case editor_mode_properties:
+        properties_open();
+        break;
+    case editor_mode_levels:
+        level_list_open();
+        break;
     default:
         break;
     }
@@ -40,6 +48,12 @@ void mode_close(void) {
         break;
     case editor_mode_overview:
         overview_close();
+        break;
+    case editor_mode_properties:
+        properties_close();
+        break;
+    case editor_mode_levels:
+        level_list_close();
         break;
     default:
         return;
@@ -65,6 +79,12 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_overview:
         overview_event(ev);
         break;
+    case editor_mode_properties:
+        properties_event(ev);
+        break;
+    case editor_mode_levels:
+        level_list_event(ev);
+        break;
     default:
         break;
     }
@@ -80,6 +100,12 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
         break;
     case editor_mode_overview:
         overview_draw(frame, damage);
+        break;
+    case editor_mode_properties:
+        properties_draw(frame, damage);
+        break;
+    case editor_mode_levels:
+        level_list_draw(frame, damage);
         break;
     default:
         break;
@@ -100,6 +126,10 @@ bool mode_scrolls(void) {
         return object_palette_scrolls();
     case editor_mode_overview:
         return overview_scrolls();
+    case editor_mode_properties:
+        return properties_scrolls();
+    case editor_mode_levels:
+        return level_list_scrolls();
     default:
         return false;
     }

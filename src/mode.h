@@ -13,8 +13,12 @@ const int editor_mode_level = 0;
 const int editor_mode_palette = 1;
 // The map of the whole level over the level view (src/overview), opened by M.
 const int editor_mode_overview = 2;
+// The level header's properties page (src/properties), opened by P.
+const int editor_mode_properties = 3;
+// The list of the folder's levels (src/level_list), opened by L.
+const int editor_mode_levels = 4;
 // How many modes there are; a new mode takes this number and raises it.
-const int editor_mode_count = 3;
+const int editor_mode_count = 5;
 
 // What one frame reads once, at its start, and hands to whatever needs it.
 struct frame_state_struct {

@@ -11,6 +11,8 @@
 #include "history.h"
 #include "keys.h"
 #include "level.h"
+#include "message.h"
+#include "names.h"
 #include "panels.h"
 #include "quorvedit.h"
 #include "selection.h"
@@ -25,7 +27,7 @@ static const char *const keys_with_selection =
 static const char *const keys_without_selection =
     "arrows  return or click picks  page up down type  w s scrolls  tab closes";
 
-object_palette_struct object_palette = {0, 0, -1, 0, 0};
+object_palette_struct object_palette = {0, 0, -1, 0, 0, false, std::string()};
 
 // value / divisor rounded down, also below 0 (divisor > 0).
 static long long floor_div(long long value, long long divisor) {
@@ -141,8 +143,15 @@ void object_palette_draw_cell(SDL_Surface *dest, int x, int y, int type, int k, 
     } else {
         style_blit_object_scaled(dest, picture_x, picture_y, w, h, &style, type, k, 0);
     }
-    char id[8];
+    char id[64];
     snprintf(id, sizeof id, "%u", static_cast<unsigned>(d->id));
+    // With a name in the style's names file, the id line carries it as far
+    // as the cell is wide.
+    const char *name = names_get(&names, type, d->id);
+    if (name != nullptr) {
+        snprintf(id, sizeof id, "%u %.*s", static_cast<unsigned>(d->id),
+                 object_palette_cell_width / 8 - 1 - static_cast<int>(strlen(id)), name);
+    }
     const int text_w = 8 * static_cast<int>(strlen(id));
     blit_text(dest, x + (object_palette_cell_width - text_w) / 2, y + object_palette_id_y, &font,
               id);
@@ -275,12 +284,82 @@ static void step_rows(object_palette_struct *p, int direction) {
     }
 }
 
+// The character a key types into a name, or 0.
+static char typed_character(const SDL_KeyboardEvent *ev) {
+    SDLKey key = ev->keysym.sym;
+    bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<char>((shift ? 'A' : 'a') + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<char>('0' + (key - SDLK_0));
+    }
+    if (key == SDLK_SPACE || key == SDLK_MINUS || key == SDLK_PERIOD) {
+        return static_cast<char>(key);
+    }
+    return 0;
+}
+
+// N: typing a name for the highlighted definition; Return writes the names
+// file, Escape abandons it.
+static void naming_key(const SDL_KeyboardEvent *ev) {
+    object_palette_struct *p = &object_palette;
+    editor.redraw = true;
+    switch (ev->keysym.sym) {
+    case SDLK_ESCAPE:
+        p->naming = false;
+        return;
+    case SDLK_BACKSPACE:
+        if (!p->name.empty()) {
+            p->name.erase(p->name.size() - 1);
+        }
+        return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: {
+        p->naming = false;
+        if (p->highlight >= style.objects[p->type]) {
+            return;
+        }
+        if (!p->name.empty() && !names_valid(p->name.c_str())) {
+            message_print("%s:%d \"%s\" is not 1 to %zu characters without a blank at either end",
+                          __FILE__, __LINE__, p->name.c_str(), names_name_limit);
+            return;
+        }
+        names_struct named = names;
+        Uint16 id = style.object[p->type][p->highlight].id;
+        names_set(&named, p->type, id, p->name.c_str());
+        if (names_save(level.style, &named) == 0) {
+            names = named;
+        }
+        return;
+    }
+    default: {
+        char c = typed_character(ev);
+        if (c != 0 && p->name.size() < names_name_limit) {
+            p->name += c;
+        }
+        return;
+    }
+    }
+}
+
 static void key_down(const SDL_KeyboardEvent *ev) {
     object_palette_struct *p = &object_palette;
+    if (p->naming) {
+        naming_key(ev);
+        return;
+    }
     const bool alt = (ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
     const bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     editor.redraw = true;
     switch (keys_lookup(editor_mode_palette, ev->keysym.sym, ev->keysym.mod)) {
+    case keys_command_palette_name:
+        if (p->highlight < style.objects[p->type]) {
+            const char *name = names_get(&names, p->type, style.object[p->type][p->highlight].id);
+            p->naming = true;
+            p->name = name == nullptr ? "" : name;
+        }
+        return;
     case keys_command_palette_close:
         mode_close();
         return;
@@ -384,7 +463,9 @@ void object_palette_draw(const frame_state_struct *frame, damage_struct *damage)
              surface_height - panels.level_panel.h - help_y, paper);
         const char *keys =
             editor_selected_object() != nullptr ? keys_with_selection : keys_without_selection;
-        blit_text(display_surface, layout.x + 4, help_y + 4, &font, keys);
+        std::string naming = "name " + p->name + "_  return writes it  escape abandons it";
+        blit_text(display_surface, layout.x + 4, help_y + 4, &font,
+                  p->naming ? naming.c_str() : keys);
         p->drawn_first_row = p->first_row;
         editor.redraw = false;
     }

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "damage.h"
 #include "mode.h"
 #include "style.h"
@@ -24,6 +26,9 @@ struct object_palette_struct {
     // drawing put there, which clicks go by.
     int first_row;
     int drawn_first_row;
+    // N: a name being typed for the highlighted definition.
+    bool naming;
+    std::string name;
 };
 
 // The palette of the palette mode; what it showed stays for the next opening.

@@ -22,12 +22,15 @@
 #include "history.h"
 #include "keys.h"
 #include "level.h"
+#include "level_list.h"
 #include "message.h"
 #include "mode.h"
+#include "names.h"
 #include "options.h"
 #include "overview.h"
 #include "panel_cache.h"
 #include "panels.h"
+#include "properties.h"
 #include "quorvedit_version.h"
 #include "scale.h"
 #include "selection.h"
@@ -37,6 +40,7 @@
 #include "tribe.h"
 #include "version.h"
 #include "video_driver.h"
+#include "view_aids.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
 
@@ -120,6 +124,11 @@ static void find_near(int type, long long x, long long y, long long w, long long
     int box_w = 0;
     int box_h = 0;
     spatial_largest_box(&style, type, &box_w, &box_h);
+    if (view_aids.boxes) {
+        // While the boxes show, an object without a definition has one.
+        box_w = box_w > view_aids_unknown_width ? box_w : view_aids_unknown_width;
+        box_h = box_h > view_aids_unknown_height ? box_h : view_aids_unknown_height;
+    }
     if (box_w == 0 || box_h == 0) {
         // No definition of this type covers a pixel.
         found->clear();
@@ -329,6 +338,21 @@ static void level_view_command(int command) {
     case keys_command_bring_to_front:
         restack_selected(selection_to_end);
         break;
+    case keys_command_level_list:
+        mode_open(editor_mode_levels);
+        break;
+    case keys_command_properties:
+        mode_open(editor_mode_properties);
+        break;
+    case keys_command_toggle_grid:
+        view_aids.grid = !view_aids.grid;
+        break;
+    case keys_command_toggle_edges:
+        view_aids.edges = !view_aids.edges;
+        break;
+    case keys_command_toggle_boxes:
+        view_aids.boxes = !view_aids.boxes;
+        break;
     default:
         break;
     }
@@ -370,6 +394,11 @@ int get_object_by_position(int x, int y, int type, int id_min) {
         }
         int k = object_style_id(o, &style, type);
         if (k == -1) {
+            // Clickable in the box the aid shows it in, while it shows.
+            if (view_aids.boxes && x < o->x + view_aids_unknown_width &&
+                y < o->y + view_aids_unknown_height) {
+                return j;
+            }
             continue;
         }
         const style_box_struct box = style_box(&style.object[type][k], o->x, o->y);
@@ -537,6 +566,7 @@ void editor_reset(void) {
     editor.shift_held = false;
     editor.control_held = false;
     editor.mode = editor_mode_level;
+    view_aids_reset();
 }
 
 // The primary as a command set it, alone.
@@ -694,10 +724,12 @@ static void centre_on_selected(void) {
     editor_centre_view(o->x + 4 * width, o->y + height);
 }
 
+// An undone or redone change of the header's style or tribe loads it.
 static void undo(void) {
     selection_struct selection;
     if (edit_undo(&selection)) {
         restore_selection(&selection);
+        editor_follow_header();
     }
 }
 
@@ -705,6 +737,7 @@ static void redo(void) {
     selection_struct selection;
     if (edit_redo(&selection)) {
         restore_selection(&selection);
+        editor_follow_header();
     }
 }
 
@@ -1203,6 +1236,7 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
 // The whole level view, for the style's definitions of these fingerprints.
 static void draw_whole_level_view(const unsigned long long fingerprints[2]) {
     compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
+    view_aids_draw(display_surface, editor.level_x, editor.level_y);
     place_frames();
     level_view_drawn(fingerprints);
 }
@@ -1223,7 +1257,8 @@ void editor_draw_level_view(void) {
 // those steps.
 static bool only_partly_changed_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
-    if (!editor.partial_redraw || display.whole_frames || !drawn->valid ||
+    // The aids are drawn over the whole view only.
+    if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
         drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
         drawn->w != display_surface->w || drawn->h != display_surface->h ||
         drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
@@ -1389,6 +1424,55 @@ static int requested_scale(const options_struct *options) {
     return scale;
 }
 
+void editor_load_style_and_tribe(void) {
+    bool changed = false;
+    if (session.loaded_tribe != level.tribe) {
+        tribe_free(&tribe);
+        tribe_load(&tribe, level.tribe);
+        scale_set_colors(tribe.palette, 0, 32);
+        session.loaded_tribe = level.tribe;
+        changed = true;
+    }
+    if (session.loaded_style != level.style) {
+        style_free(&style);
+        style_load(&style, level.style);
+        names_load(level.style, &names);
+        scale_set_colors(style.palette, 32, 208);
+        session.loaded_style = level.style;
+        // Cached style indices and the lists' indices belong to the old style.
+        spatial_forget(&spatial[0]);
+        spatial_forget(&spatial[1]);
+        changed = true;
+    }
+    if (changed) {
+        redraw_whole();
+        display.send_whole = true;
+    }
+}
+
+void editor_follow_header(void) {
+    if ((session.loaded_style >= 0 && session.loaded_style != level.style) ||
+        (session.loaded_tribe >= 0 && session.loaded_tribe != level.tribe)) {
+        editor_load_style_and_tribe();
+    }
+}
+
+void editor_level_changed(void) {
+    spatial_forget(&spatial[0]);
+    spatial_forget(&spatial[1]);
+    editor.selection = selection_none();
+    editor.selection_draggable = false;
+    editor.rectangle_active = false;
+    editor.level_x = 0;
+    editor.level_y = 0;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    editor.drawn.valid = false;
+    editor_load_style_and_tribe();
+    redraw_whole();
+    display.send_whole = true;
+}
+
 // Without a display the display library would fall back to a driver that
 // draws into the terminal; with one, only its window system's driver is asked
 // for, unless SDL_VIDEODRIVER names another. Returns 0, or -1 after the
@@ -1457,10 +1541,7 @@ int quorvedit_main(int argc, char **argv) {
     // The loaded lists replace whatever the indices knew.
     spatial_forget(&spatial[0]);
     spatial_forget(&spatial[1]);
-    tribe_load(&tribe, level.tribe);
-    style_load(&style, level.style);
-    scale_set_colors(tribe.palette, 0, 32);
-    scale_set_colors(style.palette, 32, 208);
+    editor_load_style_and_tribe();
     display_lock();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;

@@ -288,11 +288,21 @@ std::vector<std::string> manual_tables(const std::vector<std::string> &lines,
 
 TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     const std::vector<std::string> readme = file_lines(QUORVEDIT_SOURCE_DIR "/README.md");
-    size_t at = 0;
-    EXPECT_EQ(markdown_table(readme, &at, "## Keys and mouse"), keys_of_mode(editor_mode_level));
-    EXPECT_EQ(markdown_table(readme, &at, "In the object palette:"),
-              keys_of_mode(editor_mode_palette));
-    EXPECT_EQ(markdown_table(readme, &at, "In the map (M):"), keys_of_mode(editor_mode_overview));
+    const struct {
+        const char *heading;
+        int mode;
+    } readme_tables[] = {
+        {"## Keys and mouse", editor_mode_level},
+        {"In the object palette:", editor_mode_palette},
+        {"In the map (M):", editor_mode_overview},
+        {"In the level list (L):", editor_mode_levels},
+        {"On the properties page (P):", editor_mode_properties},
+    };
+    for (const auto &table : readme_tables) {
+        size_t at = 0;
+        EXPECT_EQ(markdown_table(readme, &at, table.heading), keys_of_mode(table.mode))
+            << table.heading;
+    }
 
     const std::vector<std::string> manual = file_lines(QUORVEDIT_SOURCE_DIR "/docs/quorvedit.6");
     std::vector<std::string> level = manual_tables(manual, "KEYS");
@@ -301,6 +311,8 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     EXPECT_EQ(level, keys_of_mode(editor_mode_level));
     EXPECT_EQ(manual_tables(manual, "OBJECT PALETTE"), keys_of_mode(editor_mode_palette));
     EXPECT_EQ(manual_tables(manual, "MAP"), keys_of_mode(editor_mode_overview));
+    EXPECT_EQ(manual_tables(manual, "LEVEL LIST"), keys_of_mode(editor_mode_levels));
+    EXPECT_EQ(manual_tables(manual, "PROPERTIES"), keys_of_mode(editor_mode_properties));
 }
 
 TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {
