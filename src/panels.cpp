@@ -17,19 +17,10 @@
 
 panels_struct panels;
 
-static SDL_Rect rectangle(int x, int y, int w, int h) {
-    SDL_Rect rect;
-    rect.x = static_cast<Sint16>(x);
-    rect.y = static_cast<Sint16>(y);
-    rect.w = static_cast<Uint16>(w);
-    rect.h = static_cast<Uint16>(h);
-    return rect;
-}
-
 void panels_reset(void) {
-    panels.level_panel = rectangle(4, 0, 120, 40);
-    panels.object_panel = rectangle(128, 0, 88, 40);
-    panels.preview_panel = rectangle(220, 0, 0, 0);
+    panels.level_panel = SDL_Rect{4, 0, 120, 40};
+    panels.object_panel = SDL_Rect{128, 0, 88, 40};
+    panels.preview_panel = SDL_Rect{220, 0, 0, 0};
     panels.preview_panel_shoved = false;
     panel_cache_clear(&panels.level_panel_cache);
     panel_cache_clear(&panels.object_panel_cache);

@@ -19,7 +19,8 @@ class mode_test : public editor_test {
 };
 
 TEST_F(mode_test, every_mode_opens_and_ends_the_same_way) {
-    for (int mode : {editor_mode_palette, editor_mode_overview}) {
+    for (int mode :
+         {editor_mode_palette, editor_mode_overview, editor_mode_properties, editor_mode_levels}) {
         SCOPED_TRACE(mode);
         editor.mouse_snap_x = 5;
         editor.mouse_snap_y = 1;
@@ -80,7 +81,8 @@ TEST_F(mode_test, events_reach_the_current_mode_with_the_pointer_recorded) {
 TEST_F(mode_test, a_mode_over_the_level_view_leaves_no_picture_for_a_partial_redraw) {
     compose();
     ASSERT_TRUE(editor.drawn.valid);
-    for (int mode : {editor_mode_palette, editor_mode_overview}) {
+    for (int mode :
+         {editor_mode_palette, editor_mode_overview, editor_mode_properties, editor_mode_levels}) {
         mode_open(mode);
         damage_struct damage;
         frame_state_struct frame = {0};
