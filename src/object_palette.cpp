@@ -253,9 +253,12 @@ static void pick(int k) {
         placed.id = d->id;
         centre_of_view(d, &placed.x, &placed.y);
         placed.style_id = k;
-        selection_set_single(&editor.selection, t, -1);
-        selection_append(&editor.selection, t, &placed, true);
-        editor.selection_draggable = true;
+        // A full list refuses it (with a line); the selection stays.
+        selection_struct placed_alone = selection_none();
+        if (selection_append(&placed_alone, t, &placed, true)) {
+            editor.selection = placed_alone;
+            editor.selection_draggable = true;
+        }
     }
     selection_struct after = editor.selection;
     edit_end(&after);
