@@ -438,7 +438,7 @@ class hostile_pack : public scratch_test {
             session_save();
             session_end();
             fflush(stdout);
-            _exit(editor.level_loaded ? 0 : 1);
+            _exit(session.level_loaded ? 0 : 1);
         }
         return finish_child(child, channel, output);
     }
