@@ -82,7 +82,9 @@ static int read_file(const char *path, size_t limit, std::vector<Uint8> *content
         return -1;
     }
     if (loaded != 0) {
+        int saved = errno;
         printf("%s:%d\t%s\n", __FILE__, __LINE__, path);
+        printf("%s\n", strerror(saved));
         return -1;
     }
     return 0;
@@ -124,7 +126,9 @@ static int export_level(int n, const char *out_path) {
         return write_standard_output(json);
     }
     if (binary_save_file(out_path, std::vector<Uint8>(json.begin(), json.end())) != 0) {
+        int saved = errno;
         printf("%s:%d\t%s\n", __FILE__, __LINE__, out_path);
+        printf("%s\n", strerror(saved));
         return 1;
     }
     return 0;
