@@ -26,6 +26,8 @@ echo "$depends" | grep -q 'libpng16-16' || fail "no libpng in: $depends"
 echo "$depends" | tr ',' '\n' | while read -r dependency; do
     case $dependency in
     *"(>= "*")") ;;
+    # The sanitized build's own runtimes; no package is made of that build.
+    libasan* | libubsan*) ;;
     *) fail "an unversioned dependency: $dependency" ;;
     esac
 done
