@@ -60,6 +60,14 @@ void editor_test::click(int button, int x, int y) {
     editor_mouse_button_down(&ev);
 }
 
+void editor_test::key(SDLKey sym, SDLMod mod) {
+    SDL_Event ev = {};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.mod = mod;
+    editor_handle_event(&ev);
+}
+
 void editor_test::release(int button, int x, int y) {
     SDL_MouseButtonEvent ev = button_up_event(button, x, y);
     editor_mouse_button_up(&ev);
@@ -123,7 +131,7 @@ void editor_test::set_objects(int type, const std::vector<level_object_struct> &
 }
 
 void editor_test::move_object(int type, int index, int dx, int dy) {
-    history_selection_struct selection = {editor.selected_type, editor.selected_id, {}};
+    selection_struct selection = {editor.selection.selected_type, editor.selection.selected_id, {}};
     edit_begin(&selection);
     edit_move(type, index, dx, dy);
     edit_end(&selection);
