@@ -56,7 +56,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libsdl1.2debian | libsdl1.2-compat, libpng16-16 | libpng16-16t64, zlib1g")
+    "libc6, libgcc-s1, libstdc++6, libsdl1.2debian | libsdl1.2-compat, libpng16-16 | libpng16-16t64, zlib1g, libinih1")
 # The lines under the summary; CPack indents them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "quorvedit opens a 640x480 window with an 8-bit palette, reads one level of
