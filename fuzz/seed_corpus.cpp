@@ -11,7 +11,9 @@
 #include "clipboard.h"
 #include "level.h"
 #include "level_text.h"
+#include "names.h"
 #include "sample.h"
+#include "sample_style.h"
 
 static void frame_file(std::vector<Uint8> *input, const std::string &path) {
     std::vector<Uint8> contents;
@@ -105,6 +107,38 @@ static int write_clipboard_seed(const std::string &corpus, const std::string &na
     return result;
 }
 
+// A seed of the names file: the names the sample generator gives the
+// definitions of its styles, as names_encode writes them, framed.
+static int write_names_seeds(const std::string &corpus) {
+    std::vector<sample_style_struct> styles;
+    sample_style_build(&styles);
+    std::string directory = corpus + "/names";
+    mkdir(directory.c_str(), 0777);
+    int failed = 0;
+    for (const sample_style_struct &sample : styles) {
+        names_struct named;
+        for (int type = 0; type < 2; type++) {
+            for (const sample_definition_struct &definition : sample.definitions[type]) {
+                names_set(&named, type, definition.id, definition.name);
+            }
+        }
+        std::vector<Uint8> bytes;
+        names_encode(&named, &bytes);
+        std::vector<Uint8> input;
+        Uint32 length = static_cast<Uint32>(bytes.size());
+        for (int shift = 0; shift < 32; shift += 8) {
+            input.push_back(static_cast<Uint8>(length >> shift));
+        }
+        input.insert(input.end(), bytes.begin(), bytes.end());
+        std::string path = directory + "/sample-" + sample.name;
+        if (binary_save_file(path.c_str(), input) != 0) {
+            printf("cannot write %s\n", path.c_str());
+            failed = -1;
+        }
+    }
+    return failed;
+}
+
 static std::string number(const char *format, int n) {
     char text[32];
     snprintf(text, sizeof text, format, n);
@@ -193,5 +227,6 @@ int main(int argc, char **argv) {
                                    [](int, const level_object_struct &) { return true; });
     failed |= write_seed(corpus, "graphics", "font", {"GRAPHICS/FONT.DIN", "GRAPHICS/FONT.DEL"});
     failed |= write_seed(corpus, "raw", "font-frames", {"GRAPHICS/FONT.DEL"});
+    failed |= write_names_seeds(corpus);
     return failed == 0 ? 0 : 1;
 }

@@ -92,6 +92,23 @@ void edit_append(int type, const level_object_struct *object) {
     history_record(&history, history_change_insert, type, index, nullptr, object);
 }
 
+void edit_swap(int type, int a, int b) {
+    level_object_struct first = level.object[type][a];
+    level_object_struct second = level.object[type][b];
+    replace_at(type, a, &second);
+    history_record(&history, history_change_modify, type, a, &first, &second);
+    replace_at(type, b, &first);
+    history_record(&history, history_change_modify, type, b, &second, &first);
+}
+
+void edit_relocate(int type, int from, int to) {
+    level_object_struct object = level.object[type][from];
+    remove_at(type, from);
+    history_record(&history, history_change_remove, type, from, &object, nullptr);
+    insert_at(type, to, &object);
+    history_record(&history, history_change_insert, type, to, nullptr, &object);
+}
+
 // Whatever step is open ends here: undo and redo act on whole edits.
 static void close_open_step(void) {
     if (history.open) {

@@ -39,6 +39,13 @@ void edit_delete(int type, int index);
 // Appends object to list type, so that it is drawn over the others.
 void edit_append(int type, const level_object_struct *object);
 
+// Exchanges objects a and b of list type: the drawing order of the two.
+void edit_swap(int type, int a, int b);
+
+// Takes object from out of list type and puts it back at index to of the
+// list as it is without it (0 the start, the count - 1 the end).
+void edit_relocate(int type, int from, int to);
+
 // Undoes the latest edit, closing an open one first, and gives the selection
 // from before it. Returns false, changing nothing, when there is none.
 bool edit_undo(history_selection_struct *selection);

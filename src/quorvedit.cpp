@@ -91,6 +91,10 @@ static const char *const usage_text =
     "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
     "  Shift                   doubles every move and scroll step\n"
     "  Tab                     open the object palette (below)\n"
+    "  - (minus), keypad -     send the selected objects one place back in the\n"
+    "                          drawing order (behind the object before them);\n"
+    "                          with Shift to the back of their list\n"
+    "  +, =, keypad +          bring them one place forward; with Shift to the front\n"
     "mouse:\n"
     "  left or right click     select the object in front\n"
     "  Shift+click             add the object in front to the selection, or remove it\n"
@@ -204,6 +208,7 @@ static void select_next(void);
 static void insert_copies(void);
 static void delete_selected(void);
 static void move_selected(int dx, int dy);
+static void restack_selected(int how);
 static int copy_selected(void);
 static void paste(void);
 static void step_id(const level_object_struct *o, int direction);
@@ -390,6 +395,23 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
             printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
         } else {
             step_id(o, +1);
+        }
+        break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot send it back\n", __FILE__, __LINE__);
+        } else {
+            restack_selected(shift ? selection_to_start : selection_back_one);
+        }
+        break;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        if (o == nullptr) {
+            printf("%s:%d nothing selected, cannot bring it forward\n", __FILE__, __LINE__);
+        } else {
+            restack_selected(shift ? selection_to_end : selection_forward_one);
         }
         break;
     case SDLK_KP8:
@@ -727,6 +749,13 @@ static void delete_selected(void) {
 
 static void move_selected(int dx, int dy) {
     selection_move(selected_objects(), dx, dy);
+}
+
+// The drawing order: the selected objects move in their lists, the
+// selection with them.
+static void restack_selected(int how) {
+    selection_restack(selected_objects(), how);
+    adopt_primary();
 }
 
 // Puts the selected objects on the clipboard. Returns 0, or -1 after the

@@ -160,6 +160,80 @@ void selection_duplicate(selection_struct *selection, int dx, int dy) {
     }
 }
 
+// The new places of the selected objects of one list (members ascending),
+// in the same order, as how moves them in a list of count objects.
+static std::vector<int> restacked(const std::vector<int> &members, int count, int how) {
+    std::vector<int> places(members);
+    int m = static_cast<int>(members.size());
+    for (int j = 0; j < m; j++) {
+        switch (how) {
+        case selection_back_one:
+            // Blocked by the start, or by the member before it that stayed.
+            places[j] =
+                members[j] - 1 < (j == 0 ? 0 : places[j - 1] + 1) ? members[j] : members[j] - 1;
+            break;
+        case selection_to_start:
+            places[j] = j;
+            break;
+        case selection_to_end:
+            places[j] = count - m + j;
+            break;
+        default:
+            break;
+        }
+    }
+    if (how == selection_forward_one) {
+        for (int j = m; j-- > 0;) {
+            int limit = j == m - 1 ? count - 1 : places[j + 1] - 1;
+            places[j] = members[j] + 1 > limit ? members[j] : members[j] + 1;
+        }
+    }
+    return places;
+}
+
+bool selection_restack(selection_struct *selection, int how) {
+    bool moved = false;
+    for (int t = 0; t < 2; t++) {
+        std::vector<int> &members = selection->members[t];
+        std::vector<int> places = restacked(members, level.objects[t], how);
+        int m = static_cast<int>(members.size());
+        if (how == selection_back_one || how == selection_forward_one) {
+            // One place each: an exchange with the unselected neighbour, in
+            // the order that moves every neighbour only once.
+            for (int k = 0; k < m; k++) {
+                int j = how == selection_back_one ? k : m - 1 - k;
+                if (places[j] != members[j]) {
+                    edit_swap(t, members[j], places[j]);
+                }
+            }
+        } else if (how == selection_to_start) {
+            // Each taken out and put back after the ones moved before it;
+            // the later members stay where they were until their turn.
+            for (int j = 0; j < m; j++) {
+                if (places[j] != members[j]) {
+                    edit_relocate(t, members[j], places[j]);
+                }
+            }
+        } else {
+            for (int j = m; j-- > 0;) {
+                if (places[j] != members[j]) {
+                    edit_relocate(t, members[j], places[j]);
+                }
+            }
+        }
+        for (int j = 0; j < m; j++) {
+            if (places[j] != members[j]) {
+                moved = true;
+                if (t == selection->type && members[j] == selection->id) {
+                    selection->id = places[j];
+                }
+            }
+            members[j] = places[j];
+        }
+    }
+    return moved;
+}
+
 void selection_delete(selection_struct *selection) {
     int type = selection->type;
     const std::vector<int> &primary_list = selection->members[type];

@@ -67,6 +67,20 @@ void selection_duplicate(selection_struct *selection, int dx, int dy);
 // there the last object of that list, or nothing when it is empty.
 void selection_delete(selection_struct *selection);
 
+// How selection_restack moves the selected objects in their lists, which is
+// the order they are drawn in: one place towards the start (drawn behind
+// the object before them) or the end (in front of the one after them), or
+// all the way, the selected objects of a list keeping their own order.
+const int selection_back_one = 0;
+const int selection_forward_one = 1;
+const int selection_to_start = 2;
+const int selection_to_end = 3;
+
+// Moves every selected object as how says; a selected object already
+// against the start (end) or against a selected one that cannot move stays.
+// The selection follows the objects. Returns whether any object moved.
+bool selection_restack(selection_struct *selection, int how);
+
 // Appends object to list type, so that it is drawn over the others, and adds
 // it to the selection, as the primary when primary is set.
 void selection_append(selection_struct *selection, int type, const level_object_struct *object,

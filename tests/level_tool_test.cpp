@@ -496,7 +496,7 @@ TEST_F(level_tool_test, show_prints_the_text_of_the_file_it_is_given) {
 
 TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {
     const std::string usage = "usage: quorvedit-level export LEVEL [-o FILE] | import FILE LEVEL "
-                              "| show FILE | check LEVEL\n";
+                              "| show FILE [--style N] | check LEVEL | new LEVEL [--like M]\n";
     const std::vector<std::vector<std::string>> wrong = {
         {},
         {"frobnicate", "1"},
@@ -514,6 +514,13 @@ TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {
         {"show", "a", "b"},
         {"check", "1", "-x"},
         {"check", "-o", "a", "1"},
+        {"new"},
+        {"new", "x"},
+        {"new", "4", "--like"},
+        {"new", "4", "--like", "z"},
+        {"new", "4", "--like", "1", "--like", "2"},
+        {"show", "a", "--style"},
+        {"check", "1", "--like", "2"},
     };
     for (const std::vector<std::string> &arguments : wrong) {
         std::string output;

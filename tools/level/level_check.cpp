@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <map>
 #include <string>
 #include <tuple>
@@ -16,7 +15,9 @@
 
 #include "binary.h"
 #include "level.h"
+#include "level_folder.h"
 #include "level_text.h"
+#include "names.h"
 #include "style.h"
 
 static const char *const list_names[2] = {"perm", "temp"};
@@ -38,33 +39,11 @@ static int check_counter(const char *level_n, const char *field, unsigned stored
     return 1;
 }
 
-// The numbers of the level files in LEVELS/ other than n, in increasing order:
-// only names that level_file_name makes, so LEVEL7.DAT is no level 7.
+// The numbers of the level files in LEVELS/ other than n, in increasing order.
 static std::vector<int> other_levels(int n) {
     std::vector<int> numbers;
-    DIR *directory = opendir("LEVELS");
-    if (directory == nullptr) {
-        return numbers;
-    }
-    while (struct dirent *entry = readdir(directory)) {
-        const char *name = entry->d_name;
-        if (strncmp(name, "LEVEL", 5) != 0 || name[5] < '0' || name[5] > '9') {
-            continue;
-        }
-        char *end = nullptr;
-        errno = 0;
-        long m = strtol(name + 5, &end, 10);
-        if (errno != 0 || m > INT_MAX || strcmp(end, ".DAT") != 0 || m == n) {
-            continue;
-        }
-        char level_n[level_name_size];
-        level_file_name(level_n, static_cast<int>(m));
-        if (std::string(level_n) == std::string("LEVELS/") + name) {
-            numbers.push_back(static_cast<int>(m));
-        }
-    }
-    closedir(directory);
-    std::sort(numbers.begin(), numbers.end());
+    level_folder_numbers("", &numbers);
+    numbers.erase(std::remove(numbers.begin(), numbers.end(), n), numbers.end());
     return numbers;
 }
 
@@ -93,15 +72,18 @@ static int check_shared_files(const char *level_n, const level_struct *level, in
     return findings;
 }
 
-static int check_list(const char *level_n, level_struct *level, int type,
-                      const style_struct *style) {
+static int check_list(const char *level_n, level_struct *level, int type, const style_struct *style,
+                      const names_struct *named) {
     int findings = 0;
     std::map<std::tuple<Uint16, Sint16, Sint16>, int> first_at;
     for (int i = 0; i < level->objects[type]; i++) {
         level_object_struct *object = &level->object[type][i];
-        char place[64];
-        snprintf(place, sizeof place, "%s %d: id %u at (%d, %d)", list_names[type], i, object->id,
-                 object->x, object->y);
+        // The definition's name beside its id, when the style's names file has one.
+        const char *name = names_get(named, type, object->id);
+        char place[128];
+        snprintf(place, sizeof place, "%s %d: id %u%s%s%s at (%d, %d)", list_names[type], i,
+                 object->id, name == nullptr ? "" : " (", name == nullptr ? "" : name,
+                 name == nullptr ? "" : ")", object->x, object->y);
         int k = style == nullptr ? -1 : object_style_id(object, style, type);
         if (style != nullptr && k < 0) {
             printf("%s: %s has no definition in style %u\n", level_n, place, level->style);
@@ -152,8 +134,10 @@ int level_check(int n) {
         printf("%s: style %u did not load, so ids and boxes are not checked\n", level_n,
                checked.style);
     }
+    names_struct named;
+    names_load(checked.style, &named);
     for (int type = 0; type < 2; type++) {
-        findings += check_list(level_n, &checked, type, styled ? &definitions : nullptr);
+        findings += check_list(level_n, &checked, type, styled ? &definitions : nullptr, &named);
     }
     style_free(&definitions);
     level_free(&checked);

@@ -11,28 +11,16 @@
 
 #include "binary.h"
 #include "level.h"
+#include "level_fields.h"
 
 using nlohmann::json;
 
 const char *const level_text_format = "quorvedit-level 1";
 
-// The level file's fields in file order with their widths in bytes: the
-// names of level_struct, which level_parse_header fills in the same order.
-struct header_field_struct {
-    const char *name;
-    int size;
-};
-
-static const header_field_struct header_fields[] = {
-    {"tribe", 2},   {"cave_map", 2},     {"cave_raw", 2},
-    {"temp", 2},    {"perm", 2},         {"style", 2},
-    {"width", 2},   {"height", 2},       {"x", 2},
-    {"y", 2},       {"time", 2},         {"extra_quorvels", 1},
-    {"unknown", 1}, {"release_rate", 2}, {"release_delay", 2},
-    {"enemies", 2},
-};
-static const int header_field_count = sizeof header_fields / sizeof header_fields[0];
-static const size_t header_size = 30;
+// The level file's fields in file order come from the one table of them
+// (level_fields.h), which the properties page reads too.
+static const int header_field_count = level_field_count;
+static const size_t header_size = level_header_size;
 
 // An object record is id, x and y, 2 bytes each.
 static const size_t record_size = 6;
@@ -62,7 +50,7 @@ static int read_header(const std::vector<Uint8> &level_file, unsigned values[], 
     int count = 0;
     *whole_end = 0;
     for (; count < header_field_count; count++) {
-        if (header_fields[count].size == 1) {
+        if (level_fields[count].size == 1) {
             Uint8 value = 0;
             if (!binary_read_u8(&reader, &value)) {
                 break;
@@ -116,7 +104,7 @@ void level_text_export(const std::vector<Uint8> files[3], std::string *json_text
     std::string header = "{\n";
     for (int i = 0; i < header_field_count; i++) {
         json value = i < present ? json(values[i]) : json(nullptr);
-        header += "    " + json(header_fields[i].name).dump() + ": " + value.dump() +
+        header += "    " + json(level_fields[i].name).dump() + ": " + value.dump() +
                   (i + 1 < header_field_count ? ",\n" : "\n");
     }
     header += "  }";
@@ -422,21 +410,21 @@ static std::vector<Uint8> level_file_bytes(const json &header, const json &beyon
     int first_null = header_field_count;
     const char *names[header_field_count];
     for (int i = 0; i < header_field_count; i++) {
-        const header_field_struct &field = header_fields[i];
+        const level_field_struct &field = level_fields[i];
         names[i] = field.name;
         std::string pointer = "/header" + pointer_token(field.name);
         const json &value = member(header, field.name, "/header");
         if (first_null < i) {
             if (!value.is_null()) {
                 throw problem_at(pointer, shown(value) + " is not null, as every field after " +
-                                              "the null " + header_fields[first_null].name +
+                                              "the null " + level_fields[first_null].name +
                                               " must be");
             }
         } else if (value.is_null()) {
             first_null = i;
         } else {
             long long number =
-                whole_number(value, 0, field.size == 1 ? 255 : 65535, pointer, ", or null");
+                whole_number(value, field.minimum, field.maximum, pointer, ", or null");
             if (field.size == 1) {
                 binary_put_u8(&out, static_cast<Uint8>(number));
             } else {
@@ -448,7 +436,7 @@ static std::vector<Uint8> level_file_bytes(const json &header, const json &beyon
     // A short file ends inside the first field it does not hold, or just before it.
     size_t most = first_null == header_field_count
                       ? level_file_limit - header_size
-                      : static_cast<size_t>(header_fields[first_null].size - 1);
+                      : static_cast<size_t>(level_fields[first_null].size - 1);
     std::vector<Uint8> rest = hex_bytes(beyond, most, "/level_file_beyond");
     out.insert(out.end(), rest.begin(), rest.end());
     return out;
@@ -545,7 +533,8 @@ static std::string hex_lines(const Uint8 *data, size_t size) {
     return text;
 }
 
-void level_text_show(int kind, const std::vector<Uint8> &bytes, std::string *text) {
+void level_text_show(int kind, const std::vector<Uint8> &bytes, std::string *text,
+                     const names_struct *named, int type) {
     std::string out;
     if (kind == level_text_level_file) {
         out = "level file, " + plural(bytes.size(), "byte", "bytes");
@@ -554,7 +543,7 @@ void level_text_show(int kind, const std::vector<Uint8> &bytes, std::string *tex
         size_t whole_end = 0;
         int present = read_header(bytes, values, &whole_end);
         for (int i = 0; i < header_field_count; i++) {
-            out += header_fields[i].name;
+            out += level_fields[i].name;
             out += i < present ? " " + std::to_string(values[i]) + "\n"
                                : " (beyond the end of the file)\n";
         }
@@ -572,8 +561,10 @@ void level_text_show(int kind, const std::vector<Uint8> &bytes, std::string *tex
                    ? " and a remainder of " + plural(bytes.size() - used, "byte", "bytes") + "\n"
                    : "\n";
         for (const level_object_struct &record : records) {
-            out += "id " + std::to_string(record.id) + " x " + std::to_string(record.x) + " y " +
-                   std::to_string(record.y) + "\n";
+            const char *name = named == nullptr ? nullptr : names_get(named, type, record.id);
+            out += "id " + std::to_string(record.id) +
+                   (name == nullptr ? std::string() : " (" + std::string(name) + ")") + " x " +
+                   std::to_string(record.x) + " y " + std::to_string(record.y) + "\n";
         }
         if (used < bytes.size()) {
             out += "remainder:" + hex_lines(bytes.data() + used, bytes.size() - used).substr(1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level.h"
+#include "names.h"
 
 // The JSON form, one level per document, member order fixed, one object per line:
 //   "format"            level_text_format
@@ -60,4 +61,7 @@ int level_text_kind(const char *name, size_t size);
 // then a level file's header fields one per line ("tribe 3"), or an object
 // file's records one per line ("id 10 x 16 y 20", no index, so an insertion
 // shows as one line), then any bytes beyond them in hex, 16 to a line.
-void level_text_show(int kind, const std::vector<Uint8> &bytes, std::string *text);
+// With named, the records of an object file of type (0 perm, 1 temp) whose
+// id has a name say it after the id ("id 10 (apple tree) x 16 y 20").
+void level_text_show(int kind, const std::vector<Uint8> &bytes, std::string *text,
+                     const names_struct *named = nullptr, int type = 0);

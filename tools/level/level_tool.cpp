@@ -9,17 +9,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "binary.h"
 #include "level.h"
 #include "level_check.h"
+#include "level_folder.h"
 #include "level_text.h"
+#include "names.h"
 #include "version.h"
 
 static const char *const usage_line =
-    "usage: quorvedit-level export LEVEL [-o FILE] | import FILE LEVEL | show FILE | check "
-    "LEVEL\n";
+    "usage: quorvedit-level export LEVEL [-o FILE] | import FILE LEVEL | show FILE [--style N] | "
+    "check LEVEL | new LEVEL [--like M]\n";
 
 static const char *const help_text =
     "Works on level LEVEL (a decimal number) of the game data in the current\n"
@@ -33,11 +36,18 @@ static const char *const help_text =
     "                          describes, byte for byte, as one safe save with .bak\n"
     "                          backups; a faulty document is refused with one line\n"
     "                          naming the place, and nothing is written\n"
-    "  show FILE               one level or object file as text (for git diff)\n"
+    "  show FILE [--style N]   one level or object file as text (for git diff); an\n"
+    "                          object file's ids get the names of style N's names\n"
+    "                          file (STYLES/quorvedit-names-NNN.txt), or of the style\n"
+    "                          of the level in LEVELS/ that names the file\n"
     "  check LEVEL             lists undefined ids, objects outside the level,\n"
     "                          duplicate objects, counters that disagree with the\n"
     "                          permanent objects and object files shared with\n"
-    "                          another level\n"
+    "                          another level; ids with their names\n"
+    "  new LEVEL [--like M]    writes a new level LEVEL (refused when its level\n"
+    "                          file exists) with the header of level M (of the\n"
+    "                          folder's first level without --like), empty object\n"
+    "                          lists and object file numbers no level names\n"
     "  --help, --version       this text, the version and the license\n"
     "\n"
     "Exit status: 0 on success; 1 when a file cannot be read or written, a\n"
@@ -139,15 +149,100 @@ static int import_level(const char *path, int n) {
     return 0;
 }
 
-static int show_file(const char *path) {
+// The type and number of an object file by the end of its name
+// ("PERM021.OBS", in either case, as git's temporary copies keep it); false
+// for another name.
+static bool objects_file_of(const char *path, int *type, long *number) {
+    size_t length = strlen(path);
+    if (length < 4 || strcasecmp(path + length - 4, ".OBS") != 0) {
+        return false;
+    }
+    size_t digits = length - 4;
+    while (digits > 0 && path[digits - 1] >= '0' && path[digits - 1] <= '9') {
+        digits--;
+    }
+    if (digits < 4 || length - 4 - digits == 0 || length - 4 - digits > 5) {
+        return false;
+    }
+    const char *word = path + digits - 4;
+    *type = strncasecmp(word, "PERM", 4) == 0 ? 0 : strncasecmp(word, "TEMP", 4) == 0 ? 1 : -1;
+    *number = strtol(path + digits, nullptr, 10);
+    return *type >= 0 && *number <= 65535;
+}
+
+// The style whose names an object file's ids get: style (when not -1), or
+// that of the first level of LEVELS/ that names the file; -1 for none.
+static int names_style_for(int type, long number, int style) {
+    if (style >= 0) {
+        return style;
+    }
+    std::vector<int> levels;
+    level_folder_numbers("", &levels);
+    for (int m : levels) {
+        level_struct other = {};
+        level_load(&other, m);
+        bool read = other.seen.file[0].name[0] != '\0';
+        level_free(&other);
+        if (read && (type == 0 ? other.perm : other.temp) == number) {
+            return other.style;
+        }
+    }
+    return -1;
+}
+
+static int show_file(const char *path, int style) {
     std::vector<Uint8> bytes;
     size_t limit = std::max(level_file_limit, level_objects_file_limit);
     if (read_file(path, limit, &bytes) != 0) {
         return 1;
     }
     std::string text;
-    level_text_show(level_text_kind(path, bytes.size()), bytes, &text);
+    int kind = level_text_kind(path, bytes.size());
+    int type = 0;
+    long number = 0;
+    names_struct named;
+    bool with_names = false;
+    if (kind == level_text_objects_file && objects_file_of(path, &type, &number)) {
+        int names_style = names_style_for(type, number, style);
+        with_names = names_style >= 0 && names_load(names_style, &named) == 0;
+    }
+    level_text_show(kind, bytes, &text, with_names ? &named : nullptr, type);
     return write_standard_output(text);
+}
+
+// Writes level n, new: the header of level like (or of the folder's first
+// level when like is -1), empty lists, free object file numbers.
+static int new_level(int n, int like) {
+    char level_n[level_name_size];
+    level_file_name(level_n, n);
+    if (level_folder_holds("", level_n)) {
+        printf("%s exists already; a new level needs a number of its own\n", level_n);
+        return 1;
+    }
+    if (like < 0) {
+        std::vector<int> levels;
+        level_folder_numbers("", &levels);
+        if (levels.empty()) {
+            printf("LEVELS/ holds no level to take a header from\n");
+            return 1;
+        }
+        like = levels[0];
+    }
+    level_struct made = {};
+    if (level_folder_new("", like, &made) != 0) {
+        return 1;
+    }
+    std::vector<Uint8> contents[3];
+    level_encode(&made, contents);
+    if (level_commit("", n, made.temp, made.perm, contents, level_commit_backups) != 0) {
+        return 1;
+    }
+    char names_n[3][level_name_size];
+    level_objects_file_name(names_n[1], 1, made.temp);
+    level_objects_file_name(names_n[2], 0, made.perm);
+    printf("%s written with the header of level %d, %s and %s empty\n", level_n, like, names_n[1],
+           names_n[2]);
+    return 0;
 }
 
 int level_tool_main(int argc, char **argv) {
@@ -159,6 +254,8 @@ int level_tool_main(int argc, char **argv) {
     }
     const char *command = argv[1];
     const char *out_path = nullptr;
+    int like = -1;
+    int style = -1;
     std::vector<const char *> operands;
     for (int i = 2; i < argc; i++) {
         if (strcmp(command, "export") == 0 && strcmp(argv[i], "-o") == 0) {
@@ -166,6 +263,13 @@ int level_tool_main(int argc, char **argv) {
                 return usage_error("-o takes one FILE, once", "");
             }
             out_path = argv[++i];
+        } else if ((strcmp(command, "new") == 0 && strcmp(argv[i], "--like") == 0) ||
+                   (strcmp(command, "show") == 0 && strcmp(argv[i], "--style") == 0)) {
+            int *target = command[0] == 'n' ? &like : &style;
+            if (*target >= 0 || i + 1 >= argc || !parse_level_number(argv[i + 1], target)) {
+                return usage_error(argv[i], " takes one decimal number, once");
+            }
+            i++;
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             return usage_error("unknown option ", argv[i]);
         } else {
@@ -197,7 +301,16 @@ int level_tool_main(int argc, char **argv) {
         if (operands.size() != 1) {
             return usage_error("show takes one FILE", "");
         }
-        return show_file(operands[0]);
+        return show_file(operands[0], style);
+    }
+    if (strcmp(command, "new") == 0) {
+        if (operands.size() != 1) {
+            return usage_error("new takes one LEVEL", "");
+        }
+        if (!parse_level_number(operands[0], &n)) {
+            return usage_error("LEVEL is a decimal number, not ", operands[0]);
+        }
+        return new_level(n, like);
     }
     return usage_error("unknown command ", command);
 }

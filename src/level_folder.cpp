@@ -1,0 +1,118 @@
+// The levels of a data folder: listing their numbers, and the free level and
+// object file numbers a new level takes.
+#include "level_folder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+static std::string rooted(const char *root, const char *name) {
+    return root[0] == '\0' ? std::string(name) : std::string(root) + "/" + name;
+}
+
+void level_folder_numbers(const char *root, std::vector<int> *numbers) {
+    numbers->clear();
+    std::string levels = rooted(root, "LEVELS");
+    DIR *directory = opendir(levels.c_str());
+    if (directory == nullptr) {
+        return;
+    }
+    while (struct dirent *entry = readdir(directory)) {
+        const char *name = entry->d_name;
+        if (strncmp(name, "LEVEL", 5) != 0 || name[5] < '0' || name[5] > '9') {
+            continue;
+        }
+        char *end = nullptr;
+        errno = 0;
+        long m = strtol(name + 5, &end, 10);
+        if (errno != 0 || m > INT_MAX || strcmp(end, ".DAT") != 0) {
+            continue;
+        }
+        // Only the names level_file_name makes: LEVEL7.DAT is no level 7.
+        char level_n[level_name_size];
+        level_file_name(level_n, static_cast<int>(m));
+        if (std::string(level_n) == std::string("LEVELS/") + name) {
+            numbers->push_back(static_cast<int>(m));
+        }
+    }
+    closedir(directory);
+    std::sort(numbers->begin(), numbers->end());
+}
+
+bool level_folder_holds(const char *root, const char *name) {
+    struct stat status;
+    return lstat(rooted(root, name).c_str(), &status) == 0 || errno != ENOENT;
+}
+
+int level_folder_free_number(const char *root) {
+    std::vector<int> numbers;
+    level_folder_numbers(root, &numbers);
+    int n = 0;
+    for (int m : numbers) {
+        if (m != n) {
+            break;
+        }
+        n++;
+    }
+    return n;
+}
+
+int level_folder_free_objects_number(const char *root, int type) {
+    std::vector<int> numbers;
+    level_folder_numbers(root, &numbers);
+    std::set<int> named;
+    for (int m : numbers) {
+        level_struct other = {};
+        level_load_at(root, &other, m);
+        // The header was read when the level file was, whatever followed.
+        if (other.seen.file[0].name[0] != '\0') {
+            named.insert(type == 0 ? other.perm : other.temp);
+        }
+        level_free(&other);
+    }
+    for (int k = 0; k <= 65535; k++) {
+        char obs_n[level_name_size];
+        level_objects_file_name(obs_n, type, static_cast<Uint16>(k));
+        if (named.count(k) == 0 && !level_folder_holds(root, obs_n)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+int level_folder_new(const char *root, int like, level_struct *made) {
+    level_struct model = {};
+    level_load_at(root, &model, like);
+    bool read = model.seen.file[0].name[0] != '\0';
+    level_free(&model);
+    if (!read) {
+        char level_n[level_name_size];
+        level_file_name(level_n, like);
+        printf("%s:%d\t%s did not load, so a new level cannot take its header\n", __FILE__,
+               __LINE__, level_n);
+        return -1;
+    }
+    int temp = level_folder_free_objects_number(root, 1);
+    int perm = level_folder_free_objects_number(root, 0);
+    if (temp < 0 || perm < 0) {
+        printf("%s:%d\tevery object file number is taken\n", __FILE__, __LINE__);
+        return -1;
+    }
+    level_struct header = model;
+    header.objects[0] = header.objects[1] = 0;
+    header.object[0] = header.object[1] = nullptr;
+    header.temp = static_cast<Uint16>(temp);
+    header.perm = static_cast<Uint16>(perm);
+    header.extra_quorvels = 0;
+    header.enemies = 0;
+    header.seen = level_seen_struct{};
+    *made = header;
+    return 0;
+}

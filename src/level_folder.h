@@ -1,0 +1,30 @@
+// The levels of a data folder as a whole: which level numbers LEVELS/ holds,
+// and a new level that writes no file of another level.
+#pragma once
+
+#include <vector>
+
+#include "level.h"
+
+// The numbers n of the level files in root's LEVELS/ (root as level_load_at
+// takes it) whose names are exactly level_file_name(n), ascending; none
+// when LEVELS/ cannot be read.
+void level_folder_numbers(const char *root, std::vector<int> *numbers);
+
+// Whether root's LEVELS/ holds an entry (of any kind, a link too) of that name.
+bool level_folder_holds(const char *root, const char *name);
+
+// The lowest level number that has no level file.
+int level_folder_free_number(const char *root);
+
+// The lowest object file number of type (0 perm, 1 temp) that no level file
+// of the folder names (as level_load reads them) and no file of LEVELS/
+// holds, so that a level given it writes no other level's objects; -1 when
+// every number from 0 to 65535 is taken.
+int level_folder_free_objects_number(const char *root, int type);
+
+// Makes *made (empty lists, which it must hold) the new level: the header of
+// level like, read through level_load_at, with both lists empty and its two
+// object file numbers the free ones. Returns 0, or -1 after a line when
+// level like's level file did not load or no object file number is free.
+int level_folder_new(const char *root, int like, level_struct *made);

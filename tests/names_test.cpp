@@ -1,0 +1,151 @@
+// The names file: its lines parsed from bytes, bad ones reported and
+// skipped, the encoding read back, the safe write, and a link refused.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "names.h"
+#include "test_support.h"
+
+namespace {
+
+static names_struct parse(const std::string &text, std::vector<std::string> *problems,
+                          size_t *skipped) {
+    names_struct parsed;
+    *skipped =
+        names_parse(reinterpret_cast<const Uint8 *>(text.data()), text.size(), &parsed, problems);
+    return parsed;
+}
+
+TEST(names, the_file_name_is_our_own_and_beside_the_style) {
+    char name[names_file_name_size];
+    names_file_name(name, 7);
+    EXPECT_STREQ(name, "STYLES/quorvedit-names-007.txt");
+    names_file_name(name, 65535);
+    EXPECT_STREQ(name, "STYLES/quorvedit-names-65535.txt");
+}
+
+struct line_case {
+    const char *line;
+    const char *problem; // "" for a line that is kept or ignored
+};
+
+TEST(names, each_bad_line_is_reported_with_its_number_and_skipped) {
+    const line_case cases[] = {
+        {"perm 3 stud", ""},
+        {"temp 3 grass ground", ""},
+        {"# a comment", ""},
+        {"", ""},
+        {"temp 65535 last one", ""},
+        {"perm 3 another", "perm 3 is named on line 1 already"},
+        {"wall 3 x", "does not start with \"perm \" or \"temp \""},
+        {"perm x stud", "the id is not a whole number from 0 to 65535"},
+        {"perm 65536 big", "the id is not a whole number from 0 to 65535"},
+        {"perm 1234567 big", "the id is not a whole number from 0 to 65535"},
+        {"perm 4", "no name after the id"},
+        {"perm 4 ", "the name is not 1 to 40 characters from ' ' to '~' without a blank at "
+                    "either end"},
+        {"perm 5  leading", "the name is not 1 to 40 characters from ' ' to '~' without a blank "
+                            "at either end"},
+        {"perm 6 tab\there", "the name is not 1 to 40 characters from ' ' to '~' without a "
+                             "blank at either end"},
+        {"perm 7 \xc3\xa9t\xc3\xa9", "the name is not 1 to 40 characters from ' ' to '~' "
+                                     "without a blank at either end"},
+    };
+    std::string text;
+    std::vector<std::string> expected;
+    int number = 0;
+    for (const line_case &c : cases) {
+        number++;
+        text += c.line;
+        text += number % 2 == 0 ? "\r\n" : "\n";
+        if (c.problem[0] != '\0') {
+            expected.push_back("line " + std::to_string(number) + ": " + c.problem);
+        }
+    }
+    std::vector<std::string> problems;
+    size_t skipped = 0;
+    names_struct parsed = parse(text, &problems, &skipped);
+    EXPECT_EQ(problems, expected);
+    EXPECT_EQ(skipped, expected.size());
+    EXPECT_STREQ(names_get(&parsed, 0, 3), "stud");
+    EXPECT_STREQ(names_get(&parsed, 1, 3), "grass ground");
+    EXPECT_STREQ(names_get(&parsed, 1, 65535), "last one");
+    EXPECT_EQ(names_get(&parsed, 0, 4), nullptr);
+    EXPECT_EQ(parsed.name[0].size() + parsed.name[1].size(), 3u);
+}
+
+TEST(names, a_long_line_and_many_bad_lines_stay_bounded) {
+    std::string text = "perm 1 " + std::string(100000, 'a') + "\nperm 2 ok";
+    for (int i = 0; i < 100; i++) {
+        text += "\nbad";
+    }
+    std::vector<std::string> problems;
+    size_t skipped = 0;
+    names_struct parsed = parse(text, &problems, &skipped);
+    EXPECT_EQ(skipped, 101u);
+    ASSERT_EQ(problems.size(), names_problems_kept);
+    EXPECT_EQ(problems[0], "line 1: longer than any name line");
+    EXPECT_STREQ(names_get(&parsed, 0, 2), "ok");
+}
+
+TEST(names, the_encoding_reads_back_the_same_names) {
+    names_struct named;
+    names_set(&named, 1, 20, "roof");
+    names_set(&named, 0, 10008, "spider");
+    names_set(&named, 0, 3, "stud");
+    names_set(&named, 0, 4, "gone");
+    names_set(&named, 0, 4, "");
+    std::vector<Uint8> bytes;
+    names_encode(&named, &bytes);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "# quorvedit object names: perm ID NAME or temp ID NAME, one a line\n"
+              "perm 3 stud\nperm 10008 spider\ntemp 20 roof\n");
+    std::vector<std::string> problems;
+    names_struct again;
+    EXPECT_EQ(names_parse(bytes.data(), bytes.size(), &again, &problems), 0u);
+    EXPECT_EQ(again.name[0], named.name[0]);
+    EXPECT_EQ(again.name[1], named.name[1]);
+}
+
+class names_file : public scratch_test {};
+
+TEST_F(names_file, saved_names_load_again_and_no_file_is_no_names) {
+    names_struct named;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(names_load(2, &named), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(named.name[0].empty());
+    names_set(&named, 0, 12, "street lamp");
+    ASSERT_EQ(names_save(2, &named), 0);
+    EXPECT_EQ(list_directory("STYLES"), (std::vector<std::string>{"quorvedit-names-002.txt"}));
+    names_struct loaded;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(names_load(2, &loaded), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(loaded.name[0], named.name[0]);
+}
+
+TEST_F(names_file, bad_lines_are_reported_and_a_link_is_refused) {
+    write_file("STYLES/quorvedit-names-000.txt",
+               bytes{'p', 'e', 'r', 'm', ' ', '1', ' ', 'a', '\n', 'x', '\n'});
+    names_struct named;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(names_load(0, &named), 0);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("\tSTYLES/quorvedit-names-000.txt: line 2: does not start with"),
+              std::string::npos)
+        << output;
+    EXPECT_STREQ(names_get(&named, 0, 1), "a");
+
+    ASSERT_EQ(symlink("/etc/passwd", "STYLES/quorvedit-names-001.txt"), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(names_load(1, &named), -1);
+    output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(
+        output.find("STYLES/quorvedit-names-001.txt\na symbolic link, which is not followed\n"),
+        std::string::npos)
+        << output;
+    EXPECT_TRUE(named.name[0].empty() && named.name[1].empty());
+}
+
+} // namespace
