@@ -277,6 +277,15 @@ int launch_run(launch_struct *command, const std::string &data_folder, int level
     std::vector<std::string> arguments =
         launch_arguments(command->words, data_folder, level_number);
     std::string reason;
+    bool needs_folder = false;
+    for (const std::string &word : command->words) {
+        needs_folder = needs_folder || word.find(launch_placeholder_data) != std::string::npos;
+    }
+    if (needs_folder && data_folder.empty()) {
+        printf("%s:%d\t%s: %s cannot start: the data folder's path is not known\n", __FILE__,
+               __LINE__, key, program);
+        return -1;
+    }
     if (launch_spawn(arguments, &command->pid, &reason) != 0) {
         command->pid = 0;
         printf("%s:%d\t%s: %s cannot start: %s\n", __FILE__, __LINE__, key, program,

@@ -66,8 +66,9 @@ launch_struct *launch_find(SDLKey sym, int mods);
 // The key of command pressed in the editor: when its program still runs, a
 // line says so and nothing starts; when edits are unsaved, a line says the
 // level is saved first and it is saved (a failed save starts nothing); then
-// the program starts, with the data folder and the level number, and a line
-// says so (or why it cannot start). Returns 0 when it started, else -1.
+// the program starts, with the data folder ("" when unknown: a command that
+// names it does not start) and the level number, and a line says so (or why
+// it cannot start). Returns 0 when it started, else -1.
 int launch_run(launch_struct *command, const std::string &data_folder, int level_number);
 
 // Once per frame: each program that ended is reaped, with a line saying
