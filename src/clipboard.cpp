@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "binary.h"
+#include "message.h"
 #include "user_state.h"
 
 // Coordinates are 16-bit and wrap.
@@ -43,8 +44,8 @@ int clipboard_path(std::string *path) {
 // The state directory, or -1 after the lines saying there is none.
 static int state_directory(std::string *directory) {
     if (!user_state_directory(directory)) {
-        printf("%s:%d\t$XDG_STATE_HOME/quorvedit/%s\n", __FILE__, __LINE__, file_name);
-        printf("no state directory: neither XDG_STATE_HOME nor a home directory is known\n");
+        message_print("%s:%d\t$XDG_STATE_HOME/quorvedit/%s", __FILE__, __LINE__, file_name);
+        message_print("no state directory: neither XDG_STATE_HOME nor a home directory is known");
         return -1;
     }
     return 0;
@@ -181,8 +182,8 @@ int clipboard_write(const clipboard_struct *clipboard) {
     std::vector<Uint8> bytes;
     clipboard_encode(clipboard, &bytes);
     if (binary_save_file(path.c_str(), bytes) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
-        printf("%s\n", strerror(errno));
+        message_print("%s:%d\t%s", __FILE__, __LINE__, path.c_str());
+        message_print("%s", strerror(errno));
         return -1;
     }
     return 0;
@@ -198,20 +199,21 @@ int clipboard_read(clipboard_struct *clipboard) {
     int loaded = binary_load_file(path.c_str(), &bytes, clipboard_file_limit);
     if (loaded != 0) {
         int saved = errno;
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
+        message_print("%s:%d\t%s", __FILE__, __LINE__, path.c_str());
         if (loaded == binary_load_too_large) {
-            printf("larger than any clipboard file (%zu bytes at most)\n", clipboard_file_limit);
+            message_print("larger than any clipboard file (%zu bytes at most)",
+                          clipboard_file_limit);
         } else if (saved == ENOENT) {
-            printf("nothing has been copied yet\n");
+            message_print("nothing has been copied yet");
         } else {
-            printf("%s\n", strerror(saved));
+            message_print("%s", strerror(saved));
         }
         return -1;
     }
     std::string reason;
     if (clipboard_parse(bytes.data(), bytes.size(), clipboard, &reason) != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
-        printf("%s\n", reason.c_str());
+        message_print("%s:%d\t%s", __FILE__, __LINE__, path.c_str());
+        message_print("%s", reason.c_str());
         return -1;
     }
     return 0;

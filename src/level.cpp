@@ -14,6 +14,7 @@
 #include "binary.h"
 #include "commit.h"
 #include "memory.h"
+#include "message.h"
 #include "style.h"
 
 level_struct level;
@@ -34,8 +35,8 @@ static std::string rooted(const char *root, const char *name) {
 
 // One failure: the line naming the file, then the line saying why.
 static void report(const commit_failure_struct &failure) {
-    printf("%s:%d\t%s\n", __FILE__, __LINE__, failure.path.c_str());
-    printf("%s\n", failure.reason.c_str());
+    message_print("%s:%d\t%s", __FILE__, __LINE__, failure.path.c_str());
+    message_print("%s", failure.reason.c_str());
 }
 
 static commit_failure_struct failure_of(const std::string &path, const std::string &reason) {

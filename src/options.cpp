@@ -2,30 +2,86 @@
 #include "options.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "scale.h"
 
+// A whole decimal number from 0 to options_level_max, digits only (leading
+// zeros allowed): "12abc", "-3", " 4" and "1e3" are mistakes, not levels.
+static bool parse_level(const char *text, int *n) {
+    if (text[0] == '\0') {
+        return false;
+    }
+    long value = 0;
+    for (const char *p = text; *p != '\0'; p++) {
+        if (*p < '0' || *p > '9') {
+            return false;
+        }
+        value = value * 10 + (*p - '0');
+        if (value > options_level_max) {
+            return false;
+        }
+    }
+    *n = static_cast<int>(value);
+    return true;
+}
+
+// The value of an option that takes one: what follows "NAME=", else the
+// next argument. Returns null after a line when there is none.
+static const char *option_value(int argc, char **argv, int *i, const char *name,
+                                const char *wanted) {
+    const char *argument = argv[*i];
+    size_t length = strlen(name);
+    if (argument[length] == '=') {
+        return argument + length + 1;
+    }
+    if (*i + 1 == argc) {
+        printf("quorvedit: %s needs a value: %s\n", name, wanted);
+        return nullptr;
+    }
+    *i += 1;
+    return argv[*i];
+}
+
+// Whether argument is the option name, alone or followed by "=".
+static bool is_option(const char *argument, const char *name) {
+    size_t length = strlen(name);
+    return strncmp(argument, name, length) == 0 &&
+           (argument[length] == '\0' || argument[length] == '=');
+}
+
 int options_parse(int argc, char **argv, options_struct *options) {
     options->level_number = 0;
+    options->level_given = false;
     options->help = false;
     options->version = false;
     options->preferences = false;
     options->recover = false;
     options->whole_frames = false;
     options->scale = options_scale_unset;
-    bool have_level = false;
+    options->start = false;
+    options->data.clear();
     for (int i = 1; i < argc; i++) {
         const char *argument = argv[i];
-        // "-3" is level -3, so only a double dash makes an option.
-        if (strncmp(argument, "--", 2) != 0) {
-            if (!have_level) {
-                options->level_number = static_cast<int>(strtol(argument, nullptr, 10));
-                have_level = true;
-            }
-        } else if (strcmp(argument, "--help") == 0) {
+        if (strcmp(argument, "--help") == 0 || strcmp(argument, "-h") == 0 ||
+            strcmp(argument, "-help") == 0) {
             options->help = true;
+        } else if (argument[0] == '-' && argument[1] != '-' && argument[1] != '\0' &&
+                   (argument[1] < '0' || argument[1] > '9')) {
+            printf("quorvedit: unknown option %s (quorvedit --help lists them)\n", argument);
+            return -1;
+        } else if (strncmp(argument, "--", 2) != 0) {
+            if (options->level_given) {
+                printf("quorvedit: %s: only one level number may be given (level %d is already)\n",
+                       argument, options->level_number);
+                return -1;
+            }
+            if (!parse_level(argument, &options->level_number)) {
+                printf("quorvedit: %s: the level is a whole number from 0 to %d\n", argument,
+                       options_level_max);
+                return -1;
+            }
+            options->level_given = true;
         } else if (strcmp(argument, "--version") == 0) {
             options->version = true;
         } else if (strcmp(argument, "--preferences") == 0) {
@@ -34,14 +90,22 @@ int options_parse(int argc, char **argv, options_struct *options) {
             options->recover = true;
         } else if (strcmp(argument, "--whole-frames") == 0) {
             options->whole_frames = true;
-        } else if (strcmp(argument, "--scale") == 0 || strncmp(argument, "--scale=", 8) == 0) {
-            const char *value = argument[7] == '=' ? argument + 8 : nullptr;
+        } else if (is_option(argument, "--data")) {
+            const char *value = option_value(argc, argv, &i, "--data", "a data directory");
             if (value == nullptr) {
-                if (i + 1 == argc) {
-                    printf("quorvedit: --scale needs a value: 1 to %d, or auto\n", scale_max);
-                    return -1;
-                }
-                value = argv[++i];
+                return -1;
+            }
+            if (value[0] == '\0') {
+                printf("quorvedit: --data needs a value: a data directory\n");
+                return -1;
+            }
+            options->data = value;
+        } else if (is_option(argument, "--scale")) {
+            char wanted[32];
+            snprintf(wanted, sizeof wanted, "1 to %d, or auto", scale_max);
+            const char *value = option_value(argc, argv, &i, "--scale", wanted);
+            if (value == nullptr) {
+                return -1;
             }
             if (scale_parse(value, &options->scale) != 0) {
                 printf("quorvedit: --scale %s: the scale is 1 to %d, or auto\n", value, scale_max);

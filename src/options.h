@@ -2,13 +2,20 @@
 // stand before or after it.
 #pragma once
 
+#include <string>
+
+// The level numbers the command line takes: the three digits of the level
+// files' names.
+const int options_level_max = 999;
+
 // What the command line asks for.
 struct options_struct {
-    // The first argument that is not an option, read as a decimal number
-    // (leading blanks and a sign accepted, reading stops at the first
-    // character that is not a digit, no digits give 0); 0 without one.
+    // The argument that is not an option: a whole decimal number from 0 to
+    // options_level_max (digits only); 0 without one.
     int level_number;
-    // --help, --version: answer and end.
+    // Whether a level number was given.
+    bool level_given;
+    // --help (also -h, -help), --version: answer and end.
     bool help;
     bool version;
     // --preferences: print the preferences in effect as a preferences file and end.
@@ -21,13 +28,21 @@ struct options_struct {
     // --scale N (or --scale=N): the window's scale, 1 to 8 or scale_auto
     // ("auto"); options_scale_unset when not given.
     int scale;
+    // --start: open on the start screen (the data folders opened before).
+    bool start;
+    // --data DIR (or --data=DIR): the data directory, as if started in it;
+    // "" when not given.
+    std::string data;
 };
 
 const int options_scale_unset = -1;
 
 // Reads argv[1] to argv[argc - 1] into *options. An argument that starts
-// with "--" is an option; any other one is a level number, of which only the
-// first counts. An option that takes a value (--scale) takes the next
-// argument, or what follows its "=". Returns 0, or -1 after a line naming an
-// unknown option, a missing value or a value the option does not take.
+// with "--" is an option, and so are -h and -help; any other one is the
+// level number. An option that takes a value (--scale, --data) takes the
+// next argument, or what follows its "=". Returns 0, or -1 after one line
+// naming an unknown option, a missing value, a value the option does not
+// take, a level argument that is not a whole number from 0 to
+// options_level_max (no digits, other characters, a sign, too large), or a
+// second level number.
 int options_parse(int argc, char **argv, options_struct *options);

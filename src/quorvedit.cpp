@@ -5,11 +5,13 @@
 // loop, start-up and shut-down.
 #include "quorvedit.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "blit.h"
@@ -18,6 +20,7 @@
 #include "edit.h"
 #include "history.h"
 #include "level.h"
+#include "message.h"
 #include "options.h"
 #include "overview.h"
 #include "panel_cache.h"
@@ -49,11 +52,13 @@ static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
 static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--scale N|auto] [--recover] [--whole-frames]\n"
-    "Edits level LEVEL (a decimal number, default 0) of the game data in the\n"
-    "current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
+    "usage: quorvedit [LEVEL] [--data DIR] [--scale N|auto] [--recover]\n"
+    "                 [--whole-frames]\n"
+    "Edits level LEVEL (a whole decimal number from 0 to 999, default 0) of the\n"
+    "game data in the current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
+    "  --data DIR              the game data in DIR, as if started there\n"
     "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
     "                          (1 to 8); --scale auto takes the largest window that\n"
     "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
@@ -63,7 +68,7 @@ static const char *const usage_text =
     "                          whole window in every frame, instead of only what\n"
     "                          changed (for a display that shows only part of\n"
     "                          it, and to measure what that saves)\n"
-    "  --help, --version       print this text, or the version, and end\n"
+    "  --help (-h), --version  print this text, or the version, and end\n"
     "\n"
     "keys:\n"
     "  Escape                  quit (without saving; unsaved edits are kept in\n"
@@ -308,14 +313,14 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         break;
     case SDLK_c:
         if (control && o == nullptr) {
-            printf("%s:%d nothing selected, cannot copy\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot copy", __FILE__, __LINE__);
         } else if (control) {
             copy_selected();
         }
         break;
     case SDLK_x:
         if (control && o == nullptr) {
-            printf("%s:%d nothing selected, cannot cut\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot cut", __FILE__, __LINE__);
         } else if (control && copy_selected() == 0) {
             delete_selected();
         }
@@ -347,7 +352,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
         break;
     case SDLK_f:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot centre it\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot centre it", __FILE__, __LINE__);
         } else {
             centre_on_selected();
         }
@@ -358,7 +363,10 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP0:
     case SDLK_INSERT:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, don't know what type to insert\n", __FILE__, __LINE__);
+            // The line reported is the one holding the text.
+            // clang-format off
+            message_print("%s:%d nothing selected, don't know what type to insert", __FILE__, __LINE__);
+            // clang-format on
         } else {
             insert_copies();
         }
@@ -366,7 +374,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP_PERIOD:
     case SDLK_DELETE:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot delete\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot delete", __FILE__, __LINE__);
         } else {
             delete_selected();
         }
@@ -384,7 +392,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP7:
     case SDLK_HOME:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot change id", __FILE__, __LINE__);
         } else {
             step_id(o, -1);
         }
@@ -392,7 +400,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP1:
     case SDLK_END:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot change id\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot change id", __FILE__, __LINE__);
         } else {
             step_id(o, +1);
         }
@@ -417,7 +425,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP8:
     case SDLK_UP:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
         } else {
             move_selected(0, -2 * m);
         }
@@ -425,7 +433,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP2:
     case SDLK_DOWN:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
         } else {
             move_selected(0, 2 * m);
         }
@@ -433,7 +441,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP4:
     case SDLK_LEFT:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
         } else {
             move_selected(-8 * m, 0);
         }
@@ -441,7 +449,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_KP6:
     case SDLK_RIGHT:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot move\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
         } else {
             move_selected(8 * m, 0);
         }
@@ -548,9 +556,9 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     editor.rectangle_active = false;
     editor.single_on_release = false;
     if (point_in_rectangle(x, y, &editor.level_panel)) {
-        printf("click inside level_panel\n");
+        message_print("click inside level_panel");
     } else if (point_in_rectangle(x, y, &editor.object_panel)) {
-        printf("click inside object_panel\n");
+        message_print("click inside object_panel");
     } else if (point_in_rectangle(x, y, &editor.preview_panel)) {
         editor.preview_panel_shoved = !editor.preview_panel_shoved;
     } else {
@@ -767,7 +775,7 @@ static int copy_selected(void) {
         return -1;
     }
     size_t n = clipboard.objects.size();
-    printf("copied %zu object%s\n", n, n == 1 ? "" : "s");
+    message_print("copied %zu object%s", n, n == 1 ? "" : "s");
     return 0;
 }
 
@@ -1552,7 +1560,7 @@ void editor_frame(void) {
         editor_scroll();
     }
     session_keep_recovery_copy(&frame);
-    session_update_title();
+    session_update_title(&frame);
     damage_struct damage;
     editor_compose(&frame, &damage);
     present(&damage);
@@ -1578,6 +1586,26 @@ static int requested_scale(const options_struct *options) {
     return scale;
 }
 
+// Without a display the display library would fall back to a driver that
+// draws into the terminal; with one, only its window system's driver is asked
+// for, unless SDL_VIDEODRIVER names another. Returns 0, or -1 after the
+// window's line and one saying why.
+static int ask_for_a_window_driver(void) {
+    const char *driver = video_driver_choose(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"),
+                                             getenv("SDL_VIDEODRIVER"));
+    if (driver == video_driver_no_display) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        printf("no display: DISPLAY is not set\n");
+        return -1;
+    }
+    if (driver[0] != '\0' && setenv("SDL_VIDEODRIVER", driver, 1) != 0) {
+        printf("%s:%d\n", __FILE__, __LINE__);
+        printf("SDL_VIDEODRIVER=%s cannot be set: %s\n", driver, strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
 int quorvedit_main(int argc, char **argv) {
     options_struct options;
     if (options_parse(argc, argv, &options) != 0) {
@@ -1594,9 +1622,18 @@ int quorvedit_main(int argc, char **argv) {
     editor_reset();
     editor.whole_frames = options.whole_frames;
     session_reset();
+    message_reset();
     history_clear(&history);
+    if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
+        // As if started there: every path the editor prints stays relative to it.
+        printf("quorvedit: --data %s: %s\n", options.data.c_str(), strerror(errno));
+        return 1;
+    }
     printf("quorvedit %s, level editor\n", quorvedit_version);
     scale_reset(requested_scale(&options));
+    if (ask_for_a_window_driver() != 0) {
+        return 1;
+    }
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }

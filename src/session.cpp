@@ -8,6 +8,7 @@
 
 #include "history.h"
 #include "level.h"
+#include "message.h"
 #include "recovery.h"
 #include "scale.h"
 #include "title.h"
@@ -41,14 +42,14 @@ void session_save(void) {
     if (!editor.level_loaded) {
         // Its header and lists are incomplete: writing them would replace
         // files (those of level 0's objects, say) that this level never read.
-        printf("%s did not load, nothing was written\n", level_n);
+        message_print("%s did not load, nothing was written", level_n);
         return;
     }
     if (level_save(&level, editor.level_number) != 0) {
         session.last_save = title_save_failed;
         return;
     }
-    printf("%s saved\n", level_n);
+    message_print("%s saved", level_n);
     session.last_save = title_save_done;
     session.saved_time = time(nullptr);
     session.saved_state = history_state(&history);
@@ -78,7 +79,7 @@ void session_catch_signals(void) {
     }
 }
 
-std::string session_title(void) {
+std::string session_title(const char *message) {
     title_state_struct state;
     state.level_number = editor.level_number;
     state.not_loaded = !editor.level_loaded;
@@ -92,14 +93,15 @@ std::string session_title(void) {
     state.recovery_waiting = session.recovery_waiting;
     state.recovered = session.recovered;
     state.scale = scale_window.scale;
-    char text[256];
+    state.message = message;
+    char text[512];
     title_format(&state, text, sizeof text);
     return text;
 }
 
 // The display library sends a title to the window system, so only a changed one.
-void session_update_title(void) {
-    std::string title = session_title();
+void session_update_title(const frame_state_struct *frame) {
+    std::string title = session_title(message_current(frame->ticks).c_str());
     if (display_surface != nullptr && title != session.title) {
         SDL_WM_SetCaption(title.c_str(), title.c_str());
         session.title = title;
@@ -118,8 +120,8 @@ static int write_recovery_copy(Uint32 ticks) {
             return -1;
         }
         if (!aside.empty()) {
-            printf("the earlier recovery copy of level %d is now in %s\n", editor.level_number,
-                   aside.c_str());
+            message_print("the earlier recovery copy of level %d is now in %s", editor.level_number,
+                          aside.c_str());
         }
         session.recovery_waiting = false;
     }
@@ -160,10 +162,10 @@ void session_end(void) {
         return;
     }
     if (write_recovery_copy(SDL_GetTicks()) == 0) {
-        printf("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)\n",
-               editor.level_number, session.recovery_folder.c_str(), editor.level_number);
+        message_print("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)",
+                      editor.level_number, session.recovery_folder.c_str(), editor.level_number);
     } else {
-        printf("unsaved edits of level %d could not be kept\n", editor.level_number);
+        message_print("unsaved edits of level %d could not be kept", editor.level_number);
     }
 }
 
@@ -185,18 +187,19 @@ void session_open_level(const options_struct *options) {
         session.recovery_owned = true;
         // The files hold something else until the first save.
         session.saved_state = static_cast<unsigned long>(-1);
-        printf("%s opened from its recovery copy in %s\n", level_n,
-               session.recovery_folder.c_str());
+        message_print("%s opened from its recovery copy in %s", level_n,
+                      session.recovery_folder.c_str());
         return;
     }
     if (options->recover) {
-        printf("%s has no recovery copy newer than its files; its files are opened\n", level_n);
+        message_print("%s has no recovery copy newer than its files; its files are opened",
+                      level_n);
     }
     editor.level_loaded = level_load(&level, editor.level_number) == 0;
     if (newer) {
         session.recovery_waiting = true;
-        printf("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)\n", level_n,
-               session.recovery_folder.c_str(), editor.level_number);
+        message_print("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)",
+                      level_n, session.recovery_folder.c_str(), editor.level_number);
     }
 }
 

@@ -58,10 +58,11 @@ void session_save(void);
 // since the last save (or since loading) that were not undone.
 bool session_unsaved(void);
 
-// The window title for the editor's state, and setting it on the window
-// when it changed.
-std::string session_title(void);
-void session_update_title(void);
+// The window title for the editor's state, with message (when not null or
+// "") after it; and setting it on the window, with the message the frame
+// shows (src/message), when it changed.
+std::string session_title(const char *message = nullptr);
+void session_update_title(const frame_state_struct *frame);
 
 // Where the recovery copy's 30 seconds start counting.
 void session_start_clock(Uint32 ticks);

@@ -29,5 +29,8 @@ void title_format(const title_state_struct *state, char *text, size_t size) {
     if (state->scale != 1) {
         title += ", scale " + std::to_string(state->scale);
     }
+    if (state->message != nullptr && state->message[0] != '\0') {
+        title += std::string(" - ") + state->message;
+    }
     snprintf(text, size, "%s", title.c_str());
 }

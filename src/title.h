@@ -25,8 +25,12 @@ struct title_state_struct {
     bool recovered;
     // The window's scale; 1 is not shown.
     int scale;
+    // The latest line the editor printed while it is shown (src/message), or
+    // null or "" for none.
+    const char *message;
 };
 
 // Writes the title for state into text (at most size bytes, always ended):
-// "quorvedit: level N", then each part that applies after a comma.
+// "quorvedit: level N", then each part that applies after a comma, then
+// " - " and the message when there is one.
 void title_format(const title_state_struct *state, char *text, size_t size);

@@ -35,3 +35,24 @@ bool video_driver_shows_window(const char *driver, const char *requested) {
     }
     return true;
 }
+
+const char *const video_driver_as_named = "";
+const char *const video_driver_no_display = nullptr;
+
+static bool is_set(const char *value) {
+    return value != nullptr && value[0] != '\0';
+}
+
+const char *video_driver_choose(const char *display, const char *wayland_display,
+                                const char *requested) {
+    if (is_set(requested)) {
+        return video_driver_as_named;
+    }
+    if (is_set(display)) {
+        return "x11";
+    }
+    if (is_set(wayland_display)) {
+        return "wayland";
+    }
+    return video_driver_no_display;
+}

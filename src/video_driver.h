@@ -10,3 +10,14 @@
 // comma-separated list of names is accepted), names it; every other driver
 // counts. Names compare without regard to case.
 bool video_driver_shows_window(const char *driver, const char *requested);
+
+// What the editor asks the display library for, from the environment:
+// video_driver_as_named when SDL_VIDEODRIVER (requested) names a driver, or
+// else the window system's driver of the display that is set ("x11" for
+// DISPLAY, "wayland" for WAYLAND_DISPLAY alone), so that no driver without a
+// window is tried on the way; video_driver_no_display when neither is set (a
+// text-mode driver would draw into the terminal). Empty values count as unset.
+extern const char *const video_driver_as_named;
+extern const char *const video_driver_no_display;
+const char *video_driver_choose(const char *display, const char *wayland_display,
+                                const char *requested);

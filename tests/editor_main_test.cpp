@@ -112,6 +112,43 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
     }
 }
 
+// Every level argument that is not a whole number from 0 to 999, and a second
+// one, is refused with one line and status 2 before the display library
+// starts; -h and -help answer as --help does.
+TEST_F(editor_main, wrong_level_arguments_are_refused_before_any_window) {
+    const std::pair<std::vector<std::string>, const char *> cases[] = {
+        {{"abc"}, "quorvedit: abc: the level is a whole number from 0 to 999\n"},
+        {{"3x"}, "quorvedit: 3x: the level is a whole number from 0 to 999\n"},
+        {{"99999999999"}, "quorvedit: 99999999999: the level is a whole number from 0 to 999\n"},
+        {{"1000"}, "quorvedit: 1000: the level is a whole number from 0 to 999\n"},
+        {{"-3"}, "quorvedit: -3: the level is a whole number from 0 to 999\n"},
+        {{"+3"}, "quorvedit: +3: the level is a whole number from 0 to 999\n"},
+        {{" 12"}, "quorvedit:  12: the level is a whole number from 0 to 999\n"},
+        {{""}, "quorvedit: : the level is a whole number from 0 to 999\n"},
+        {{"3", "4"}, "quorvedit: 4: only one level number may be given (level 3 is already)\n"},
+        {{"-x"}, "quorvedit: unknown option -x (quorvedit --help lists them)\n"},
+        {{"--data"}, "quorvedit: --data needs a value: a data directory\n"},
+        {{"--data="}, "quorvedit: --data needs a value: a data directory\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.second);
+        capture_stdout();
+        EXPECT_EQ(run(c.first), 2);
+        EXPECT_EQ(captured_stdout(), c.second);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+        EXPECT_EQ(display_surface, nullptr);
+    }
+    capture_stdout();
+    EXPECT_EQ(run({"--help"}), 0);
+    const std::string help = captured_stdout();
+    for (const char *option : {"-h", "-help"}) {
+        capture_stdout();
+        EXPECT_EQ(run({"7", option}), 0);
+        EXPECT_EQ(captured_stdout(), help) << option;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    }
+}
+
 struct argument_case {
     std::vector<std::string> arguments;
     const char *level_file;
@@ -119,11 +156,9 @@ struct argument_case {
 
 TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
     const argument_case cases[] = {
-        {{}, "LEVELS/LEVEL000.DAT"},
-        {{"12abc"}, "LEVELS/LEVEL012.DAT"},
-        {{"abc"}, "LEVELS/LEVEL000.DAT"},
-        {{"-3"}, "LEVELS/LEVEL-03.DAT"},
-        {{" 1234", "7"}, "LEVELS/LEVEL1234.DAT"},
+        {{}, "LEVELS/LEVEL000.DAT"},       {{"12"}, "LEVELS/LEVEL012.DAT"},
+        {{"0"}, "LEVELS/LEVEL000.DAT"},    {{"999"}, "LEVELS/LEVEL999.DAT"},
+        {{"0045"}, "LEVELS/LEVEL045.DAT"},
     };
     for (const argument_case &c : cases) {
         SCOPED_TRACE(c.level_file);

@@ -39,13 +39,19 @@ class editor_session : public editor_test {
         SDL_KeyboardEvent ev = key_event(key, mod);
         editor_key_down(&ev);
     }
-    // Runs one frame of the loop, which sets the window title.
-    static std::string caption_after_a_frame() {
+    // Runs one frame of the loop, which sets the window title; the whole
+    // title, or the part that tells the state, without the latest message
+    // that follows it for a few seconds.
+    static std::string whole_caption_after_a_frame() {
         editor_frame();
         char *title = nullptr;
         char *icon = nullptr;
         SDL_WM_GetCaption(&title, &icon);
         return title != nullptr ? title : "";
+    }
+    static std::string caption_after_a_frame() {
+        std::string title = whole_caption_after_a_frame();
+        return title.substr(0, title.find(" - "));
     }
 };
 
@@ -58,7 +64,9 @@ TEST_F(editor_session, the_title_follows_edits_saves_and_undo) {
     press(SDLK_s, KMOD_LCTRL);
     EXPECT_EQ(captured_stdout(), "LEVELS/LEVEL007.DAT saved\n");
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), level_objects_bytes({{100, 24, 8, -1}}));
-    std::string saved = caption_after_a_frame();
+    std::string saved_with_message = whole_caption_after_a_frame();
+    std::string saved = saved_with_message.substr(0, saved_with_message.find(" - "));
+    EXPECT_EQ(saved_with_message, saved + " - LEVELS/LEVEL007.DAT saved");
     EXPECT_TRUE(std::regex_match(saved, std::regex("quorvedit: level 7, saved at "
                                                    "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")))
         << saved;
@@ -227,8 +235,8 @@ struct options_case {
 TEST(options, the_level_number_is_the_first_argument_that_is_no_option) {
     const options_case cases[] = {
         {{}, 0, 0, false, false, false},
-        {{"12abc"}, 0, 12, false, false, false},
-        {{"-3", "7"}, 0, -3, false, false, false},
+        {{"12"}, 0, 12, false, false, false},
+        {{"007"}, 0, 7, false, false, false},
         {{"--recover", "4"}, 0, 4, true, false, false},
         {{"4", "--recover"}, 0, 4, true, false, false},
         {{"--help"}, 0, 0, false, true, false},

@@ -42,6 +42,8 @@ await title_is "quorvedit: level 0, unsaved edits" || fail "title after the drag
 window_test_keys
 await title_matches "quorvedit: level 0, saved at [0-9]{2}:[0-9]{2}:[0-9]{2}" ||
     fail "title after saving: $(title)"
+# The save's line follows the state in the title for a few seconds.
+title_message_is "$(tail -n 1 "$work/editor.out")" || fail "the title shows no save line: $(whole_title)"
 "$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||
     fail "the first save differs from the edits"
 

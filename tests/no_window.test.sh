@@ -1,8 +1,9 @@
 #!/bin/sh
-# Start-up without a window: with no X display, or with a video driver that
-# refuses, the editor prints its banner, the line of the failed window and
-# the display library's reason, and ends with status 1 within two seconds,
-# never drawing into the terminal instead. And the lines of a running editor
+# Start-up without a window: with no X display (then no driver is started and
+# the reason says DISPLAY is not set), or with a video driver that refuses,
+# the editor prints its banner, the line of the failed window and the
+# display library's reason, and ends with status 1 within two seconds, never
+# drawing into the terminal instead. And the lines of a running editor
 # reach a file as they are printed. Arguments: the build directory and the
 # source directory.
 set -eu
@@ -53,6 +54,15 @@ expect_refusal() {
 }
 
 expect_refusal "no X display" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+# Without a display no driver is started at all: nothing but the editor's own
+# lines reaches the terminal, not one control sequence.
+[ "$reason" = "no display: DISPLAY is not set" ] || fail "no display: the reason is: $reason"
+if od -An -c "$work/editor.out" "$work/editor.err" | grep -q '033'; then
+    fail "no display: escape bytes reached the terminal: $(od -c "$work/editor.out" | head -n 5)"
+fi
+[ ! -s "$work/editor.err" ] || fail "no display: standard error holds: $(cat "$work/editor.err")"
+expect_refusal "no X display, empty variables" DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=
+[ "$reason" = "no display: DISPLAY is not set" ] || fail "empty variables: the reason is: $reason"
 expect_refusal "a driver that does not exist" -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver
 start_display 640x480
 expect_refusal "a driver that does not exist, with a display" SDL_VIDEODRIVER=no-such-driver

@@ -237,9 +237,12 @@ void expect_reports(const std::string &output,
         ASSERT_TRUE(std::regex_match(line, match, std::regex("([^:]*):([0-9]+)\t(.*)"))) << line;
         EXPECT_EQ(match[1], source) << line;
         EXPECT_EQ(match[3], path) << line;
-        EXPECT_NE(source_line(source, std::stoi(match[2]))
-                      .find("printf(\"%s:%d\\t%s\\n\", __FILE__, __LINE__"),
-                  std::string::npos)
+        // Printed as it is, or through the running editor's printer, which
+        // also shows it in the window title.
+        const std::string statement = source_line(source, std::stoi(match[2]));
+        EXPECT_TRUE(
+            statement.find("printf(\"%s:%d\\t%s\\n\", __FILE__, __LINE__") != std::string::npos ||
+            statement.find("message_print(\"%s:%d\\t%s\", __FILE__, __LINE__") != std::string::npos)
             << line << " does not name a reporting statement";
     }
     EXPECT_EQ(output.substr(at), "") << "unexpected output";

@@ -28,4 +28,32 @@ TEST(video_driver, drivers_without_a_window_count_only_when_asked_for_by_name) {
     }
 }
 
+struct driver_choice_case {
+    const char *display;
+    const char *wayland_display;
+    const char *requested;
+    const char *chosen;
+};
+
+TEST(video_driver, without_a_display_no_driver_is_asked_for_and_with_one_only_its_own) {
+    const driver_choice_case cases[] = {
+        {nullptr, nullptr, nullptr, video_driver_no_display},
+        {"", "", "", video_driver_no_display},
+        {":0", nullptr, nullptr, "x11"},
+        {":0", "wayland-0", nullptr, "x11"},
+        {"", "wayland-0", "", "wayland"},
+        {nullptr, nullptr, "dummy", video_driver_as_named},
+        {":1", nullptr, "aalib", video_driver_as_named},
+    };
+    for (const driver_choice_case &c : cases) {
+        const char *chosen = video_driver_choose(c.display, c.wayland_display, c.requested);
+        if (c.chosen == nullptr) {
+            EXPECT_EQ(chosen, nullptr);
+        } else {
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_STREQ(chosen, c.chosen);
+        }
+    }
+}
+
 } // namespace

@@ -165,12 +165,21 @@ use_leak_suppressions() {
     export LSAN_OPTIONS
 }
 
-# The editor's window, and its title.
+# The editor's window, and its title: the level's state, then for five
+# seconds after each line the editor prints, " - " and that line.
 window_id() {
     xdotool search --onlyvisible --class quorvedit | head -n 1
 }
-title() {
+whole_title() {
     xdotool getwindowname "$(window_id)"
+}
+title() {
+    whole=$(whole_title) || return 1
+    echo "${whole%% - *}"
+}
+title_message() {
+    whole=$(whole_title) || return 1
+    case $whole in *" - "*) echo "${whole#* - }" ;; esac
 }
 # The first frame sets the title, which may come after the window shows.
 title_is() {
@@ -178,6 +187,9 @@ title_is() {
 }
 title_matches() {
     title | grep -Eqx "$1"
+}
+title_message_is() {
+    [ "$(title_message)" = "$1" ]
 }
 
 # Waits for the editor started last to end, and wants status 0.
