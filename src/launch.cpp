@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "message.h"
 #include "session.h"
 
 extern char **environ;
@@ -259,18 +260,18 @@ int launch_run(launch_struct *command, const std::string &data_folder, int level
     const char *key = command->key.c_str();
     const char *program = command->words.empty() ? "" : command->words[0].c_str();
     if (command->pid != 0) {
-        printf("%s: %s still runs (process %d); it is not started again\n", key, program,
-               static_cast<int>(command->pid));
+        message_print("%s: %s still runs (process %d); it is not started again", key, program,
+                      static_cast<int>(command->pid));
         return -1;
     }
     if (session_unsaved()) {
-        printf("%s: level %d has unsaved edits; saving it before %s starts\n", key, level_number,
-               program);
+        message_print("%s: level %d has unsaved edits; saving it before %s starts", key,
+                      level_number, program);
         session_save();
         // A failed save (or a level that did not load, which is never saved)
         // would have the program see files without the edits.
         if (session_unsaved()) {
-            printf("%s: the level was not saved, so %s was not started\n", key, program);
+            message_print("%s: the level was not saved, so %s was not started", key, program);
             return -1;
         }
     }
@@ -282,17 +283,17 @@ int launch_run(launch_struct *command, const std::string &data_folder, int level
         needs_folder = needs_folder || word.find(launch_placeholder_data) != std::string::npos;
     }
     if (needs_folder && data_folder.empty()) {
-        printf("%s:%d\t%s: %s cannot start: the data folder's path is not known\n", __FILE__,
-               __LINE__, key, program);
+        message_print("%s:%d\t%s: %s cannot start: the data folder's path is not known", __FILE__,
+                      __LINE__, key, program);
         return -1;
     }
     if (launch_spawn(arguments, &command->pid, &reason) != 0) {
         command->pid = 0;
-        printf("%s:%d\t%s: %s cannot start: %s\n", __FILE__, __LINE__, key, program,
-               reason.c_str());
+        message_print("%s:%d\t%s: %s cannot start: %s", __FILE__, __LINE__, key, program,
+                      reason.c_str());
         return -1;
     }
-    printf("%s: %s started (process %d)\n", key, program, static_cast<int>(command->pid));
+    message_print("%s: %s started (process %d)", key, program, static_cast<int>(command->pid));
     return 0;
 }
 
@@ -311,11 +312,12 @@ static bool reaped(launch_struct *command) {
         return false;
     }
     if (done < 0) {
-        printf("%s:%d\t%s: %s (process %d) cannot be waited for: %s\n", __FILE__, __LINE__,
-               command->key.c_str(), program, static_cast<int>(command->pid), strerror(errno));
+        message_print("%s:%d\t%s: %s (process %d) cannot be waited for: %s", __FILE__, __LINE__,
+                      command->key.c_str(), program, static_cast<int>(command->pid),
+                      strerror(errno));
     } else {
-        printf("%s: %s ended with %s\n", command->key.c_str(), program,
-               launch_exit_text(status).c_str());
+        message_print("%s: %s ended with %s", command->key.c_str(), program,
+                      launch_exit_text(status).c_str());
     }
     command->pid = 0;
     return true;
