@@ -5,6 +5,7 @@
 
 #include <cassert>
 
+#include "level_fields.h"
 #include "spatial.h"
 #include "style.h"
 
@@ -109,6 +110,15 @@ void edit_relocate(int type, int from, int to) {
     history_record(&history, history_change_insert, type, to, nullptr, &object);
 }
 
+void edit_set_field(int index, long value) {
+    long before = level_field_get(&level, index);
+    if (before == value) {
+        return;
+    }
+    level_field_set(&level, index, value);
+    history_record_field(&history, index, before, value);
+}
+
 // Whatever step is open ends here: undo and redo act on whole edits.
 static void close_open_step(void) {
     if (history.open) {
@@ -125,7 +135,9 @@ bool edit_undo(history_selection_struct *selection) {
     }
     for (size_t i = step->changes.size(); i-- > 0;) {
         const history_change_struct &change = step->changes[i];
-        if (change.kind == history_change_modify) {
+        if (change.kind == history_change_field) {
+            level_field_set(&level, change.index, change.value_before);
+        } else if (change.kind == history_change_modify) {
             replace_at(change.type, change.index, &change.before);
         } else if (change.kind == history_change_insert) {
             remove_at(change.type, change.index);
@@ -144,7 +156,9 @@ bool edit_redo(history_selection_struct *selection) {
         return false;
     }
     for (const history_change_struct &change : step->changes) {
-        if (change.kind == history_change_modify) {
+        if (change.kind == history_change_field) {
+            level_field_set(&level, change.index, change.value_after);
+        } else if (change.kind == history_change_modify) {
             replace_at(change.type, change.index, &change.after);
         } else if (change.kind == history_change_insert) {
             insert_at(change.type, change.index, &change.after);

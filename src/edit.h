@@ -46,6 +46,10 @@ void edit_swap(int type, int a, int b);
 // list as it is without it (0 the start, the count - 1 the end).
 void edit_relocate(int type, int from, int to);
 
+// Sets header field index (a level_fields index) of the global level to
+// value, which its range must hold; nothing when it holds value already.
+void edit_set_field(int index, long value);
+
 // Undoes the latest edit, closing an open one first, and gives the selection
 // from before it. Returns false, changing nothing, when there is none.
 bool edit_undo(history_selection_struct *selection);

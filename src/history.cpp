@@ -71,6 +71,16 @@ void history_record(history_struct *history, int kind, int type, int index,
     changes.push_back(change);
 }
 
+void history_record_field(history_struct *history, int index, long before, long after) {
+    assert(history->open);
+    history_change_struct change = {};
+    change.kind = history_change_field;
+    change.index = index;
+    change.value_before = before;
+    change.value_after = after;
+    history->pending.changes.push_back(change);
+}
+
 bool history_open_changed(const history_struct *history) {
     if (!history->open) {
         return false;

@@ -19,6 +19,9 @@ typedef selection_struct history_selection_struct;
 const int history_change_modify = 0;
 const int history_change_insert = 1;
 const int history_change_remove = 2;
+// Set header field index (a level_fields index; type unused) from
+// value_before to value_after.
+const int history_change_field = 3;
 
 struct history_change_struct {
     int kind;
@@ -26,6 +29,8 @@ struct history_change_struct {
     int index;
     level_object_struct before;
     level_object_struct after;
+    long value_before;
+    long value_after;
 };
 
 // One edit: its changes in the order they were made.
@@ -78,6 +83,9 @@ void history_open(history_struct *history, const history_selection_struct *selec
 // lasts.
 void history_record(history_struct *history, int kind, int type, int index,
                     const level_object_struct *before, const level_object_struct *after);
+
+// Records a change of header field index from before to after into the open step.
+void history_record_field(history_struct *history, int index, long before, long after);
 
 // Closes the open step with the selection after it. A step that changed no
 // id, x or y is forgotten. Otherwise it replaces the steps that could be

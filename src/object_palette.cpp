@@ -10,6 +10,8 @@
 #include "graphics.h"
 #include "history.h"
 #include "level.h"
+#include "message.h"
+#include "names.h"
 #include "quorvedit.h"
 
 // The panels' fill, on which the font's text is drawn, and the level view's
@@ -136,8 +138,15 @@ void object_palette_draw_cell(SDL_Surface *dest, int x, int y, int type, int k, 
     } else {
         style_blit_object_scaled(dest, picture_x, picture_y, w, h, &style, type, k, 0);
     }
-    char id[8];
+    char id[64];
     snprintf(id, sizeof id, "%u", static_cast<unsigned>(d->id));
+    // With a name in the style's names file, the id line carries it as far
+    // as the cell is wide.
+    const char *name = names_get(&names, type, d->id);
+    if (name != nullptr) {
+        snprintf(id, sizeof id, "%u %.*s", static_cast<unsigned>(d->id),
+                 object_palette_cell_width / 8 - 1 - static_cast<int>(strlen(id)), name);
+    }
     const int text_w = 8 * static_cast<int>(strlen(id));
     blit_text(dest, x + (object_palette_cell_width - text_w) / 2, y + object_palette_id_y, &font,
               id);
@@ -274,8 +283,78 @@ static void step_rows(object_palette_struct *p, int direction) {
     }
 }
 
+// The character a key types into a name, or 0.
+static char typed_character(const SDL_KeyboardEvent *ev) {
+    SDLKey key = ev->keysym.sym;
+    bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<char>((shift ? 'A' : 'a') + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<char>('0' + (key - SDLK_0));
+    }
+    if (key == SDLK_SPACE || key == SDLK_MINUS || key == SDLK_PERIOD) {
+        return static_cast<char>(key);
+    }
+    return 0;
+}
+
+// N: typing a name for the highlighted definition; Return writes the names
+// file, Escape abandons it.
+static void naming_key(const SDL_KeyboardEvent *ev) {
+    object_palette_struct *p = &editor.object_palette;
+    editor.redraw = true;
+    switch (ev->keysym.sym) {
+    case SDLK_ESCAPE:
+        p->naming = false;
+        return;
+    case SDLK_BACKSPACE:
+        if (!p->name.empty()) {
+            p->name.erase(p->name.size() - 1);
+        }
+        return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: {
+        p->naming = false;
+        if (p->highlight >= style.objects[p->type]) {
+            return;
+        }
+        if (!p->name.empty() && !names_valid(p->name.c_str())) {
+            message_print("%s:%d \"%s\" is not 1 to %zu characters without a blank at either end",
+                          __FILE__, __LINE__, p->name.c_str(), names_name_limit);
+            return;
+        }
+        names_struct named = names;
+        Uint16 id = style.object[p->type][p->highlight].id;
+        names_set(&named, p->type, id, p->name.c_str());
+        if (names_save(level.style, &named) == 0) {
+            names = named;
+        }
+        return;
+    }
+    default: {
+        char c = typed_character(ev);
+        if (c != 0 && p->name.size() < names_name_limit) {
+            p->name += c;
+        }
+        return;
+    }
+    }
+}
+
 static void key_down(const SDL_KeyboardEvent *ev) {
     object_palette_struct *p = &editor.object_palette;
+    if (p->naming) {
+        naming_key(ev);
+        return;
+    }
+    if (ev->keysym.sym == SDLK_n && p->highlight < style.objects[p->type]) {
+        const char *name = names_get(&names, p->type, style.object[p->type][p->highlight].id);
+        p->naming = true;
+        p->name = name == nullptr ? "" : name;
+        editor.redraw = true;
+        return;
+    }
     const bool alt = (ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
     const bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     editor.redraw = true;
@@ -395,7 +474,9 @@ void object_palette_draw(void) {
              surface_height - editor.level_panel.h - help_y, paper);
         const char *keys =
             editor_selected_object() != nullptr ? keys_with_selection : keys_without_selection;
-        blit_text(display_surface, layout.x + 4, help_y + 4, &font, keys);
+        std::string naming = "name " + p->name + "_  return writes it  escape abandons it";
+        blit_text(display_surface, layout.x + 4, help_y + 4, &font,
+                  p->naming ? naming.c_str() : keys);
         p->drawn_first_row = p->first_row;
         editor.redraw = false;
     }

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "style.h"
 
 // The open palette.
@@ -22,6 +24,9 @@ struct object_palette_struct {
     // drawing put there, which clicks go by.
     int first_row;
     int drawn_first_row;
+    // N: a name being typed for the highlighted definition.
+    bool naming;
+    std::string name;
 };
 
 // A page shows a title line, then one cell per definition, row by row in the

@@ -20,11 +20,14 @@
 #include "edit.h"
 #include "history.h"
 #include "level.h"
+#include "level_list.h"
 #include "message.h"
+#include "names.h"
 #include "options.h"
 #include "overview.h"
 #include "panel_cache.h"
 #include "panels.h"
+#include "properties.h"
 #include "quorvedit_version.h"
 #include "scale.h"
 #include "selection.h"
@@ -34,6 +37,7 @@
 #include "tribe.h"
 #include "version.h"
 #include "video_driver.h"
+#include "view_aids.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
 
@@ -100,6 +104,11 @@ static const char *const usage_text =
     "                          drawing order (behind the object before them);\n"
     "                          with Shift to the back of their list\n"
     "  +, =, keypad +          bring them one place forward; with Shift to the front\n"
+    "  L                       the list of the folder's levels (below)\n"
+    "  P                       the level's properties: its header fields (below)\n"
+    "  G, E, B                 show or hide a grid, the level's edges, a box around\n"
+    "                          every object (objects the style does not define\n"
+    "                          show and can be clicked while the boxes show)\n"
     "mouse:\n"
     "  left or right click     select the object in front\n"
     "  Shift+click             add the object in front to the selection, or remove it\n"
@@ -118,6 +127,22 @@ static const char *const usage_text =
     "  Page Up, Page Down      with nothing selected: the other object type\n"
     "  W, S, mouse wheel       scroll the palette\n"
     "  Tab, Escape             close it without a change\n"
+    "  N                       name the highlighted definition (typing, Return);\n"
+    "                          names are kept in STYLES/quorvedit-names-NNN.txt\n"
+    "\n"
+    "level list (L): every level of LEVELS/ with its number, style and objects:\n"
+    "  arrows                  move the highlight\n"
+    "  Return, left click      open that level; with unsaved edits S saves them\n"
+    "                          first, K keeps them as the recovery copy, Escape stays\n"
+    "  N                       a new level with the highlighted one's header and\n"
+    "                          no objects, written by its first save\n"
+    "  L, Escape               close the list\n"
+    "\n"
+    "properties (P): the sixteen header fields with their values and ranges:\n"
+    "  Up, Down                choose a field\n"
+    "  digits, Backspace       type a new value; Return sets it, Escape abandons it\n"
+    "  Left, Right             step the value by 1 (with Shift by 10)\n"
+    "  P, Escape               close the page; each change is undone by Ctrl+Z\n"
     "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
@@ -163,6 +188,11 @@ static void find_near(int type, long long x, long long y, long long w, long long
     int box_w = 0;
     int box_h = 0;
     spatial_largest_box(&style, type, &box_w, &box_h);
+    if (view_aids.boxes) {
+        // While the boxes show, an object without a definition has one.
+        box_w = box_w > view_aids_unknown_width ? box_w : view_aids_unknown_width;
+        box_h = box_h > view_aids_unknown_height ? box_h : view_aids_unknown_height;
+    }
     if (box_w == 0 || box_h == 0) {
         // No definition of this type covers a pixel.
         found->clear();
@@ -275,6 +305,12 @@ void editor_handle_event(const SDL_Event *ev) {
     case editor_mode_palette:
         object_palette_event(ev);
         break;
+    case editor_mode_properties:
+        properties_event(ev);
+        break;
+    case editor_mode_levels:
+        level_list_event(ev);
+        break;
     default:
         break;
     }
@@ -350,6 +386,21 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_m:
         overview_open();
         break;
+    case SDLK_l:
+        level_list_open();
+        break;
+    case SDLK_p:
+        properties_open();
+        break;
+    case SDLK_g:
+        view_aids.grid = !view_aids.grid;
+        break;
+    case SDLK_e:
+        view_aids.edges = !view_aids.edges;
+        break;
+    case SDLK_b:
+        view_aids.boxes = !view_aids.boxes;
+        break;
     case SDLK_f:
         if (o == nullptr) {
             message_print("%s:%d nothing selected, cannot centre it", __FILE__, __LINE__);
@@ -408,7 +459,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot send it back\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot send it back", __FILE__, __LINE__);
         } else {
             restack_selected(shift ? selection_to_start : selection_back_one);
         }
@@ -417,7 +468,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:
         if (o == nullptr) {
-            printf("%s:%d nothing selected, cannot bring it forward\n", __FILE__, __LINE__);
+            message_print("%s:%d nothing selected, cannot bring it forward", __FILE__, __LINE__);
         } else {
             restack_selected(shift ? selection_to_end : selection_forward_one);
         }
@@ -478,6 +529,11 @@ int get_object_by_position(int x, int y, int type, int id_min) {
         }
         int k = object_style_id(o, &style, type);
         if (k == -1) {
+            // Clickable in the box the aid shows it in, while it shows.
+            if (view_aids.boxes && x < o->x + view_aids_unknown_width &&
+                y < o->y + view_aids_unknown_height) {
+                return j;
+            }
             continue;
         }
         const style_object_struct *s = &style.object[type][k];
@@ -664,7 +720,10 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.surface_locked = false;
     editor.mode = editor_mode_level;
-    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0};
+    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0, false, std::string()};
+    editor.loaded_style = -1;
+    editor.loaded_tribe = -1;
+    view_aids_reset();
 }
 
 // The primary of the selected objects, after a command changed them.
@@ -833,10 +892,12 @@ static void centre_on_selected(void) {
     editor_centre_view(o->x + 4 * width, o->y + height);
 }
 
+// An undone or redone change of the header's style or tribe loads it.
 static void undo(void) {
     history_selection_struct selection;
     if (edit_undo(&selection)) {
         restore_selection(&selection);
+        editor_follow_header();
     }
 }
 
@@ -844,6 +905,7 @@ static void redo(void) {
     history_selection_struct selection;
     if (edit_redo(&selection)) {
         restore_selection(&selection);
+        editor_follow_header();
     }
 }
 
@@ -1349,6 +1411,7 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
 // The whole level view, for the style's definitions of these fingerprints.
 static void draw_whole_level_view(const unsigned long long fingerprints[2]) {
     compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
+    view_aids_draw(display_surface, editor.level_x, editor.level_y);
     place_frames();
     level_view_drawn(fingerprints);
 }
@@ -1369,7 +1432,8 @@ void editor_draw_level_view(void) {
 // those steps.
 static bool only_partly_changed_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
-    if (!editor.partial_redraw || editor.whole_frames || !drawn->valid ||
+    // The aids are drawn over the whole view only.
+    if (!editor.partial_redraw || editor.whole_frames || !drawn->valid || view_aids_any() ||
         drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
         drawn->w != display_surface->w || drawn->h != display_surface->h ||
         drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
@@ -1496,6 +1560,18 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
         editor.drawn.valid = false;
         damage_whole(damage);
         break;
+    case editor_mode_properties:
+    case editor_mode_levels:
+        // Pages over the level view, as the palette is.
+        if (editor.mode == editor_mode_properties) {
+            properties_draw(frame, damage);
+        } else {
+            level_list_draw(frame, damage);
+        }
+        panels_draw(frame);
+        editor.drawn.valid = false;
+        damage_whole(damage);
+        break;
     case editor_mode_overview:
         // The map lies over the level view, which shows around it.
         compose_level_view(frame, damage);
@@ -1586,6 +1662,57 @@ static int requested_scale(const options_struct *options) {
     return scale;
 }
 
+void editor_load_style_and_tribe(void) {
+    bool changed = false;
+    if (editor.loaded_tribe != level.tribe) {
+        tribe_free(&tribe);
+        tribe_load(&tribe, level.tribe);
+        scale_set_colors(tribe.palette, 0, 32);
+        editor.loaded_tribe = level.tribe;
+        changed = true;
+    }
+    if (editor.loaded_style != level.style) {
+        style_free(&style);
+        style_load(&style, level.style);
+        names_load(level.style, &names);
+        scale_set_colors(style.palette, 32, 208);
+        editor.loaded_style = level.style;
+        // Cached style indices and the lists' indices belong to the old style.
+        spatial_forget(&spatial[0]);
+        spatial_forget(&spatial[1]);
+        changed = true;
+    }
+    if (changed) {
+        redraw_whole();
+        editor.send_whole = true;
+    }
+}
+
+void editor_follow_header(void) {
+    if ((editor.loaded_style >= 0 && editor.loaded_style != level.style) ||
+        (editor.loaded_tribe >= 0 && editor.loaded_tribe != level.tribe)) {
+        editor_load_style_and_tribe();
+    }
+}
+
+void editor_level_changed(void) {
+    spatial_forget(&spatial[0]);
+    spatial_forget(&spatial[1]);
+    editor.selected_type = 0;
+    editor.selected_id = -1;
+    selection_set_single(&editor.selected_objects, 0, -1);
+    editor.selection_draggable = false;
+    editor.rectangle_active = false;
+    editor.level_x = 0;
+    editor.level_y = 0;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    editor.drawn.valid = false;
+    editor_load_style_and_tribe();
+    redraw_whole();
+    editor.send_whole = true;
+}
+
 // Without a display the display library would fall back to a driver that
 // draws into the terminal; with one, only its window system's driver is asked
 // for, unless SDL_VIDEODRIVER names another. Returns 0, or -1 after the
@@ -1652,10 +1779,7 @@ int quorvedit_main(int argc, char **argv) {
     // The loaded lists replace whatever the indices knew.
     spatial_forget(&spatial[0]);
     spatial_forget(&spatial[1]);
-    tribe_load(&tribe, level.tribe);
-    style_load(&style, level.style);
-    scale_set_colors(tribe.palette, 0, 32);
-    scale_set_colors(style.palette, 32, 208);
+    editor_load_style_and_tribe();
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
     editor.quit = false;

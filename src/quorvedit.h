@@ -32,6 +32,10 @@ const int editor_mode_level = 0;
 const int editor_mode_palette = 1;
 // The map of the whole level over the level view (src/overview), opened by M.
 const int editor_mode_overview = 2;
+// The level header's properties page (src/properties), opened by P.
+const int editor_mode_properties = 3;
+// The list of the folder's levels (src/level_list), opened by L.
+const int editor_mode_levels = 4;
 
 // Permanent objects from this id on are drawn again over the temporary ones.
 const int editor_front_id_min = 5000;
@@ -146,6 +150,9 @@ struct editor_struct {
     bool surface_locked;
     // The object palette while the mode is editor_mode_palette.
     object_palette_struct object_palette;
+    // The style and tribe numbers loaded, -1 before the first load.
+    int loaded_style;
+    int loaded_tribe;
 };
 
 extern editor_struct editor;
@@ -172,6 +179,21 @@ history_selection_struct editor_selection(void);
 // level_number 0, level_loaded false, key_state null, delta_multipier 1,
 // the level view's mode.
 void editor_reset(void);
+
+// Loads the style and the tribe that the level's header names, with the
+// style's names, and sets their colours, unless they are the ones loaded;
+// a change redraws the whole view.
+void editor_load_style_and_tribe(void);
+
+// After an edit of the header (or its undo): when the style or the tribe the
+// header names is not the one loaded, editor_load_style_and_tribe; nothing
+// before the first load.
+void editor_follow_header(void);
+
+// After another level was opened in place of the current one: nothing
+// selected, the view at the level's origin, its style and tribe loaded,
+// the lists' indices rebuilt, the whole window redrawn.
+void editor_level_changed(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
 // request, shut-down. Returns 0, or 1 when the window cannot be opened,

@@ -9,9 +9,11 @@
 #include "history.h"
 #include "level.h"
 #include "message.h"
+#include "names.h"
 #include "recovery.h"
 #include "scale.h"
 #include "title.h"
+#include "view_aids.h"
 
 session_struct session;
 
@@ -26,6 +28,8 @@ void session_reset(void) {
     session.recovery_state = 0;
     session.recovery_ticks = 0;
     session.title.clear();
+    session.new_level = false;
+    session.missing.clear();
 }
 
 void session_start_clock(Uint32 ticks) {
@@ -50,6 +54,7 @@ void session_save(void) {
         return;
     }
     message_print("%s saved", level_n);
+    session.new_level = false;
     session.last_save = title_save_done;
     session.saved_time = time(nullptr);
     session.saved_state = history_state(&history);
@@ -94,6 +99,13 @@ std::string session_title(const char *message) {
     state.recovered = session.recovered;
     state.scale = scale_window.scale;
     state.message = message;
+    state.new_level = session.new_level;
+    state.missing = session.missing.c_str();
+    std::string aids = view_aids_names();
+    state.aids = aids.c_str();
+    // The selected object's name, when its style's names file has one.
+    const level_object_struct *o = editor_selected_object();
+    state.object_name = o == nullptr ? nullptr : names_get(&names, editor.selected_type, o->id);
     char text[512];
     title_format(&state, text, sizeof text);
     return text;
@@ -169,6 +181,24 @@ void session_end(void) {
     }
 }
 
+// The files of level n that do not load, by name, after a failed load.
+static std::string missing_files(const level_struct *read, int n) {
+    char names_n[3][level_name_size];
+    level_file_name(names_n[0], n);
+    if (read->seen.file[0].name[0] == '\0') {
+        return names_n[0];
+    }
+    level_objects_file_name(names_n[1], 1, read->temp);
+    level_objects_file_name(names_n[2], 0, read->perm);
+    std::string missing;
+    for (int i = 1; i < 3; i++) {
+        if (read->seen.file[i].name[0] == '\0') {
+            missing += (missing.empty() ? "" : " ") + std::string(names_n[i]);
+        }
+    }
+    return missing;
+}
+
 // Loads the level the command line names: its own files, or with --recover
 // its recovery copy; tells of a newer copy that waits.
 void session_open_level(const options_struct *options) {
@@ -196,11 +226,44 @@ void session_open_level(const options_struct *options) {
                       level_n);
     }
     editor.level_loaded = level_load(&level, editor.level_number) == 0;
+    session.missing =
+        editor.level_loaded ? std::string() : missing_files(&level, editor.level_number);
+    // The loaders' lines named these on standard output; the title keeps them.
     if (newer) {
         session.recovery_waiting = true;
         message_print("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)",
                       level_n, session.recovery_folder.c_str(), editor.level_number);
     }
+}
+
+void session_switch_level(int n) {
+    session_end();
+    level_free(&level);
+    level = level_struct{};
+    history_clear(&history);
+    session_reset();
+    options_struct options = {};
+    options.level_number = n;
+    session_open_level(&options);
+}
+
+void session_open_new_level(int n, const level_struct *made) {
+    session_end();
+    level_free(&level);
+    history_clear(&history);
+    session_reset();
+    level = *made;
+    editor.level_number = n;
+    editor.level_loaded = true;
+    session.new_level = true;
+    // Nothing of it is on disk: unsaved until the first save.
+    session.saved_state = static_cast<unsigned long>(-1);
+    if (recovery_folder(n, &session.recovery_folder) != 0) {
+        session.recovery_folder.clear();
+    }
+    char level_n[level_name_size];
+    level_file_name(level_n, n);
+    message_print("%s is new; the first save writes it", level_n);
 }
 
 bool session_signalled(void) {

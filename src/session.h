@@ -33,6 +33,10 @@ struct session_struct {
     Uint32 recovery_ticks;
     // The window title last given to the display library.
     std::string title;
+    // The level is new: no file of it exists until its first save.
+    bool new_level;
+    // The files of the level that did not load, for the title ("" for none).
+    std::string missing;
 };
 
 extern session_struct session;
@@ -48,6 +52,17 @@ void session_reset(void);
 // editor.level_loaded: its own files, or with --recover its recovery copy
 // when one newer than the files exists. Tells of a newer copy that waits.
 void session_open_level(const options_struct *options);
+
+// Opens level n in place of the current one, as start-up opens the level
+// the command line names (its own files; a newer recovery copy is told of).
+// The current level is left as quitting leaves it (session_end): unsaved
+// edits go into its recovery copy. The history starts empty.
+void session_switch_level(int n);
+
+// Opens made (a header with empty lists, as level_folder_new makes it) as
+// the new level n, leaving the current one as session_switch_level does:
+// unsaved until its first save writes its three files.
+void session_open_new_level(int n, const level_struct *made);
 
 // The save command: writes the level with level_save and says so in one
 // line naming the level file; a level that did not load is never written

@@ -6,6 +6,9 @@
 
 void title_format(const title_state_struct *state, char *text, size_t size) {
     std::string title = "quorvedit: level " + std::to_string(state->level_number);
+    if (state->new_level) {
+        title += ", new";
+    }
     if (state->not_loaded) {
         title += ", did not load (saving is off)";
     }
@@ -28,6 +31,15 @@ void title_format(const title_state_struct *state, char *text, size_t size) {
     }
     if (state->scale != 1) {
         title += ", scale " + std::to_string(state->scale);
+    }
+    if (state->missing != nullptr && state->missing[0] != '\0') {
+        title += std::string(", missing ") + state->missing;
+    }
+    if (state->aids != nullptr && state->aids[0] != '\0') {
+        title += std::string(", showing ") + state->aids;
+    }
+    if (state->object_name != nullptr && state->object_name[0] != '\0') {
+        title += std::string(", ") + state->object_name;
     }
     if (state->message != nullptr && state->message[0] != '\0') {
         title += std::string(" - ") + state->message;

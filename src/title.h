@@ -28,9 +28,17 @@ struct title_state_struct {
     // The latest line the editor printed while it is shown (src/message), or
     // null or "" for none.
     const char *message;
+    // The level is new (no file of it yet); the files of it that did not
+    // load, the view aids that are on ("grid, edges"), the selected object's
+    // name: each null or "" for none.
+    bool new_level;
+    const char *missing;
+    const char *aids;
+    const char *object_name;
 };
 
 // Writes the title for state into text (at most size bytes, always ended):
-// "quorvedit: level N", then each part that applies after a comma, then
-// " - " and the message when there is one.
+// "quorvedit: level N", ", new" for a new level, then each part that applies
+// after a comma ("missing FILES", "showing AIDS" and the object's name last),
+// then " - " and the message when there is one.
 void title_format(const title_state_struct *state, char *text, size_t size);

@@ -1,0 +1,357 @@
+// The level list: reading the folder's levels and their thumbnails, the
+// cells, the keys, and opening another level or a new one through the
+// session.
+#include "level_list.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "blit.h"
+#include "level.h"
+#include "level_folder.h"
+#include "session.h"
+#include "style.h"
+
+level_list_struct level_list;
+
+static const Uint8 paper = 255;
+
+// Draws the thumbnail of the level in the global record with the global
+// style into entry's thumbnail.
+static void build_thumbnail(level_list_entry_struct *entry) {
+    overview_place(&entry->thumbnail, level.width, level.height,
+                   level_list_box_width + 2 * overview_margin + 2,
+                   level_list_box_height + 2 * overview_margin + 2);
+    entry->thumbnail.area.x = static_cast<Sint16>(entry->thumbnail.area.x - overview_margin - 1);
+    entry->thumbnail.area.y = static_cast<Sint16>(entry->thumbnail.area.y - overview_margin - 1);
+    overview_build(&entry->thumbnail);
+}
+
+// Level n read through the one load, its thumbnail drawn with its own style;
+// the globals are the editor's again afterwards.
+static void read_entry(int n, level_list_entry_struct *entry) {
+    level_struct other = {};
+    entry->loaded = level_load(&other, n) == 0;
+    entry->header_read = other.seen.file[0].name[0] != '\0';
+    entry->style = other.style;
+    entry->objects[0] = other.objects[0];
+    entry->objects[1] = other.objects[1];
+    if (entry->header_read) {
+        level_struct kept_level = level;
+        style_struct kept_style = style;
+        style_struct other_style = {};
+        bool own_style = other.style != kept_level.style;
+        if (own_style) {
+            style_load(&other_style, other.style);
+            style = other_style;
+        }
+        level = other;
+        build_thumbnail(entry);
+        other = level;
+        if (own_style) {
+            other_style = style;
+            style_free(&other_style);
+        }
+        level = kept_level;
+        style = kept_style;
+    }
+    level_free(&other);
+}
+
+void level_list_open(void) {
+    std::vector<int> numbers;
+    level_folder_numbers("", &numbers);
+    bool current_listed = false;
+    for (int n : numbers) {
+        current_listed = current_listed || n == editor.level_number;
+    }
+    if (!current_listed) {
+        // A new level not saved yet, or one whose file is missing.
+        numbers.push_back(editor.level_number);
+        std::sort(numbers.begin(), numbers.end());
+    }
+    level_list.entries.clear();
+    level_list.highlight = 0;
+    for (int n : numbers) {
+        level_list_entry_struct entry;
+        entry.number = n;
+        if (n == editor.level_number) {
+            // The current level as it stands, unsaved edits and all.
+            entry.loaded = editor.level_loaded;
+            entry.header_read = true;
+            entry.style = level.style;
+            entry.objects[0] = level.objects[0];
+            entry.objects[1] = level.objects[1];
+            build_thumbnail(&entry);
+            level_list.highlight = static_cast<int>(level_list.entries.size());
+        } else {
+            read_entry(n, &entry);
+        }
+        level_list.entries.push_back(entry);
+    }
+    level_list.first_row = level_list.highlight / level_list_columns;
+    level_list.asking = false;
+    level_list.message.clear();
+    editor.mode = editor_mode_levels;
+    editor.redraw = true;
+}
+
+void level_list_close(void) {
+    level_list.entries.clear();
+    level_list.asking = false;
+    editor.mode = editor_mode_level;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    editor.redraw = true;
+}
+
+bool level_list_scrolls(void) {
+    return false;
+}
+
+static int rows_shown(void) {
+    int page_h = surface_height - editor.level_panel.h;
+    int rows = (page_h - level_list_top - 14) / level_list_cell_height;
+    return rows < 1 ? 1 : rows;
+}
+
+static void cell_corner(int k, int *x, int *y) {
+    int grid_x = (surface_width - level_list_columns * level_list_cell_width) / 2;
+    *x = grid_x + (k % level_list_columns) * level_list_cell_width;
+    *y = level_list_top + (k / level_list_columns - level_list.first_row) * level_list_cell_height;
+}
+
+int level_list_cell_at(int x, int y) {
+    for (int k = 0; k < static_cast<int>(level_list.entries.size()); k++) {
+        int row = k / level_list_columns;
+        if (row < level_list.first_row || row >= level_list.first_row + rows_shown()) {
+            continue;
+        }
+        int cx = 0;
+        int cy = 0;
+        cell_corner(k, &cx, &cy);
+        if (x >= cx && x < cx + level_list_cell_width && y >= cy &&
+            y < cy + level_list_cell_height) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+std::string level_list_line(int k, int line) {
+    const level_list_entry_struct &entry = level_list.entries[static_cast<size_t>(k)];
+    char text[96];
+    if (line == 0) {
+        if (entry.header_read) {
+            snprintf(text, sizeof text, "level %d  style %u%s", entry.number, entry.style,
+                     entry.number == editor.level_number ? "  open" : "");
+        } else {
+            snprintf(text, sizeof text, "level %d", entry.number);
+        }
+    } else if (!entry.header_read) {
+        snprintf(text, sizeof text, "does not load");
+    } else {
+        snprintf(text, sizeof text, "perm %d  temp %d%s", entry.objects[0], entry.objects[1],
+                 entry.loaded ? "" : "  files missing");
+    }
+    return text;
+}
+
+// Keeps the highlight's row among those shown.
+static void follow_highlight(void) {
+    int row = level_list.highlight / level_list_columns;
+    if (row < level_list.first_row) {
+        level_list.first_row = row;
+    } else if (row >= level_list.first_row + rows_shown()) {
+        level_list.first_row = row - rows_shown() + 1;
+    }
+}
+
+static void move_highlight(int by) {
+    int count = static_cast<int>(level_list.entries.size());
+    int to = level_list.highlight + by;
+    if (count > 0 && to >= 0 && to < count) {
+        level_list.highlight = to;
+        follow_highlight();
+    }
+}
+
+// Opens entry k, or a new level like the highlighted one for k = -1; the
+// current level's unsaved edits were saved or kept before.
+static void go(int k) {
+    if (k < 0) {
+        int n = level_folder_free_number("");
+        const level_list_entry_struct &like =
+            level_list.entries[static_cast<size_t>(level_list.highlight)];
+        level_struct made = {};
+        if (like.number == editor.level_number && !like.header_read) {
+            level_list.message = "this level did not load; a new level needs another's header";
+            return;
+        }
+        if (level_folder_new("", like.number, &made) != 0) {
+            level_list.message = "the new level could not be made; standard output says why";
+            return;
+        }
+        level_list_close();
+        session_open_new_level(n, &made);
+    } else {
+        int n = level_list.entries[static_cast<size_t>(k)].number;
+        level_list_close();
+        session_switch_level(n);
+    }
+    editor_level_changed();
+}
+
+// Opening entry k (or a new level, -1): at once, or after the question.
+static void ask_or_go(int k) {
+    if (k >= 0 && level_list.entries[static_cast<size_t>(k)].number == editor.level_number) {
+        level_list_close();
+        return;
+    }
+    if (editor.level_loaded && session_unsaved()) {
+        level_list.asking = true;
+        level_list.ask_entry = k;
+        return;
+    }
+    go(k);
+}
+
+static void answer(SDLKey key) {
+    switch (key) {
+    case SDLK_s:
+        level_list.asking = false;
+        session_save();
+        if (session_unsaved()) {
+            level_list.message =
+                "the save failed, so the level stays open; standard output says why";
+            return;
+        }
+        go(level_list.ask_entry);
+        break;
+    case SDLK_k:
+        level_list.asking = false;
+        go(level_list.ask_entry);
+        break;
+    case SDLK_ESCAPE:
+        level_list.asking = false;
+        break;
+    default:
+        break;
+    }
+}
+
+static void key_down(const SDL_KeyboardEvent *ev) {
+    if (level_list.asking) {
+        answer(ev->keysym.sym);
+        return;
+    }
+    switch (ev->keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_l:
+        level_list_close();
+        break;
+    case SDLK_LEFT:
+    case SDLK_KP4:
+        move_highlight(-1);
+        break;
+    case SDLK_RIGHT:
+    case SDLK_KP6:
+        move_highlight(1);
+        break;
+    case SDLK_UP:
+    case SDLK_KP8:
+        move_highlight(-level_list_columns);
+        break;
+    case SDLK_DOWN:
+    case SDLK_KP2:
+        move_highlight(level_list_columns);
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (!level_list.entries.empty()) {
+            ask_or_go(level_list.highlight);
+        }
+        break;
+    case SDLK_n:
+        if (!level_list.entries.empty()) {
+            ask_or_go(-1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void level_list_event(const SDL_Event *ev) {
+    if (ev->type == SDL_KEYDOWN) {
+        key_down(&ev->key);
+        editor.redraw = true;
+    } else if (ev->type == SDL_MOUSEBUTTONDOWN && ev->button.button == SDL_BUTTON_LEFT &&
+               !level_list.asking) {
+        int k = level_list_cell_at(ev->button.x, ev->button.y);
+        if (k >= 0) {
+            level_list.highlight = k;
+            ask_or_go(k);
+            editor.redraw = true;
+        }
+    }
+}
+
+static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
+    SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                     static_cast<Uint16>(h)};
+    SDL_FillRect(dest, &rect, colour);
+}
+
+void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
+    (void)frame;
+    SDL_Surface *dest = display_surface;
+    if (dest == nullptr || editor.mode != editor_mode_levels) {
+        return;
+    }
+    int page_h = surface_height - editor.level_panel.h;
+    if (editor.redraw) {
+        fill(dest, 0, 0, surface_width, page_h, paper);
+        char title[64];
+        snprintf(title, sizeof title, "levels %zu", level_list.entries.size());
+        blit_text(dest, 8, 3, &font, title);
+        int count = static_cast<int>(level_list.entries.size());
+        for (int k = level_list.first_row * level_list_columns;
+             k < count && k < (level_list.first_row + rows_shown()) * level_list_columns; k++) {
+            int x = 0;
+            int y = 0;
+            cell_corner(k, &x, &y);
+            int box_x = x + (level_list_cell_width - level_list_box_width) / 2;
+            int box_y = y + 2;
+            fill(dest, box_x, box_y, level_list_box_width, level_list_box_height, 0);
+            const level_list_entry_struct &entry = level_list.entries[static_cast<size_t>(k)];
+            if (entry.header_read) {
+                overview_struct shown = entry.thumbnail;
+                shown.area.x = static_cast<Sint16>(shown.area.x + box_x);
+                shown.area.y = static_cast<Sint16>(shown.area.y + box_y);
+                // A view far off the map: no outline on a thumbnail.
+                overview_draw(dest, &shown, -1000000, -1000000, 1, 1);
+            }
+            blit_text(dest, box_x, box_y + level_list_box_height + 4, &font,
+                      level_list_line(k, 0).c_str());
+            blit_text(dest, box_x, box_y + level_list_box_height + 14, &font,
+                      level_list_line(k, 1).c_str());
+        }
+        std::string keys = level_list.asking
+                               ? "unsaved edits  s save them first  k keep them as the recovery "
+                                 "copy  escape stay"
+                               : "arrows choose  return open  n new level  escape l close";
+        blit_text(dest, 8, page_h - 12, &font, keys.c_str());
+        if (!level_list.message.empty()) {
+            blit_text(dest, 8, page_h - 24, &font, level_list.message.c_str());
+        }
+        editor.redraw = false;
+    }
+    if (!level_list.entries.empty()) {
+        int x = 0;
+        int y = 0;
+        cell_corner(level_list.highlight, &x, &y);
+        box_dashed(dest, x + 1, y, level_list_cell_width - 2, level_list_cell_height - 4);
+    }
+    damage_whole(damage);
+}

@@ -1,0 +1,74 @@
+// The level list: a mode over the level view that shows every level of
+// LEVELS/ as a thumbnail of the whole level (drawn by the overview's code)
+// with its number, style and object counts, opens one of them in the same
+// window, and makes new levels.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "damage.h"
+#include "overview.h"
+#include "quorvedit.h"
+
+// One level of the folder as the list shows it.
+struct level_list_entry_struct {
+    int number;
+    // Whether its three files loaded; its header when its level file did.
+    bool loaded;
+    bool header_read;
+    Uint16 style;
+    int objects[2];
+    // The thumbnail, placed at the top-left corner of a cell's picture box.
+    overview_struct thumbnail;
+};
+
+struct level_list_struct {
+    std::vector<level_list_entry_struct> entries;
+    // The highlighted entry and the row of cells at the top.
+    int highlight;
+    int first_row;
+    // Opening another level (or making a new one) waits for the answer to
+    // what becomes of the unsaved edits: the entry to open, or -1 for a new
+    // level like the highlighted one.
+    bool asking;
+    int ask_entry;
+    std::string message;
+};
+
+extern level_list_struct level_list;
+
+// The cells: a picture box of the thumbnail, then two lines of text.
+const int level_list_columns = 3;
+const int level_list_cell_width = 212;
+const int level_list_cell_height = 132;
+const int level_list_box_width = 200;
+const int level_list_box_height = 100;
+const int level_list_top = 14;
+
+// Reads the folder's levels (each through level_load_at, the current one as
+// it stands in memory, edits and all) and draws their thumbnails; the
+// highlight starts on the current level.
+void level_list_open(void);
+
+// The list's input. Arrows (and keypad 4 6 8 2) move the highlight, Return
+// or a left click on a cell opens that level, N makes a new level with the
+// highlighted one's header; with unsaved edits both first ask: S saves
+// them, K keeps them as the recovery copy, Escape stays. Escape or L closes.
+void level_list_event(const SDL_Event *ev);
+
+// Draws the list over display_surface.
+void level_list_draw(const frame_state_struct *frame, damage_struct *damage);
+
+void level_list_close(void);
+
+bool level_list_scrolls(void);
+
+// The entry whose cell holds screen point (x, y), or -1.
+int level_list_cell_at(int x, int y);
+
+// The text lines of entry k: "level 3  style 1", "perm 12 temp 40" (or
+// what did not load).
+std::string level_list_line(int k, int line);

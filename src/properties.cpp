@@ -1,0 +1,194 @@
+// The properties page of the level header: its lines, its keys and the
+// edits of the header's fields that it makes through src/edit.
+#include "properties.h"
+
+#include <cstdio>
+
+#include "blit.h"
+#include "edit.h"
+#include "level.h"
+#include "level_fields.h"
+#include "message.h"
+
+properties_struct properties;
+
+static const Uint8 paper = 255;
+static const Uint8 ink_box = 0;
+
+void properties_open(void) {
+    properties.chosen = 0;
+    properties.typed.clear();
+    properties.message.clear();
+    editor.mode = editor_mode_properties;
+    editor.redraw = true;
+}
+
+void properties_close(void) {
+    properties.typed.clear();
+    editor.mode = editor_mode_level;
+    editor.mouse_snap_x = 0;
+    editor.mouse_snap_y = 0;
+    editor.redraw = true;
+}
+
+bool properties_scrolls(void) {
+    return false;
+}
+
+std::string properties_line(int index) {
+    const level_field_struct &field = level_fields[index];
+    char text[96];
+    const char *why = field.kind == level_field_counted       ? "  counted by every save"
+                      : field.kind == level_field_file_number ? "  names an object file"
+                                                              : "";
+    snprintf(text, sizeof text, "%-15s %6ld  %ld to %ld%s", field.name,
+             level_field_get(&level, index), field.minimum, field.maximum, why);
+    return text;
+}
+
+// Says a refusal or a change on standard output and on the page.
+static void say(const std::string &message) {
+    message_print("%s", message.c_str());
+    properties.message = message;
+}
+
+// Sets the chosen field to value as one edit, or refuses it with a line.
+static void set_chosen(long value) {
+    const level_field_struct &field = level_fields[properties.chosen];
+    if (field.kind == level_field_counted) {
+        say(std::string(field.name) + " is recounted from the perm objects by every save; "
+                                      "it is not set by hand");
+        return;
+    }
+    if (field.kind == level_field_file_number) {
+        say(std::string(field.name) + " names the level's object file; changing it would make a "
+                                      "save write another file");
+        return;
+    }
+    if (!level_field_accepts(properties.chosen, value)) {
+        say(std::string(field.name) + ": " + std::to_string(value) + " is not from " +
+            std::to_string(field.minimum) + " to " + std::to_string(field.maximum));
+        return;
+    }
+    long before = level_field_get(&level, properties.chosen);
+    if (before == value) {
+        return;
+    }
+    history_selection_struct selection = editor_selection();
+    edit_begin(&selection);
+    edit_set_field(properties.chosen, value);
+    edit_end(&selection);
+    properties.message =
+        std::string(field.name) + " " + std::to_string(before) + " is now " + std::to_string(value);
+    // A new style or tribe is loaded and drawn at once.
+    editor_follow_header();
+}
+
+static void key_down(const SDL_KeyboardEvent *ev) {
+    bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
+    SDLKey key = ev->keysym.sym;
+    long value = level_field_get(&level, properties.chosen);
+    switch (key) {
+    case SDLK_ESCAPE:
+        if (!properties.typed.empty()) {
+            properties.typed.clear();
+        } else {
+            properties_close();
+        }
+        break;
+    case SDLK_p:
+        properties_close();
+        break;
+    case SDLK_UP:
+    case SDLK_KP8:
+        properties.typed.clear();
+        properties.chosen = properties.chosen > 0 ? properties.chosen - 1 : 0;
+        break;
+    case SDLK_DOWN:
+    case SDLK_KP2:
+        properties.typed.clear();
+        properties.chosen =
+            properties.chosen + 1 < level_field_count ? properties.chosen + 1 : properties.chosen;
+        break;
+    case SDLK_LEFT:
+    case SDLK_KP4:
+        properties.typed.clear();
+        set_chosen(value - (shift ? 10 : 1));
+        break;
+    case SDLK_RIGHT:
+    case SDLK_KP6:
+        properties.typed.clear();
+        set_chosen(value + (shift ? 10 : 1));
+        break;
+    case SDLK_BACKSPACE:
+        if (!properties.typed.empty()) {
+            properties.typed.erase(properties.typed.size() - 1);
+        }
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (!properties.typed.empty()) {
+            long typed = std::stol(properties.typed);
+            properties.typed.clear();
+            set_chosen(typed);
+        }
+        break;
+    default:
+        if (key >= SDLK_0 && key <= SDLK_9 && properties.typed.size() < 6) {
+            properties.typed += static_cast<char>('0' + (key - SDLK_0));
+        }
+        break;
+    }
+}
+
+void properties_event(const SDL_Event *ev) {
+    if (ev->type == SDL_KEYDOWN) {
+        key_down(&ev->key);
+        editor.redraw = true;
+    }
+}
+
+static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
+    SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                     static_cast<Uint16>(h)};
+    SDL_FillRect(dest, &rect, colour);
+}
+
+void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
+    (void)frame;
+    SDL_Surface *dest = display_surface;
+    if (dest == nullptr) {
+        return;
+    }
+    int page_h = surface_height - editor.level_panel.h;
+    if (editor.redraw) {
+        fill(dest, 0, 0, surface_width, page_h, paper);
+        char title[64];
+        snprintf(title, sizeof title, "level %d properties", editor.level_number);
+        blit_text(dest, properties_text_x, 4, &font, title);
+        for (int i = 0; i < level_field_count; i++) {
+            int y = properties_top + i * properties_line_height;
+            std::string line = properties_line(i);
+            if (i == properties.chosen && !properties.typed.empty()) {
+                char typed[64];
+                snprintf(typed, sizeof typed, "%-15s %6s", level_fields[i].name,
+                         properties.typed.c_str());
+                line = typed;
+                // The cursor after the typed digits.
+                fill(dest, properties_text_x + 8 * static_cast<int>(line.size()), y + 2, 8, 8,
+                     ink_box);
+            }
+            blit_text(dest, properties_text_x, y + 2, &font, line.c_str());
+        }
+        int y = properties_top + level_field_count * properties_line_height + 8;
+        blit_text(dest, properties_text_x, y, &font, properties.message.c_str());
+        blit_text(dest, properties_text_x, page_h - 12, &font,
+                  "up down choose  digits return set  left right step  escape p close");
+        editor.redraw = false;
+    }
+    // The chosen line, in moving dashes.
+    box_dashed(dest, properties_text_x - 4,
+               properties_top + properties.chosen * properties_line_height,
+               surface_width - 2 * (properties_text_x - 4), properties_line_height);
+    damage_whole(damage);
+}
