@@ -16,28 +16,55 @@ int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_
 }
 
 int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_size,
-                     struct stat *file_status) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+                     struct stat *file_status, int flags) {
+    const bool no_links = (flags & binary_no_links) != 0;
+    // Looked at before it is opened: opening a FIFO waits for a writer, and
+    // opening a device may act on it (a tape rewinds, a modem hangs up).
+    struct stat status;
+    if ((no_links ? lstat(path, &status) : stat(path, &status)) != 0) {
         return binary_load_failed;
     }
-    struct stat status;
+    if (S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return binary_load_failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        *file_status = status;
+        return binary_load_not_regular;
+    }
+    // The name may be given to something else between the look and the
+    // open: the open then neither waits nor follows a link, and fstat tells
+    // what was opened.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (no_links ? O_NOFOLLOW : 0));
+    if (fd < 0) {
+        if (errno == ELOOP && no_links && lstat(path, &status) == 0 && S_ISLNK(status.st_mode)) {
+            *file_status = status;
+            return binary_load_not_regular;
+        }
+        return binary_load_failed;
+    }
     if (fstat(fd, &status) != 0) {
         int saved = errno;
         close(fd);
         errno = saved;
         return binary_load_failed;
     }
-    // A regular file says its size, so a huge one is refused unread; a pipe
-    // or a device is read until it passes the limit.
-    if (S_ISREG(status.st_mode) && static_cast<unsigned long long>(status.st_size) > max_size) {
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        if (S_ISDIR(status.st_mode)) {
+            errno = EISDIR;
+            return binary_load_failed;
+        }
+        *file_status = status;
+        return binary_load_not_regular;
+    }
+    // A regular file says its size, so a huge one is refused unread.
+    if (static_cast<unsigned long long>(status.st_size) > max_size) {
         close(fd);
         return binary_load_too_large;
     }
     std::vector<Uint8> bytes;
-    if (S_ISREG(status.st_mode)) {
-        bytes.reserve(static_cast<size_t>(status.st_size));
-    }
+    bytes.reserve(static_cast<size_t>(status.st_size));
     Uint8 chunk[65536];
     int result = 0;
     for (;;) {
@@ -46,13 +73,13 @@ int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_
             continue;
         }
         if (got < 0) {
-            // A directory opens and then fails to read.
             result = binary_load_failed;
             break;
         }
         if (got == 0) {
             break;
         }
+        // A file that grows while it is read is held to the same limit.
         if (static_cast<size_t>(got) > max_size - bytes.size()) {
             result = binary_load_too_large;
             break;
@@ -68,6 +95,51 @@ int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_
     contents->swap(bytes);
     *file_status = status;
     return 0;
+}
+
+std::string binary_load_reason(int result, const struct stat &status, size_t max_size) {
+    if (result == binary_load_too_large) {
+        return "longer than " + std::to_string(max_size) + " bytes";
+    }
+    if (result != binary_load_not_regular) {
+        return strerror(errno);
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return "a FIFO, not a regular file; it is not read";
+    }
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+        return "a device, not a regular file; it is not read";
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return "a socket, not a regular file; it is not read";
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "a symbolic link, which is not followed here; it is not read";
+    }
+    return "not a regular file; it is not read";
+}
+
+int binary_load_reported(std::vector<Uint8> *contents, size_t max_size, const char *file, int line,
+                         const char *path) {
+    struct stat status;
+    return binary_load_reported(contents, max_size, &status, binary_follow_links, file, line, path);
+}
+
+int binary_load_reported(std::vector<Uint8> *contents, size_t max_size, struct stat *status,
+                         int flags, const char *file, int line, const char *path) {
+    int loaded = binary_load_file(path, contents, max_size, status, flags);
+    if (loaded == 0) {
+        return 0;
+    }
+    std::string reason = binary_load_reason(loaded, *status, max_size);
+    if (loaded == binary_load_too_large) {
+        // The one line says what the check found.
+        printf("%s:%d\t%s: %s\n", file, line, path, reason.c_str());
+    } else {
+        printf("%s:%d\t%s\n", file, line, path);
+        printf("%s\n", reason.c_str());
+    }
+    return loaded;
 }
 
 binary_reader_struct binary_reader(const Uint8 *data, size_t size) {

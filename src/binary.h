@@ -19,20 +19,51 @@ struct binary_reader_struct {
 // What binary_load_file returns besides 0.
 const int binary_load_failed = -1;
 const int binary_load_too_large = -2;
+// A FIFO, a device, a socket, or a symbolic link where none is followed:
+// refused before a byte of it is read, and a FIFO without ever waiting.
+const int binary_load_not_regular = -3;
+
+// What binary_load_file does with a symbolic link at path: follows it (the
+// files of the game data, which may be links) or, with binary_no_links,
+// refuses it (what this program keeps in its own state directory, a journal).
+const int binary_follow_links = 0;
+const int binary_no_links = 1;
 
 // Reads the whole file at path into *contents (replacing what it held).
-// A file of more than max_size bytes is refused before its bytes are held in
-// memory, whatever kind of file it is. Returns 0; binary_load_failed when the
-// file cannot be opened or read (a directory, say), errno then telling why;
-// binary_load_too_large. Prints nothing, so that the caller can report the
-// path from its own line.
+// Only a regular file is read: path is looked at first, then opened without
+// waiting (O_NONBLOCK, so that a FIFO swapped in cannot block) and checked
+// again with fstat before a byte is read. A file of more than max_size bytes
+// is refused before its bytes are held in memory. Returns 0;
+// binary_load_failed when the file cannot be opened or read (a directory
+// fails with EISDIR), errno then telling why; binary_load_too_large;
+// binary_load_not_regular. Prints nothing, so that the caller can report
+// the path from its own line.
 int binary_load_file(const char *path, std::vector<Uint8> *contents,
                      size_t max_size = static_cast<size_t>(-1));
 
-// binary_load_file that also gives, on 0, the status of the very file it read
-// (its identity and modification time), so that a later change can be told.
+// binary_load_file that also gives the status of the very file it read (its
+// identity and modification time, on 0), so that a later change can be
+// told, or of what it found instead (on binary_load_not_regular), and that
+// takes how links are met (flags).
 int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_size,
-                     struct stat *status);
+                     struct stat *status, int flags = binary_follow_links);
+
+// The line saying why binary_load_file returned result, which is not 0:
+// errno's text for binary_load_failed (so called before errno changes), the
+// limit for binary_load_too_large, what the file is (status as it gave it)
+// for binary_load_not_regular.
+std::string binary_load_reason(int result, const struct stat &status, size_t max_size);
+
+// The loaders' one read: binary_load_file, and on a failure its lines, each
+// beginning with the caller's source file and line (its __FILE__ and
+// __LINE__), so that every line names the statement of the module that
+// reads path: "FILE:LINE\tPATH: longer than LIMIT bytes" for a file beyond
+// max_size, otherwise "FILE:LINE\tPATH" and binary_load_reason's line.
+// Returns as binary_load_file does.
+int binary_load_reported(std::vector<Uint8> *contents, size_t max_size, const char *file, int line,
+                         const char *path);
+int binary_load_reported(std::vector<Uint8> *contents, size_t max_size, struct stat *status,
+                         int flags, const char *file, int line, const char *path);
 
 // Returns a reader at position 0 of the size bytes at data.
 binary_reader_struct binary_reader(const Uint8 *data, size_t size);

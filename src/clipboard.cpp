@@ -196,17 +196,22 @@ int clipboard_read(clipboard_struct *clipboard) {
     }
     std::string path = directory + "/" + file_name;
     std::vector<Uint8> bytes;
-    int loaded = binary_load_file(path.c_str(), &bytes, clipboard_file_limit);
+    // The file is this program's own: a link, a FIFO or a device in its
+    // place is refused unread (and a FIFO without waiting for a writer).
+    struct stat status;
+    int loaded =
+        binary_load_file(path.c_str(), &bytes, clipboard_file_limit, &status, binary_no_links);
     if (loaded != 0) {
         int saved = errno;
         message_print("%s:%d\t%s", __FILE__, __LINE__, path.c_str());
         if (loaded == binary_load_too_large) {
             message_print("larger than any clipboard file (%zu bytes at most)",
                           clipboard_file_limit);
-        } else if (saved == ENOENT) {
+        } else if (loaded == binary_load_failed && saved == ENOENT) {
             message_print("nothing has been copied yet");
         } else {
-            message_print("%s", strerror(saved));
+            errno = saved;
+            message_print("%s", binary_load_reason(loaded, status, clipboard_file_limit).c_str());
         }
         return -1;
     }

@@ -112,17 +112,6 @@ int cmp_parse(const Uint8 *ind, size_t ind_size, const Uint8 *stream, size_t str
     return 0;
 }
 
-// Reads the file at path whole into *contents. Returns binary_load_file's
-// result, after the line for a file beyond limit (refused before its bytes
-// are held); the caller reports a file that cannot be read.
-static int read_whole(const char *path, size_t limit, std::vector<Uint8> *contents) {
-    int loaded = binary_load_file(path, contents, limit);
-    if (loaded == binary_load_too_large) {
-        report_too_long(path, limit);
-    }
-    return loaded;
-}
-
 int cmp_load(cmp_struct *cmp, const char *name) {
     char ind_n[32];
     char cmp_n[32];
@@ -130,18 +119,9 @@ int cmp_load(cmp_struct *cmp, const char *name) {
     snprintf(cmp_n, sizeof cmp_n, "%s%s", name, cmp_stream_extension);
     std::vector<Uint8> index;
     std::vector<Uint8> stream;
-    int loaded = read_whole(ind_n, cmp_index_file_limit, &index);
-    if (loaded == binary_load_failed) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, ind_n);
-    }
-    if (loaded != 0) {
-        return -1;
-    }
-    loaded = read_whole(cmp_n, cmp_stream_file_limit, &stream);
-    if (loaded == binary_load_failed) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, cmp_n);
-    }
-    if (loaded != 0) {
+    // The stream file is not read when the index file cannot be.
+    if (binary_load_reported(&index, cmp_index_file_limit, __FILE__, __LINE__, ind_n) != 0 ||
+        binary_load_reported(&stream, cmp_stream_file_limit, __FILE__, __LINE__, cmp_n) != 0) {
         return -1;
     }
     return cmp_parse(index.data(), index.size(), stream.data(), stream.size(), ind_n, cmp_n, cmp);

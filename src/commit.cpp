@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include "binary.h"
+#include "stop_signal.h"
 
 const char *const commit_journal_name = ".quorvedit-journal";
 const char *const commit_temporary_prefix = ".quorvedit-";
@@ -308,19 +309,57 @@ static bool sync_directories(const std::string &directory,
 }
 
 int commit_lock(const char *directory) {
-    int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return commit_lock(directory, commit_lock_wait_ms);
+}
+
+// Ends the wait for a lock: closes it, errno then telling why.
+static int stop_waiting(int fd, int error) {
+    close(fd);
+    errno = error;
+    return -1;
+}
+
+int commit_lock(const char *directory, int wait_ms) {
+    int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return -1;
     }
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            int saved = errno;
-            close(fd);
-            errno = saved;
-            return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return fd;
+    }
+    if (errno != EWOULDBLOCK) {
+        return stop_waiting(fd, errno);
+    }
+    // Another process holds it, for as long as a save takes, or for good
+    // when it was stopped in the middle of one: the user is told, and the
+    // wait ends at a stop signal or after wait_ms.
+    printf("waiting for another save in %s\n", directory);
+    // Seen now, also where standard output is a file or a pipe.
+    fflush(stdout);
+    const unsigned long signals = stop_signal_count();
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        // A signal cuts the sleep short and is seen at once.
+        struct timespec pause = {0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        if (stop_signal_count() != signals) {
+            return stop_waiting(fd, EINTR);
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return fd;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return stop_waiting(fd, errno);
+        }
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long long waited =
+            (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (waited >= wait_ms) {
+            return stop_waiting(fd, ETIMEDOUT);
         }
     }
-    return fd;
 }
 
 void commit_unlock(int lock) {
@@ -357,14 +396,17 @@ static commit_recovery recover_journal(const std::string &directory,
                                        std::vector<commit_failure_struct> *problems) {
     std::string journal = joined(directory, commit_journal_name);
     std::vector<Uint8> bytes;
-    int loaded = binary_load_file(journal.c_str(), &bytes, journal_limit);
+    // Only a regular file, never through a link, and never waiting on a FIFO.
+    struct stat status;
+    int loaded = binary_load_file(journal.c_str(), &bytes, journal_limit, &status, binary_no_links);
     if (loaded == binary_load_failed && errno == ENOENT) {
         return recovery_none;
     }
     if (loaded != 0) {
         add_problem(problems, journal,
                     loaded == binary_load_too_large ? "is not a journal of this editor"
-                                                    : because("cannot read it"));
+                    : loaded == binary_load_failed  ? because("cannot read it")
+                                                    : binary_load_reason(loaded, status, 0));
         return recovery_left;
     }
     commit_journal_struct parsed = parse_journal(bytes, directory);

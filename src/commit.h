@@ -29,7 +29,13 @@ extern const char *const commit_temporary_prefix;
 // Opens directory and takes an exclusive lock on it, held until commit_unlock
 // (or the end of the process). Returns the descriptor, or -1 with errno
 // telling why. Every commit_recover and commit_files runs under it.
+// When another process holds it, one line says "waiting for another save in
+// DIRECTORY", and the lock is tried again every 20 ms: the wait ends with
+// EINTR at a stop signal (src/stop_signal; without its handler the signal
+// ends the process) and with ETIMEDOUT after wait_ms milliseconds.
+const int commit_lock_wait_ms = 30000;
 int commit_lock(const char *directory);
+int commit_lock(const char *directory, int wait_ms);
 void commit_unlock(int lock);
 
 // Completes or undoes a commit that a crash interrupted in directory: a

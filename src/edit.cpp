@@ -4,6 +4,7 @@
 #include "edit.h"
 
 #include <cassert>
+#include <cstdio>
 
 #include "level_fields.h"
 #include "spatial.h"
@@ -73,12 +74,27 @@ void edit_set_kind(int type, int index, int style_id) {
     history_record(&history, history_change_modify, type, index, &before, &after);
 }
 
-void edit_duplicate(int type, int index, int dx, int dy) {
+bool edit_has_room(int type, size_t more) {
+    size_t count = static_cast<size_t>(level.objects[type]);
+    if (more <= level_objects_limit && count <= level_objects_limit - more) {
+        return true;
+    }
+    printf("%s:%d\tthe %s list holds %zu objects; %zu more would pass the %zu that a level "
+           "file may hold, nothing was added\n",
+           __FILE__, __LINE__, type == 0 ? "perm" : "temp", count, more, level_objects_limit);
+    return false;
+}
+
+bool edit_duplicate(int type, int index, int dx, int dy) {
+    if (!edit_has_room(type, 1)) {
+        return false;
+    }
     level_object_struct copy = level.object[type][index];
     copy.x = wrap16(copy.x + dx);
     copy.y = wrap16(copy.y + dy);
     insert_at(type, index + 1, &copy);
     history_record(&history, history_change_insert, type, index + 1, nullptr, &copy);
+    return true;
 }
 
 void edit_delete(int type, int index) {
@@ -87,10 +103,14 @@ void edit_delete(int type, int index) {
     history_record(&history, history_change_remove, type, index, &before, nullptr);
 }
 
-void edit_append(int type, const level_object_struct *object) {
+bool edit_append(int type, const level_object_struct *object) {
+    if (!edit_has_room(type, 1)) {
+        return false;
+    }
     int index = level.objects[type];
     insert_at(type, index, object);
     history_record(&history, history_change_insert, type, index, nullptr, object);
+    return true;
 }
 
 void edit_swap(int type, int a, int b) {

@@ -30,14 +30,23 @@ void edit_move(int type, int index, int dx, int dy);
 // the style's list type, and that index as its cached style index.
 void edit_set_kind(int type, int index, int style_id);
 
-// Inserts after object index a copy of it moved by (dx, dy).
-void edit_duplicate(int type, int index, int dx, int dy);
+// Whether list type has room for more objects: no list grows beyond
+// level_objects_limit, the most a load reads back, so that no save writes a
+// file that every load refuses. When it has not, prints a line saying so and
+// returns false; the caller then changes nothing. An edit that adds several
+// objects asks for all of them first, so that it is made whole or not at all.
+bool edit_has_room(int type, size_t more);
+
+// Inserts after object index a copy of it moved by (dx, dy). Returns true;
+// false, changing nothing, when the list has no room (edit_has_room's line).
+bool edit_duplicate(int type, int index, int dx, int dy);
 
 // Removes object index; the later ones move down by one.
 void edit_delete(int type, int index);
 
-// Appends object to list type, so that it is drawn over the others.
-void edit_append(int type, const level_object_struct *object);
+// Appends object to list type, so that it is drawn over the others. Returns
+// true; false, changing nothing, when the list has no room.
+bool edit_append(int type, const level_object_struct *object);
 
 // Exchanges objects a and b of list type: the drawing order of the two.
 void edit_swap(int type, int a, int b);

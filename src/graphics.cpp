@@ -74,36 +74,16 @@ int graphics_parse(const Uint8 *din, size_t din_size, const Uint8 *del, size_t d
     return 0;
 }
 
-// Reads the file at path whole into *contents. Returns binary_load_file's
-// result, after the line for a file beyond limit (refused before its bytes
-// are held); the caller reports a file that cannot be read.
-static int read_whole(const char *path, size_t limit, std::vector<Uint8> *contents) {
-    int loaded = binary_load_file(path, contents, limit);
-    if (loaded == binary_load_too_large) {
-        report_too_long(path, limit);
-    }
-    return loaded;
-}
-
 int graphics_load(graphics_struct *graphics, const char *name) {
     char din_n[32];
     char del_n[32];
     snprintf(din_n, sizeof din_n, "%s%s", name, graphics_size_extension);
     snprintf(del_n, sizeof del_n, "%s%s", name, graphics_frame_extension);
     std::vector<Uint8> din;
-    int loaded = read_whole(din_n, graphics_sizes_file_limit, &din);
-    if (loaded == binary_load_failed) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, din_n);
-    }
-    if (loaded != 0) {
-        return -1;
-    }
     std::vector<Uint8> del;
-    loaded = read_whole(del_n, graphics_frames_file_limit, &del);
-    if (loaded == binary_load_failed) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, del_n);
-    }
-    if (loaded != 0) {
+    // The frame file is not read when the size file cannot be.
+    if (binary_load_reported(&din, graphics_sizes_file_limit, __FILE__, __LINE__, din_n) != 0 ||
+        binary_load_reported(&del, graphics_frames_file_limit, __FILE__, __LINE__, del_n) != 0) {
         return -1;
     }
     return graphics_parse(din.data(), din.size(), del.data(), del.size(), din_n, del_n, graphics);

@@ -89,12 +89,27 @@ static void see_directory(level_seen_struct *seen, int lock) {
 // Returns the lock, or -1 when LEVELS/ cannot be locked (reported unless it
 // does not exist, which the reading then reports); *recovered is false when
 // an interrupted save could be neither finished nor undone (reported).
+// Why the lock was not taken, from errno: the wait for another save ended,
+// or the system's reason.
+static std::string lock_failure(const char *doing) {
+    if (errno == EINTR) {
+        return "a signal ended the wait for another save; nothing was read or written";
+    }
+    if (errno == ETIMEDOUT) {
+        return "another save still holds it after " + std::to_string(commit_lock_wait_ms / 1000) +
+               " seconds; nothing was read or written";
+    }
+    return because(doing);
+}
+
 static int lock_and_recover(const std::string &directory, bool *recovered) {
     *recovered = true;
     int lock = commit_lock(directory.c_str());
     if (lock < 0) {
+        // A wait that ended reads nothing: another save may be under way.
+        *recovered = errno != EINTR && errno != ETIMEDOUT;
         if (errno != ENOENT && errno != ENOTDIR) {
-            report(failure_of(directory, because("cannot lock it")));
+            report(failure_of(directory, lock_failure("cannot lock it")));
         }
         return -1;
     }
@@ -106,71 +121,127 @@ static int lock_and_recover(const std::string &directory, bool *recovered) {
     return lock;
 }
 
+// Reads the file at path within limit, as the level's files are read (only a
+// regular file; flags as binary_load_file takes them). Returns 0, or -1
+// after the lines naming the file and saying why.
+static int read_level_file(const std::string &path, size_t limit, int flags, bool objects,
+                           std::vector<Uint8> *contents, struct stat *status) {
+    int loaded = binary_load_file(path.c_str(), contents, limit, status, flags);
+    if (loaded == 0) {
+        return 0;
+    }
+    if (loaded == binary_load_too_large && objects) {
+        printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, path.c_str(),
+               level_objects_limit);
+    } else if (loaded == binary_load_too_large) {
+        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path.c_str(), limit);
+    } else {
+        report(failure_of(path, binary_load_reason(loaded, *status, limit)));
+    }
+    return -1;
+}
+
 // level_load_objects that also gives the status of the file it read.
 static int load_objects(int *objects, level_object_struct **object, const char *obs_n,
                         struct stat *status) {
     std::vector<Uint8> contents;
     // The records and a remainder that is never read.
-    int loaded = binary_load_file(obs_n, &contents, level_objects_file_limit, status);
-    if (loaded == 0 &&
-        level_parse_objects(contents.data(), contents.size(), objects, object) == 0) {
-        return 0;
+    if (read_level_file(obs_n, level_objects_file_limit, binary_follow_links, true, &contents,
+                        status) != 0) {
+        return -1;
     }
-    if (loaded == binary_load_failed) {
-        report(failure_of(obs_n, strerror(errno)));
-    } else {
+    if (level_parse_objects(contents.data(), contents.size(), objects, object) != 0) {
         printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, obs_n,
                level_objects_limit);
+        return -1;
     }
-    return -1;
+    return 0;
 }
 
-static int load_locked(const char *root, level_struct *level, int n, int lock) {
-    char level_n[level_name_size];
-    char obs_n[level_name_size];
-    level_file_name(level_n, n);
-    std::string path = rooted(root, level_n);
-    std::vector<Uint8> contents;
-    struct stat status;
-    int loaded = binary_load_file(path.c_str(), &contents, level_file_limit, &status);
-    if (loaded == binary_load_too_large) {
-        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path.c_str(),
-               level_file_limit);
-        return -1;
-    }
-    if (loaded != 0) {
-        report(failure_of(path, strerror(errno)));
-        return -1;
-    }
-    level_parse_header(contents.data(), contents.size(), level);
-    see_directory(&level->seen, lock);
-    remember(&level->seen.file[0], level_n, status);
+// The bytes of the level's three files as a load reads them, in
+// level_commit's order, with the names they were read by and their status.
+struct level_files_struct {
+    std::vector<Uint8> contents[3];
+    char name[3][level_name_size];
+    struct stat status[3];
+};
 
-    level_objects_file_name(obs_n, 1, level->temp);
-    path = rooted(root, obs_n);
-    if (load_objects(&level->objects[1], &level->object[1], path.c_str(), &status) != 0) {
-        return -1;
+// Reads the level file of n under root, then the object files its header
+// names (as level_parse_header reads it), each within its limit. Returns how
+// many were read, in order: 3 when all were, otherwise after the lines of
+// the one that could not be.
+static int read_locked(const char *root, int n, int flags, level_files_struct *files) {
+    const int links = (flags & level_files_no_links) != 0 ? binary_no_links : binary_follow_links;
+    level_file_name(files->name[0], n);
+    if (read_level_file(rooted(root, files->name[0]), level_file_limit, links, false,
+                        &files->contents[0], &files->status[0]) != 0) {
+        return 0;
     }
-    remember(&level->seen.file[1], obs_n, status);
-    level_objects_file_name(obs_n, 0, level->perm);
-    path = rooted(root, obs_n);
-    if (load_objects(&level->objects[0], &level->object[0], path.c_str(), &status) != 0) {
-        return -1;
+    level_struct header = {};
+    level_parse_header(files->contents[0].data(), files->contents[0].size(), &header);
+    level_objects_file_name(files->name[1], 1, header.temp);
+    level_objects_file_name(files->name[2], 0, header.perm);
+    for (int i = 1; i < 3; i++) {
+        if (read_level_file(rooted(root, files->name[i]), level_objects_file_limit, links, true,
+                            &files->contents[i], &files->status[i]) != 0) {
+            return i;
+        }
     }
-    remember(&level->seen.file[2], obs_n, status);
-    return 0;
+    return 3;
+}
+
+// The one load of every reader of a level: under the lock on LEVELS/, after
+// the recovery of an interrupted save, the files as read_locked reads them.
+// Returns as read_locked does, and 0 when the recovery failed (reported);
+// seen, when given, starts with the directory the files were read from.
+static int read_level(const char *root, int n, int flags, level_files_struct *files,
+                      level_seen_struct *seen) {
+    bool recovered = true;
+    int lock = lock_and_recover(rooted(root, "LEVELS"), &recovered);
+    int read = 0;
+    if (recovered) {
+        read = read_locked(root, n, flags, files);
+        if (seen != nullptr && read > 0) {
+            see_directory(seen, lock);
+        }
+    }
+    commit_unlock(lock);
+    return read;
 }
 
 int level_load(level_struct *level, int n) {
     return level_load_at("", level, n);
 }
 
-int level_load_at(const char *root, level_struct *level, int n) {
-    bool recovered = true;
-    int lock = lock_and_recover(rooted(root, "LEVELS"), &recovered);
-    int result = recovered ? load_locked(root, level, n, lock) : -1;
-    commit_unlock(lock);
-    return result;
+int level_load_at(const char *root, level_struct *level, int n, int flags) {
+    level_files_struct files;
+    level_seen_struct seen = {};
+    int read = read_level(root, n, flags, &files, &seen);
+    if (read == 0) {
+        return -1;
+    }
+    level_parse_header(files.contents[0].data(), files.contents[0].size(), level);
+    level->seen = seen;
+    remember(&level->seen.file[0], files.name[0], files.status[0]);
+    for (int i = 1; i < read; i++) {
+        int type = i == 1 ? 1 : 0;
+        // Within its limit, so the parse takes it.
+        level_parse_objects(files.contents[i].data(), files.contents[i].size(),
+                            &level->objects[type], &level->object[type]);
+        remember(&level->seen.file[i], files.name[i], files.status[i]);
+    }
+    return read == 3 ? 0 : -1;
+}
+
+int level_read_files(const char *root, int n, std::vector<Uint8> contents[3], int flags) {
+    level_files_struct files;
+    if (read_level(root, n, flags, &files, nullptr) != 3) {
+        return -1;
+    }
+    for (int i = 0; i < 3; i++) {
+        contents[i].swap(files.contents[i]);
+    }
+    return 0;
 }
 
 void level_parse_header(const Uint8 *data, size_t size, level_struct *level) {
@@ -318,7 +389,7 @@ static int commit_locked(const std::string &directory, const std::vector<commit_
                          int flags, const char names[][level_name_size], level_seen_struct *seen) {
     int lock = commit_lock(directory.c_str());
     if (lock < 0) {
-        report(failure_of(files[0].path, because("cannot lock its directory")));
+        report(failure_of(files[0].path, lock_failure("cannot lock its directory")));
         return -1;
     }
     std::vector<commit_failure_struct> problems;
@@ -347,6 +418,28 @@ static int commit_locked(const std::string &directory, const std::vector<commit_
     return committed == 0 ? 0 : -1;
 }
 
+// Whether every file of contents is one a load reads back: a save never
+// writes what every load would then refuse. Otherwise the lines name the
+// first file beyond its limit and say so.
+static bool readable_back(const std::vector<commit_file_struct> &files) {
+    for (size_t i = 0; i < files.size(); i++) {
+        size_t size = files[i].contents->size();
+        size_t limit = i == 0 ? level_file_limit : level_objects_file_limit;
+        if (size <= limit) {
+            continue;
+        }
+        report(failure_of(files[i].path, i == 0 ? std::to_string(size) + " bytes, more than the " +
+                                                      std::to_string(limit) +
+                                                      " a load reads; nothing was written"
+                                                : std::to_string(size / level_object_record_size) +
+                                                      " objects, more than the " +
+                                                      std::to_string(level_objects_limit) +
+                                                      " a load reads; nothing was written"));
+        return false;
+    }
+    return true;
+}
+
 static int commit_level(const char *root, int n, Uint16 temp, Uint16 perm,
                         const std::vector<Uint8> contents[3], int flags, level_seen_struct *seen) {
     char names[3][level_name_size];
@@ -357,6 +450,9 @@ static int commit_level(const char *root, int n, Uint16 temp, Uint16 perm,
     for (int i = 0; i < 3; i++) {
         files[i].path = rooted(root, names[i]);
         files[i].contents = &contents[i];
+    }
+    if (!readable_back(files)) {
+        return -1;
     }
     int commit_flags = (flags & level_commit_backups) != 0 ? commit_keep_backups : 0;
     return commit_locked(rooted(root, "LEVELS"), files, commit_flags, names, seen);

@@ -98,10 +98,22 @@ const Uint16 level_enemy_last = 10017;
 // untouched.
 int level_load(level_struct *level, int n);
 
+// How a load reads the level's files: only regular files, following a
+// symbolic link (the files of a data directory may be links), or with
+// level_files_no_links refusing one (a copy this program keeps itself).
+const int level_files_no_links = 1;
+
 // level_load from the data directory root instead of the working directory:
 // root "" is the working directory, any other root is a directory path that
-// the file names are appended to after a slash.
-int level_load_at(const char *root, level_struct *level, int n);
+// the file names are appended to after a slash; flags as above.
+int level_load_at(const char *root, level_struct *level, int n, int flags = 0);
+
+// The one load for a reader that needs the files' bytes as they are (the
+// level tool's export): the level file of n and the object files its header
+// names under root, read exactly as level_load_at reads them, under the lock
+// and after the recovery of an interrupted save, into contents in
+// level_commit's order. Returns 0, or -1 after the lines of what failed.
+int level_read_files(const char *root, int n, std::vector<Uint8> contents[3], int flags = 0);
 
 // A real level file is 30 bytes and a real object file holds some hundreds of
 // records; files far beyond that are refused before they cost memory.
@@ -156,6 +168,9 @@ const int level_commit_backups = 1;
 // group; a symbolic link stays a link and the file it names is replaced; a
 // file with several hard links is rewritten in place, so they keep sharing
 // it; a file this user may not write is refused.
+// A file that no load would read back (a level file beyond level_file_limit,
+// an object file of more than level_objects_limit records) is refused before
+// anything is written, with the two lines.
 // Returns 0 when all three new files are in place and synced, or -1 with
 // every failure reported as a line naming the file and a line saying why;
 // every old file is then as it was (a backup made on the way stays), except

@@ -153,13 +153,15 @@ int names_load(int n, names_struct *names) {
         return -1;
     }
     std::vector<Uint8> bytes;
-    int loaded = binary_load_file(path, &bytes, names_file_limit);
+    int loaded = binary_load_file(path, &bytes, names_file_limit, &status);
     if (loaded == binary_load_too_large) {
         printf("%s:%d\t%s\nlonger than %zu bytes\n", __FILE__, __LINE__, path, names_file_limit);
         return -1;
     }
     if (loaded != 0) {
-        printf("%s:%d\t%s\n%s\n", __FILE__, __LINE__, path, strerror(errno));
+        // A FIFO or a device is refused unread: the reason says which.
+        printf("%s:%d\t%s\n%s\n", __FILE__, __LINE__, path,
+               binary_load_reason(loaded, status, names_file_limit).c_str());
         return -1;
     }
     std::vector<std::string> problems;

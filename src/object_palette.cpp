@@ -251,10 +251,12 @@ static void pick(int k) {
         placed.id = d->id;
         centre_of_view(d, &placed.x, &placed.y);
         placed.style_id = k;
-        edit_append(t, &placed);
-        editor.selected_type = t;
-        editor.selected_id = level.objects[t] - 1;
-        editor.selection_draggable = true;
+        // A full list refuses it (with a line); the selection stays.
+        if (edit_append(t, &placed)) {
+            editor.selected_type = t;
+            editor.selected_id = level.objects[t] - 1;
+            editor.selection_draggable = true;
+        }
     }
     history_selection_struct after = editor_selection();
     edit_end(&after);

@@ -851,6 +851,14 @@ static void paste(void) {
     if (clipboard_read(&clipboard) != 0) {
         return;
     }
+    // All of them or none: a list never grows beyond what a load reads back.
+    size_t more[2] = {0, 0};
+    for (const clipboard_object_struct &o : clipboard.objects) {
+        more[o.type]++;
+    }
+    if (!edit_has_room(0, more[0]) || !edit_has_room(1, more[1])) {
+        return;
+    }
     std::vector<clipboard_object_struct> placed;
     clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
                     snap_down(editor.mouse_y + editor.level_y, 2), &placed);
@@ -1782,7 +1790,8 @@ int quorvedit_main(int argc, char **argv) {
     editor_load_style_and_tribe();
     lock_display_surface();
     editor.key_state = SDL_GetKeyState(nullptr);
-    editor.quit = false;
+    // A stop signal that ended the wait for the level's lock ends the run.
+    editor.quit = session_signalled();
     session_start_clock(SDL_GetTicks());
 
     while (!editor.quit) {

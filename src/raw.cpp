@@ -37,13 +37,7 @@ int raw_load(raw_struct *raw, const char *name) {
     char raw_n[32];
     snprintf(raw_n, sizeof raw_n, "%s.RAW", name);
     std::vector<Uint8> contents;
-    int loaded = binary_load_file(raw_n, &contents, raw_file_limit);
-    if (loaded == binary_load_too_large) {
-        report_too_long(raw_n);
-        return -1;
-    }
-    if (loaded != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, raw_n);
+    if (binary_load_reported(&contents, raw_file_limit, __FILE__, __LINE__, raw_n) != 0) {
         return -1;
     }
     return raw_parse(contents.data(), contents.size(), raw_n, raw);

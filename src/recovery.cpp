@@ -91,9 +91,13 @@ bool recovery_newer(int n, const std::string &folder) {
         return false;
     }
     // The object files the copy's header names are the level's own.
+    // A copy is this program's own: a link or anything but a regular file
+    // in its place is not read (its load then says why).
     std::vector<Uint8> header;
     level_struct named = {};
-    if (binary_load_file((folder + "/" + level_n).c_str(), &header, level_file_limit) == 0) {
+    struct stat status;
+    if (binary_load_file((folder + "/" + level_n).c_str(), &header, level_file_limit, &status,
+                         binary_no_links) == 0) {
         level_parse_header(header.data(), header.size(), &named);
     }
     char temp_n[level_name_size];

@@ -140,7 +140,11 @@ void selection_move(const selection_struct *selection, int dx, int dy) {
     }
 }
 
-void selection_duplicate(selection_struct *selection, int dx, int dy) {
+bool selection_duplicate(selection_struct *selection, int dx, int dy) {
+    if (!edit_has_room(0, selection->members[0].size()) ||
+        !edit_has_room(1, selection->members[1].size())) {
+        return false;
+    }
     for (int t = 0; t < 2; t++) {
         std::vector<int> &members = selection->members[t];
         // From the last one down, so that each insertion moves only objects
@@ -158,6 +162,7 @@ void selection_duplicate(selection_struct *selection, int dx, int dy) {
             members[j] = copy;
         }
     }
+    return true;
 }
 
 // The new places of the selected objects of one list (members ascending),
@@ -254,9 +259,11 @@ void selection_delete(selection_struct *selection) {
     selection_set_single(selection, type, id);
 }
 
-void selection_append(selection_struct *selection, int type, const level_object_struct *object,
+bool selection_append(selection_struct *selection, int type, const level_object_struct *object,
                       bool primary) {
-    edit_append(type, object);
+    if (!edit_append(type, object)) {
+        return false;
+    }
     int index = level.objects[type] - 1;
     // The new index is beyond every other of its list: the order stays.
     assert(selection->members[type].empty() || selection->members[type].back() < index);
@@ -265,4 +272,5 @@ void selection_append(selection_struct *selection, int type, const level_object_
         selection->type = type;
         selection->id = index;
     }
+    return true;
 }

@@ -59,8 +59,10 @@ int selection_add_inside(selection_struct *selection, long long left, long long 
 void selection_move(const selection_struct *selection, int dx, int dy);
 
 // Inserts after each selected object a copy of it moved by (dx, dy); the
-// selection becomes the copies, the primary's copy the primary.
-void selection_duplicate(selection_struct *selection, int dx, int dy);
+// selection becomes the copies, the primary's copy the primary. Returns
+// true; false, changing nothing, when a list has no room for its copies
+// (edit_has_room's line).
+bool selection_duplicate(selection_struct *selection, int dx, int dy);
 
 // Deletes every selected object. The selection becomes the object that came
 // before the primary in its list, or when the primary was the first one left
@@ -82,6 +84,7 @@ const int selection_to_end = 3;
 bool selection_restack(selection_struct *selection, int how);
 
 // Appends object to list type, so that it is drawn over the others, and adds
-// it to the selection, as the primary when primary is set.
-void selection_append(selection_struct *selection, int type, const level_object_struct *object,
+// it to the selection, as the primary when primary is set. Returns true;
+// false, changing nothing, when the list has no room.
+bool selection_append(selection_struct *selection, int type, const level_object_struct *object,
                       bool primary);

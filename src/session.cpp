@@ -2,7 +2,6 @@
 // state and the window title, the recovery copy, and the signals that end a run.
 #include "session.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +11,7 @@
 #include "names.h"
 #include "recovery.h"
 #include "scale.h"
+#include "stop_signal.h"
 #include "title.h"
 #include "view_aids.h"
 
@@ -65,23 +65,8 @@ void session_save(void) {
     }
 }
 
-// Set by SIGINT, SIGTERM and SIGHUP: the run ends as on Escape, keeping the
-// unsaved edits in the recovery copy.
-static volatile sig_atomic_t quit_signal = 0;
-
-static void on_quit_signal(int signal_number) {
-    (void)signal_number;
-    quit_signal = 1;
-}
-
 void session_catch_signals(void) {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = on_quit_signal;
-    sigemptyset(&action.sa_mask);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signal_number, &action, nullptr);
-    }
+    stop_signal_catch();
 }
 
 std::string session_title(const char *message) {
@@ -211,8 +196,8 @@ void session_open_level(const options_struct *options) {
     bool newer = !session.recovery_folder.empty() &&
                  recovery_newer(editor.level_number, session.recovery_folder);
     if (options->recover && newer) {
-        editor.level_loaded =
-            level_load_at(session.recovery_folder.c_str(), &level, editor.level_number) == 0;
+        editor.level_loaded = level_load_at(session.recovery_folder.c_str(), &level,
+                                            editor.level_number, level_files_no_links) == 0;
         session.recovered = true;
         session.recovery_owned = true;
         // The files hold something else until the first save.
@@ -266,6 +251,8 @@ void session_open_new_level(int n, const level_struct *made) {
     message_print("%s is new; the first save writes it", level_n);
 }
 
+// SIGINT, SIGTERM and SIGHUP end the run as Escape does, keeping the unsaved
+// edits in the recovery copy.
 bool session_signalled(void) {
-    return quit_signal != 0;
+    return stop_signal_count() != 0;
 }

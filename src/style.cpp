@@ -68,16 +68,10 @@ static void report_too_long(const char *path) {
 }
 
 // Reads the style file at path whole into *contents. Returns 0, or -1 after
-// one line naming the path when it cannot be read or is beyond
-// style_file_limit (refused before its bytes are held).
+// the lines naming the path and saying why it cannot be read, or that it is
+// beyond style_file_limit (refused before its bytes are held).
 static int read_style_file(const char *path, std::vector<Uint8> *contents) {
-    int loaded = binary_load_file(path, contents, style_file_limit);
-    if (loaded == binary_load_too_large) {
-        report_too_long(path);
-    } else if (loaded != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, path);
-    }
-    return loaded == 0 ? 0 : -1;
+    return binary_load_reported(contents, style_file_limit, __FILE__, __LINE__, path) == 0 ? 0 : -1;
 }
 
 int style_load(style_struct *style, int n) {

@@ -28,14 +28,7 @@ int tribe_load(tribe_struct *tribe, int n) {
     char panel_n[tribe_name_size];
     tribe_file_name(pal_n, tribe_palette_file, n);
     std::vector<Uint8> contents;
-    int loaded = binary_load_file(pal_n, &contents, tribe_palette_file_limit);
-    if (loaded == binary_load_too_large) {
-        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, pal_n,
-               tribe_palette_file_limit);
-        return -1;
-    }
-    if (loaded != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, pal_n);
+    if (binary_load_reported(&contents, tribe_palette_file_limit, __FILE__, __LINE__, pal_n) != 0) {
         return -1;
     }
     tribe_read_palette(contents.data(), contents.size(), tribe);

@@ -259,11 +259,11 @@ TEST_F(cmp_files, missing_files_are_reported_and_leave_the_set_untouched) {
     capture_stdout();
     EXPECT_EQ(cmp_load(&set, "GRAPHICS/NONE"), -1);
     // The stream file is not tried when the index file is missing.
-    expect_reports(captured_stdout(), {{"src/cmp.cpp", "GRAPHICS/NONE.IND"}});
+    expect_missing_reports(captured_stdout(), {{"src/cmp.cpp", "GRAPHICS/NONE.IND"}});
     write_file("GRAPHICS/NONE.IND", index_file({{0, 0, 1}}));
     capture_stdout();
     EXPECT_EQ(cmp_load(&set, "GRAPHICS/NONE"), -1);
-    expect_reports(captured_stdout(), {{"src/cmp.cpp", "GRAPHICS/NONE.CMP"}});
+    expect_missing_reports(captured_stdout(), {{"src/cmp.cpp", "GRAPHICS/NONE.CMP"}});
     EXPECT_EQ(set.animations, 3);
     EXPECT_EQ(set.animation, &sentinel);
 }

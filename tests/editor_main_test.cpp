@@ -166,18 +166,17 @@ TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
         capture_stdout();
         EXPECT_EQ(run(c.arguments), 0);
         std::vector<std::string> out = lines(captured_stdout());
-        // The level's line is followed by the one saying why.
-        ASSERT_EQ(out.size(), 6u);
+        // Each file's line is followed by the one saying why.
+        ASSERT_EQ(out.size(), 9u);
         EXPECT_EQ(out[0], std::string("quorvedit ") + quorvedit_version + ", level editor");
-        EXPECT_EQ(out[3], "No such file or directory");
         const std::string paths[] = {"GRAPHICS/FONT.DIN", c.level_file, "GRAPHICS/TRIBE000.PAL",
                                      "STYLES/DATA000.PAL"};
-        const int at[] = {1, 2, 4, 5};
         for (int i = 0; i < 4; i++) {
-            const std::string &line = out[at[i]];
+            const std::string &line = out[1 + 2 * i];
             EXPECT_TRUE(std::regex_match(line, std::regex("src/[a-z]+\\.cpp:[0-9]+\t(.*)")))
                 << line;
             EXPECT_EQ(line.substr(line.find('\t') + 1), paths[i]);
+            EXPECT_EQ(out[2 + 2 * i], "No such file or directory");
         }
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "shut-down quits the display library";
         EXPECT_FALSE(editor.surface_locked);

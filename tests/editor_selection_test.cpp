@@ -4,6 +4,9 @@
 // panels, and copy, cut and paste through the clipboard file.
 #include <unistd.h>
 
+#include <functional>
+#include <regex>
+
 #include "blit.h"
 #include "clipboard.h"
 #include "editor_fixture.h"
@@ -719,6 +722,125 @@ TEST_F(editor_clipboard, a_damaged_or_missing_clipboard_is_refused_with_a_line_a
     expect_reasoned_reports(captured_stdout(), {{"src/clipboard.cpp", clipboard_file(),
                                                  "nothing has been copied yet"}});
     EXPECT_EQ(level.objects[0], 1);
+}
+
+// A FIFO, a device or a link in the clipboard's place is refused unread,
+// without waiting for a writer, and nothing is pasted.
+TEST_F(editor_clipboard, a_clipboard_that_is_no_regular_file_is_refused_unread) {
+    first_level();
+    select_by_clicks({{41, 21}});
+    capture_stdout();
+    press(SDLK_c, KMOD_LCTRL);
+    EXPECT_EQ(captured_stdout(), "copied 1 object\n");
+    const std::string real = state_directory + "/quorvedit/real";
+    ASSERT_EQ(rename(clipboard_file().c_str(), real.c_str()), 0);
+    struct hostile_case {
+        const char *name;
+        std::function<void()> make;
+        const char *reason;
+    };
+    const std::vector<hostile_case> cases = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(clipboard_file().c_str(), 0600), 0); },
+         "a FIFO, not a regular file; it is not read"},
+        {"a device", [&] { ASSERT_EQ(symlink("/dev/zero", clipboard_file().c_str()), 0); },
+         "a symbolic link, which is not followed here; it is not read"},
+        {"a link to a good clipboard",
+         [&] { ASSERT_EQ(symlink(real.c_str(), clipboard_file().c_str()), 0); },
+         "a symbolic link, which is not followed here; it is not read"},
+    };
+    for (const hostile_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(clipboard_file().c_str());
+        c.make();
+        second_level();
+        capture_stdout();
+        press(SDLK_v, KMOD_LCTRL);
+        expect_reasoned_reports(captured_stdout(),
+                                {{"src/clipboard.cpp", clipboard_file(), c.reason}});
+        EXPECT_EQ(list(0), (object_list{{300, 0, 0, -1}}));
+        EXPECT_EQ(list(1), (object_list{{200, 8, 8, -1}}));
+        EXPECT_TRUE(history.steps.empty());
+    }
+}
+
+// A clipboard of more objects than a list takes (a clipboard holds up to
+// two lists' worth) is refused whole: a save could not write the list.
+TEST_F(editor_clipboard, a_paste_past_the_list_limit_is_refused_whole) {
+    clipboard_struct huge;
+    huge.objects.assign(level_objects_limit + 1, {1, 201, 8, 2});
+    huge.objects[0] = {1, 201, 0, 0};
+    huge.primary = 0;
+    ASSERT_EQ(clipboard_write(&huge), 0);
+    second_level();
+    capture_stdout();
+    press(SDLK_v, KMOD_LCTRL);
+    std::string output = captured_stdout();
+    EXPECT_TRUE(
+        std::regex_match(output, std::regex("src/edit\\.cpp:[0-9]+\tthe temp list holds 1 "
+                                            "objects; 1000001 more would pass the 1000000 "
+                                            "that a level file may hold, nothing was added\n")))
+        << output;
+    EXPECT_EQ(list(0), (object_list{{300, 0, 0, -1}}));
+    EXPECT_EQ(list(1), (object_list{{200, 8, 8, -1}}));
+    EXPECT_TRUE(history.steps.empty());
+}
+
+// Insert copies every selected object or none, and neither it nor a pick
+// from the object palette grows a list past the most a load reads back.
+TEST_F(editor_many, duplicates_and_placements_stop_at_the_list_limit) {
+    // Three objects to click, the rest far outside the view, two places left.
+    object_list objects(level_objects_limit - 2, {201, -30000, -30000, -1});
+    objects[0] = {201, 0, 0, -1};
+    objects[1] = {201, 40, 0, -1};
+    objects[2] = {201, 80, 0, -1};
+    set_objects(1, objects);
+    objects.clear();
+    select_by_clicks({{1, 1}, {41, 1}, {81, 1}});
+    ASSERT_EQ(selection_count(editor_selected_objects()), 3u);
+    capture_stdout();
+    press(SDLK_INSERT);
+    EXPECT_TRUE(std::regex_match(captured_stdout(),
+                                 std::regex("src/edit\\.cpp:[0-9]+\tthe temp list holds 999998 "
+                                            "objects; 3 more would pass the 1000000 that a "
+                                            "level file may hold, nothing was added\n")));
+    EXPECT_EQ(level.objects[1], static_cast<int>(level_objects_limit - 2));
+    EXPECT_TRUE(history.steps.empty());
+    // One selected: its copy fits, twice, then the list is full.
+    select_by_clicks({{1, 1}});
+    for (int i = 0; i < 2; i++) {
+        capture_stdout();
+        press(SDLK_INSERT);
+        EXPECT_EQ(captured_stdout(), "");
+    }
+    EXPECT_EQ(level.objects[1], static_cast<int>(level_objects_limit));
+    const size_t steps = history.steps.size();
+    EXPECT_EQ(steps, 2u);
+    capture_stdout();
+    press(SDLK_INSERT);
+    EXPECT_NE(captured_stdout().find("the temp list holds 1000000 objects; 1 more would pass"),
+              std::string::npos);
+    EXPECT_EQ(level.objects[1], static_cast<int>(level_objects_limit));
+    EXPECT_EQ(history.steps.size(), steps);
+    // With nothing selected, a pick from the palette's temporary page would
+    // place a new object: refused the same way, and nothing is selected.
+    click(1, 300, 300);
+    release(1, 300, 300);
+    ASSERT_EQ(editor.selected_id, -1);
+    // Through the frame loop's dispatch, which hands keys to the palette.
+    auto dispatch = [](SDLKey key) {
+        SDL_Event ev;
+        ev.key = key_event(key);
+        editor_handle_event(&ev);
+    };
+    dispatch(SDLK_TAB);
+    dispatch(SDLK_PAGEDOWN);
+    capture_stdout();
+    dispatch(SDLK_RETURN);
+    EXPECT_NE(captured_stdout().find("the temp list holds 1000000 objects; 1 more would pass"),
+              std::string::npos);
+    EXPECT_EQ(level.objects[1], static_cast<int>(level_objects_limit));
+    EXPECT_EQ(history.steps.size(), steps);
+    EXPECT_EQ(editor.selected_id, -1);
 }
 
 } // namespace

@@ -408,9 +408,9 @@ TEST_F(level_tool_test, an_import_replaces_the_files_as_one_save_keeping_backups
 
 TEST_F(level_tool_test, export_and_import_name_a_file_they_cannot_read_or_write) {
     std::string output;
+    // Export reads the level through the one load, which names the file and says why.
     EXPECT_EQ(run_tool({"export", "6"}, &output), 1);
-    EXPECT_EQ(output, "tools/level/level_tool.cpp:" + output.substr(27, output.find('\t') - 27) +
-                          "\tLEVELS/LEVEL006.DAT\n");
+    expect_missing_reports(output, {{"src/level.cpp", "LEVELS/LEVEL006.DAT"}});
     write_file(level_path(6), bytes(30, 0));
     EXPECT_EQ(run_tool({"export", "6"}, &output), 1);
     EXPECT_NE(output.find("\tLEVELS/TEMP000.OBS\n"), std::string::npos) << output;
@@ -427,6 +427,30 @@ TEST_F(level_tool_test, export_and_import_name_a_file_they_cannot_read_or_write)
     EXPECT_EQ(exported.substr(0, 34), "{\n  \"format\": \"quorvedit-level 1\",");
     EXPECT_EQ(list_directory("."),
               std::vector<std::string>({"GRAPHICS", "LEVELS", "STYLES", "level.json"}));
+}
+
+// show of a level number: its three files as show of each file gives them,
+// each after its name, read through the one load (a journal that cannot be
+// read stops it, as it stops every load).
+TEST_F(level_tool_test, show_of_a_level_number_shows_its_three_files_after_their_names) {
+    bytes header(30, 0);
+    header[6] = 7; // temp 7
+    header[8] = 9; // perm 9
+    write_file(level_path(3), header);
+    write_file(objects_path(1, 7), level_objects_bytes({{5, 8, 2, -1}}));
+    write_file(objects_path(0, 9), level_objects_bytes({{6, 16, 4, -1}, {7, 0, 0, -1}}));
+    std::string expected;
+    for (const std::string &path : {level_path(3), objects_path(1, 7), objects_path(0, 9)}) {
+        std::string one;
+        ASSERT_EQ(run_tool({"show", path}, &one), 0);
+        expected += path + "\n" + one;
+    }
+    std::string output;
+    EXPECT_EQ(run_tool({"show", "3"}, &output), 0);
+    EXPECT_EQ(output, expected);
+    ASSERT_EQ(mkdir("LEVELS/.quorvedit-journal", 0700), 0);
+    EXPECT_EQ(run_tool({"show", "3"}, &output), 1);
+    EXPECT_NE(output.find("\tLEVELS/.quorvedit-journal\n"), std::string::npos) << output;
 }
 
 TEST(level_text, a_file_is_shown_as_lines_that_a_line_diff_can_pair) {

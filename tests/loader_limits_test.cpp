@@ -33,9 +33,8 @@ void expect_too_long(const std::string &output, const std::string &source, const
         << output;
     EXPECT_EQ(match[1], source);
     EXPECT_EQ(match[3], meant);
-    EXPECT_NE(source_line(source, std::stoi(match[2]))
-                  .find("printf(\"%s:%d\\t%s: longer than %zu bytes\\n\", __FILE__, __LINE__"),
-              std::string::npos)
+    EXPECT_TRUE(reports_from_here(source_line(source, std::stoi(match[2])),
+                                  "%s:%d\\t%s: longer than %zu bytes\\n"))
         << output << " does not name a reporting statement";
 }
 

@@ -218,7 +218,7 @@ TEST_F(style_files, load_stops_at_the_first_missing_file_in_order) {
             // The object file comes first: with it and its frame list both
             // missing, only the object file is named.
             std::string source = k < 7 ? "src/style.cpp" : "src/cmp.cpp";
-            expect_reports(output, {{source, files[k].first}});
+            expect_missing_reports(output, {{source, files[k].first}});
         } else {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(output, "");
@@ -248,12 +248,12 @@ TEST_F(style_files, file_names_carry_the_style_number_with_three_digits_at_least
     for (const auto &[n, path] : cases) {
         capture_stdout();
         EXPECT_EQ(style_load(&loaded, n), -1);
-        expect_reports(captured_stdout(), {{"src/style.cpp", path}});
+        expect_missing_reports(captured_stdout(), {{"src/style.cpp", path}});
     }
     write_file("STYLES/DATA1234.PAL", {});
     capture_stdout();
     EXPECT_EQ(style_load(&loaded, 1234), -1);
-    expect_reports(captured_stdout(), {{"src/style.cpp", "STYLES/TEMP1234.OBJ"}});
+    expect_missing_reports(captured_stdout(), {{"src/style.cpp", "STYLES/TEMP1234.OBJ"}});
 }
 
 TEST_F(style_files, missing_object_files_leave_the_list_untouched) {
@@ -263,12 +263,12 @@ TEST_F(style_files, missing_object_files_leave_the_list_untouched) {
     capture_stdout();
     EXPECT_EQ(style_load_objects(&before_objects, &before_object, "STYLES/A.OBJ", "STYLES/A.FRL"),
               -1);
-    expect_reports(captured_stdout(), {{"src/style.cpp", "STYLES/A.OBJ"}});
+    expect_missing_reports(captured_stdout(), {{"src/style.cpp", "STYLES/A.OBJ"}});
     write_file("STYLES/A.OBJ", object_file({definition(1, 1, 1, 0)}));
     capture_stdout();
     EXPECT_EQ(style_load_objects(&before_objects, &before_object, "STYLES/A.OBJ", "STYLES/A.FRL"),
               -1);
-    expect_reports(captured_stdout(), {{"src/style.cpp", "STYLES/A.FRL"}});
+    expect_missing_reports(captured_stdout(), {{"src/style.cpp", "STYLES/A.FRL"}});
     EXPECT_EQ(before_objects, 5);
     EXPECT_EQ(before_object, &sentinel);
 }
@@ -574,7 +574,7 @@ TEST_F(style_files, a_missing_block_file_leaves_the_blocks_untouched) {
     style_block *array = &sentinel;
     capture_stdout();
     EXPECT_EQ(style_load_blocks(&count, &array, "STYLES/NONE.BLK"), -1);
-    expect_reports(captured_stdout(), {{"src/style.cpp", "STYLES/NONE.BLK"}});
+    expect_missing_reports(captured_stdout(), {{"src/style.cpp", "STYLES/NONE.BLK"}});
     EXPECT_EQ(count, 3);
     EXPECT_EQ(array, &sentinel);
 }

@@ -223,6 +223,24 @@ std::string source_line(const std::string &source, int number) {
     return text;
 }
 
+bool reports_from_here(const std::string &text, const std::string &format) {
+    if (text.find("printf(\"" + format + "\", __FILE__, __LINE__") != std::string::npos) {
+        return true;
+    }
+    // The editor's printer adds the line's end itself.
+    const std::string line_end = "\\n";
+    std::string unended = format;
+    if (unended.size() >= line_end.size() &&
+        unended.compare(unended.size() - line_end.size(), line_end.size(), line_end) == 0) {
+        unended.erase(unended.size() - line_end.size());
+    }
+    if (text.find("message_print(\"" + unended + "\", __FILE__, __LINE__") != std::string::npos) {
+        return true;
+    }
+    size_t call = text.find("binary_load_reported(");
+    return call != std::string::npos && text.find("__FILE__, __LINE__", call) != std::string::npos;
+}
+
 // The output must be exactly these lines, each "<source>:<line>\t<path>" from
 // a statement of that source that reports a file it cannot open.
 void expect_reports(const std::string &output,
@@ -237,12 +255,9 @@ void expect_reports(const std::string &output,
         ASSERT_TRUE(std::regex_match(line, match, std::regex("([^:]*):([0-9]+)\t(.*)"))) << line;
         EXPECT_EQ(match[1], source) << line;
         EXPECT_EQ(match[3], path) << line;
-        // Printed as it is, or through the running editor's printer, which
-        // also shows it in the window title.
-        const std::string statement = source_line(source, std::stoi(match[2]));
-        EXPECT_TRUE(
-            statement.find("printf(\"%s:%d\\t%s\\n\", __FILE__, __LINE__") != std::string::npos ||
-            statement.find("message_print(\"%s:%d\\t%s\", __FILE__, __LINE__") != std::string::npos)
+        // Printed as it is, through the running editor's printer, which also
+        // shows it in the window title, or by the loaders' one read.
+        EXPECT_TRUE(reports_from_here(source_line(source, std::stoi(match[2])), "%s:%d\\t%s\\n"))
             << line << " does not name a reporting statement";
     }
     EXPECT_EQ(output.substr(at), "") << "unexpected output";
@@ -267,9 +282,18 @@ void expect_reasoned_reports(const std::string &output,
     expect_reports(reports_only + output.substr(at), lines);
 }
 
+void expect_missing_reports(const std::string &output,
+                            const std::vector<std::pair<std::string, std::string>> &lines) {
+    std::vector<reasoned_report> reports;
+    for (const auto &[source, path] : lines) {
+        reports.push_back({source, path, "No such file or directory"});
+    }
+    expect_reasoned_reports(output, reports);
+}
+
 void expect_report_from(const std::string &output, const std::string &source,
                         const std::string &path, const std::string &variable) {
-    expect_reports(output, {{source, path}});
+    expect_missing_reports(output, {{source, path}});
     std::smatch match;
     ASSERT_TRUE(std::regex_search(output, match, std::regex(":([0-9]+)\t"))) << output;
     std::string text = source_line(source, std::stoi(match[1]));

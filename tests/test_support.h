@@ -57,6 +57,13 @@ std::vector<std::string> list_directory(const std::string &directory);
 // Line number (from 1) of the project source file source, such as "src/level.cpp".
 std::string source_line(const std::string &source, int number);
 
+// Whether text, a source line, is a reporting statement: a printf of format
+// (as written in the source, "%s:%d\\t%s\\n" say) with __FILE__ and
+// __LINE__, the running editor's message_print of it (without the line's
+// end), or the loaders' one read, binary_load_reported, given the caller's
+// __FILE__ and __LINE__, which prints its lines with them.
+bool reports_from_here(const std::string &text, const std::string &format);
+
 // The output must be exactly these lines, each "<source>:<line>\t<path>" from
 // a statement of that source that reports a file it cannot open.
 void expect_reports(const std::string &output,
@@ -74,8 +81,13 @@ struct reasoned_report {
 void expect_reasoned_reports(const std::string &output,
                              const std::vector<reasoned_report> &reports);
 
-// expect_reports for the one line of source that reports path, whose
-// reporting statement must print it from the variable named variable.
+// expect_reasoned_reports for files that do not exist: each report followed
+// by the system's reason, "No such file or directory".
+void expect_missing_reports(const std::string &output,
+                            const std::vector<std::pair<std::string, std::string>> &lines);
+
+// expect_missing_reports for the one line of source that reports path, whose
+// reporting statement must name it by the variable named variable.
 void expect_report_from(const std::string &output, const std::string &source,
                         const std::string &path, const std::string &variable);
 

@@ -53,7 +53,7 @@ TEST_F(tribe_files, files_load_in_order_palette_animations_panel) {
         tribe_struct t = {};
         capture_stdout();
         int result = tribe_load(&t, 7);
-        expect_reports(captured_stdout(), reports[k]);
+        expect_missing_reports(captured_stdout(), reports[k]);
         EXPECT_EQ(result, k == 0 ? -1 : 0);
         EXPECT_EQ(t.palette[31].g, k >= 1 ? 84 : 0);
         EXPECT_EQ(t.cmp.animations, k >= 3 ? 1 : 0);
@@ -84,7 +84,7 @@ TEST_F(tribe_files, a_missing_palette_leaves_every_member_untouched) {
     write_file("GRAPHICS/TPANL012.DEL", {});
     capture_stdout();
     EXPECT_EQ(tribe_load(&t, 12), -1);
-    expect_reports(captured_stdout(), {{"src/tribe.cpp", "GRAPHICS/TRIBE012.PAL"}});
+    expect_missing_reports(captured_stdout(), {{"src/tribe.cpp", "GRAPHICS/TRIBE012.PAL"}});
     EXPECT_EQ(t.cmp.animations, 1);
     EXPECT_EQ(t.cmp.animation, &animation);
     EXPECT_EQ(t.panel.frames, 1);
@@ -114,8 +114,8 @@ TEST_F(tribe_files, palette_components_are_scaled_and_a_short_file_gives_0) {
     }
     capture_stdout();
     EXPECT_EQ(tribe_load(&loaded, 1234), 0);
-    expect_reports(captured_stdout(), {{"src/cmp.cpp", "GRAPHICS/TRIBE1234.IND"},
-                                       {"src/graphics.cpp", "GRAPHICS/TPANL1234.DIN"}});
+    expect_missing_reports(captured_stdout(), {{"src/cmp.cpp", "GRAPHICS/TRIBE1234.IND"},
+                                               {"src/graphics.cpp", "GRAPHICS/TPANL1234.DIN"}});
     for (const SDL_Color &c : loaded.palette) {
         EXPECT_EQ(c.r, 0);
         EXPECT_EQ(c.g, 84);

@@ -160,6 +160,17 @@ make_sample_and_plan() {
 
 # X11 keeps a few allocations until the process ends; the leak checker of a
 # sanitized build is told to leave those alone.
+# HOME and the other XDG folders in the test too, each made empty, so that
+# nothing of the user's own settings or data takes part or is written.
+use_private_home() {
+    HOME="$work/home"
+    XDG_CONFIG_HOME="$work/config"
+    XDG_DATA_HOME="$work/data"
+    XDG_CACHE_HOME="$work/cache"
+    export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    mkdir "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+}
+
 use_leak_suppressions() {
     LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     export LSAN_OPTIONS

@@ -53,8 +53,15 @@ static int check_shared_files(const char *level_n, const level_struct *level, in
         char other_n[level_name_size];
         level_file_name(other_n, m);
         std::vector<Uint8> other;
-        // A level file the loader would refuse names nothing.
-        if (binary_load_file(other_n, &other, level_file_limit) != 0) {
+        // A level file the loader would refuse names nothing; one that is
+        // no regular file (a FIFO, a device) is said so, never waited on.
+        struct stat status;
+        int loaded = binary_load_file(other_n, &other, level_file_limit, &status);
+        if (loaded == binary_load_not_regular) {
+            printf("%s: not read: %s\n", other_n,
+                   binary_load_reason(loaded, status, level_file_limit).c_str());
+        }
+        if (loaded != 0) {
             continue;
         }
         for (int type = 1; type >= 0; type--) {

@@ -13,7 +13,9 @@
 //           by height x 2 pixels) lies wholly outside the level's width x
 //           height, and an object with the same id and position as an earlier
 //           one of the same list;
-// then a last line with the number of findings. Returns 0 when it found
+// then a last line with the number of findings. Another level file that is
+// no regular file (a FIFO, a device) is not read, with a line
+// "LEVELS/LEVELmmm.DAT: not read: why" that is no finding. Returns 0 when it found
 // nothing, 1 when it found something, 2 when the level did not load (after
 // the loader's line) or its style did not (the other checks are still made).
 int level_check(int n);

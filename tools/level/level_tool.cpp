@@ -40,6 +40,9 @@ static const char *const help_text =
     "                          object file's ids get the names of style N's names\n"
     "                          file (STYLES/quorvedit-names-NNN.txt), or of the style\n"
     "                          of the level in LEVELS/ that names the file\n"
+    "  show LEVEL [--style N]  the level's three files so, each after its name,\n"
+    "                          read as export reads them; ids get the names of\n"
+    "                          the level's style, or of style N\n"
     "  check LEVEL             lists undefined ids, objects outside the level,\n"
     "                          duplicate objects, counters that disagree with the\n"
     "                          permanent objects and object files shared with\n"
@@ -75,35 +78,9 @@ static bool parse_level_number(const char *text, int *n) {
     return true;
 }
 
+// Only a regular file is read; a FIFO or a device is refused without a wait.
 static int read_file(const char *path, size_t limit, std::vector<Uint8> *contents) {
-    int loaded = binary_load_file(path, contents, limit);
-    if (loaded == binary_load_too_large) {
-        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path, limit);
-        return -1;
-    }
-    if (loaded != 0) {
-        printf("%s:%d\t%s\n", __FILE__, __LINE__, path);
-        return -1;
-    }
-    return 0;
-}
-
-// The level file of n and the object files its header names, within the
-// limits of the level loader, in level_commit's order.
-static int read_level_files(int n, std::vector<Uint8> files[3]) {
-    char names[3][level_name_size];
-    level_file_name(names[0], n);
-    if (read_file(names[0], level_file_limit, &files[0]) != 0) {
-        return -1;
-    }
-    level_objects_file_name(names[1], 1, level_text_objects_number(files[0], 1));
-    level_objects_file_name(names[2], 0, level_text_objects_number(files[0], 0));
-    for (int i = 1; i < 3; i++) {
-        if (read_file(names[i], level_objects_file_limit, &files[i]) != 0) {
-            return -1;
-        }
-    }
-    return 0;
+    return binary_load_reported(contents, limit, __FILE__, __LINE__, path) == 0 ? 0 : -1;
 }
 
 static int write_standard_output(const std::string &text) {
@@ -114,8 +91,10 @@ static int write_standard_output(const std::string &text) {
 }
 
 static int export_level(int n, const char *out_path) {
+    // Read as every tool reads a level: under its lock, after the recovery
+    // of an interrupted save, never a mix of old and new files.
     std::vector<Uint8> files[3];
-    if (read_level_files(n, files) != 0) {
+    if (level_read_files("", n, files) != 0) {
         return 1;
     }
     std::string json;
@@ -188,6 +167,32 @@ static int names_style_for(int type, long number, int style) {
         }
     }
     return -1;
+}
+
+// Level n's three files, each as show_file shows one, after a line with its
+// name, read through the one load as export reads them; ids get the names of
+// style (when not -1) or of the level's own style.
+static int show_level(int n, int style) {
+    std::vector<Uint8> files[3];
+    if (level_read_files("", n, files) != 0) {
+        return 1;
+    }
+    level_struct header = {};
+    level_parse_header(files[0].data(), files[0].size(), &header);
+    names_struct named;
+    bool with_names = names_load(style >= 0 ? style : header.style, &named) == 0;
+    char names[3][level_name_size];
+    level_file_name(names[0], n);
+    level_objects_file_name(names[1], 1, header.temp);
+    level_objects_file_name(names[2], 0, header.perm);
+    std::string text;
+    for (int i = 0; i < 3; i++) {
+        std::string one;
+        level_text_show(i == 0 ? level_text_level_file : level_text_objects_file, files[i], &one,
+                        with_names ? &named : nullptr, i == 1 ? 1 : 0);
+        text += names[i] + std::string("\n") + one;
+    }
+    return write_standard_output(text);
 }
 
 static int show_file(const char *path, int style) {
@@ -301,7 +306,10 @@ int level_tool_main(int argc, char **argv) {
         if (operands.size() != 1) {
             return usage_error("show takes one FILE", "");
         }
-        return show_file(operands[0], style);
+        // A whole decimal number is a level, any other operand a file (./12
+        // names a file called 12).
+        return parse_level_number(operands[0], &n) ? show_level(n, style)
+                                                   : show_file(operands[0], style);
     }
     if (strcmp(command, "new") == 0) {
         if (operands.size() != 1) {
