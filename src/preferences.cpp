@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "binary.h"
 #include "user_state.h"
@@ -249,18 +250,16 @@ void preferences_load(const std::string &path, preferences_struct *preferences) 
     preferences_defaults(preferences);
     preferences->file = path;
     std::vector<Uint8> bytes;
-    int result = binary_load_file(path.c_str(), &bytes, preferences_max_size);
+    struct stat status;
+    // A link is followed (a preferences file kept with one's other
+    // configuration often is one); a FIFO or a device is refused unread.
+    int result = binary_load_file(path.c_str(), &bytes, preferences_max_size, &status);
     if (result == binary_load_failed && errno == ENOENT) {
         return;
     }
-    if (result == binary_load_too_large) {
-        preferences->problems.push_back(path + ": longer than " +
-                                        std::to_string(preferences_max_size) +
-                                        " bytes; no preference of it counts");
-        return;
-    }
     if (result != 0) {
-        preferences->problems.push_back(path + ": " + strerror(errno) +
+        preferences->problems.push_back(path + ": " +
+                                        binary_load_reason(result, status, preferences_max_size) +
                                         "; no preference of it counts");
         return;
     }

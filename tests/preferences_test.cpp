@@ -262,8 +262,21 @@ TEST_F(preferences_file, a_missing_file_is_the_defaults_and_a_bad_one_is_refused
     std::string folder = config + "/folder.conf";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     preferences_load(folder, &p);
-    ASSERT_EQ(p.problems.size(), 1u);
-    EXPECT_EQ(p.problems[0].compare(0, folder.size() + 2, folder + ": "), 0) << p.problems[0];
+    EXPECT_EQ(p.problems,
+              std::vector<std::string>{folder + ": Is a directory; no preference of it counts"});
+
+    // A FIFO is refused without waiting for a writer.
+    std::string fifo = config + "/fifo.conf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    preferences_load(fifo, &p);
+    EXPECT_EQ(p.problems, std::vector<std::string>{fifo + ": a FIFO, not a regular file; it is "
+                                                          "not read; no preference of it counts"});
+
+    // A link to a file is followed.
+    ASSERT_EQ(symlink(good.c_str(), (config + "/link.conf").c_str()), 0);
+    preferences_load(config + "/link.conf", &p);
+    EXPECT_TRUE(p.problems.empty());
+    EXPECT_TRUE(p.wheel_scroll);
 }
 
 TEST(preferences_text, the_mouse_section_prints_what_is_in_effect_and_parses_back) {

@@ -15,13 +15,11 @@ start_display 640x480
 use_leak_suppressions
 
 # The user's folders are the test's.
-HOME="$work/home"
-XDG_CONFIG_HOME="$work/config"
-export HOME XDG_CONFIG_HOME
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/quorvedit"
+use_private_home
+mkdir "$XDG_CONFIG_HOME/quorvedit"
 
-"$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
-cp -R "$work/data" "$work/original"
+"$sample" "$work/game" >"$work/sample.out" || fail "the sample generator failed: $(cat "$work/sample.out")"
+cp -R "$work/game" "$work/original"
 
 # The script: its arguments one per line, and a copy of LEVELS/ as it is
 # when the script starts.
@@ -48,7 +46,7 @@ same_levels() {
     done
 }
 
-start_editor "$work/data" 1
+start_editor "$work/game" 1
 await panel_drawn || fail "the editor drew no first frame"
 frames
 title_is "quorvedit: level 1" || fail "title before any edit: $(title)"
@@ -63,27 +61,27 @@ await title_is "quorvedit: level 1, unsaved edits" || fail "title after the edit
 xdotool key grave
 frames
 frames
-same_levels "$work/original/LEVELS" "$work/data/LEVELS" || fail "the backquote saved although save is F2 alone"
+same_levels "$work/original/LEVELS" "$work/game/LEVELS" || fail "the backquote saved although save is F2 alone"
 title_is "quorvedit: level 1, unsaved edits" || fail "title after the backquote: $(title)"
 
 # F2 does.
 xdotool key F2
 await title_matches "quorvedit: level 1, saved at [0-9]{2}:[0-9]{2}:[0-9]{2}.*" ||
     fail "title after F2: $(title)"
-fails same_levels "$work/original/LEVELS" "$work/data/LEVELS" || fail "F2 did not save"
-cp -R "$work/data/LEVELS" "$work/saved"
+fails same_levels "$work/original/LEVELS" "$work/game/LEVELS" || fail "F2 did not save"
+cp -R "$work/game/LEVELS" "$work/saved"
 
 # Another edit, then F5: saved first, then the script runs.
 xdotool key Right
 await title_matches "quorvedit: level 1, unsaved edits.*" || fail "title after the second edit: $(title)"
 xdotool key F5
 await test -s "$work/arguments" || fail "the script did not run"
-printf '%s\n' "$work/data" 1 L001 "a b;c" 'd "e"' >"$work/expected"
+printf '%s\n' "$work/game" 1 L001 "a b;c" 'd "e"' >"$work/expected"
 cmp -s "$work/expected" "$work/arguments" ||
     fail "the script got other arguments: $(cat "$work/arguments")"
 fails same_levels "$work/saved" "$work/arguments.levels" ||
     fail "the script saw the files of the first save, without the second edit"
-same_levels "$work/data/LEVELS" "$work/arguments.levels" ||
+same_levels "$work/game/LEVELS" "$work/arguments.levels" ||
     fail "the script saw files other than those of the save"
 grep -Fqx "F5: level 1 has unsaved edits; saving it before $work/write-arguments starts" "$work/editor.out" ||
     fail "F5 did not say it saves first"
