@@ -59,9 +59,8 @@ class editor_level_list : public editor_test {
 };
 
 TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits) {
-    ASSERT_TRUE(editor.level_loaded);
-    editor.selected_type = 1;
-    editor.selected_id = 0;
+    ASSERT_TRUE(session.level_loaded);
+    selection_set_single(&editor.selection, 1, 0);
     key(SDLK_RIGHT);
     ASSERT_TRUE(session_unsaved());
     level_object_struct moved = level.object[1][0];
@@ -80,17 +79,17 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
     EXPECT_TRUE(level_list.asking);
     key(SDLK_ESCAPE);
     EXPECT_FALSE(level_list.asking);
-    EXPECT_EQ(editor.level_number, 0);
+    EXPECT_EQ(session.level_number, 0);
     key(SDLK_RETURN);
     testing::internal::CaptureStdout();
     key(SDLK_s);
     std::string output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("LEVELS/LEVEL000.DAT saved\n"), std::string::npos) << output;
     EXPECT_EQ(editor.mode, editor_mode_level);
-    EXPECT_EQ(editor.level_number, 1);
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(session.level_number, 1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
     EXPECT_FALSE(session_unsaved());
-    EXPECT_EQ(editor.loaded_style, level.style);
+    EXPECT_EQ(session.loaded_style, level.style);
     level_struct saved = {};
     ASSERT_EQ(level_load(&saved, 0), 0);
     EXPECT_EQ(saved.object[1][0], moved);
@@ -98,8 +97,7 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
 
     // Level 1, edited, and kept as the recovery copy on the way to level 0.
     std::vector<Uint8> level1_files = file("LEVELS/LEVEL%03d.DAT", 1);
-    editor.selected_type = 0;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 0, 0);
     key(SDLK_DELETE);
     ASSERT_TRUE(session_unsaved());
     key(SDLK_l);
@@ -111,7 +109,7 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
     key(SDLK_k);
     output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("unsaved edits of level 1 kept in "), std::string::npos) << output;
-    EXPECT_EQ(editor.level_number, 0);
+    EXPECT_EQ(session.level_number, 0);
     std::string folder;
     ASSERT_EQ(recovery_folder(1, &folder), 0);
     EXPECT_TRUE(recovery_newer(1, folder));
@@ -128,7 +126,7 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
               std::string::npos)
         << output;
     EXPECT_EQ(editor.mode, editor_mode_level);
-    EXPECT_EQ(editor.level_number, 3);
+    EXPECT_EQ(session.level_number, 3);
     EXPECT_NE(session_title().find(", new"), std::string::npos) << session_title();
     EXPECT_TRUE(session_unsaved());
     EXPECT_EQ(level.objects[0] + level.objects[1], 0);

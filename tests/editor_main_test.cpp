@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "display.h"
 #include "level.h"
 #include "quorvedit.h"
 #include "style.h"
@@ -179,7 +180,7 @@ TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
             EXPECT_EQ(out[2 + 2 * i], "No such file or directory");
         }
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "shut-down quits the display library";
-        EXPECT_FALSE(editor.surface_locked);
+        EXPECT_FALSE(display.locked);
         EXPECT_EQ(level.object[0], nullptr);
         EXPECT_EQ(level.object[1], nullptr);
     }

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "blit.h"
+#include "display.h"
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "panels.h"
 #include "selection.h"
 #include "spatial.h"
 
@@ -101,7 +103,7 @@ class editor_partial : public editor_test {
 
     // One random edit of the lists, as a step of its own, or an undo or redo.
     static void random_edit(test_random *random) {
-        history_selection_struct none = {0, -1, {}};
+        selection_struct none = {0, -1, {}};
         int what = random->below(9);
         if (what == 0) {
             edit_undo(&none);
@@ -198,9 +200,10 @@ class editor_partial : public editor_test {
     // the editor is left as it was.
     static void whole_frame(const test_surface &picture, Uint32 ticks) {
         editor_struct kept = editor;
-        panel_cache_clear(&editor.level_panel_cache);
-        panel_cache_clear(&editor.object_panel_cache);
-        panel_cache_clear(&editor.preview_panel_cache);
+        panels_struct kept_panels = panels;
+        panel_cache_clear(&panels.level_panel_cache);
+        panel_cache_clear(&panels.object_panel_cache);
+        panel_cache_clear(&panels.preview_panel_cache);
         SDL_Surface *window = display_surface;
         display_surface = picture.surface;
         // Each call moves the dashes on by one of eight steps: seven more
@@ -214,6 +217,7 @@ class editor_partial : public editor_test {
         editor_compose(&frame);
         display_surface = window;
         editor = kept;
+        panels = kept_panels;
     }
 
     std::vector<Uint8> window_pixels() const {
@@ -380,7 +384,7 @@ TEST_F(editor_partial, drag_frames_give_the_whole_frames_picture_and_report_what
         int y = 0;
         if (what < 13) {
             // Select an object by a click now and then; then drag.
-            bool draggable = editor.selection_draggable && editor.selected_id >= 0;
+            bool draggable = editor.selection_draggable && editor.selection.selected_id >= 0;
             if ((!draggable || random.below(12) == 0) && point_on_an_object(&random, &x, &y)) {
                 click(1, x, y);
             }
@@ -428,8 +432,8 @@ TEST_F(editor_partial, a_drag_frame_redraws_and_reports_the_union_of_the_old_and
     set_objects(0, {{100, 100, 100, -1}});
     set_objects(1, {{200, 106, 101, -1}});
     click(1, 107, 101);
-    ASSERT_EQ(editor.selected_type, 1);
-    ASSERT_EQ(editor.selected_id, 0);
+    ASSERT_EQ(editor.selection.selected_type, 1);
+    ASSERT_EQ(editor.selection.selected_id, 0);
     compose();
     ASSERT_EQ(pixel(110, 101), 30);
     drag(310, 210, 8, 2);
@@ -468,7 +472,7 @@ TEST_F(editor_partial, frames_with_many_selected_give_the_whole_frames_picture) 
         bool outline_moved = false;
         int x = 0;
         int y = 0;
-        const size_t selected_before = selection_count(editor_selected_objects());
+        const size_t selected_before = selection_count(&editor.selection);
         const int objects_before = level.objects[0] + level.objects[1];
         SDLKey key = SDLK_UNKNOWN;
         if (group_drag && random.below(4) != 0) {
@@ -551,7 +555,7 @@ TEST_F(editor_partial, a_group_drag_frame_redraws_one_rectangle_around_every_old
     shift(true);
     click(1, 301, 121);
     shift(false);
-    ASSERT_EQ(selection_count(editor_selected_objects()), 2u);
+    ASSERT_EQ(selection_count(&editor.selection), 2u);
     test_surface whole(640, 480, 640, 0);
     damage_struct damage;
     ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 0, &damage));
@@ -606,7 +610,7 @@ TEST_F(editor_partial, a_moving_rectangle_outline_redraws_its_old_sides) {
     EXPECT_NE(pixel(150, 62), 0) << "the object under the old side is drawn again";
     // The release selects what lies wholly inside and redraws the whole view.
     release(1, 100, 80);
-    EXPECT_EQ(selection_count(editor_selected_objects()), 1u);
+    EXPECT_EQ(selection_count(&editor.selection), 1u);
     ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 120, &damage));
     EXPECT_TRUE(damage.whole);
 }
@@ -654,8 +658,8 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
         set_definitions(1, {{200, 2, 2, {30}}});
         editor.level_x = 0;
         click(1, 301, 200);
-        ASSERT_EQ(editor.selected_type, 1);
-        ASSERT_EQ(editor.selected_id, 1);
+        ASSERT_EQ(editor.selection.selected_type, 1);
+        ASSERT_EQ(editor.selection.selected_id, 1);
         compose();
         drag(300, 200, 8, 2);
         switch (c.after) {
@@ -688,12 +692,12 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
             set_definitions(1, {{200, 3, 3, {30}}});
             break;
         case whole_frames_asked_for:
-            editor.whole_frames = true;
+            display.whole_frames = true;
             break;
         case members_changed:
             // The other object joins; the dragged one stays the primary.
-            selection_toggle(&editor.selected_objects, 1, 0);
-            editor.selected_objects.id = 1;
+            selection_toggle(&editor.selection, 1, 0);
+            editor.selection.selected_id = 1;
             break;
         }
         damage_struct damage;
@@ -701,7 +705,7 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
         editor_compose(&frame, &damage);
         EXPECT_EQ(damage.whole, c.whole);
         display_surface = window;
-        editor.whole_frames = false;
+        display.whole_frames = false;
     }
 }
 
@@ -733,12 +737,12 @@ TEST_F(editor_partial, the_window_is_sent_whole_after_it_may_have_lost_its_pictu
     events[2].active.state = SDL_APPACTIVE;
     const bool whole[3] = {true, true, false};
     for (int i = 0; i < 3; i++) {
-        editor.send_whole = false;
+        display.send_whole = false;
         editor_handle_event(&events[i]);
-        EXPECT_EQ(editor.send_whole, whole[i]) << i;
+        EXPECT_EQ(display.send_whole, whole[i]) << i;
     }
     editor_reset();
-    EXPECT_TRUE(editor.send_whole) << "the first frame is sent whole";
+    EXPECT_TRUE(display.send_whole) << "the first frame is sent whole";
 }
 
 TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_what_panels_changed) {
@@ -786,7 +790,7 @@ TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_wh
     // drawn again in every frame, and reported with what lies beyond it.
     std::vector<level_object_struct> many(100001, level_object_struct{101, 200, 100, -1});
     set_objects(0, many);
-    editor.selected_id = 100000;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 100000);
     editor.redraw = true;
     frame_damage(0);
     damage = frame_damage(0);

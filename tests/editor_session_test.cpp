@@ -26,9 +26,9 @@ class editor_session : public editor_test {
         level.temp = 4;
         level.perm = 5;
         set_objects(0, {{100, 16, 8, -1}});
-        editor.level_number = 7;
-        editor.level_loaded = true;
-        editor.selected_id = 0;
+        session.level_number = 7;
+        session.level_loaded = true;
+        selection_set_single(&editor.selection, editor.selection.selected_type, 0);
         ASSERT_EQ(recovery_folder(7, &session.recovery_folder), 0);
     }
     void TearDown() override {
@@ -94,7 +94,7 @@ TEST_F(editor_session, the_title_follows_edits_saves_and_undo) {
     EXPECT_EQ(captured_stdout(), "LEVELS/LEVEL007.DAT saved\n");
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), level_objects_bytes({{100, 16, 8, -1}}));
 
-    editor.level_loaded = false;
+    session.level_loaded = false;
     EXPECT_EQ(session_title().substr(0, 48), "quorvedit: level 7, did not load (saving is off)");
 }
 
