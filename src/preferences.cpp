@@ -4,12 +4,21 @@
 
 #include <ini.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
 #include "binary.h"
+#include "keys.h"
+#include "launch.h"
+#include "message.h"
+#include "mode.h"
 #include "user_state.h"
+
+preferences_struct preferences;
 
 void preferences_defaults(preferences_struct *preferences) {
     preferences->wheel_scroll = false;
@@ -17,6 +26,7 @@ void preferences_defaults(preferences_struct *preferences) {
     preferences->keys.clear();
     preferences->commands.clear();
     preferences->problems.clear();
+    preferences->default_keys.clear();
 }
 
 namespace {
@@ -287,6 +297,299 @@ std::string preferences_commands_text(const std::vector<std::string> &lines) {
             "; F5 = dosbox -c \"mount c {data}\" -c \"c:\\\\game.exe {level}\"\n";
     for (const std::string &line : lines) {
         text += line + "\n";
+    }
+    return text;
+}
+
+// ---- Putting a file in force: the key table's bindings and the commands
+
+namespace {
+
+void entry_problem(preferences_struct *preferences, int line, const std::string &why) {
+    preferences->problems.push_back(preferences->file + ":" + std::to_string(line) + ": " + why);
+}
+
+// The keys of a list such as "Ctrl+S, F2": split at every ',' except one
+// that begins an item or follows a '+', which is the comma key itself.
+std::vector<std::string> key_texts(const std::string &value) {
+    std::vector<std::string> texts;
+    std::string item;
+    for (char c : value) {
+        std::string sofar = trimmed(item);
+        if (c == ',' && !sofar.empty() && sofar.back() != '+') {
+            texts.push_back(sofar);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    texts.push_back(trimmed(item));
+    return texts;
+}
+
+// The keys of command in force, "Ctrl+S, F2", or "none".
+std::string keys_in_force(int command) {
+    std::string text;
+    for (size_t i = 0; i < keys_binding_count(); i++) {
+        const keys_binding_struct *b = keys_binding(i);
+        if (b->command == command) {
+            text += (text.empty() ? "" : ", ") + keys_binding_text(b);
+        }
+    }
+    return text.empty() ? "none" : text;
+}
+
+// What does a key already, in mode: "save (line 4)", "quit (by default)".
+struct key_owner_struct {
+    int mode;
+    SDLKey sym;
+    int mods;
+    std::string owner;
+};
+
+const key_owner_struct *owner_of(const std::vector<key_owner_struct> &owners, int mode, SDLKey sym,
+                                 int mods) {
+    for (const key_owner_struct &o : owners) {
+        if (o.mode == mode && o.sym == sym && o.mods == mods) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void preferences_apply(preferences_struct *preferences) {
+    keys_reset_bindings();
+    preferences->default_keys.assign(keys_command_count, "none");
+    for (int command = keys_command_none + 1; command < keys_command_count; command++) {
+        preferences->default_keys[command] = keys_in_force(command);
+    }
+    // The commands the file binds, and on which line; their defaults give way.
+    std::vector<int> bound_on(keys_command_count, 0);
+    std::vector<std::vector<std::pair<SDLKey, int>>> wanted(keys_command_count);
+    for (const preferences_entry_struct &e : preferences->keys) {
+        int command = keys_command_named(e.name.c_str());
+        const keys_command_struct *row = keys_command(command);
+        if (command == keys_command_none) {
+            entry_problem(preferences, e.line,
+                          "unknown command " + e.name +
+                              " (quorvedit --preferences lists the commands)");
+            continue;
+        }
+        if (row->kind != keys_kind_command && row->kind != keys_kind_held) {
+            entry_problem(preferences, e.line, e.name + " is done with the mouse; it takes no key");
+            continue;
+        }
+        if (bound_on[command] != 0) {
+            entry_problem(preferences, e.line,
+                          e.name + " is bound on line " + std::to_string(bound_on[command]) +
+                              " already; this line is left out");
+            continue;
+        }
+        std::vector<std::pair<SDLKey, int>> keys;
+        bool good = true;
+        if (e.value != "none") {
+            for (const std::string &text : key_texts(e.value)) {
+                SDLKey sym = SDLK_UNKNOWN;
+                int mods = 0;
+                if (!keys_parse_key(text.c_str(), &sym, &mods)) {
+                    entry_problem(preferences, e.line,
+                                  e.name + " = " + e.value + ": " +
+                                      (text.empty() ? std::string("an empty key")
+                                                    : "\"" + text + "\" is no key") +
+                                      " (keys are written as Ctrl+S, Shift+F2, Page Up, "
+                                      "Keypad 0; none for no key); this line is left out");
+                    good = false;
+                    break;
+                }
+                keys.push_back({sym, mods});
+            }
+        }
+        if (good) {
+            bound_on[command] = e.line;
+            wanted[command] = keys;
+        }
+    }
+    // What does each key now: the defaults that stay, then the file's lines in order.
+    std::vector<key_owner_struct> owners;
+    std::vector<std::vector<std::pair<SDLKey, int>>> defaults(keys_command_count);
+    for (size_t i = 0; i < keys_binding_count(); i++) {
+        const keys_binding_struct *b = keys_binding(i);
+        defaults[b->command].push_back({b->sym, b->mods});
+    }
+    for (int command = keys_command_none + 1; command < keys_command_count; command++) {
+        if (bound_on[command] != 0) {
+            keys_clear_bindings(command);
+        }
+    }
+    for (size_t i = 0; i < keys_binding_count(); i++) {
+        const keys_binding_struct *b = keys_binding(i);
+        owners.push_back(
+            {b->mode, b->sym, b->mods, std::string(keys_name_of(b->command)) + " (by default)"});
+    }
+    for (const preferences_entry_struct &e : preferences->keys) {
+        int command = keys_command_named(e.name.c_str());
+        if (command == keys_command_none || bound_on[command] != e.line) {
+            continue;
+        }
+        int mode = keys_command(command)->mode;
+        for (const std::pair<SDLKey, int> &key : wanted[command]) {
+            const key_owner_struct *owner = owner_of(owners, mode, key.first, key.second);
+            std::string text = keys_key_text(key.first, key.second);
+            if (owner != nullptr) {
+                entry_problem(preferences, e.line,
+                              text + " is bound to " + owner->owner +
+                                  " already; it stays so and this binding is left out");
+                continue;
+            }
+            keys_bind(command, key.first, key.second);
+            owners.push_back(
+                {mode, key.first, key.second, e.name + " (line " + std::to_string(e.line) + ")"});
+        }
+        // A command whose every key was left out would have none left: it
+        // keeps those of its default keys that are still free.
+        if (!wanted[command].empty() && keys_in_force(command) == "none") {
+            for (const std::pair<SDLKey, int> &key : defaults[command]) {
+                if (owner_of(owners, mode, key.first, key.second) == nullptr) {
+                    keys_bind(command, key.first, key.second);
+                    owners.push_back({mode, key.first, key.second, e.name + " (by default)"});
+                }
+            }
+            entry_problem(preferences, e.line,
+                          e.name + " keeps its default keys: " + keys_in_force(command));
+        }
+    }
+    // The commands: keys of the level view.
+    std::vector<launch_struct> commands;
+    for (const preferences_entry_struct &e : preferences->commands) {
+        launch_struct command = {};
+        if (!keys_parse_key(e.name.c_str(), &command.sym, &command.mods)) {
+            entry_problem(preferences, e.line,
+                          "\"" + e.name +
+                              "\" is no key (keys are written as F5, Ctrl+G, ...); "
+                              "this line is left out");
+            continue;
+        }
+        std::string reason;
+        if (launch_split(e.value, &command.words, &reason) != 0) {
+            entry_problem(preferences, e.line, reason + "; this line is left out");
+            continue;
+        }
+        command.key = keys_key_text(command.sym, command.mods);
+        command.text = e.value;
+        const key_owner_struct *owner =
+            owner_of(owners, editor_mode_level, command.sym, command.mods);
+        if (owner != nullptr) {
+            entry_problem(preferences, e.line,
+                          command.key + " is bound to " + owner->owner +
+                              " already; it stays so and this command is left out");
+            continue;
+        }
+        owners.push_back({editor_mode_level, command.sym, command.mods,
+                          "a command (line " + std::to_string(e.line) + ")"});
+        commands.push_back(command);
+    }
+    launch_set_commands(commands);
+    // In the order of the file's lines, whichever step found them.
+    const size_t place = preferences->file.size() + 1;
+    std::stable_sort(preferences->problems.begin(), preferences->problems.end(),
+                     [place](const std::string &a, const std::string &b) {
+                         return atol(a.c_str() + std::min(place, a.size())) <
+                                atol(b.c_str() + std::min(place, b.size()));
+                     });
+}
+
+// ---- --preferences
+
+namespace {
+
+const char *mode_heading(int mode) {
+    switch (mode) {
+    case editor_mode_palette:
+        return "; in the object palette (Tab):\n";
+    case editor_mode_overview:
+        return "; in the map of the whole level (M):\n";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+std::string preferences_text(const preferences_struct *preferences) {
+    std::string text =
+        "; quorvedit's preferences in effect: the defaults, and what " +
+        (preferences->file.empty() ? std::string("a preferences file") : preferences->file) +
+        " changes.\n; Every setting is here with its default; a line left out keeps it.\n\n";
+    text += "[keys]\n";
+    text += "; COMMAND = KEY, KEY...: Ctrl+, Alt+ and Shift+ before a key as needed, none for\n"
+            "; no key. The keys replace the command's default ones.\n";
+    int mode = editor_mode_level;
+    const char *help = "";
+    for (int command = keys_command_none + 1; command < keys_command_count; command++) {
+        const keys_command_struct *row = keys_command(command);
+        if (row->kind != keys_kind_command && row->kind != keys_kind_held) {
+            continue;
+        }
+        if (row->mode != mode) {
+            mode = row->mode;
+            text += mode_heading(mode);
+        }
+        if (row->help[0] != '\0') {
+            help = row->help;
+        }
+        std::string what = help;
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        text += "; " + what + " (default: " + preferences->default_keys[command] + ")\n";
+        text += std::string(row->name) + " = " + keys_in_force(command) + "\n";
+    }
+    text += "\n" + preferences_mouse_text(preferences) + "\n";
+    std::vector<std::string> lines;
+    for (const launch_struct &command : *launch_commands()) {
+        lines.push_back(command.key + " = " + command.text);
+    }
+    text += preferences_commands_text(lines);
+    return text;
+}
+
+void preferences_start(void) {
+    std::string path;
+    if (!preferences_path(&path)) {
+        // No home, so no file: the defaults.
+        preferences_defaults(&preferences);
+        preferences_apply(&preferences);
+        return;
+    }
+    preferences_load(path, &preferences);
+    preferences_apply(&preferences);
+}
+
+void preferences_report(const preferences_struct *preferences, bool to_standard_error) {
+    for (const std::string &problem : preferences->problems) {
+        if (to_standard_error) {
+            fprintf(stderr, "%s:%d\t%s\n", __FILE__, __LINE__, problem.c_str());
+        } else {
+            message_print("%s:%d\t%s", __FILE__, __LINE__, problem.c_str());
+        }
+    }
+}
+
+std::string preferences_help_text(const preferences_struct *preferences) {
+    std::string text;
+    if (preferences->wheel_scroll || preferences->middle_pan || !launch_commands()->empty()) {
+        text += "\nyour preferences add (quorvedit --preferences shows them all):\n";
+    }
+    if (preferences->wheel_scroll) {
+        text += "  mouse wheel             scroll the view up and down, with Shift sideways\n";
+    }
+    if (preferences->middle_pan) {
+        text += "  middle drag             move the view with the pointer\n";
+    }
+    for (const launch_struct &command : *launch_commands()) {
+        std::string key = "  " + command.key;
+        key.resize(std::max<size_t>(key.size() + 1, 26), ' ');
+        text += key + "save unsaved edits, then run: " + command.text + "\n";
     }
     return text;
 }

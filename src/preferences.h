@@ -43,7 +43,13 @@ struct preferences_struct {
     std::vector<preferences_entry_struct> commands;
     // One line per problem found: "FILE:LINE: why".
     std::vector<std::string> problems;
+    // Set by preferences_apply: each command's default keys as text
+    // ("`, Ctrl+S", "none"), by command number.
+    std::vector<std::string> default_keys;
 };
+
+// The preferences in force in this run.
+extern preferences_struct preferences;
 
 // The defaults: what the editor does without a preferences file.
 void preferences_defaults(preferences_struct *preferences);
@@ -65,6 +71,32 @@ bool preferences_path(std::string *path);
 // the defaults and no problem; one that cannot be read (not a regular file,
 // too long, unreadable) gives the defaults and a problem saying why.
 void preferences_load(const std::string &path, preferences_struct *preferences);
+
+// Puts the preferences in force: the key table's default bindings, then
+// for each command [keys] names its keys instead of its defaults, then the
+// [commands] (src/launch). Adds a problem for an unknown command, a mouse
+// action, a key that is no key, a command named twice, and a key that a
+// binding already has (by default or on an earlier line), which keeps that
+// first binding; what is fine still counts.
+void preferences_apply(preferences_struct *preferences);
+
+// The user's preferences file read and put in force as the preferences of
+// this run; its problems are in preferences.problems.
+void preferences_start(void);
+
+// Prints each problem as one line "src/preferences.cpp:LINE\tPROBLEM":
+// through the editor's printer (so that the title shows it) to standard
+// output, or to standard error while the output is a file being printed.
+void preferences_report(const preferences_struct *preferences, bool to_standard_error);
+
+// The preferences in force as a preferences file, as --preferences prints
+// it: every setting of [keys] (in the key table's order, each after a
+// comment with what it does and its default), [mouse] and [commands].
+std::string preferences_text(const preferences_struct *preferences);
+
+// What the help lists beside the key table: the wheel and the middle button
+// when they are on, and every command's key.
+std::string preferences_help_text(const preferences_struct *preferences);
 
 // The [mouse] section of a file, as --preferences prints it: every setting
 // with its value in effect, after a comment line with its choices and default.

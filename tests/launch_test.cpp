@@ -200,9 +200,9 @@ class editor_launch : public editor_test {
         level.temp = 4;
         level.perm = 5;
         set_objects(0, {{100, 16, 8, -1}});
-        editor.level_number = 7;
-        editor.level_loaded = true;
-        editor.selected_id = 0;
+        session.level_number = 7;
+        session.level_loaded = true;
+        selection_set_single(&editor.selection, editor.selection.selected_type, 0);
         script = write_arguments_script(directory);
         launch_struct command = {};
         command.sym = SDLK_F5;
@@ -274,7 +274,7 @@ TEST_F(editor_launch, a_failed_save_starts_nothing) {
 
     // A level that did not load is never saved, so its edits start nothing either.
     ASSERT_EQ(rename("gone", "LEVELS"), 0);
-    editor.level_loaded = false;
+    session.level_loaded = false;
     capture_stdout();
     EXPECT_EQ(launch_run(command, directory, 7), -1);
     EXPECT_EQ(captured_stdout(), "F5: level 7 has unsaved edits; saving it before " + script +
