@@ -309,14 +309,19 @@ void entry_problem(preferences_struct *preferences, int line, const std::string 
     preferences->problems.push_back(preferences->file + ":" + std::to_string(line) + ": " + why);
 }
 
-// The keys of a list such as "Ctrl+S, F2": split at every ',' except one
-// that begins an item or follows a '+', which is the comma key itself.
+// The keys of a list such as "Ctrl+S, F2": split at every ',', except one
+// that begins an item or follows a '+' that is not a key itself ("Ctrl+,"
+// is Ctrl with the comma key; "+, =" is the plus key and the equals key).
 std::vector<std::string> key_texts(const std::string &value) {
     std::vector<std::string> texts;
     std::string item;
     for (char c : value) {
         std::string sofar = trimmed(item);
-        if (c == ',' && !sofar.empty() && sofar.back() != '+') {
+        SDLKey sym = SDLK_UNKNOWN;
+        int mods = 0;
+        bool part_of_key =
+            sofar.empty() || (sofar.back() == '+' && !keys_parse_key(sofar.c_str(), &sym, &mods));
+        if (c == ',' && !part_of_key) {
             texts.push_back(sofar);
             item.clear();
         } else {

@@ -174,9 +174,6 @@ static void drag_by(int dx, int dy);
 static void wheel_scroll(int direction);
 static void pan_by(int dx, int dy);
 
-// The data folder's absolute path, for the commands of the preferences
-// ("" when it cannot be known).
-static std::string data_folder;
 static void toggle_display_mode(void);
 
 void editor_level_view_event(const SDL_Event *ev) {
@@ -373,7 +370,10 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     launch_struct *outside = launch_find(ev->keysym.sym, keys_mods_of(ev->keysym.mod));
     if (outside != nullptr) {
         end_drag_edit();
-        launch_run(outside, data_folder, session.level_number);
+        // The data folder is the working directory (--data went there).
+        char folder[PATH_MAX];
+        launch_run(outside, getcwd(folder, sizeof folder) != nullptr ? folder : "",
+                   session.level_number);
         return;
     }
     const int command = keys_lookup(editor_mode_level, ev->keysym.sym, ev->keysym.mod);
@@ -1611,13 +1611,6 @@ int quorvedit_main(int argc, char **argv) {
     printf("quorvedit %s, level editor\n", quorvedit_version);
     preferences_start();
     preferences_report(&preferences, false);
-    char folder[PATH_MAX];
-    if (getcwd(folder, sizeof folder) != nullptr) {
-        data_folder = folder;
-    } else {
-        data_folder.clear();
-        printf("%s:%d\tthe data folder's path: %s\n", __FILE__, __LINE__, strerror(errno));
-    }
     scale_reset(requested_scale(&options));
     if (ask_for_a_window_driver() != 0) {
         return 1;
