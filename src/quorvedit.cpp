@@ -64,6 +64,7 @@ static bool palette_buffer_filled = false;
 static const char *const usage_text =
     "usage: quorvedit [LEVEL] [--data DIR] [--scale N|auto] [--recover]\n"
     "                 [--whole-frames]\n"
+    "       quorvedit --preferences\n"
     "Edits level LEVEL (a whole decimal number from 0 to 999, default 0) of the\n"
     "game data in the current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
@@ -79,13 +80,18 @@ static const char *const usage_text =
     "                          changed (for a display that shows only part of\n"
     "                          it, and to measure what that saves)\n"
     "  --help (-h), --version  print this text, or the version, and end\n"
+    "  --preferences           print the preferences in effect as a preferences\n"
+    "                          file, every setting with its default, and end\n"
     "\n";
 static const char *const usage_end =
     "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
     "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...);\n"
-    "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard.\n";
+    "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard. Keys of your\n"
+    "own, the wheel, the middle button and keys that run a program (the game on\n"
+    "this level) are set in $XDG_CONFIG_HOME/quorvedit/quorvedit.conf\n"
+    "(~/.config/quorvedit/quorvedit.conf).\n";
 
 // ---- What every part asks: rectangles, definitions, objects near a place, the selection
 
