@@ -17,12 +17,6 @@ make_sample_and_plan
 use_window_test_plan
 use_leak_suppressions
 
-same_as_original() {
-    for file in "$work/original/LEVELS/"*; do
-        cmp -s "$file" "$work/data/LEVELS/$(basename "$file")" || return 1
-    done
-}
-
 start_editor "$work/data"
 await panel_drawn || fail "the editor drew no first frame"
 frames
