@@ -44,6 +44,15 @@ bool session_unsaved(void) {
     return history_open_changed(&history) || history_state(&history) != session.saved_state;
 }
 
+// Removes the recovery copy, and the data directory's folder of copies
+// when no other is left in it. Returns 0 or -1 (reported).
+static int remove_recovery_copy(void) {
+    if (recovery_remove(session.recovery_folder) != 0) {
+        return -1;
+    }
+    return recovery_remove_empty_parent(session.recovery_folder);
+}
+
 void session_save(void) {
     char level_n[level_name_size];
     level_file_name(level_n, session.level_number);
@@ -57,14 +66,19 @@ void session_save(void) {
         session.last_save = title_save_failed;
         return;
     }
-    message_print("%s saved", level_n);
+    // Every file the save wrote, in the order it wrote them.
+    char temp_n[level_name_size];
+    char perm_n[level_name_size];
+    level_objects_file_name(temp_n, 1, level.temp);
+    level_objects_file_name(perm_n, 0, level.perm);
+    message_print("%s, %s and %s saved", level_n, temp_n, perm_n);
     session.new_level = false;
     session.last_save = title_save_done;
     session.saved_time = time(nullptr);
     session.saved_state = history_state(&history);
     session.recovered = false;
     // The files hold this run's edits now; a copy of them is no longer needed.
-    if (session.recovery_owned && recovery_remove(session.recovery_folder) == 0) {
+    if (session.recovery_owned && remove_recovery_copy() == 0) {
         session.recovery_owned = false;
     }
 }
@@ -159,7 +173,7 @@ void session_end(void) {
     }
     if (!session_unsaved()) {
         if (session.recovery_owned) {
-            recovery_remove(session.recovery_folder);
+            remove_recovery_copy();
         }
         return;
     }

@@ -85,7 +85,7 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
     testing::internal::CaptureStdout();
     key(SDLK_s);
     std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(saved_line(output, "LEVELS/LEVEL000.DAT")) << output;
+    EXPECT_NE(output.find("LEVELS/LEVEL000.DAT, LEVELS/TEMP"), std::string::npos) << output;
     EXPECT_EQ(editor.mode, editor_mode_level);
     EXPECT_EQ(session.level_number, 1);
     EXPECT_EQ(editor.selection.selected_id, -1);
@@ -156,7 +156,7 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
     testing::internal::CaptureStdout();
     key(SDLK_BACKQUOTE);
     output = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(saved_line(output, "LEVELS/LEVEL003.DAT")) << output;
+    EXPECT_NE(output.find("LEVELS/LEVEL003.DAT, LEVELS/TEMP"), std::string::npos) << output;
     EXPECT_FALSE(session_unsaved());
     EXPECT_EQ(session_title().find(", new"), std::string::npos);
     expect_files_hold_level(3);

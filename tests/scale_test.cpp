@@ -519,7 +519,14 @@ TEST_F(editor_scale, a_scaled_window_shows_the_picture_enlarged_with_the_same_co
 }
 
 TEST_F(editor_scale, full_screen_centres_the_largest_picture_on_black_and_comes_back) {
+    // Scale 3 asks for a window of 1920 x 1440, which this desktop cannot
+    // show: the scale is lowered to the largest that fits, with a line.
+    capture_stdout();
     open_window(3, 1920, 1080);
+    EXPECT_EQ(captured_stdout(), "quorvedit: a window of scale 3 (1920 x 1440) does not fit the "
+                                 "desktop of 1920 x 1080; the scale is 2\n");
+    EXPECT_EQ(scale_window.window->w, 1280);
+    EXPECT_EQ(scale_window.window->h, 960);
     SDL_Color colours[256];
     for (int i = 0; i < 256; i++) {
         colours[i] = {static_cast<Uint8>(i), 100, 100, 0};
@@ -550,13 +557,13 @@ TEST_F(editor_scale, full_screen_centres_the_largest_picture_on_black_and_comes_
     compose();
     scale_present(nullptr, 0);
     EXPECT_EQ(wrong_window_pixels(77), 0);
-    EXPECT_NE(session_title().find(", scale 3"), std::string::npos);
+    EXPECT_NE(session_title().find(", scale 2"), std::string::npos);
 
     editor_key_down(&toggle);
     ASSERT_FALSE(display.fullscreen);
-    EXPECT_EQ(scale_window.window->w, 1920);
-    EXPECT_EQ(scale_window.window->h, 1440);
-    EXPECT_EQ(scale_window.layout.factor, 3);
+    EXPECT_EQ(scale_window.window->w, 1280);
+    EXPECT_EQ(scale_window.window->h, 960);
+    EXPECT_EQ(scale_window.layout.factor, 2);
     compose();
     scale_present(nullptr, 0);
     EXPECT_EQ(wrong_window_pixels(-1), 0);
@@ -602,6 +609,36 @@ TEST_F(editor_scale, auto_takes_the_largest_scale_the_desktop_leaves_room_for) {
     open_window(scale_auto, 1024, 768);
     EXPECT_EQ(scale_window.scale, 1);
     EXPECT_EQ(display_surface, scale_window.window);
+}
+
+TEST(scale, a_scale_whose_window_does_not_fit_the_desktop_is_lowered_with_a_line) {
+    struct lowering_case {
+        int requested;
+        int desktop_w;
+        int desktop_h;
+        int scale;
+        const char *line;
+    };
+    const lowering_case cases[] = {
+        {2, 1920, 1080, 2, ""},
+        {4, 1920, 1080, 2,
+         "quorvedit: a window of scale 4 (2560 x 1920) does not fit the desktop of 1920 x 1080; "
+         "the scale is 2\n"},
+        {8, 800, 600, 1,
+         "quorvedit: a window of scale 8 (5120 x 3840) does not fit the desktop of 800 x 600; the "
+         "scale is 1\n"},
+        // An unknown desktop lowers nothing.
+        {5, 0, 0, 5, ""},
+        {1, 320, 200, 1, ""},
+    };
+    for (const lowering_case &c : cases) {
+        scale_reset(c.requested);
+        capture_stdout();
+        scale_read_desktop(c.desktop_w, c.desktop_h, 640, 480);
+        EXPECT_EQ(captured_stdout(), c.line) << c.requested;
+        EXPECT_EQ(scale_window.scale, c.scale) << c.requested;
+    }
+    scale_reset(scale_min);
 }
 
 TEST_F(editor_scale, clicks_and_drags_in_window_pixels_act_on_picture_pixels) {
