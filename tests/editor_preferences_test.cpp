@@ -248,7 +248,8 @@ TEST_F(editor_preferences, a_rebound_save_key_saves_and_the_old_one_no_longer_do
     EXPECT_FALSE(file_exists("LEVELS/PERM005.OBS"));
     capture_stdout();
     press(SDLK_F2);
-    EXPECT_EQ(captured_stdout(), "LEVELS/LEVEL007.DAT saved\n");
+    EXPECT_EQ(captured_stdout(),
+              "LEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved\n");
     EXPECT_FALSE(session_unsaved());
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), level_objects_bytes({{100, 24, 8, -1}}));
 }
@@ -348,7 +349,7 @@ TEST_F(editor_preferences, a_commands_key_saves_then_runs_its_program_once_at_a_
     std::string said = captured_stdout();
     EXPECT_NE(said.find("F5: level 7 has unsaved edits; saving it before " + script +
                         " starts\n"
-                        "LEVELS/LEVEL007.DAT saved\n"),
+                        "LEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved\n"),
               std::string::npos)
         << said;
     EXPECT_FALSE(session_unsaved());

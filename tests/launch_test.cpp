@@ -238,8 +238,11 @@ TEST_F(editor_launch, unsaved_edits_are_saved_first_and_the_program_gets_the_fol
     std::string said = captured_stdout();
     std::string started =
         "F5: " + script + " started (process " + std::to_string(command->pid) + ")\n";
-    EXPECT_EQ(said, "F5: level 7 has unsaved edits; saving it before " + script +
-                        " starts\nLEVELS/LEVEL007.DAT saved\n" + started);
+    EXPECT_EQ(
+        said,
+        "F5: level 7 has unsaved edits; saving it before " + script +
+            " starts\nLEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved\n" +
+            started);
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), level_objects_bytes({{100, 24, 8, -1}}));
     EXPECT_FALSE(session_unsaved());
     // Started again while it runs: it is not. (It may have ended already,
