@@ -1088,7 +1088,9 @@ int video_init(int w, int h, int fullscreen) {
         SDL_SetColors(window, palette_buffer, 0, 256);
     }
     // The picture is composed at w x h whatever the mode: on the window's
-    // surface itself, or off the screen and enlarged into it.
+    // surface itself, or off the screen and enlarged into it. A new mode's
+    // surface holds no level view yet, even where it takes the old one's place.
+    editor.drawn.valid = false;
     display_surface = scale_attach(window, w, h);
     if (display_surface == nullptr) {
         printf("%s:%d\n", __FILE__, __LINE__);
@@ -1413,7 +1415,14 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
         drawn->objects[t] = level.objects[t];
         drawn->generation[t] = spatial[t].generation;
         drawn->definitions[t] = fingerprints[t];
+        drawn->drawn_objects[t].assign(level.object[t], level.object[t] + level.objects[t]);
     }
+    drawn->selection = editor.selection;
+    drawn->member_frames = editor.member_frames;
+    drawn->rectangle_frame = editor.rectangle_frame;
+    drawn->aids = view_aids;
+    drawn->level_width = level.width;
+    drawn->level_height = level.height;
 }
 
 // The whole level view, for the style's definitions of these fingerprints.
@@ -1459,6 +1468,73 @@ static bool only_partly_changed_since_drawn(const unsigned long long fingerprint
         }
     }
     return true;
+}
+
+static bool same_objects(const std::vector<level_object_struct> &drawn, int type) {
+    if (drawn.size() != static_cast<size_t>(level.objects[type])) {
+        return false;
+    }
+    for (size_t j = 0; j < drawn.size(); j++) {
+        const level_object_struct &a = drawn[j];
+        const level_object_struct &b = level.object[type][j];
+        if (a.id != b.id || a.x != b.x || a.y != b.y || a.style_id != b.style_id) {
+            return false;
+        }
+    }
+    return true;
+}
+
+static bool same_rectangles(const std::vector<SDL_Rect> &a, const std::vector<SDL_Rect> &b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); i++) {
+        if (!same_rectangle(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the picture on display_surface is already the level view due now:
+// drawn on this surface from the same view, objects, style (of these
+// fingerprints), selection, preview panel, view aids and level size (the
+// edges aid shows it), with the outlines placed now
+// where they were placed then. The scrolling asks for a redraw in every
+// frame the pointer rests on an edge, and most such frames change nothing.
+static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
+    const level_view_drawn_struct *drawn = &editor.drawn;
+    if (editor.whole_frames || !drawn->valid || drawn->surface != display_surface ||
+        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
+        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
+        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
+        !same_selection(drawn->selected, *selected_objects()) ||
+        !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
+        drawn->aids.grid != view_aids.grid || drawn->aids.edges != view_aids.edges ||
+        drawn->aids.boxes != view_aids.boxes || drawn->level_width != level.width ||
+        drawn->level_height != level.height) {
+        return false;
+    }
+    for (int t = 0; t < 2; t++) {
+        if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
+            drawn->generation[t] != spatial[t].generation ||
+            drawn->definitions[t] != fingerprints[t] || !same_objects(drawn->drawn_objects[t], t)) {
+            return false;
+        }
+    }
+    // The outlines as a redraw would place them now; those on the picture
+    // stay in place until it is known what is drawn.
+    SDL_Rect selection = editor.selection;
+    std::vector<SDL_Rect> members = editor.member_frames;
+    SDL_Rect outline = editor.rectangle_frame;
+    place_frames();
+    bool same = same_rectangle(editor.selection, drawn->selection) &&
+                same_rectangles(editor.member_frames, drawn->member_frames) &&
+                same_rectangle(editor.rectangle_frame, drawn->rectangle_frame);
+    editor.selection = selection;
+    editor.member_frames = members;
+    editor.rectangle_frame = outline;
+    return same;
 }
 
 // Draws again only what drag steps and the rectangle selection's outline
@@ -1542,7 +1618,10 @@ static void compose_level_view(const frame_state_struct *frame, damage_struct *d
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
-        if (only_partly_changed_since_drawn(fingerprints)) {
+        if (unchanged_since_drawn(fingerprints)) {
+            // The picture is the one the redraw would draw: nothing to send.
+            level_view_drawn(fingerprints);
+        } else if (only_partly_changed_since_drawn(fingerprints)) {
             redraw_changed_parts(fingerprints, damage);
         } else {
             draw_whole_level_view(fingerprints);
@@ -1766,6 +1845,7 @@ int quorvedit_main(int argc, char **argv) {
     }
     printf("quorvedit %s, level editor\n", quorvedit_version);
     scale_reset(requested_scale(&options));
+    video_driver_prefer_software();
     if (ask_for_a_window_driver() != 0) {
         return 1;
     }

@@ -13,6 +13,7 @@
 #include "object_palette.h"
 #include "panel_cache.h"
 #include "selection.h"
+#include "view_aids.h"
 
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
@@ -40,9 +41,10 @@ const int editor_mode_levels = 4;
 // Permanent objects from this id on are drawn again over the temporary ones.
 const int editor_front_id_min = 5000;
 
-// What the level view on display_surface was last drawn from: a drag step
-// or a move of the rectangle selection's outline that changed nothing else
-// redraws only the parts of it that it changed.
+// What the level view on display_surface was last drawn from: a redraw
+// asked for when none of it changed draws nothing and sends nothing, and a
+// drag step or a move of the rectangle selection's outline that changed
+// nothing else redraws only the parts of it that it changed.
 struct level_view_drawn_struct {
     bool valid;
     // The surface and its pixels' place and shape.
@@ -65,6 +67,17 @@ struct level_view_drawn_struct {
     int objects[2];
     unsigned long generation[2];
     unsigned long long definitions[2];
+    // Each list's objects as they were drawn, cached style index included.
+    std::vector<level_object_struct> drawn_objects[2];
+    // The outlines placed over it: the selection frame, the other selected
+    // objects' frames and the rectangle selection's outline.
+    SDL_Rect selection;
+    std::vector<SDL_Rect> member_frames;
+    SDL_Rect rectangle_frame;
+    // The view aids that were on, and the level's size their edges show.
+    view_aids_struct aids;
+    int level_width;
+    int level_height;
 };
 
 // Everything the editor keeps from one frame to the next.
@@ -306,7 +319,10 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
 // style are those of the picture last drawn on this surface, only the parts
 // of the level view that they changed are drawn again (one rectangle around
 // every dragged object's old and new frame, the old outline's sides),
-// exactly as the whole view has them there.
+// exactly as the whole view has them there. When nothing the level view is
+// drawn from changed since it was last drawn on this surface (view, lists,
+// style, selection and its frames, preview panel, view aids, level size,
+// surface), a pending redraw draws none of it and adds none of it to *damage.
 void editor_compose(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
 // One pass of the frame loop: the frame's clock and modifiers, all pending

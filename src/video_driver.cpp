@@ -4,6 +4,9 @@
 
 #include <strings.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // Without a display the classic library falls back to a text-mode driver,
@@ -34,6 +37,21 @@ bool video_driver_shows_window(const char *driver, const char *requested) {
         }
     }
     return true;
+}
+
+int video_driver_prefer_software(void) {
+    const char *const hints[2][2] = {{"SDL_RENDER_DRIVER", "software"},
+                                     {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+    int result = 0;
+    for (const auto &hint : hints) {
+        // Without overwriting: a value the user set is theirs.
+        if (setenv(hint[0], hint[1], 0) != 0) {
+            printf("%s:%d\tcannot set %s=%s: %s\n", __FILE__, __LINE__, hint[0], hint[1],
+                   strerror(errno));
+            result = -1;
+        }
+    }
+    return result;
 }
 
 const char *const video_driver_as_named = "";

@@ -11,6 +11,7 @@
 #include "history.h"
 #include "selection.h"
 #include "spatial.h"
+#include "view_aids.h"
 
 namespace {
 
@@ -797,3 +798,262 @@ TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_wh
 }
 
 } // namespace
+
+// Where the pointer rests while nothing happens, with the view as far as
+// it can go towards that edge: the scrolling asks for a redraw in every
+// frame, and none of them changes the picture.
+struct resting_case {
+    const char *name;
+    int mouse_x;
+    int mouse_y;
+    bool origin_at_end_x;
+    bool origin_at_end_y;
+};
+
+const resting_case resting_cases[] = {
+    {"never entered: (0, 0)", 0, 0, false, false},
+    {"inside", 300, 200, false, false},
+    {"on the left edge", 0, 200, false, false},
+    {"on the top edge", 300, 0, false, false},
+    {"on the right edge", 639, 200, true, false},
+    {"on the bottom edge", 300, 479, false, true},
+    {"left across the bottom-right corner", 639, 479, true, true},
+};
+
+class editor_idle : public editor_partial {
+  protected:
+    // Three permanent and two temporary objects on the first screen, one of
+    // them selected by a click when select is set, and the pointer resting
+    // where c puts it with the view clamped there.
+    void resting_scene(const resting_case &c, bool select) {
+        editor_reset();
+        level.width = 2000;
+        level.height = 1000;
+        set_objects(0, {{100, 100, 100, -1}, {6000, 200, 150, -1}, {6001, 500, 300, -1}});
+        set_objects(1, {{200, 300, 200, -1}, {203, 50, 60, -1}});
+        if (select) {
+            click(1, 301, 201);
+            ASSERT_EQ(editor.selected_type, 1);
+            ASSERT_EQ(editor.selected_id, 0);
+        }
+        editor.level_x = c.origin_at_end_x ? level.width - 1 : 0;
+        editor.level_y = c.origin_at_end_y ? level.height - 1 : 0;
+        SDL_MouseMotionEvent ev = motion_event(c.mouse_x, c.mouse_y, 0, 0, 0);
+        editor_mouse_motion(&ev);
+        editor.key_state = keys.data();
+    }
+};
+
+TEST_F(editor_idle, a_redraw_that_changes_nothing_draws_and_sends_nothing) {
+    test_surface whole(640, 480, 640, 0);
+    for (const resting_case &c : resting_cases) {
+        for (bool select : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (select ? ", one object selected" : ""));
+            ASSERT_NO_FATAL_FAILURE(resting_scene(c, select));
+            damage_struct damage;
+            ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 0, &damage));
+            EXPECT_TRUE(damage.whole) << "the first frame draws the whole view";
+            for (int step = 1; step <= 3; step++) {
+                const int x = editor.level_x;
+                const int y = editor.level_y;
+                editor_scroll();
+                ASSERT_EQ(editor.level_x, x);
+                ASSERT_EQ(editor.level_y, y);
+                const bool on_edge =
+                    c.mouse_x == 0 || c.mouse_y == 0 || c.mouse_x == 639 || c.mouse_y == 479;
+                EXPECT_EQ(editor.redraw, on_edge) << "the pointer on an edge asks for a redraw";
+                ASSERT_NO_FATAL_FAILURE(
+                    checked_frame(whole, static_cast<Uint32>(step * 40), &damage));
+                EXPECT_FALSE(editor.redraw);
+                ASSERT_FALSE(damage.whole);
+                if (!select) {
+                    EXPECT_EQ(damage.count, 0) << "nothing is sent";
+                    continue;
+                }
+                // Only the selection frame's dashes moved on: its four sides,
+                // those on the surface where the view is at the level's end.
+                if (c.origin_at_end_x || c.origin_at_end_y) {
+                    EXPECT_LE(damage.count, 4);
+                } else {
+                    EXPECT_EQ(damage.count, 4);
+                }
+                for (int i = 0; i < damage.count; i++) {
+                    EXPECT_TRUE(damage.rect[i].w == 1 || damage.rect[i].h == 1) << i;
+                }
+            }
+        }
+    }
+}
+
+// What may change between two frames that both redraw.
+enum idle_change {
+    view_x_moved,
+    view_y_moved,
+    object_moved_by_an_edit,
+    object_changed_in_place,
+    kind_stepped,
+    object_appended,
+    object_deleted,
+    edit_undone,
+    definitions_recoloured,
+    other_object_selected,
+    selection_dropped,
+    member_added,
+    preview_shoved,
+    rectangle_outline_moved,
+    overview_shown_over_it,
+    grid_shown,
+    level_resized_under_its_edges,
+};
+
+TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
+    struct change_case {
+        const char *name;
+        idle_change change;
+        bool select;
+    };
+    const change_case cases[] = {
+        {"the view moved across", view_x_moved, false},
+        {"the view moved down", view_y_moved, false},
+        {"an object moved by an edit", object_moved_by_an_edit, false},
+        {"an object changed in its list", object_changed_in_place, false},
+        {"an object's kind stepped", kind_stepped, true},
+        {"an object appended", object_appended, false},
+        {"an object deleted", object_deleted, false},
+        {"an edit undone", edit_undone, false},
+        {"the definitions replaced", definitions_recoloured, false},
+        {"another object selected", other_object_selected, true},
+        {"the selection dropped", selection_dropped, true},
+        {"another object added to the selection", member_added, true},
+        {"the preview panel shoved", preview_shoved, true},
+        {"the rectangle selection's outline moved", rectangle_outline_moved, false},
+        {"the overview drawn over the view", overview_shown_over_it, false},
+        {"the grid shown", grid_shown, false},
+        {"the level resized with its edges shown", level_resized_under_its_edges, false},
+    };
+    test_surface before(640, 480, 640, 0);
+    test_surface after(640, 480, 640, 0);
+    test_surface whole(640, 480, 640, 0);
+    for (const change_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(resting_scene(resting_cases[0], c.select));
+        if (c.change == level_resized_under_its_edges) {
+            press(SDLK_e);
+            ASSERT_TRUE(view_aids.edges);
+        }
+        if (c.change == edit_undone) {
+            move_object(0, 0, 16, 0);
+        }
+        if (c.change == preview_shoved) {
+            // An object taller than the panels, whose preview moves down.
+            click(1, 501, 301);
+            ASSERT_EQ(editor.selected_id, 2);
+        }
+        if (c.change == rectangle_outline_moved) {
+            shift(true);
+            click(1, 400, 300);
+            shift(false);
+            drag(450, 350, 50, 50);
+        }
+        damage_struct damage;
+        ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 0, &damage));
+        ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 40, &damage));
+        ASSERT_FALSE(damage.whole);
+        // The picture of the next frame as it would be without the change.
+        whole_frame(before, 80);
+        switch (c.change) {
+        case view_x_moved:
+            editor.level_x = 8;
+            break;
+        case view_y_moved:
+            editor.level_y = 2;
+            break;
+        case object_moved_by_an_edit:
+            move_object(0, 0, 8, 0);
+            break;
+        case object_changed_in_place:
+            level.object[1][1].y = 64;
+            break;
+        case kind_stepped:
+            press(SDLK_HOME);
+            break;
+        case object_appended: {
+            level_object_struct o = {200, 400, 100, -1};
+            history_selection_struct none = {0, -1, {}};
+            edit_begin(&none);
+            edit_append(1, &o);
+            edit_end(&none);
+            break;
+        }
+        case object_deleted: {
+            history_selection_struct none = {0, -1, {}};
+            edit_begin(&none);
+            edit_delete(1, 1);
+            edit_end(&none);
+            break;
+        }
+        case edit_undone: {
+            history_selection_struct none = {0, -1, {}};
+            ASSERT_TRUE(edit_undo(&none));
+            break;
+        }
+        case definitions_recoloured:
+            // Object 200 in another colour.
+            set_definitions(
+                1,
+                {{200, 2, 2, {40}}, {201, 6, 1, {31, 32}}, {202, 60, 4, {33}}, {203, 1, 1, {34}}});
+            break;
+        case other_object_selected:
+            click(1, 101, 100);
+            break;
+        case selection_dropped:
+            click(1, 600, 400);
+            break;
+        case member_added:
+            shift(true);
+            click(1, 101, 100);
+            shift(false);
+            break;
+        case preview_shoved:
+            click(1, editor.preview_panel.x + 1, editor.preview_panel.y + 1);
+            break;
+        case rectangle_outline_moved:
+            drag(470, 360, 20, 10);
+            break;
+        case grid_shown:
+            press(SDLK_g);
+            ASSERT_TRUE(view_aids.grid);
+            break;
+        case level_resized_under_its_edges:
+            level.width = 300;
+            break;
+        case overview_shown_over_it: {
+            press(SDLK_m);
+            ASSERT_EQ(editor.mode, editor_mode_overview);
+            compose(60);
+            SDL_Event ev;
+            ev.type = SDL_KEYDOWN;
+            ev.key = key_event(SDLK_m);
+            editor_handle_event(&ev);
+            ASSERT_EQ(editor.mode, editor_mode_level);
+            break;
+        }
+        }
+        // However the change came, the flag asks for the redraw.
+        editor.redraw = true;
+        whole_frame(after, 80);
+        // What the frame must change: the picture the change makes; with
+        // nothing selected (no dashes moving) also what the window shows.
+        int changed = 0;
+        for (int y = 0; y < surface_height; y++) {
+            for (int x = 0; x < surface_width; x++) {
+                changed += before.at(x, y) != after.at(x, y) ? 1 : 0;
+                changed += !c.select && pixel(x, y) != after.at(x, y) ? 1 : 0;
+            }
+        }
+        ASSERT_GT(changed, 0) << "the change shows in the picture";
+        // Every pixel that changed is sent, and the picture is the whole frame's.
+        EXPECT_NO_FATAL_FAILURE(checked_frame(whole, 80, &damage));
+        EXPECT_TRUE(damage.whole || damage.count > 0);
+    }
+}
