@@ -51,23 +51,25 @@ bool level_folder_holds(const char *root, const char *name) {
     return lstat(rooted(root, name).c_str(), &status) == 0 || errno != ENOENT;
 }
 
-int level_folder_free_number(const char *root) {
+int level_folder_free_number(const char *root, int taken) {
     std::vector<int> numbers;
     level_folder_numbers(root, &numbers);
+    std::set<int> used(numbers.begin(), numbers.end());
+    used.insert(taken);
     int n = 0;
-    for (int m : numbers) {
-        if (m != n) {
-            break;
-        }
+    while (used.count(n) != 0) {
         n++;
     }
     return n;
 }
 
-int level_folder_free_objects_number(const char *root, int type) {
+int level_folder_free_objects_number(const char *root, int type, const level_struct *taken) {
     std::vector<int> numbers;
     level_folder_numbers(root, &numbers);
     std::set<int> named;
+    if (taken != nullptr) {
+        named.insert(type == 0 ? taken->perm : taken->temp);
+    }
     for (int m : numbers) {
         level_struct other = {};
         level_load_at(root, &other, m);
@@ -87,7 +89,7 @@ int level_folder_free_objects_number(const char *root, int type) {
     return -1;
 }
 
-int level_folder_new(const char *root, int like, level_struct *made) {
+int level_folder_new(const char *root, int like, const level_struct *taken, level_struct *made) {
     level_struct model = {};
     level_load_at(root, &model, like);
     bool read = model.seen.file[0].name[0] != '\0';
@@ -99,13 +101,18 @@ int level_folder_new(const char *root, int like, level_struct *made) {
                __LINE__, level_n);
         return -1;
     }
-    int temp = level_folder_free_objects_number(root, 1);
-    int perm = level_folder_free_objects_number(root, 0);
+    return level_folder_new_like(root, &model, taken, made);
+}
+
+int level_folder_new_like(const char *root, const level_struct *model, const level_struct *taken,
+                          level_struct *made) {
+    int temp = level_folder_free_objects_number(root, 1, taken);
+    int perm = level_folder_free_objects_number(root, 0, taken);
     if (temp < 0 || perm < 0) {
         printf("%s:%d\tevery object file number is taken\n", __FILE__, __LINE__);
         return -1;
     }
-    level_struct header = model;
+    level_struct header = *model;
     header.objects[0] = header.objects[1] = 0;
     header.object[0] = header.object[1] = nullptr;
     header.temp = static_cast<Uint16>(temp);

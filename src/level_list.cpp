@@ -180,15 +180,20 @@ static void move_highlight(int by) {
 // current level's unsaved edits were saved or kept before.
 static void go(int k) {
     if (k < 0) {
-        int n = level_folder_free_number("");
+        // The level in memory counts as written: a new one not saved yet
+        // holds its number and its object file numbers too.
+        int n = level_folder_free_number("", editor.level_number);
         const level_list_entry_struct &like =
             level_list.entries[static_cast<size_t>(level_list.highlight)];
         level_struct made = {};
-        if (like.number == editor.level_number && !like.header_read) {
+        // The level in memory gives its header as it stands, edits and all.
+        bool current = like.number == editor.level_number;
+        if (current && !editor.level_loaded && !session.new_level) {
             level_list.message = "this level did not load; a new level needs another's header";
             return;
         }
-        if (level_folder_new("", like.number, &made) != 0) {
+        if ((current ? level_folder_new_like("", &level, &level, &made)
+                     : level_folder_new("", like.number, &level, &made)) != 0) {
             level_list.message = "the new level could not be made; standard output says why";
             return;
         }
@@ -286,6 +291,9 @@ void level_list_event(const SDL_Event *ev) {
     if (ev->type == SDL_KEYDOWN) {
         key_down(&ev->key);
         editor.redraw = true;
+    } else if (ev->type == SDL_MOUSEMOTION) {
+        // The level panel goes on showing the pointer.
+        editor_track_pointer(&ev->motion);
     } else if (ev->type == SDL_MOUSEBUTTONDOWN && ev->button.button == SDL_BUTTON_LEFT &&
                !level_list.asking) {
         int k = level_list_cell_at(ev->button.x, ev->button.y);
@@ -346,12 +354,15 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
             blit_text(dest, 8, page_h - 24, &font, level_list.message.c_str());
         }
         editor.redraw = false;
+        damage_whole(damage);
     }
+    // The highlight, in moving dashes: all that changes while the list rests.
     if (!level_list.entries.empty()) {
         int x = 0;
         int y = 0;
         cell_corner(level_list.highlight, &x, &y);
         box_dashed(dest, x + 1, y, level_list_cell_width - 2, level_list_cell_height - 4);
+        damage_add(damage, x + 1, y, level_list_cell_width - 2, level_list_cell_height - 4, dest->w,
+                   dest->h);
     }
-    damage_whole(damage);
 }

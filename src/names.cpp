@@ -17,8 +17,9 @@ void names_file_name(char name[names_file_name_size], int n) {
     snprintf(name, names_file_name_size, "STYLES/quorvedit-names-%03d.txt", n);
 }
 
-bool names_valid(const char *text) {
-    size_t length = strlen(text);
+// Every character of the length bytes at text counts: a NUL inside a line
+// read from a file is no end of the name.
+static bool valid_name(const char *text, size_t length) {
     if (length == 0 || length > names_name_limit || text[0] == ' ' || text[length - 1] == ' ') {
         return false;
     }
@@ -28,6 +29,10 @@ bool names_valid(const char *text) {
         }
     }
     return true;
+}
+
+bool names_valid(const char *text) {
+    return valid_name(text, strlen(text));
 }
 
 const char *names_get(const names_struct *names, int type, Uint16 id) {
@@ -73,7 +78,7 @@ static std::string parse_line(const std::string &line, names_struct *names,
         return "no name after the id";
     }
     std::string text = line.substr(i + 1);
-    if (!names_valid(text.c_str())) {
+    if (!valid_name(text.data(), text.size())) {
         return "the name is not 1 to " + std::to_string(names_name_limit) +
                " characters from ' ' to '~' without a blank at either end";
     }

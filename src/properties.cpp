@@ -145,6 +145,9 @@ void properties_event(const SDL_Event *ev) {
     if (ev->type == SDL_KEYDOWN) {
         key_down(&ev->key);
         editor.redraw = true;
+    } else if (ev->type == SDL_MOUSEMOTION) {
+        // The level panel goes on showing the pointer.
+        editor_track_pointer(&ev->motion);
     }
 }
 
@@ -185,10 +188,12 @@ void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
         blit_text(dest, properties_text_x, page_h - 12, &font,
                   "up down choose  digits return set  left right step  escape p close");
         editor.redraw = false;
+        damage_whole(damage);
     }
-    // The chosen line, in moving dashes.
-    box_dashed(dest, properties_text_x - 4,
-               properties_top + properties.chosen * properties_line_height,
-               surface_width - 2 * (properties_text_x - 4), properties_line_height);
-    damage_whole(damage);
+    // The chosen line, in moving dashes: all that changes while the page rests.
+    int x = properties_text_x - 4;
+    int y = properties_top + properties.chosen * properties_line_height;
+    int w = surface_width - 2 * x;
+    box_dashed(dest, x, y, w, properties_line_height);
+    damage_add(damage, x, y, w, properties_line_height, dest->w, dest->h);
 }

@@ -1649,15 +1649,15 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
         break;
     case editor_mode_properties:
     case editor_mode_levels:
-        // Pages over the level view, as the palette is.
+        // Pages over the level view: the whole page when it is drawn again,
+        // else its moving dashes and the panels that changed.
         if (editor.mode == editor_mode_properties) {
             properties_draw(frame, damage);
         } else {
             level_list_draw(frame, damage);
         }
-        panels_draw(frame);
+        panels_draw(frame, damage);
         editor.drawn.valid = false;
-        damage_whole(damage);
         break;
     case editor_mode_overview:
         // The map lies over the level view, which shows around it.

@@ -60,6 +60,14 @@ void editor_test::click(int button, int x, int y) {
     editor_mouse_button_down(&ev);
 }
 
+void editor_test::key(SDLKey sym, SDLMod mod) {
+    SDL_Event ev = {};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.mod = mod;
+    editor_handle_event(&ev);
+}
+
 void editor_test::release(int button, int x, int y) {
     SDL_MouseButtonEvent ev = button_up_event(button, x, y);
     editor_mouse_button_up(&ev);

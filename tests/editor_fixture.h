@@ -78,6 +78,8 @@ class editor_test : public scratch_test {
     static void click(int button, int x, int y);
     static void release(int button, int x, int y);
     static void press(SDLKey key, SDLMod mod = KMOD_NONE);
+    // A key-down handed to whatever mode is current, as a frame hands it.
+    static void key(SDLKey sym, SDLMod mod = KMOD_NONE);
     // Holds a Shift key down (or no modifier at all) and samples the
     // modifiers as a frame does; the modifiers are released after each test.
     static void shift(bool held);

@@ -7,6 +7,7 @@
 #include "editor_fixture.h"
 #include "history.h"
 #include "level_fields.h"
+#include "level_folder.h"
 #include "level_list.h"
 #include "names.h"
 #include "options.h"
@@ -36,17 +37,17 @@ class editor_level_list : public editor_test {
         tribe_free(&tribe);
         editor_test::TearDown();
     }
-    static void key(SDLKey sym, SDLMod mod = KMOD_NONE) {
-        SDL_Event ev = {};
-        ev.type = SDL_KEYDOWN;
-        ev.key.keysym.sym = sym;
-        ev.key.keysym.mod = mod;
-        editor_handle_event(&ev);
-    }
     static std::vector<Uint8> file(const char *format, int n) {
         char name[64];
         snprintf(name, sizeof name, format, n);
         return read_file(name);
+    }
+    // Whether output has the save's line, which begins with the level file.
+    static bool saved_line(const std::string &output, const std::string &level_file) {
+        size_t at = output.find(level_file);
+        size_t end = output.find('\n', at);
+        return at != std::string::npos && (at == 0 || output[at - 1] == '\n') &&
+               end != std::string::npos && output.compare(end - 6, 6, " saved") == 0;
     }
     // The three files as a save of the level in memory writes them.
     static void expect_files_hold_level(int n) {
@@ -85,7 +86,7 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
     testing::internal::CaptureStdout();
     key(SDLK_s);
     std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("LEVELS/LEVEL000.DAT saved\n"), std::string::npos) << output;
+    EXPECT_TRUE(saved_line(output, "LEVELS/LEVEL000.DAT")) << output;
     EXPECT_EQ(editor.mode, editor_mode_level);
     EXPECT_EQ(editor.level_number, 1);
     EXPECT_EQ(editor.selected_id, -1);
@@ -157,7 +158,7 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
     testing::internal::CaptureStdout();
     key(SDLK_BACKQUOTE);
     output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(output.find("LEVELS/LEVEL003.DAT saved\n"), std::string::npos) << output;
+    EXPECT_TRUE(saved_line(output, "LEVELS/LEVEL003.DAT")) << output;
     EXPECT_FALSE(session_unsaved());
     EXPECT_EQ(session_title().find(", new"), std::string::npos);
     expect_files_hold_level(3);
@@ -172,6 +173,105 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
         EXPECT_EQ(a[i], b[i]);
     }
     level_free(&reloaded);
+}
+
+TEST_F(editor_level_list, a_second_new_level_takes_none_of_the_unsaved_first_ones_numbers) {
+    key(SDLK_l);
+    key(SDLK_n);
+    ASSERT_EQ(editor.level_number, 3);
+    Uint16 first_temp = level.temp;
+    Uint16 first_perm = level.perm;
+    key(SDLK_l);
+    key(SDLK_n);
+    ASSERT_TRUE(level_list.asking);
+    testing::internal::CaptureStdout();
+    key(SDLK_k);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(editor.level_number, 4);
+    EXPECT_NE(level.temp, first_temp);
+    EXPECT_NE(level.perm, first_perm);
+}
+
+TEST_F(editor_level_list, a_new_style_on_the_properties_page_is_loaded_and_undone) {
+    ASSERT_EQ(level.style, 0);
+    style_struct other = {};
+    ASSERT_EQ(style_load(&other, 1), 0);
+    int counts[2] = {other.objects[0], other.objects[1]};
+    style_free(&other);
+    key(SDLK_p);
+    for (int i = 0; i < level_field_find("style"); i++) {
+        key(SDLK_DOWN);
+    }
+    key(SDLK_RIGHT);
+    EXPECT_EQ(level.style, 1);
+    EXPECT_EQ(editor.loaded_style, 1);
+    EXPECT_EQ(style.objects[0], counts[0]);
+    EXPECT_EQ(style.objects[1], counts[1]);
+    key(SDLK_ESCAPE);
+    key(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(level.style, 0);
+    EXPECT_EQ(editor.loaded_style, 0);
+    EXPECT_NE(style.objects[1], counts[1]);
+}
+
+struct highlight_case {
+    const char *name;
+    int start;
+    SDLKey key;
+    int highlight;
+};
+
+TEST_F(editor_level_list, the_arrows_move_the_highlight_within_the_list) {
+    // Levels 3 to 6 like level 1: seven in all, three to a row.
+    for (int n = 3; n <= 6; n++) {
+        level_struct made = {};
+        ASSERT_EQ(level_folder_new("", 1, nullptr, &made), 0);
+        std::vector<Uint8> contents[3];
+        level_encode(&made, contents);
+        ASSERT_EQ(level_commit("", n, made.temp, made.perm, contents, 0), 0);
+    }
+    const highlight_case cases[] = {
+        {"right", 0, SDLK_RIGHT, 1},
+        {"keypad 6", 5, SDLK_KP6, 6},
+        {"right at the end", 6, SDLK_RIGHT, 6},
+        {"left", 4, SDLK_LEFT, 3},
+        {"keypad 4 at the start", 0, SDLK_KP4, 0},
+        {"down a row", 1, SDLK_DOWN, 4},
+        {"keypad 2", 3, SDLK_KP2, 6},
+        {"down past the end", 4, SDLK_DOWN, 4},
+        {"up a row", 5, SDLK_UP, 2},
+        {"keypad 8 on the first row", 2, SDLK_KP8, 2},
+        {"another key", 3, SDLK_q, 3},
+    };
+    for (const highlight_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        key(SDLK_l);
+        ASSERT_EQ(level_list.entries.size(), 7u);
+        EXPECT_EQ(level_list.highlight, 0);
+        level_list.highlight = c.start;
+        key(c.key);
+        EXPECT_EQ(level_list.highlight, c.highlight);
+        EXPECT_EQ(editor.mode, editor_mode_levels);
+        key(SDLK_ESCAPE);
+        EXPECT_EQ(editor.mode, editor_mode_level);
+        EXPECT_EQ(editor.level_number, 0);
+        EXPECT_FALSE(editor.quit);
+    }
+    // A click on a cell opens its level.
+    key(SDLK_l);
+    int x = 0;
+    int y = 0;
+    for (y = 0; y < 400 && level_list_cell_at(x + 300, y) != 1; y++) {
+    }
+    ASSERT_EQ(level_list_cell_at(300, y), 1);
+    SDL_Event click = {};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 300;
+    click.button.y = static_cast<Uint16>(y);
+    editor_handle_event(&click);
+    EXPECT_EQ(editor.mode, editor_mode_level);
+    EXPECT_EQ(editor.level_number, 1);
 }
 
 } // namespace

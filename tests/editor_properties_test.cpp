@@ -35,13 +35,6 @@ class editor_properties : public editor_test {
         view_aids_reset();
         editor_test::TearDown();
     }
-    static void key(SDLKey sym, SDLMod mod = KMOD_NONE) {
-        SDL_Event ev = {};
-        ev.type = SDL_KEYDOWN;
-        ev.key.keysym.sym = sym;
-        ev.key.keysym.mod = mod;
-        editor_handle_event(&ev);
-    }
     static long field(const char *name) {
         return level_field_get(&level, level_field_find(name));
     }
@@ -148,6 +141,25 @@ TEST_F(editor_properties, each_key_sets_or_refuses_and_each_change_is_one_edit) 
             EXPECT_FALSE(session_unsaved());
         }
     }
+}
+
+TEST_F(editor_properties, a_resting_page_sends_only_its_moving_dashes) {
+    key(SDLK_p);
+    frame_state_struct frame = {0};
+    damage_struct damage;
+    editor_compose(&frame, &damage);
+    EXPECT_TRUE(damage.whole);
+    editor_compose(&frame, &damage);
+    ASSERT_FALSE(damage.whole);
+    ASSERT_EQ(damage.count, 1);
+    EXPECT_EQ(damage.rect[0].y, properties_top);
+    EXPECT_EQ(damage.rect[0].h, properties_line_height);
+    key(SDLK_DOWN);
+    editor_compose(&frame, &damage);
+    EXPECT_TRUE(damage.whole);
+    editor_compose(&frame, &damage);
+    ASSERT_EQ(damage.count, 1);
+    EXPECT_EQ(damage.rect[0].y, properties_top + properties_line_height);
 }
 
 TEST_F(editor_properties, the_page_shows_every_field_with_its_range_from_the_table) {

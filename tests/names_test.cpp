@@ -50,6 +50,8 @@ TEST(names, each_bad_line_is_reported_with_its_number_and_skipped) {
                              "blank at either end"},
         {"perm 7 \xc3\xa9t\xc3\xa9", "the name is not 1 to 40 characters from ' ' to '~' "
                                      "without a blank at either end"},
+        {"perm 8 two\r", "the name is not 1 to 40 characters from ' ' to '~' without a "
+                         "blank at either end"},
     };
     std::string text;
     std::vector<std::string> expected;

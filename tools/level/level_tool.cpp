@@ -234,7 +234,7 @@ static int new_level(int n, int like) {
         like = levels[0];
     }
     level_struct made = {};
-    if (level_folder_new("", like, &made) != 0) {
+    if (level_folder_new("", like, nullptr, &made) != 0) {
         return 1;
     }
     std::vector<Uint8> contents[3];
