@@ -69,7 +69,10 @@ run_editor() {
     pattern=${2:-level editor}
     shift 2
     pack=$(snapshot "$work/pack")
-    (cd "$work/pack" && exec "$editor" "$@") </dev/null >"$work/out" 2>&1 &
+    # Emptied here: the background start may empty it only after the wait
+    # below has read the last command's lines.
+    : >"$work/out"
+    (cd "$work/pack" && exec "$editor" "$@") </dev/null >>"$work/out" 2>&1 &
     editor_pid=$!
     await grep -qF -- "$pattern" "$work/out" || fail "$what: no line with: $pattern"
     kill -TERM "$editor_pid"
