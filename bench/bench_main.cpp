@@ -28,6 +28,7 @@
 #include "level.h"
 #include "memory.h"
 #include "object_palette.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "recovery.h"
 #include "selection.h"
@@ -148,11 +149,11 @@ static void bm_overlays(benchmark::State &state) {
         editor_compose(&frame);
         benchmark::ClobberMemory();
     }
-    size_t panels = static_cast<size_t>(editor.level_panel.w) * editor.level_panel.h +
-                    static_cast<size_t>(editor.object_panel.w) * editor.object_panel.h +
-                    static_cast<size_t>(editor.preview_panel.w) * editor.preview_panel.h;
+    size_t pixels = static_cast<size_t>(panels.level_panel.w) * panels.level_panel.h +
+                    static_cast<size_t>(panels.object_panel.w) * panels.object_panel.h +
+                    static_cast<size_t>(panels.preview_panel.w) * panels.preview_panel.h;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(panels));
+                            static_cast<int64_t>(pixels));
 }
 
 // Screen points of a click in the level view, above the panels, the same on
@@ -206,7 +207,7 @@ static bool select_by_click(void) {
         click.x = static_cast<Uint16>(point.first);
         click.y = static_cast<Uint16>(point.second);
         editor_mouse_button_down(&click);
-        if (editor.selected_id >= 0) {
+        if (editor.selection.selected_id >= 0) {
             return true;
         }
     }
@@ -438,14 +439,13 @@ static void bm_palette_open_draw(benchmark::State &state, int big_every) {
     level.objects[1] = 0;
     level.object[1] = nullptr;
     editor_reset();
-    editor.selected_type = 0;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 0, 0);
     frame_state_struct frame = {0};
     for (auto _ : state) {
         c.object.style_id = -1;
-        object_palette_open();
+        mode_open(editor_mode_palette);
         editor_compose(&frame);
-        object_palette_close();
+        mode_close();
         benchmark::ClobberMemory();
     }
     style = kept_style;
@@ -480,7 +480,7 @@ static void bm_undo(benchmark::State &state, bool deletion, int count, bool inde
     history_clear(&history);
     int type = level.objects[0] >= level.objects[1] ? 0 : 1;
     int middle = level.objects[type] / 2;
-    history_selection_struct selection;
+    selection_struct selection;
     selection_set_single(&selection, type, middle);
     edit_begin(&selection);
     if (deletion) {
@@ -534,15 +534,13 @@ static void select_every(int every) {
     for (int t = 0; t < 2; t++) {
         for (int i = 0; i < level.objects[t]; i += every) {
             selection.members[t].push_back(i);
-            if (selection.id < 0) {
-                selection.type = t;
-                selection.id = i;
+            if (selection.selected_id < 0) {
+                selection.selected_type = t;
+                selection.selected_id = i;
             }
         }
     }
-    editor.selected_objects = selection;
-    editor.selected_type = selection.type;
-    editor.selected_id = selection.id;
+    editor.selection = selection;
     editor.selection_draggable = true;
 }
 
@@ -559,9 +557,8 @@ static void bm_rectangle_selection(benchmark::State &state, bool whole_level) {
     size_t selected = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        editor.selected_type = 0;
-        editor.selected_id = -1;
-        selection_set_single(&editor.selected_objects, 0, -1);
+        selection_set_single(&editor.selection, 0, -1);
+        selection_set_single(&editor.selection, 0, -1);
         editor.rectangle_active = true;
         // The whole level: from above its top-left corner to beyond the
         // far side of every box.
@@ -573,7 +570,7 @@ static void bm_rectangle_selection(benchmark::State &state, bool whole_level) {
         editor.rectangle_y = whole_level ? -100 : editor.level_y;
         state.ResumeTiming();
         editor_mouse_button_up(&release);
-        selected = selection_count(&editor.selected_objects);
+        selected = selection_count(&editor.selection);
         benchmark::ClobberMemory();
     }
     if (selected == 0 || (whole_level && selected != 100000)) {
@@ -613,7 +610,7 @@ static void bm_group_move(benchmark::State &state, bool by_key) {
     SDL_KeyboardEvent key = {};
     key.type = SDL_KEYDOWN;
     key.keysym.sym = SDLK_RIGHT;
-    Sint16 x = level.object[editor.selected_type][editor.selected_id].x;
+    Sint16 x = level.object[editor.selection.selected_type][editor.selection.selected_id].x;
     for (auto _ : state) {
         if (by_key) {
             editor_key_down(&key);
@@ -622,10 +619,10 @@ static void bm_group_move(benchmark::State &state, bool by_key) {
         }
         benchmark::ClobberMemory();
     }
-    if (level.object[editor.selected_type][editor.selected_id].x == x) {
+    if (level.object[editor.selection.selected_type][editor.selection.selected_id].x == x) {
         state.SkipWithError("nothing moved");
     }
-    state.counters["moved"] = static_cast<double>(selection_count(&editor.selected_objects));
+    state.counters["moved"] = static_cast<double>(selection_count(&editor.selection));
     uninstall_group_case(c);
 }
 
@@ -664,7 +661,7 @@ static void bm_compose_selected(benchmark::State &state, int every, bool redrawn
         }
         benchmark::ClobberMemory();
     }
-    state.counters["selected"] = static_cast<double>(selection_count(&editor.selected_objects));
+    state.counters["selected"] = static_cast<double>(selection_count(&editor.selection));
     state.counters["frames"] = static_cast<double>(editor.member_frames.size() + 1);
     bench_level_install(&c->made);
 }

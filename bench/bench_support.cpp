@@ -203,8 +203,7 @@ void bench_level_install(bench_level_struct *made) {
     editor.mouse_x = 320;
     editor.mouse_y = 200;
     if (level.objects[1] > 0) {
-        editor.selected_type = 1;
-        editor.selected_id = 0;
+        selection_set_single(&editor.selection, 1, 0);
     }
     editor.redraw = true;
 }

@@ -43,20 +43,31 @@ function(quorvedit_install_metainfo)
   install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endfunction()
 
-# The Debian package: the same files under /usr. The display library may be
-# the classic SDL 1.2 or the one on top of SDL2.
+# The Debian package: the same files under /usr, the binaries stripped, the
+# manual pages compressed, with the copyright file and the changelog Debian
+# asks for (cmake/package_files.cmake adds those to the staged files). The
+# dependencies are dpkg-shlibdeps' versioned ones; the SDL 1.2 on top of SDL2
+# (libsdl1.2-compat-shim) provides libsdl1.2debian, so either library serves.
+set(QUORVEDIT_CONTACT "the quorvedit developers <quorvedit@example.org>"
+    CACHE STRING "The package's maintainer: a name and an address in angle brackets")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvedit)
 set(CPACK_PACKAGE_VENDOR "the quorvedit developers")
-set(CPACK_PACKAGE_CONTACT "the quorvedit developers")
+set(CPACK_PACKAGE_CONTACT "${QUORVEDIT_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVEDIT_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libsdl1.2debian | libsdl1.2-compat, libpng16-16 | libpng16-16t64, zlib1g")
+# An editor of game data, not a game: the programs are in /usr/bin.
+set(CPACK_DEBIAN_PACKAGE_SECTION editors)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the staging step reads: the sources, the release date and the contact.
+set(CPACK_QUORVEDIT_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_QUORVEDIT_RELEASE_DATE "${QUORVEDIT_RELEASE_DATE}")
+set(CPACK_QUORVEDIT_CONTACT "${QUORVEDIT_CONTACT}")
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/package_files.cmake")
 # The lines under the summary; CPack indents them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "quorvedit opens a 640x480 window with an 8-bit palette, reads one level of

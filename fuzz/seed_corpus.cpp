@@ -79,15 +79,15 @@ static int write_clipboard_seed(const std::string &corpus, const std::string &na
         for (int i = 0; i < level.objects[t]; i++) {
             if (pick(t, level.object[t][i])) {
                 selection.members[t].push_back(i);
-                if (selection.id < 0) {
-                    selection.type = t;
-                    selection.id = i;
+                if (selection.selected_id < 0) {
+                    selection.selected_type = t;
+                    selection.selected_id = i;
                 }
             }
         }
     }
     int result = -1;
-    if (selection.id >= 0) {
+    if (selection.selected_id >= 0) {
         clipboard_struct clipboard;
         clipboard_copy(&selection, &clipboard);
         std::vector<Uint8> bytes;

@@ -52,12 +52,13 @@ static int state_directory(std::string *directory) {
 }
 
 void clipboard_copy(const selection_struct *selection, clipboard_struct *clipboard) {
-    const level_object_struct &primary = level.object[selection->type][selection->id];
+    const level_object_struct &primary =
+        level.object[selection->selected_type][selection->selected_id];
     clipboard->objects.clear();
     clipboard->primary = 0;
     for (int t = 0; t < 2; t++) {
         for (int index : selection->members[t]) {
-            if (t == selection->type && index == selection->id) {
+            if (t == selection->selected_type && index == selection->selected_id) {
                 clipboard->primary = clipboard->objects.size();
             }
             const level_object_struct &o = level.object[t][index];

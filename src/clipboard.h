@@ -49,7 +49,7 @@ const size_t clipboard_file_limit = clipboard_header_size +
 // Returns 0, or -1 when there is no state directory (nothing printed).
 int clipboard_path(std::string *path);
 
-// The selected objects of the global level (a full-form selection of at
+// The selected objects of the global level (a selection of at
 // least one object that exists) as the clipboard holds them.
 void clipboard_copy(const selection_struct *selection, clipboard_struct *clipboard);
 

@@ -43,11 +43,11 @@ unsigned long edit_changes(void) {
     return changes;
 }
 
-void edit_begin(const history_selection_struct *selection) {
+void edit_begin(const selection_struct *selection) {
     history_open(&history, selection);
 }
 
-void edit_end(const history_selection_struct *selection) {
+void edit_end(const selection_struct *selection) {
     history_close(&history, selection);
 }
 
@@ -142,12 +142,12 @@ void edit_set_field(int index, long value) {
 // Whatever step is open ends here: undo and redo act on whole edits.
 static void close_open_step(void) {
     if (history.open) {
-        history_selection_struct unchanged = history.pending.selection_after;
+        selection_struct unchanged = history.pending.selection_after;
         history_close(&history, &unchanged);
     }
 }
 
-bool edit_undo(history_selection_struct *selection) {
+bool edit_undo(selection_struct *selection) {
     close_open_step();
     const history_step_struct *step = history_undo(&history);
     if (step == nullptr) {
@@ -169,7 +169,7 @@ bool edit_undo(history_selection_struct *selection) {
     return true;
 }
 
-bool edit_redo(history_selection_struct *selection) {
+bool edit_redo(selection_struct *selection) {
     close_open_step();
     const history_step_struct *step = history_redo(&history);
     if (step == nullptr) {

@@ -7,11 +7,11 @@
 
 // Opens a step of the history, starting from selection, unless one is open:
 // every change until edit_end belongs to one edit, undone as a whole.
-void edit_begin(const history_selection_struct *selection);
+void edit_begin(const selection_struct *selection);
 
 // Closes the open step with the selection after the edit; does nothing when
 // no step is open. A step that changed nothing is forgotten.
-void edit_end(const history_selection_struct *selection);
+void edit_end(const selection_struct *selection);
 
 // Whether a step is open.
 bool edit_is_open(void);
@@ -61,8 +61,8 @@ void edit_set_field(int index, long value);
 
 // Undoes the latest edit, closing an open one first, and gives the selection
 // from before it. Returns false, changing nothing, when there is none.
-bool edit_undo(history_selection_struct *selection);
+bool edit_undo(selection_struct *selection);
 
 // Redoes the earliest undone edit and gives the selection from after it.
 // Returns false, changing nothing, when there is none.
-bool edit_redo(history_selection_struct *selection);
+bool edit_redo(selection_struct *selection);

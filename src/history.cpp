@@ -17,7 +17,7 @@ void history_clear(history_struct *history) {
     history->last_state = 0;
 }
 
-static size_t selection_bytes(const history_selection_struct *selection) {
+static size_t selection_bytes(const selection_struct *selection) {
     return (selection->members[0].capacity() + selection->members[1].capacity()) * sizeof(int);
 }
 
@@ -26,7 +26,7 @@ static size_t step_bytes(const history_step_struct *step) {
            selection_bytes(&step->selection_before) + selection_bytes(&step->selection_after);
 }
 
-void history_open(history_struct *history, const history_selection_struct *selection) {
+void history_open(history_struct *history, const selection_struct *selection) {
     if (history->open) {
         return;
     }
@@ -93,7 +93,7 @@ bool history_open_changed(const history_struct *history) {
     return false;
 }
 
-void history_close(history_struct *history, const history_selection_struct *selection) {
+void history_close(history_struct *history, const selection_struct *selection) {
     if (!history->open) {
         return;
     }

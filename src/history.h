@@ -10,10 +10,6 @@
 #include "level.h"
 #include "selection.h"
 
-// The selection a step restores: all of it, the primary object (list type,
-// index id, -1 when nothing is selected) and every selected object.
-typedef selection_struct history_selection_struct;
-
 // What one change did to list type at index: replaced an object (before by
 // after), inserted after there, or removed before from there.
 const int history_change_modify = 0;
@@ -36,8 +32,8 @@ struct history_change_struct {
 // One edit: its changes in the order they were made.
 struct history_step_struct {
     std::vector<history_change_struct> changes;
-    history_selection_struct selection_before;
-    history_selection_struct selection_after;
+    selection_struct selection_before;
+    selection_struct selection_after;
     // Names the state of the lists once this step is done.
     unsigned long state;
 };
@@ -75,7 +71,7 @@ extern history_struct history;
 void history_clear(history_struct *history);
 
 // Opens a new step that starts from selection, unless a step is open.
-void history_open(history_struct *history, const history_selection_struct *selection);
+void history_open(history_struct *history, const selection_struct *selection);
 
 // Records a change into the open step (one must be open). A replacement of an
 // object that the step already replaced, with no insertion or removal since,
@@ -91,7 +87,7 @@ void history_record_field(history_struct *history, int index, long before, long 
 // id, x or y is forgotten. Otherwise it replaces the steps that could be
 // redone, and the oldest steps are dropped while the history holds more than
 // its memory limit (the newest step always stays).
-void history_close(history_struct *history, const history_selection_struct *selection);
+void history_close(history_struct *history, const selection_struct *selection);
 
 // The step to undo (the latest done one), now counted as undone; null when
 // there is none. The caller applies its changes backwards. No step is open.

@@ -541,3 +541,9 @@ bool object_swap(level_object_struct **object, int n, int m) {
     (*object)[m] = temp_object;
     return true;
 }
+
+const level_pass_struct level_passes[level_pass_count] = {
+    {0, 0},
+    {1, 0},
+    {0, level_front_id_min},
+};

@@ -210,3 +210,19 @@ bool object_delete(int *objects, level_object_struct **object, int n);
 
 // Exchanges elements n and m.
 bool object_swap(level_object_struct **object, int n, int m);
+
+// The stacking order, one pass over a list each: every permanent object,
+// then every temporary one over them, then the permanent ones of an id of
+// level_front_id_min or more once more, in front of the temporary ones;
+// within a pass, list order (a later object over an earlier one). Drawing,
+// the overview and the rectangle selection go through the passes in this
+// order, hit testing from the last one back.
+const int level_front_id_min = 5000;
+
+struct level_pass_struct {
+    int type;
+    int id_min;
+};
+
+const int level_pass_count = 3;
+extern const level_pass_struct level_passes[level_pass_count];

@@ -7,8 +7,11 @@
 #include <cstdio>
 
 #include "blit.h"
+#include "keys.h"
 #include "level.h"
 #include "level_folder.h"
+#include "mode.h"
+#include "panels.h"
 #include "session.h"
 #include "style.h"
 
@@ -63,11 +66,11 @@ void level_list_open(void) {
     level_folder_numbers("", &numbers);
     bool current_listed = false;
     for (int n : numbers) {
-        current_listed = current_listed || n == editor.level_number;
+        current_listed = current_listed || n == session.level_number;
     }
     if (!current_listed) {
         // A new level not saved yet, or one whose file is missing.
-        numbers.push_back(editor.level_number);
+        numbers.push_back(session.level_number);
         std::sort(numbers.begin(), numbers.end());
     }
     level_list.entries.clear();
@@ -75,9 +78,9 @@ void level_list_open(void) {
     for (int n : numbers) {
         level_list_entry_struct entry;
         entry.number = n;
-        if (n == editor.level_number) {
+        if (n == session.level_number) {
             // The current level as it stands, unsaved edits and all.
-            entry.loaded = editor.level_loaded;
+            entry.loaded = session.level_loaded;
             entry.header_read = true;
             entry.style = level.style;
             entry.objects[0] = level.objects[0];
@@ -92,17 +95,11 @@ void level_list_open(void) {
     level_list.first_row = level_list.highlight / level_list_columns;
     level_list.asking = false;
     level_list.message.clear();
-    editor.mode = editor_mode_levels;
-    editor.redraw = true;
 }
 
 void level_list_close(void) {
     level_list.entries.clear();
     level_list.asking = false;
-    editor.mode = editor_mode_level;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.redraw = true;
 }
 
 bool level_list_scrolls(void) {
@@ -110,7 +107,7 @@ bool level_list_scrolls(void) {
 }
 
 static int rows_shown(void) {
-    int page_h = surface_height - editor.level_panel.h;
+    int page_h = surface_height - panels.level_panel.h;
     int rows = (page_h - level_list_top - 14) / level_list_cell_height;
     return rows < 1 ? 1 : rows;
 }
@@ -144,7 +141,7 @@ std::string level_list_line(int k, int line) {
     if (line == 0) {
         if (entry.header_read) {
             snprintf(text, sizeof text, "level %d  style %u%s", entry.number, entry.style,
-                     entry.number == editor.level_number ? "  open" : "");
+                     entry.number == session.level_number ? "  open" : "");
         } else {
             snprintf(text, sizeof text, "level %d", entry.number);
         }
@@ -182,13 +179,13 @@ static void go(int k) {
     if (k < 0) {
         // The level in memory counts as written: a new one not saved yet
         // holds its number and its object file numbers too.
-        int n = level_folder_free_number("", editor.level_number);
+        int n = level_folder_free_number("", session.level_number);
         const level_list_entry_struct &like =
             level_list.entries[static_cast<size_t>(level_list.highlight)];
         level_struct made = {};
         // The level in memory gives its header as it stands, edits and all.
-        bool current = like.number == editor.level_number;
-        if (current && !editor.level_loaded && !session.new_level) {
+        bool current = like.number == session.level_number;
+        if (current && !session.level_loaded && !session.new_level) {
             level_list.message = "this level did not load; a new level needs another's header";
             return;
         }
@@ -197,11 +194,11 @@ static void go(int k) {
             level_list.message = "the new level could not be made; standard output says why";
             return;
         }
-        level_list_close();
+        mode_close();
         session_open_new_level(n, &made);
     } else {
         int n = level_list.entries[static_cast<size_t>(k)].number;
-        level_list_close();
+        mode_close();
         session_switch_level(n);
     }
     editor_level_changed();
@@ -209,11 +206,11 @@ static void go(int k) {
 
 // Opening entry k (or a new level, -1): at once, or after the question.
 static void ask_or_go(int k) {
-    if (k >= 0 && level_list.entries[static_cast<size_t>(k)].number == editor.level_number) {
-        level_list_close();
+    if (k >= 0 && level_list.entries[static_cast<size_t>(k)].number == session.level_number) {
+        mode_close();
         return;
     }
-    if (editor.level_loaded && session_unsaved()) {
+    if (session.level_loaded && session_unsaved()) {
         level_list.asking = true;
         level_list.ask_entry = k;
         return;
@@ -250,34 +247,28 @@ static void key_down(const SDL_KeyboardEvent *ev) {
         answer(ev->keysym.sym);
         return;
     }
-    switch (ev->keysym.sym) {
-    case SDLK_ESCAPE:
-    case SDLK_l:
-        level_list_close();
+    switch (keys_lookup(editor_mode_levels, ev->keysym.sym, ev->keysym.mod)) {
+    case keys_command_levels_close:
+        mode_close();
         break;
-    case SDLK_LEFT:
-    case SDLK_KP4:
+    case keys_command_levels_left:
         move_highlight(-1);
         break;
-    case SDLK_RIGHT:
-    case SDLK_KP6:
+    case keys_command_levels_right:
         move_highlight(1);
         break;
-    case SDLK_UP:
-    case SDLK_KP8:
+    case keys_command_levels_up:
         move_highlight(-level_list_columns);
         break;
-    case SDLK_DOWN:
-    case SDLK_KP2:
+    case keys_command_levels_down:
         move_highlight(level_list_columns);
         break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case keys_command_levels_open:
         if (!level_list.entries.empty()) {
             ask_or_go(level_list.highlight);
         }
         break;
-    case SDLK_n:
+    case keys_command_levels_new:
         if (!level_list.entries.empty()) {
             ask_or_go(-1);
         }
@@ -312,12 +303,11 @@ static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
 }
 
 void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
-    (void)frame;
     SDL_Surface *dest = display_surface;
     if (dest == nullptr || editor.mode != editor_mode_levels) {
         return;
     }
-    int page_h = surface_height - editor.level_panel.h;
+    int page_h = surface_height - panels.level_panel.h;
     if (editor.redraw) {
         fill(dest, 0, 0, surface_width, page_h, paper);
         char title[64];
@@ -338,7 +328,7 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
                 shown.area.x = static_cast<Sint16>(shown.area.x + box_x);
                 shown.area.y = static_cast<Sint16>(shown.area.y + box_y);
                 // A view far off the map: no outline on a thumbnail.
-                overview_draw(dest, &shown, -1000000, -1000000, 1, 1);
+                overview_draw_map(dest, &shown, -1000000, -1000000, 1, 1);
             }
             blit_text(dest, box_x, box_y + level_list_box_height + 4, &font,
                       level_list_line(k, 0).c_str());
@@ -365,4 +355,5 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
         damage_add(damage, x + 1, y, level_list_cell_width - 2, level_list_cell_height - 4, dest->w,
                    dest->h);
     }
+    panels_draw(frame, damage);
 }

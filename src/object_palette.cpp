@@ -9,10 +9,13 @@
 #include "edit.h"
 #include "graphics.h"
 #include "history.h"
+#include "keys.h"
 #include "level.h"
 #include "message.h"
 #include "names.h"
+#include "panels.h"
 #include "quorvedit.h"
+#include "selection.h"
 
 // The panels' fill, on which the font's text is drawn, and the level view's
 // background, on which the definitions are meant to be seen.
@@ -23,6 +26,8 @@ static const char *const keys_with_selection =
     "arrows  return or click picks  w s scrolls  tab closes";
 static const char *const keys_without_selection =
     "arrows  return or click picks  page up down type  w s scrolls  tab closes";
+
+object_palette_struct object_palette = {0, 0, -1, 0, 0, false, std::string()};
 
 // value / divisor rounded down, also below 0 (divisor > 0).
 static long long floor_div(long long value, long long divisor) {
@@ -42,7 +47,7 @@ void object_palette_layout(int x, int y, int width, int rows,
 }
 
 void object_palette_screen_layout(object_palette_layout_struct *layout) {
-    int height = surface_height - editor.level_panel.h - object_palette_title_height -
+    int height = surface_height - panels.level_panel.h - object_palette_title_height -
                  object_palette_help_height;
     int rows = height / object_palette_cell_height;
     object_palette_layout(0, 0, surface_width, rows > 0 ? rows : 1, layout);
@@ -77,8 +82,8 @@ int object_palette_cell_at(const object_palette_layout_struct *layout, int first
 }
 
 void object_palette_picture_size(const style_object_struct *d, int *width, int *height) {
-    const int w = 8 * d->width;
-    const int h = 2 * d->height;
+    const int w = static_cast<int>(style_box_width(d));
+    const int h = static_cast<int>(style_box_height(d));
     const int box_w = object_palette_box_width;
     const int box_h = object_palette_box_height;
     if (w <= box_w && h <= box_h) {
@@ -133,7 +138,7 @@ void object_palette_draw_cell(SDL_Surface *dest, int x, int y, int type, int k, 
     object_palette_picture_size(d, &w, &h);
     const int picture_x = box_x + (object_palette_box_width - w) / 2;
     const int picture_y = box_y + (object_palette_box_height - h) / 2;
-    if (w == 8 * d->width && h == 2 * d->height) {
+    if (w == style_box_width(d) && h == style_box_height(d)) {
         style_blit_object(dest, picture_x, picture_y, &style, type, k, 0);
     } else {
         style_blit_object_scaled(dest, picture_x, picture_y, w, h, &style, type, k, 0);
@@ -204,34 +209,31 @@ static void scroll_by(object_palette_struct *p, int rows) {
 }
 
 void object_palette_open(void) {
-    object_palette_struct *p = &editor.object_palette;
+    object_palette_struct *p = &object_palette;
     level_object_struct *o = editor_selected_object();
-    p->type = o != nullptr ? editor.selected_type : 0;
+    p->type = o != nullptr ? editor.selection.selected_type : 0;
     p->current = o != nullptr ? object_style_id(o, &style, p->type) : -1;
     p->highlight = p->current >= 0 ? p->current : 0;
     p->first_row = 0;
     follow_highlight(p);
     p->drawn_first_row = p->first_row;
-    editor.mode = editor_mode_palette;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.redraw = true;
 }
 
 void object_palette_close(void) {
-    editor.mode = editor_mode_level;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.redraw = true;
+    // What the palette showed stays for the next opening, which sets it anew.
+}
+
+bool object_palette_scrolls(void) {
+    return false;
 }
 
 // Where a new object of definition d goes: its box centred on the level view
 // above the panels, its corner rounded down to the 8 x 2 grid; coordinates
 // wrap at 16 bits as every move does.
 static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
-    long long view_h = surface_height - editor.level_panel.h;
-    long long left = editor.level_x + floor_div(surface_width - 8LL * d->width, 2);
-    long long top = editor.level_y + floor_div(view_h - 2LL * d->height, 2);
+    long long view_h = surface_height - panels.level_panel.h;
+    long long left = editor.level_x + floor_div(surface_width - style_box_width(d), 2);
+    long long top = editor.level_y + floor_div(view_h - style_box_height(d), 2);
     *x = static_cast<Sint16>(static_cast<Uint16>(floor_div(left, 8) * 8 & 0xFFFF));
     *y = static_cast<Sint16>(static_cast<Uint16>(floor_div(top, 2) * 2 & 0xFFFF));
 }
@@ -239,12 +241,12 @@ static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
 // Gives the selected object definition k, or places a new object of it, as
 // one edit; then back to the level view.
 static void pick(int k) {
-    const int t = editor.object_palette.type;
-    history_selection_struct before = editor_selection();
+    const int t = object_palette.type;
+    selection_struct before = editor.selection;
     edit_begin(&before);
     if (editor_selected_object() != nullptr) {
         // The palette shows the selected object's type.
-        edit_set_kind(editor.selected_type, editor.selected_id, k);
+        edit_set_kind(editor.selection.selected_type, editor.selection.selected_id, k);
     } else {
         const style_object_struct *d = &style.object[t][k];
         level_object_struct placed;
@@ -252,15 +254,15 @@ static void pick(int k) {
         centre_of_view(d, &placed.x, &placed.y);
         placed.style_id = k;
         // A full list refuses it (with a line); the selection stays.
-        if (edit_append(t, &placed)) {
-            editor.selected_type = t;
-            editor.selected_id = level.objects[t] - 1;
+        selection_struct placed_alone = selection_none();
+        if (selection_append(&placed_alone, t, &placed, true)) {
+            editor.selection = placed_alone;
             editor.selection_draggable = true;
         }
     }
-    history_selection_struct after = editor_selection();
+    selection_struct after = editor.selection;
     edit_end(&after);
-    object_palette_close();
+    mode_close();
 }
 
 // Steps the highlight by direction -1 or +1 in the style's order, wrapping.
@@ -304,7 +306,7 @@ static char typed_character(const SDL_KeyboardEvent *ev) {
 // N: typing a name for the highlighted definition; Return writes the names
 // file, Escape abandons it.
 static void naming_key(const SDL_KeyboardEvent *ev) {
-    object_palette_struct *p = &editor.object_palette;
+    object_palette_struct *p = &object_palette;
     editor.redraw = true;
     switch (ev->keysym.sym) {
     case SDLK_ESCAPE:
@@ -345,66 +347,58 @@ static void naming_key(const SDL_KeyboardEvent *ev) {
 }
 
 static void key_down(const SDL_KeyboardEvent *ev) {
-    object_palette_struct *p = &editor.object_palette;
+    object_palette_struct *p = &object_palette;
     if (p->naming) {
         naming_key(ev);
-        return;
-    }
-    if (ev->keysym.sym == SDLK_n && p->highlight < style.objects[p->type]) {
-        const char *name = names_get(&names, p->type, style.object[p->type][p->highlight].id);
-        p->naming = true;
-        p->name = name == nullptr ? "" : name;
-        editor.redraw = true;
         return;
     }
     const bool alt = (ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
     const bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     editor.redraw = true;
-    switch (ev->keysym.sym) {
-    case SDLK_TAB:
-    case SDLK_ESCAPE:
-        object_palette_close();
+    switch (keys_lookup(editor_mode_palette, ev->keysym.sym, ev->keysym.mod)) {
+    case keys_command_palette_name:
+        if (p->highlight < style.objects[p->type]) {
+            const char *name = names_get(&names, p->type, style.object[p->type][p->highlight].id);
+            p->naming = true;
+            p->name = name == nullptr ? "" : name;
+        }
         return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case keys_command_palette_close:
+        mode_close();
+        return;
+    case keys_command_palette_pick:
         // Alt+Return is the display mode's key, never a pick.
         if (!alt && p->highlight < style.objects[p->type]) {
             pick(p->highlight);
             return;
         }
         break;
-    case SDLK_KP4:
-    case SDLK_LEFT:
+    case keys_command_palette_left:
         step(p, -1);
         break;
-    case SDLK_KP6:
-    case SDLK_RIGHT:
+    case keys_command_palette_right:
         step(p, +1);
         break;
-    case SDLK_KP8:
-    case SDLK_UP:
+    case keys_command_palette_up:
         step_rows(p, -1);
         break;
-    case SDLK_KP2:
-    case SDLK_DOWN:
+    case keys_command_palette_down:
         step_rows(p, +1);
         break;
-    case SDLK_KP9:
-    case SDLK_PAGEUP:
-    case SDLK_KP3:
-    case SDLK_PAGEDOWN:
+    case keys_command_palette_other_type:
         if (editor_selected_object() == nullptr) {
             p->type = 1 - p->type;
             p->highlight = 0;
             p->first_row = 0;
         }
         break;
-    case SDLK_w:
+    case keys_command_palette_scroll_up:
+        // As in the level view, W and S do not scroll while Ctrl is held.
         if (!control) {
             scroll_by(p, -1);
         }
         return;
-    case SDLK_s:
+    case keys_command_palette_scroll_down:
         if (!control) {
             scroll_by(p, +1);
         }
@@ -416,9 +410,7 @@ static void key_down(const SDL_KeyboardEvent *ev) {
 }
 
 static void button_down(const SDL_MouseButtonEvent *ev) {
-    object_palette_struct *p = &editor.object_palette;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
+    object_palette_struct *p = &object_palette;
     if (ev->button == SDL_BUTTON_WHEELUP || ev->button == SDL_BUTTON_WHEELDOWN) {
         scroll_by(p, ev->button == SDL_BUTTON_WHEELUP ? -1 : +1);
         editor.redraw = true;
@@ -430,9 +422,9 @@ static void button_down(const SDL_MouseButtonEvent *ev) {
     // The panels lie over the palette.
     const int x = ev->x;
     const int y = ev->y;
-    if (point_in_rectangle(x, y, &editor.level_panel) ||
-        point_in_rectangle(x, y, &editor.object_panel) ||
-        point_in_rectangle(x, y, &editor.preview_panel)) {
+    if (point_in_rectangle(x, y, &panels.level_panel) ||
+        point_in_rectangle(x, y, &panels.object_panel) ||
+        point_in_rectangle(x, y, &panels.preview_panel)) {
         return;
     }
     object_palette_layout_struct layout;
@@ -448,10 +440,6 @@ void object_palette_event(const SDL_Event *ev) {
     case SDL_KEYDOWN:
         key_down(&ev->key);
         break;
-    case SDL_MOUSEMOTION:
-        // The level panel shows the pointer; nothing is dragged here.
-        editor_track_pointer(&ev->motion);
-        break;
     case SDL_MOUSEBUTTONDOWN:
         button_down(&ev->button);
         break;
@@ -460,11 +448,13 @@ void object_palette_event(const SDL_Event *ev) {
     }
 }
 
-void object_palette_draw(void) {
+void object_palette_draw(const frame_state_struct *frame, damage_struct *damage) {
     if (display_surface == nullptr) {
         return;
     }
-    object_palette_struct *p = &editor.object_palette;
+    // The palette covers the level view, which does not change under it.
+    damage_whole(damage);
+    object_palette_struct *p = &object_palette;
     object_palette_layout_struct layout;
     object_palette_screen_layout(&layout);
     if (editor.redraw) {
@@ -473,7 +463,7 @@ void object_palette_draw(void) {
         // The page, then the line of keys down to the panels' top line.
         const int help_y = layout.grid_y + layout.rows * object_palette_cell_height;
         fill(display_surface, layout.x, help_y, layout.width,
-             surface_height - editor.level_panel.h - help_y, paper);
+             surface_height - panels.level_panel.h - help_y, paper);
         const char *keys =
             editor_selected_object() != nullptr ? keys_with_selection : keys_without_selection;
         std::string naming = "name " + p->name + "_  return writes it  escape abandons it";
@@ -490,4 +480,5 @@ void object_palette_draw(void) {
         object_palette_cell_corner(&layout, p->drawn_first_row, p->highlight, &x, &y);
         box_dashed(display_surface, x, y, object_palette_cell_width, object_palette_cell_height);
     }
+    panels_draw(frame);
 }

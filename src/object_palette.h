@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "damage.h"
+#include "mode.h"
 #include "style.h"
 
 // The open palette.
@@ -28,6 +30,9 @@ struct object_palette_struct {
     bool naming;
     std::string name;
 };
+
+// The palette of the palette mode; what it showed stays for the next opening.
+extern object_palette_struct object_palette;
 
 // A page shows a title line, then one cell per definition, row by row in the
 // style's order. A cell holds a picture box filled with the level view's
@@ -108,14 +113,17 @@ void object_palette_draw_cell(SDL_Surface *dest, int x, int y, int type, int k, 
 void object_palette_draw_page(SDL_Surface *dest, const object_palette_layout_struct *layout,
                               int style_number, int type, int first_row, int current);
 
-// Opens the palette over the level view (the mode becomes
-// editor_mode_palette): the selected object's type with its kind current and
+// The palette as a mode (src/mode). Opening it (mode_open) shows the selected
+// object's type with its kind current and
 // highlighted, or with nothing selected the permanent definitions with the
 // first one highlighted; scrolled so that the highlight shows.
 void object_palette_open(void);
 
-// Back to the level view without a change; the level view is drawn again.
+// Left without a change (mode_close brings the level view back).
 void object_palette_close(void);
+
+// The level view does not scroll under the palette (W and S scroll it).
+bool object_palette_scrolls(void);
 
 // The palette's input. Tab and Escape close it. Left and Right step the
 // highlight through the style's order, wrapping at both ends; Up and Down
@@ -134,5 +142,6 @@ void object_palette_event(const SDL_Event *ev);
 
 // Draws the palette over display_surface: the page and the line of keys when
 // editor.redraw is set (which it clears), and in every call the highlight's
-// dashes. Does nothing without a surface.
-void object_palette_draw(void);
+// dashes, then the panels; all of the surface counts as changed. Does
+// nothing without a surface.
+void object_palette_draw(const frame_state_struct *frame, damage_struct *damage);

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "keys.h"
 #include "level.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "style.h"
 
@@ -84,8 +86,8 @@ static int clamp(int v, int low, int high) {
 static void sample_frame(overview_struct *map, int type, const style_object_struct *d, int frame,
                          int x, int y, int c0, int c1, int r0, int r1) {
     const Uint16 *cells = d->frame[frame];
-    const int box_w = 8 * d->width;
-    const int box_h = 2 * d->height;
+    const int box_w = static_cast<int>(style_box_width(d));
+    const int box_h = static_cast<int>(style_box_height(d));
     const int map_w = map->area.w;
     const int blocks = style.blocks[type];
     const style_block *block = style.block[type];
@@ -117,10 +119,11 @@ static void sample_pass(overview_struct *map, int type, int id_min) {
             continue;
         }
         const style_object_struct *d = &style.object[type][k];
+        const style_box_struct box = style_box(d, o->x, o->y);
         int c0, c1, r0, r1;
         if (d->width == 0 || d->height == 0 || d->frame == nullptr ||
-            !map_range(o->x, o->x + 8LL * d->width, map->area.w, map->level_width, &c0, &c1) ||
-            !map_range(o->y, o->y + 2LL * d->height, map->area.h, map->level_height, &r0, &r1)) {
+            !map_range(box.left, box.right, map->area.w, map->level_width, &c0, &c1) ||
+            !map_range(box.top, box.bottom, map->area.h, map->level_height, &r0, &r1)) {
             continue;
         }
         int frames = d->frames < 2 ? d->frames : 2;
@@ -132,9 +135,9 @@ static void sample_pass(overview_struct *map, int type, int id_min) {
 
 void overview_build(overview_struct *map) {
     map->pixels.assign(static_cast<size_t>(map->area.w) * map->area.h, 0);
-    sample_pass(map, 0, 0);
-    sample_pass(map, 1, 0);
-    sample_pass(map, 0, editor_front_id_min);
+    for (const level_pass_struct &pass : level_passes) {
+        sample_pass(map, pass.type, pass.id_min);
+    }
 }
 
 // Fills the rectangle (x, y, w, h) of dest, clipped, with colour.
@@ -164,8 +167,8 @@ static void outline(SDL_Surface *dest, long long x, long long y, long long w, lo
     fill(dest, x + w - 1, y, 1, h, colour);
 }
 
-void overview_draw(SDL_Surface *dest, const overview_struct *map, int view_x, int view_y,
-                   int view_w, int view_h) {
+void overview_draw_map(SDL_Surface *dest, const overview_struct *map, int view_x, int view_y,
+                       int view_w, int view_h) {
     if (dest == nullptr || dest->pixels == nullptr) {
         return;
     }
@@ -216,25 +219,33 @@ bool overview_level_point(const overview_struct *map, int x, int y, int *level_x
 
 void overview_open(void) {
     overview_place(&overview, level.width, level.height, surface_width,
-                   surface_height - editor.object_panel.h);
+                   surface_height - panels.object_panel.h);
     overview_build(&overview);
-    editor.mode = editor_mode_overview;
 }
 
-static void close_map(void) {
-    editor.mode = editor_mode_level;
-    editor.redraw = true;
+void overview_close(void) {
+    // The map stays; the next opening draws it again for the level as it is then.
+}
+
+bool overview_scrolls(void) {
+    return false;
+}
+
+void overview_draw(const frame_state_struct *frame, damage_struct *damage) {
+    // The map lies over the level view, which shows around it.
+    editor_level_view_draw(frame, damage);
+    overview_draw_map(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
+                      surface_height);
+    damage_whole(damage);
 }
 
 void overview_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
-        if (ev->key.keysym.sym == SDLK_m || ev->key.keysym.sym == SDLK_ESCAPE) {
-            close_map();
+        if (keys_lookup(editor_mode_overview, ev->key.keysym.sym, ev->key.keysym.mod) ==
+            keys_command_overview_close) {
+            mode_close();
         }
-        break;
-    case SDL_MOUSEMOTION:
-        editor_track_pointer(&ev->motion);
         break;
     case SDL_MOUSEBUTTONDOWN: {
         int x = 0;
@@ -243,9 +254,7 @@ void overview_event(const SDL_Event *ev) {
             overview_level_point(&overview, ev->button.x, ev->button.y, &x, &y)) {
             editor_centre_view(x, y);
             editor.selection_draggable = false;
-            editor.mouse_snap_x = 0;
-            editor.mouse_snap_y = 0;
-            close_map();
+            mode_close();
         }
         break;
     }

@@ -6,6 +6,9 @@
 
 #include <vector>
 
+#include "damage.h"
+#include "mode.h"
+
 // The map, placed on the screen and drawn for the loaded level.
 struct overview_struct {
     // The map's pixels on the screen, inside a frame one pixel wide.
@@ -50,22 +53,28 @@ void overview_build(overview_struct *map);
 // outline of the view of view_w x view_h level pixels from (view_x, view_y),
 // entry 255 with entry 0 inside it, cut off at the map's edges (nothing of it
 // when the view lies wholly off the map). Clipped to dest.
-void overview_draw(SDL_Surface *dest, const overview_struct *map, int view_x, int view_y,
-                   int view_w, int view_h);
+void overview_draw_map(SDL_Surface *dest, const overview_struct *map, int view_x, int view_y,
+                       int view_w, int view_h);
 
 // The level point the map shows at screen point (x, y): the middle of the
 // stretch of its column and row. Returns false (leaving the point alone)
 // when (x, y) lies off the map's pixels.
 bool overview_level_point(const overview_struct *map, int x, int y, int *level_x, int *level_y);
 
-// Opens the overview mode over the level view: places the map in the level
-// view above the panels and draws the loaded level into it.
+// The overview as a mode (src/mode). Opening it (mode_open) places the map
+// in the level view above the panels and draws the loaded level into it;
+// closing keeps the map; the level view does not scroll under it.
 void overview_open(void);
+void overview_close(void);
+bool overview_scrolls(void);
+
+// The level view as it is (src/quorvedit), the map over it with the view
+// outlined; all of the surface counts as changed.
+void overview_draw(const frame_state_struct *frame, damage_struct *damage);
 
 // The overview mode's input. M or Escape closes the map and leaves the view
 // as it was; a left or right click on the map centres the view on the level
 // point there (as editor_centre_view clamps it), closes the map and, like a
 // click on a panel, makes the selection not draggable; other clicks and keys
-// do nothing. Mouse motion records the pointer and its buttons. Closing
-// redraws the level view.
+// do nothing.
 void overview_event(const SDL_Event *ev);

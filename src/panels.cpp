@@ -15,6 +15,18 @@
 #include "spatial.h"
 #include "style.h"
 
+panels_struct panels;
+
+void panels_reset(void) {
+    panels.level_panel = SDL_Rect{4, 0, 120, 40};
+    panels.object_panel = SDL_Rect{128, 0, 88, 40};
+    panels.preview_panel = SDL_Rect{220, 0, 0, 0};
+    panels.preview_panel_shoved = false;
+    panel_cache_clear(&panels.level_panel_cache);
+    panel_cache_clear(&panels.object_panel_cache);
+    panel_cache_clear(&panels.preview_panel_cache);
+}
+
 // SDL_FillRect clips the rectangle it is given in place; the panels keep theirs.
 static void fill_panel(const SDL_Rect *panel) {
     SDL_Rect area = *panel;
@@ -22,29 +34,30 @@ static void fill_panel(const SDL_Rect *panel) {
 }
 
 void panels_place(void) {
-    editor.level_panel.y = static_cast<Sint16>(surface_height - editor.level_panel.h);
-    editor.object_panel.y = static_cast<Sint16>(surface_height - editor.object_panel.h);
+    panels.level_panel.y = static_cast<Sint16>(surface_height - panels.level_panel.h);
+    panels.object_panel.y = static_cast<Sint16>(surface_height - panels.object_panel.h);
     level_object_struct *o = editor_selected_object();
     // Resolving the style index here keeps it current for the drawing after.
-    int k = o != nullptr ? object_style_id(o, &style, editor.selected_type) : -1;
-    const style_object_struct *s = k < 0 ? nullptr : &style.object[editor.selected_type][k];
+    int k = o != nullptr ? object_style_id(o, &style, editor.selection.selected_type) : -1;
+    const style_object_struct *s =
+        k < 0 ? nullptr : &style.object[editor.selection.selected_type][k];
     if (s == nullptr) {
         // Nothing selected, or an object without a definition: no preview.
-        editor.preview_panel.w = 0;
-        editor.preview_panel.h = 0;
+        panels.preview_panel.w = 0;
+        panels.preview_panel.h = 0;
         return;
     }
     // One pixel larger than the object on every side, its bottom on the
     // screen's bottom edge, unless that puts it below the other panels' top
     // line or the user shoved it down there.
-    int y = surface_height - 2 * s->height - 2;
-    int top = surface_height - editor.object_panel.h;
-    if (y > top || editor.preview_panel_shoved) {
+    int y = surface_height - static_cast<int>(style_box_height(s)) - 2;
+    int top = surface_height - panels.object_panel.h;
+    if (y > top || panels.preview_panel_shoved) {
         y = top;
     }
-    editor.preview_panel.y = static_cast<Sint16>(y);
-    editor.preview_panel.w = static_cast<Uint16>(8 * s->width + 2);
-    editor.preview_panel.h = static_cast<Uint16>(2 * s->height + 2);
+    panels.preview_panel.y = static_cast<Sint16>(y);
+    panels.preview_panel.w = static_cast<Uint16>(style_box_width(s) + 2);
+    panels.preview_panel.h = static_cast<Uint16>(style_box_height(s) + 2);
 }
 
 int panels_preview_frame(int frames, Uint32 ticks) {
@@ -152,7 +165,7 @@ static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *chan
         key += line;
         key += '\n';
     }
-    if (panel_from_cache(&editor.level_panel_cache, key, extent, changed)) {
+    if (panel_from_cache(&panels.level_panel_cache, key, extent, changed)) {
         return;
     }
     fill_panel(panel);
@@ -162,7 +175,7 @@ static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *chan
     for (int i = 0; i < 4; i++) {
         panel_line(x, panel->y + 1 + 10 * i, lines[i], extent);
     }
-    keep_panel(&editor.level_panel_cache, key, panel, *extent);
+    keep_panel(&panels.level_panel_cache, key, panel, *extent);
 }
 
 static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o, SDL_Rect *extent,
@@ -171,8 +184,8 @@ static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *
     std::string key = panel_key('o', panel);
     if (o != nullptr) {
         // "%s %5d", "id %5d", "x %5d", "y %5d".
-        put_number(put_text(lines[0], editor.selected_type == 0 ? "perm " : "temp "),
-                   editor.selected_id);
+        put_number(put_text(lines[0], editor.selection.selected_type == 0 ? "perm " : "temp "),
+                   editor.selection.selected_id);
         put_number(put_text(lines[1], "id "), static_cast<int>(o->id));
         put_number(put_text(lines[2], "x "), static_cast<int>(o->x));
         put_number(put_text(lines[3], "y "), static_cast<int>(o->y));
@@ -181,7 +194,7 @@ static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *
             key += '\n';
         }
     }
-    if (panel_from_cache(&editor.object_panel_cache, key, extent, changed)) {
+    if (panel_from_cache(&panels.object_panel_cache, key, extent, changed)) {
         return;
     }
     fill_panel(panel);
@@ -193,7 +206,7 @@ static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *
             panel_line(panel->x + columns[i], panel->y + 1 + 10 * i, lines[i], extent);
         }
     }
-    keep_panel(&editor.object_panel_cache, key, panel, *extent);
+    keep_panel(&panels.object_panel_cache, key, panel, *extent);
 }
 
 static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct *o,
@@ -204,17 +217,18 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
         return;
     }
     // The panels were placed this frame, which resolved the style index.
-    const style_object_struct *s = editor_object_definition(o, editor.selected_type);
+    const style_object_struct *s = editor_object_definition(o, editor.selection.selected_type);
     if (s == nullptr) {
         return;
     }
     const int shown = s->frames > 1 ? panels_preview_frame(s->frames, frame->ticks) : 0;
     std::string key = panel_key('p', panel);
-    const int what[3] = {editor.selected_type, o->style_id, shown};
+    const int what[3] = {editor.selection.selected_type, o->style_id, shown};
     key_add(&key, what, sizeof what);
-    const unsigned long long definitions = spatial_style_fingerprint(&style, editor.selected_type);
+    const unsigned long long definitions =
+        spatial_style_fingerprint(&style, editor.selection.selected_type);
     key_add(&key, &definitions, sizeof definitions);
-    if (panel_from_cache(&editor.preview_panel_cache, key, extent, changed)) {
+    if (panel_from_cache(&panels.preview_panel_cache, key, extent, changed)) {
         return;
     }
     fill_panel(panel);
@@ -222,11 +236,13 @@ static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct 
     *changed = true;
     int x = panel->x + 1;
     int y = panel->y + 1;
-    style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, 0);
+    style_blit_object(display_surface, x, y, &style, editor.selection.selected_type, o->style_id,
+                      0);
     if (s->frames > 1) {
-        style_blit_object(display_surface, x, y, &style, editor.selected_type, o->style_id, shown);
+        style_blit_object(display_surface, x, y, &style, editor.selection.selected_type,
+                          o->style_id, shown);
     }
-    keep_panel(&editor.preview_panel_cache, key, panel, *extent);
+    keep_panel(&panels.preview_panel_cache, key, panel, *extent);
 }
 
 void panels_draw(const frame_state_struct *frame, damage_struct *damage) {
@@ -236,9 +252,9 @@ void panels_draw(const frame_state_struct *frame, damage_struct *damage) {
     const level_object_struct *o = editor_selected_object();
     SDL_Rect extents[3];
     bool changed[3];
-    draw_level_panel(&editor.level_panel, &extents[0], &changed[0]);
-    draw_object_panel(&editor.object_panel, o, &extents[1], &changed[1]);
-    draw_preview_panel(&editor.preview_panel, o, frame, &extents[2], &changed[2]);
+    draw_level_panel(&panels.level_panel, &extents[0], &changed[0]);
+    draw_object_panel(&panels.object_panel, o, &extents[1], &changed[1]);
+    draw_preview_panel(&panels.preview_panel, o, frame, &extents[2], &changed[2]);
     if (damage == nullptr) {
         return;
     }

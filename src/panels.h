@@ -5,7 +5,29 @@
 #include <SDL.h>
 
 #include "damage.h"
+#include "panel_cache.h"
 #include "quorvedit.h"
+
+// The panels' places and what they showed when last drawn.
+struct panels_struct {
+    // Their y (and the preview's w and h) are placed once per frame before
+    // drawing, and the next frame's clicks test them.
+    SDL_Rect level_panel;
+    SDL_Rect object_panel;
+    SDL_Rect preview_panel;
+    // The preview panel is pushed down to the panels' top line.
+    bool preview_panel_shoved;
+    panel_cache_struct level_panel_cache;
+    panel_cache_struct object_panel_cache;
+    panel_cache_struct preview_panel_cache;
+};
+
+extern panels_struct panels;
+
+// The panels as the editor starts: the level panel at x 4, 120 x 40, the
+// object panel at x 128, 88 x 40, the preview at x 220 of size 0, not
+// shoved, their y 0 until placed; nothing drawn yet.
+void panels_reset(void);
 
 // Places the panels for this frame: the level and object panels on the
 // bottom edge, the preview panel around the selected object's style object

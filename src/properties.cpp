@@ -6,9 +6,13 @@
 
 #include "blit.h"
 #include "edit.h"
+#include "keys.h"
 #include "level.h"
 #include "level_fields.h"
 #include "message.h"
+#include "mode.h"
+#include "panels.h"
+#include "session.h"
 
 properties_struct properties;
 
@@ -19,16 +23,10 @@ void properties_open(void) {
     properties.chosen = 0;
     properties.typed.clear();
     properties.message.clear();
-    editor.mode = editor_mode_properties;
-    editor.redraw = true;
 }
 
 void properties_close(void) {
     properties.typed.clear();
-    editor.mode = editor_mode_level;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.redraw = true;
 }
 
 bool properties_scrolls(void) {
@@ -74,7 +72,7 @@ static void set_chosen(long value) {
     if (before == value) {
         return;
     }
-    history_selection_struct selection = editor_selection();
+    selection_struct selection = editor.selection;
     edit_begin(&selection);
     edit_set_field(properties.chosen, value);
     edit_end(&selection);
@@ -88,45 +86,47 @@ static void key_down(const SDL_KeyboardEvent *ev) {
     bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
     SDLKey key = ev->keysym.sym;
     long value = level_field_get(&level, properties.chosen);
-    switch (key) {
-    case SDLK_ESCAPE:
+    // Digits and Backspace type (the typing row of the key table); the
+    // other keys are the page's commands.
+    if (key == SDLK_BACKSPACE) {
         if (!properties.typed.empty()) {
+            properties.typed.erase(properties.typed.size() - 1);
+        }
+        return;
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        if (properties.typed.size() < 6) {
+            properties.typed += static_cast<char>('0' + (key - SDLK_0));
+        }
+        return;
+    }
+    switch (keys_lookup(editor_mode_properties, key, ev->keysym.mod)) {
+    case keys_command_properties_close:
+        // Escape abandons what is typed first; P closes at once.
+        if (key == SDLK_ESCAPE && !properties.typed.empty()) {
             properties.typed.clear();
         } else {
-            properties_close();
+            mode_close();
         }
         break;
-    case SDLK_p:
-        properties_close();
-        break;
-    case SDLK_UP:
-    case SDLK_KP8:
+    case keys_command_properties_up:
         properties.typed.clear();
         properties.chosen = properties.chosen > 0 ? properties.chosen - 1 : 0;
         break;
-    case SDLK_DOWN:
-    case SDLK_KP2:
+    case keys_command_properties_down:
         properties.typed.clear();
         properties.chosen =
             properties.chosen + 1 < level_field_count ? properties.chosen + 1 : properties.chosen;
         break;
-    case SDLK_LEFT:
-    case SDLK_KP4:
+    case keys_command_properties_decrease:
         properties.typed.clear();
         set_chosen(value - (shift ? 10 : 1));
         break;
-    case SDLK_RIGHT:
-    case SDLK_KP6:
+    case keys_command_properties_increase:
         properties.typed.clear();
         set_chosen(value + (shift ? 10 : 1));
         break;
-    case SDLK_BACKSPACE:
-        if (!properties.typed.empty()) {
-            properties.typed.erase(properties.typed.size() - 1);
-        }
-        break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case keys_command_properties_set:
         if (!properties.typed.empty()) {
             long typed = std::stol(properties.typed);
             properties.typed.clear();
@@ -134,9 +134,6 @@ static void key_down(const SDL_KeyboardEvent *ev) {
         }
         break;
     default:
-        if (key >= SDLK_0 && key <= SDLK_9 && properties.typed.size() < 6) {
-            properties.typed += static_cast<char>('0' + (key - SDLK_0));
-        }
         break;
     }
 }
@@ -158,16 +155,15 @@ static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
 }
 
 void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
-    (void)frame;
     SDL_Surface *dest = display_surface;
     if (dest == nullptr) {
         return;
     }
-    int page_h = surface_height - editor.level_panel.h;
+    int page_h = surface_height - panels.level_panel.h;
     if (editor.redraw) {
         fill(dest, 0, 0, surface_width, page_h, paper);
         char title[64];
-        snprintf(title, sizeof title, "level %d properties", editor.level_number);
+        snprintf(title, sizeof title, "level %d properties", session.level_number);
         blit_text(dest, properties_text_x, 4, &font, title);
         for (int i = 0; i < level_field_count; i++) {
             int y = properties_top + i * properties_line_height;
@@ -196,4 +192,5 @@ void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
     int w = surface_width - 2 * x;
     box_dashed(dest, x, y, w, properties_line_height);
     damage_add(damage, x, y, w, properties_line_height, dest->w, dest->h);
+    panels_draw(frame, damage);
 }

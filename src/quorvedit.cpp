@@ -17,11 +17,14 @@
 #include "blit.h"
 #include "clipboard.h"
 #include "damage.h"
+#include "display.h"
 #include "edit.h"
 #include "history.h"
+#include "keys.h"
 #include "level.h"
 #include "level_list.h"
 #include "message.h"
+#include "mode.h"
 #include "names.h"
 #include "options.h"
 #include "overview.h"
@@ -55,6 +58,7 @@ static const Uint32 frame_milliseconds = 40;
 static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
 
+// --help: this, the help of every mode's keys (src/keys), and usage_end.
 static const char *const usage_text =
     "usage: quorvedit [LEVEL] [--data DIR] [--scale N|auto] [--recover]\n"
     "                 [--whole-frames]\n"
@@ -73,76 +77,8 @@ static const char *const usage_text =
     "                          changed (for a display that shows only part of\n"
     "                          it, and to measure what that saves)\n"
     "  --help (-h), --version  print this text, or the version, and end\n"
-    "\n"
-    "keys:\n"
-    "  Escape                  quit (without saving; unsaved edits are kept in\n"
-    "                          the recovery copy); in the object palette: close it\n"
-    "  ` (backquote), Ctrl+S   save the level\n"
-    "  Ctrl+Z                  undo the latest edit\n"
-    "  Ctrl+Y, Ctrl+Shift+Z    redo it\n"
-    "  Alt+Return              toggle full screen (the picture as large as whole\n"
-    "                          pixels allow)\n"
-    "  M                       a map of the whole level; a click on it centres the\n"
-    "                          view there; M or Escape closes it\n"
-    "  F                       centre the view on the selected object\n"
-    "  Insert, keypad 0        duplicate the selected objects (8 right, 8 down)\n"
-    "  Delete, keypad .        delete the selected objects\n"
-    "  Ctrl+C, Ctrl+X          copy, or cut, the selected objects to the clipboard\n"
-    "                          that every running editor shares\n"
-    "  Ctrl+V                  paste them, the one clicked last at the pointer\n"
-    "  Page Up, keypad 9       select the previous object\n"
-    "  Page Down, keypad 3     select the next object\n"
-    "  Home, keypad 7          give the selected object (the one clicked last) the\n"
-    "                          previous kind\n"
-    "  End, keypad 1           give it the next kind\n"
-    "  Left, Right, keypad 4 6 move the selected objects 8 pixels across\n"
-    "  Up, Down, keypad 8 2    move the selected objects 2 pixels up or down\n"
-    "  W, A, S, D              scroll the view (not while Ctrl is held)\n"
-    "  Shift                   doubles every move and scroll step\n"
-    "  Tab                     open the object palette (below)\n"
-    "  - (minus), keypad -     send the selected objects one place back in the\n"
-    "                          drawing order (behind the object before them);\n"
-    "                          with Shift to the back of their list\n"
-    "  +, =, keypad +          bring them one place forward; with Shift to the front\n"
-    "  L                       the list of the folder's levels (below)\n"
-    "  P                       the level's properties: its header fields (below)\n"
-    "  G, E, B                 show or hide a grid, the level's edges, a box around\n"
-    "                          every object (objects the style does not define\n"
-    "                          show and can be clicked while the boxes show)\n"
-    "mouse:\n"
-    "  left or right click     select the object in front\n"
-    "  Shift+click             add the object in front to the selection, or remove it\n"
-    "  Shift+left drag         from where no object is: add every object wholly\n"
-    "                          inside the rectangle to the selection\n"
-    "  left drag               move the selected objects on the 8 x 2 grid\n"
-    "  pointer on an edge      scroll the view\n"
-    "  click on the preview    move the preview panel down to the panels' line\n"
-    "\n"
-    "object palette (Tab): every object definition of the selected object's type,\n"
-    "or with nothing selected of the permanent ones, with its id:\n"
-    "  Left, Right, Up, Down   move the highlight (keypad 4 6 8 2)\n"
-    "  Return, left click      give the selected object the highlighted (or\n"
-    "                          clicked) kind; with nothing selected place a new\n"
-    "                          object of it in the middle of the view, selected\n"
-    "  Page Up, Page Down      with nothing selected: the other object type\n"
-    "  W, S, mouse wheel       scroll the palette\n"
-    "  Tab, Escape             close it without a change\n"
-    "  N                       name the highlighted definition (typing, Return);\n"
-    "                          names are kept in STYLES/quorvedit-names-NNN.txt\n"
-    "\n"
-    "level list (L): every level of LEVELS/ with its number, style and objects:\n"
-    "  arrows                  move the highlight\n"
-    "  Return, left click      open that level; with unsaved edits S saves them\n"
-    "                          first, K keeps them as the recovery copy, Escape stays\n"
-    "  N                       a new level with the highlighted one's header and\n"
-    "                          no objects, written by its first save\n"
-    "  L, Escape               close the list\n"
-    "\n"
-    "properties (P): the sixteen header fields with their values and ranges:\n"
-    "  Up, Down                choose a field\n"
-    "  digits, Backspace       type a new value; Return sets it, Escape abandons it\n"
-    "  Left, Right             step the value by 1 (with Shift by 10)\n"
-    "  P, Escape               close the page; each change is undone by Ctrl+Z\n"
+    "\n";
+static const char *const usage_end =
     "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
@@ -203,38 +139,17 @@ static void find_near(int type, long long x, long long y, long long w, long long
 }
 
 level_object_struct *editor_selected_object(void) {
-    int t = editor.selected_type;
-    if (editor.selected_id < 0 || t < 0 || t > 1 || editor.selected_id >= level.objects[t]) {
+    int t = editor.selection.selected_type;
+    if (editor.selection.selected_id < 0 || t < 0 || t > 1 ||
+        editor.selection.selected_id >= level.objects[t]) {
         return nullptr;
     }
-    return &level.object[t][editor.selected_id];
-}
-
-// The selected objects, which the commands change; see editor_selected_objects.
-static selection_struct *selected_objects(void) {
-    selection_struct *selected = &editor.selected_objects;
-    if (!selection_fits(selected, editor.selected_type, editor.selected_id)) {
-        bool exists = editor_selected_object() != nullptr;
-        selection_set_single(selected, exists ? editor.selected_type : 0,
-                             exists ? editor.selected_id : -1);
-        selected->type = editor.selected_type;
-        selected->id = editor.selected_id;
-    }
-    return selected;
-}
-
-const selection_struct *editor_selected_objects(void) {
-    return selected_objects();
-}
-
-history_selection_struct editor_selection(void) {
-    return *selected_objects();
+    return &level.object[t][editor.selection.selected_id];
 }
 
 // ---- Input: events, keys, buttons, the pointer and the object under it
 
 // The state changes that input asks for, defined below with the others.
-static void adopt_primary(void);
 static void select_primary_alone(void);
 static void redraw_whole(void);
 static void redraw_partly(void);
@@ -256,8 +171,7 @@ static int carry(int *snap, int grid);
 static void drag_by(int dx, int dy);
 static void toggle_display_mode(void);
 
-// The level view's input: keys edit, the mouse selects and drags.
-static void level_view_event(const SDL_Event *ev) {
+void editor_level_view_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
         editor_key_down(&ev->key);
@@ -285,7 +199,7 @@ void editor_handle_event(const SDL_Event *ev) {
     // whole again.
     if (ev->type == SDL_VIDEOEXPOSE || (ev->type == SDL_ACTIVEEVENT && ev->active.gain != 0 &&
                                         (ev->active.state & SDL_APPACTIVE) != 0)) {
-        editor.send_whole = true;
+        display.send_whole = true;
         return;
     }
     // From here on every position is one of the picture's.
@@ -294,26 +208,7 @@ void editor_handle_event(const SDL_Event *ev) {
                                &picture_event)) {
         return;
     }
-    ev = &picture_event;
-    switch (editor.mode) {
-    case editor_mode_level:
-        level_view_event(ev);
-        break;
-    case editor_mode_overview:
-        overview_event(ev);
-        break;
-    case editor_mode_palette:
-        object_palette_event(ev);
-        break;
-    case editor_mode_properties:
-        properties_event(ev);
-        break;
-    case editor_mode_levels:
-        level_list_event(ev);
-        break;
-    default:
-        break;
-    }
+    mode_event(&picture_event);
 }
 
 void editor_sample_modifiers(void) {
@@ -323,194 +218,164 @@ void editor_sample_modifiers(void) {
     editor.control_held = (mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
 }
 
-static bool key_held(SDLKey key) {
-    return editor.key_state != nullptr && editor.key_state[key] != 0;
+// What a command that needs a selection prints with nothing selected: each
+// row names its own line of this file, which the line printed gives.
+struct refusal_struct {
+    int command;
+    int line;
+    const char *text;
+};
+
+static const refusal_struct refusals[] = {
+    {keys_command_centre, __LINE__, "nothing selected, cannot centre it"},
+    {keys_command_duplicate, __LINE__, "nothing selected, don't know what type to insert"},
+    {keys_command_delete, __LINE__, "nothing selected, cannot delete"},
+    {keys_command_copy, __LINE__, "nothing selected, cannot copy"},
+    {keys_command_cut, __LINE__, "nothing selected, cannot cut"},
+    {keys_command_previous_kind, __LINE__, "nothing selected, cannot change id"},
+    {keys_command_next_kind, __LINE__, "nothing selected, cannot change id"},
+    {keys_command_move_up, __LINE__, "nothing selected, cannot move"},
+    {keys_command_move_down, __LINE__, "nothing selected, cannot move"},
+    {keys_command_move_left, __LINE__, "nothing selected, cannot move"},
+    {keys_command_move_right, __LINE__, "nothing selected, cannot move"},
+    {keys_command_send_back, __LINE__, "nothing selected, cannot send it back"},
+    {keys_command_send_to_back, __LINE__, "nothing selected, cannot send it back"},
+    {keys_command_bring_forward, __LINE__, "nothing selected, cannot bring it forward"},
+    {keys_command_bring_to_front, __LINE__, "nothing selected, cannot bring it forward"},
+};
+
+static void refuse(int command) {
+    for (const refusal_struct &refusal : refusals) {
+        if (refusal.command == command) {
+            message_print("%s:%d %s", __FILE__, refusal.line, refusal.text);
+            return;
+        }
+    }
 }
 
-void editor_key_down(const SDL_KeyboardEvent *ev) {
-    end_drag_edit();
-    history_selection_struct before = editor_selection();
-    edit_begin(&before);
+// The level view's commands (src/keys has their rows and keys); the ones
+// that need a selection have one.
+static void level_view_command(int command) {
     const level_object_struct *o = editor_selected_object();
-    int m = editor.delta_multipier;
-    bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
-    bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
-    switch (ev->keysym.sym) {
-    case SDLK_ESCAPE:
+    const int m = editor.delta_multipier;
+    switch (command) {
+    case keys_command_quit:
         editor.quit = true;
         break;
-    case SDLK_BACKQUOTE:
+    case keys_command_save:
         session_save();
         break;
-    case SDLK_s:
-        if (control) {
-            session_save();
-        }
+    case keys_command_undo:
+        undo();
         break;
-    case SDLK_c:
-        if (control && o == nullptr) {
-            message_print("%s:%d nothing selected, cannot copy", __FILE__, __LINE__);
-        } else if (control) {
-            copy_selected();
-        }
+    case keys_command_redo:
+        redo();
         break;
-    case SDLK_x:
-        if (control && o == nullptr) {
-            message_print("%s:%d nothing selected, cannot cut", __FILE__, __LINE__);
-        } else if (control && copy_selected() == 0) {
+    case keys_command_fullscreen:
+        toggle_display_mode();
+        break;
+    case keys_command_overview:
+        mode_open(editor_mode_overview);
+        break;
+    case keys_command_centre:
+        centre_on_selected();
+        break;
+    case keys_command_duplicate:
+        insert_copies();
+        break;
+    case keys_command_delete:
+        delete_selected();
+        break;
+    case keys_command_copy:
+        copy_selected();
+        break;
+    case keys_command_cut:
+        if (copy_selected() == 0) {
             delete_selected();
         }
         break;
-    case SDLK_v:
-        if (control) {
-            paste();
-        }
+    case keys_command_paste:
+        paste();
         break;
-    case SDLK_z:
-        if (control && shift) {
-            redo();
-        } else if (control) {
-            undo();
-        }
-        break;
-    case SDLK_y:
-        if (control) {
-            redo();
-        }
-        break;
-    case SDLK_RETURN:
-        if ((ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0) {
-            toggle_display_mode();
-        }
-        break;
-    case SDLK_m:
-        overview_open();
-        break;
-    case SDLK_l:
-        level_list_open();
-        break;
-    case SDLK_p:
-        properties_open();
-        break;
-    case SDLK_g:
-        view_aids.grid = !view_aids.grid;
-        break;
-    case SDLK_e:
-        view_aids.edges = !view_aids.edges;
-        break;
-    case SDLK_b:
-        view_aids.boxes = !view_aids.boxes;
-        break;
-    case SDLK_f:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot centre it", __FILE__, __LINE__);
-        } else {
-            centre_on_selected();
-        }
-        break;
-    case SDLK_TAB:
-        object_palette_open();
-        break;
-    case SDLK_KP0:
-    case SDLK_INSERT:
-        if (o == nullptr) {
-            // The line reported is the one holding the text.
-            // clang-format off
-            message_print("%s:%d nothing selected, don't know what type to insert", __FILE__, __LINE__);
-            // clang-format on
-        } else {
-            insert_copies();
-        }
-        break;
-    case SDLK_KP_PERIOD:
-    case SDLK_DELETE:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot delete", __FILE__, __LINE__);
-        } else {
-            delete_selected();
-        }
-        break;
-    case SDLK_KP9:
-    case SDLK_PAGEUP:
+    case keys_command_previous_object:
         select_previous();
         select_primary_alone();
         break;
-    case SDLK_KP3:
-    case SDLK_PAGEDOWN:
+    case keys_command_next_object:
         select_next();
         select_primary_alone();
         break;
-    case SDLK_KP7:
-    case SDLK_HOME:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot change id", __FILE__, __LINE__);
-        } else {
-            step_id(o, -1);
-        }
+    case keys_command_previous_kind:
+        step_id(o, -1);
         break;
-    case SDLK_KP1:
-    case SDLK_END:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot change id", __FILE__, __LINE__);
-        } else {
-            step_id(o, +1);
-        }
+    case keys_command_next_kind:
+        step_id(o, +1);
         break;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot send it back", __FILE__, __LINE__);
-        } else {
-            restack_selected(shift ? selection_to_start : selection_back_one);
-        }
+    case keys_command_move_up:
+        move_selected(0, -2 * m);
         break;
-    case SDLK_PLUS:
-    case SDLK_EQUALS:
-    case SDLK_KP_PLUS:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot bring it forward", __FILE__, __LINE__);
-        } else {
-            restack_selected(shift ? selection_to_end : selection_forward_one);
-        }
+    case keys_command_move_down:
+        move_selected(0, 2 * m);
         break;
-    case SDLK_KP8:
-    case SDLK_UP:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
-        } else {
-            move_selected(0, -2 * m);
-        }
+    case keys_command_move_left:
+        move_selected(-8 * m, 0);
         break;
-    case SDLK_KP2:
-    case SDLK_DOWN:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
-        } else {
-            move_selected(0, 2 * m);
-        }
+    case keys_command_move_right:
+        move_selected(8 * m, 0);
         break;
-    case SDLK_KP4:
-    case SDLK_LEFT:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
-        } else {
-            move_selected(-8 * m, 0);
-        }
+    case keys_command_palette:
+        mode_open(editor_mode_palette);
         break;
-    case SDLK_KP6:
-    case SDLK_RIGHT:
-        if (o == nullptr) {
-            message_print("%s:%d nothing selected, cannot move", __FILE__, __LINE__);
-        } else {
-            move_selected(8 * m, 0);
-        }
+    case keys_command_send_back:
+        restack_selected(selection_back_one);
+        break;
+    case keys_command_send_to_back:
+        restack_selected(selection_to_start);
+        break;
+    case keys_command_bring_forward:
+        restack_selected(selection_forward_one);
+        break;
+    case keys_command_bring_to_front:
+        restack_selected(selection_to_end);
+        break;
+    case keys_command_level_list:
+        mode_open(editor_mode_levels);
+        break;
+    case keys_command_properties:
+        mode_open(editor_mode_properties);
+        break;
+    case keys_command_toggle_grid:
+        view_aids.grid = !view_aids.grid;
+        break;
+    case keys_command_toggle_edges:
+        view_aids.edges = !view_aids.edges;
+        break;
+    case keys_command_toggle_boxes:
+        view_aids.boxes = !view_aids.boxes;
         break;
     default:
         break;
     }
-    history_selection_struct after = editor_selection();
-    edit_end(&after);
+}
+
+void editor_key_down(const SDL_KeyboardEvent *ev) {
     redraw_whole();
+    const int command = keys_lookup(editor_mode_level, ev->keysym.sym, ev->keysym.mod);
+    if (keys_command(command)->kind != keys_kind_command || command == keys_command_none) {
+        // No command (a scrolling key, say): a drag's step stays open, so
+        // that what the scrolling carries belongs to it.
+        return;
+    }
+    end_drag_edit();
+    if (keys_command(command)->needs_selection && editor_selected_object() == nullptr) {
+        refuse(command);
+        return;
+    }
+    selection_struct before = editor.selection;
+    edit_begin(&before);
+    level_view_command(command);
+    selection_struct after = editor.selection;
+    edit_end(&after);
 }
 
 int get_object_by_position(int x, int y, int type, int id_min) {
@@ -536,8 +401,8 @@ int get_object_by_position(int x, int y, int type, int id_min) {
             }
             continue;
         }
-        const style_object_struct *s = &style.object[type][k];
-        if (x < o->x + 8 * s->width && y < o->y + 2 * s->height) {
+        const style_box_struct box = style_box(&style.object[type][k], o->x, o->y);
+        if (x < box.right && y < box.bottom) {
             return j;
         }
     }
@@ -545,18 +410,16 @@ int get_object_by_position(int x, int y, int type, int id_min) {
 }
 
 // The object drawn in front at level point (px, py), in the reverse of the
-// drawing order: *id -1 (and *type 0) when there is none.
+// stacking order: *id -1 (and *type 0) when there is none.
 static void object_in_front(int px, int py, int *type, int *id) {
+    for (int pass = level_pass_count; pass-- > 0;) {
+        *type = level_passes[pass].type;
+        *id = get_object_by_position(px, py, *type, level_passes[pass].id_min);
+        if (*id != -1) {
+            return;
+        }
+    }
     *type = 0;
-    *id = get_object_by_position(px, py, 0, editor_front_id_min);
-    if (*id == -1) {
-        *type = 1;
-        *id = get_object_by_position(px, py, 1, 0);
-    }
-    if (*id == -1) {
-        *type = 0;
-        *id = get_object_by_position(px, py, 0, 0);
-    }
 }
 
 // Whether the selected object is being dragged: the left button was held at
@@ -571,7 +434,7 @@ static void click_in_view(int button, int x, int y, int px, int py) {
     int type = 0;
     int id = -1;
     object_in_front(px, py, &type, &id);
-    selection_struct *selected = selected_objects();
+    selection_struct *selected = &editor.selection;
     if (editor.shift_held && id == -1) {
         // The selection stays; the left button draws a rectangle to add to it.
         editor.selection_draggable = false;
@@ -585,17 +448,13 @@ static void click_in_view(int button, int x, int y, int px, int py) {
     } else if (editor.shift_held) {
         // Only an object just added may be dragged on, with the others.
         editor.selection_draggable = selection_toggle(selected, type, id);
-        adopt_primary();
     } else if (button == SDL_BUTTON_LEFT && selection_count(selected) > 1 &&
                selection_contains(selected, type, id)) {
-        selected->type = type;
-        selected->id = id;
-        adopt_primary();
+        selected->selected_type = type;
+        selected->selected_id = id;
         editor.single_on_release = true;
     } else {
-        editor.selected_type = type;
-        editor.selected_id = id;
-        select_primary_alone();
+        selection_set_single(selected, type, id);
     }
 }
 
@@ -611,12 +470,12 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     editor.selection_draggable = false;
     editor.rectangle_active = false;
     editor.single_on_release = false;
-    if (point_in_rectangle(x, y, &editor.level_panel)) {
+    if (point_in_rectangle(x, y, &panels.level_panel)) {
         message_print("click inside level_panel");
-    } else if (point_in_rectangle(x, y, &editor.object_panel)) {
+    } else if (point_in_rectangle(x, y, &panels.object_panel)) {
         message_print("click inside object_panel");
-    } else if (point_in_rectangle(x, y, &editor.preview_panel)) {
-        editor.preview_panel_shoved = !editor.preview_panel_shoved;
+    } else if (point_in_rectangle(x, y, &panels.preview_panel)) {
+        panels.preview_panel_shoved = !panels.preview_panel_shoved;
     } else {
         editor.selection_draggable = true;
         click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
@@ -674,14 +533,9 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
 // ---- State changes: the selection, the edits, dragging, scrolling, the display
 
 void editor_reset(void) {
-    editor.level_panel = rectangle(4, 0, 120, 40);
-    editor.object_panel = rectangle(128, 0, 88, 40);
-    editor.preview_panel = rectangle(220, 0, 0, 0);
-    editor.preview_panel_shoved = false;
-    editor.selected_id = -1;
-    editor.selected_type = 0;
-    selection_set_single(&editor.selected_objects, 0, -1);
-    editor.selection = rectangle(0, 0, 0, 0);
+    panels_reset();
+    editor.selection = selection_none();
+    editor.selection_frame = rectangle(0, 0, 0, 0);
     editor.member_frames.clear();
     editor.rectangle_active = false;
     editor.rectangle_x = 0;
@@ -695,11 +549,7 @@ void editor_reset(void) {
     editor.partial_redraw = false;
     editor.drag_changes = 0;
     editor.drawn = level_view_drawn_struct();
-    editor.whole_frames = false;
-    editor.send_whole = true;
-    panel_cache_clear(&editor.level_panel_cache);
-    panel_cache_clear(&editor.object_panel_cache);
-    panel_cache_clear(&editor.preview_panel_cache);
+    display_reset();
     // Whatever lists are installed now are new to the indices.
     spatial_forget(&spatial[0]);
     spatial_forget(&spatial[1]);
@@ -710,39 +560,25 @@ void editor_reset(void) {
     editor.mouse_state = 0;
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
-    editor.fullscreen = false;
-    editor.level_number = 0;
-    editor.level_loaded = false;
     editor.key_state = nullptr;
     editor.quit = false;
     editor.delta_multipier = 1;
     editor.shift_held = false;
     editor.control_held = false;
-    editor.surface_locked = false;
     editor.mode = editor_mode_level;
-    editor.object_palette = object_palette_struct{0, 0, -1, 0, 0, false, std::string()};
-    editor.loaded_style = -1;
-    editor.loaded_tribe = -1;
     view_aids_reset();
-}
-
-// The primary of the selected objects, after a command changed them.
-static void adopt_primary(void) {
-    editor.selected_type = editor.selected_objects.type;
-    editor.selected_id = editor.selected_objects.id;
 }
 
 // The primary as a command set it, alone.
 static void select_primary_alone(void) {
-    selection_set_single(&editor.selected_objects, editor.selected_type, editor.selected_id);
+    selection_set_single(&editor.selection, editor.selection.selected_type,
+                         editor.selection.selected_id);
 }
 
 // Back to a selection the history kept. It was not made by a click just now,
 // so it is not dragged until it is clicked again.
-static void restore_selection(const history_selection_struct *selection) {
-    editor.selected_objects = *selection;
-    selection_complete(&editor.selected_objects);
-    adopt_primary();
+static void restore_selection(const selection_struct *selection) {
+    editor.selection = *selection;
     editor.selection_draggable = false;
 }
 
@@ -761,75 +597,72 @@ static void redraw_partly(void) {
 }
 
 static void select_previous(void) {
-    int t = editor.selected_type;
+    int t = editor.selection.selected_type;
     int other = (t + 1) % 2;
-    if (editor.selected_id < 0) {
+    if (editor.selection.selected_id < 0) {
         if (level.objects[t] > 0) {
-            editor.selected_id = level.objects[t] - 1;
+            editor.selection.selected_id = level.objects[t] - 1;
         } else {
-            editor.selected_type = other;
-            editor.selected_id = level.objects[other] - 1;
+            editor.selection.selected_type = other;
+            editor.selection.selected_id = level.objects[other] - 1;
         }
         return;
     }
-    editor.selected_id -= 1;
-    if (editor.selected_id == -1) {
+    editor.selection.selected_id -= 1;
+    if (editor.selection.selected_id == -1) {
         if (level.objects[other] > 0) {
-            editor.selected_type = other;
+            editor.selection.selected_type = other;
         }
-        editor.selected_id = level.objects[editor.selected_type] - 1;
+        editor.selection.selected_id = level.objects[editor.selection.selected_type] - 1;
     }
 }
 
 static void select_next(void) {
-    int t = editor.selected_type;
+    int t = editor.selection.selected_type;
     int other = (t + 1) % 2;
-    if (editor.selected_id < 0) {
+    if (editor.selection.selected_id < 0) {
         if (level.objects[t] > 0) {
-            editor.selected_id = 0;
+            editor.selection.selected_id = 0;
         } else if (level.objects[other] > 0) {
-            editor.selected_type = other;
-            editor.selected_id = 0;
+            editor.selection.selected_type = other;
+            editor.selection.selected_id = 0;
         }
         return;
     }
-    editor.selected_id += 1;
-    if (editor.selected_id == level.objects[t]) {
+    editor.selection.selected_id += 1;
+    if (editor.selection.selected_id == level.objects[t]) {
         if (level.objects[other] > 0) {
-            editor.selected_type = other;
+            editor.selection.selected_type = other;
         }
-        editor.selected_id = 0;
+        editor.selection.selected_id = 0;
     }
 }
 
 // Each selected object gets a copy 8 pixels right and 8 down, right after
 // it in its list; the copies are selected.
 static void insert_copies(void) {
-    selection_duplicate(selected_objects(), 8, 8);
-    adopt_primary();
+    selection_duplicate(&editor.selection, 8, 8);
 }
 
 static void delete_selected(void) {
-    selection_delete(selected_objects());
-    adopt_primary();
+    selection_delete(&editor.selection);
 }
 
 static void move_selected(int dx, int dy) {
-    selection_move(selected_objects(), dx, dy);
+    selection_move(&editor.selection, dx, dy);
 }
 
 // The drawing order: the selected objects move in their lists, the
 // selection with them.
 static void restack_selected(int how) {
-    selection_restack(selected_objects(), how);
-    adopt_primary();
+    selection_restack(&editor.selection, how);
 }
 
 // Puts the selected objects on the clipboard. Returns 0, or -1 after the
 // clipboard's lines.
 static int copy_selected(void) {
     clipboard_struct clipboard;
-    clipboard_copy(selected_objects(), &clipboard);
+    clipboard_copy(&editor.selection, &clipboard);
     if (clipboard_write(&clipboard) != 0) {
         return -1;
     }
@@ -862,13 +695,12 @@ static void paste(void) {
     std::vector<clipboard_object_struct> placed;
     clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
                     snap_down(editor.mouse_y + editor.level_y, 2), &placed);
-    selection_struct *selected = selected_objects();
+    selection_struct *selected = &editor.selection;
     selection_set_single(selected, 0, -1);
     for (size_t i = 0; i < placed.size(); i++) {
         level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
         selection_append(selected, placed[i].type, &object, i == clipboard.primary);
     }
-    adopt_primary();
     // Not picked by a click: a click on one of them drags them.
     editor.selection_draggable = false;
 }
@@ -876,7 +708,7 @@ static void paste(void) {
 // Steps the selected object's kind through the style's definitions of its
 // type by direction -1 or +1, wrapping at both ends.
 static void step_id(const level_object_struct *o, int direction) {
-    int t = editor.selected_type;
+    int t = editor.selection.selected_type;
     int n = style.objects[t];
     if (n == 0) {
         return;
@@ -887,14 +719,14 @@ static void step_id(const level_object_struct *o, int direction) {
     } else {
         k = direction < 0 ? n - 1 : 0;
     }
-    edit_set_kind(t, editor.selected_id, k);
+    edit_set_kind(t, editor.selection.selected_id, k);
 }
 
 // Centres the view on the selected object's box (of one cell for an object
 // whose id has no definition, as its selection frame).
 static void centre_on_selected(void) {
     level_object_struct *o = editor_selected_object();
-    const style_object_struct *s = resolved_style_object(o, editor.selected_type);
+    const style_object_struct *s = resolved_style_object(o, editor.selection.selected_type);
     int width = s != nullptr ? s->width : 1;
     int height = s != nullptr ? s->height : 1;
     editor_centre_view(o->x + 4 * width, o->y + height);
@@ -902,7 +734,7 @@ static void centre_on_selected(void) {
 
 // An undone or redone change of the header's style or tribe loads it.
 static void undo(void) {
-    history_selection_struct selection;
+    selection_struct selection;
     if (edit_undo(&selection)) {
         restore_selection(&selection);
         editor_follow_header();
@@ -910,7 +742,7 @@ static void undo(void) {
 }
 
 static void redo(void) {
-    history_selection_struct selection;
+    selection_struct selection;
     if (edit_redo(&selection)) {
         restore_selection(&selection);
         editor_follow_header();
@@ -921,7 +753,7 @@ static void redo(void) {
 // the left button or another command comes; this closes it.
 static void end_drag_edit(void) {
     if (edit_is_open()) {
-        history_selection_struct selection = editor_selection();
+        selection_struct selection = editor.selection;
         edit_end(&selection);
     }
 }
@@ -940,8 +772,7 @@ static void rectangle_bounds(long long *left, long long *top, long long *right, 
 static void end_rectangle(void) {
     long long left, top, right, bottom;
     rectangle_bounds(&left, &top, &right, &bottom);
-    selection_add_inside(selected_objects(), left, top, right, bottom, editor_front_id_min);
-    adopt_primary();
+    selection_add_inside(&editor.selection, left, top, right, bottom);
     editor.rectangle_active = false;
     redraw_whole();
 }
@@ -957,7 +788,7 @@ static int carry(int *snap, int grid) {
 // Moves the dragged objects; the moves of one drag make one edit.
 static void drag_by(int dx, int dy) {
     if (!edit_is_open()) {
-        history_selection_struct selection = editor_selection();
+        selection_struct selection = editor.selection;
         edit_begin(&selection);
     }
     move_selected(dx, dy);
@@ -967,24 +798,24 @@ static void drag_by(int dx, int dy) {
     }
 }
 
-// One axis of the scrolling. The keys back_key and forward_key, or the
+// One axis of the scrolling. The keys of the commands back and forward, or the
 // pointer at 0 or at last on this axis, move the view origin *origin by 2 x m
 // or 4 x m, clamped to [0, size - 1]; the pointer on an edge takes the place
 // of the key for its direction. Unless clamped, a dragged object travels
 // along through the drag remainder *snap on a grid of grid pixels: *dx or
 // *dy. Returns whether the axis acted (and so redraws).
-static bool scroll_axis(SDLKey back_key, SDLKey forward_key, int pointer, int last, int size,
-                        int *origin, int *snap, int grid, int *travel) {
+static bool scroll_axis(int back, int forward, int pointer, int last, int size, int *origin,
+                        int *snap, int grid, int *travel) {
     // Ctrl with S is the save key, not a scroll.
-    bool back_held = key_held(back_key) && !editor.control_held;
-    bool forward_held = key_held(forward_key) && !editor.control_held;
+    bool back_held = keys_held(back, editor.key_state) && !editor.control_held;
+    bool forward_held = keys_held(forward, editor.key_state) && !editor.control_held;
     if (!back_held && !forward_held && pointer != 0 && pointer != last) {
         return false;
     }
     int m = editor.delta_multipier;
-    int forward = pointer == last ? 4 * m : forward_held ? 2 * m : 0;
-    int back = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
-    int delta = forward - back;
+    int forward_step = pointer == last ? 4 * m : forward_held ? 2 * m : 0;
+    int back_step = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
+    int delta = forward_step - back_step;
     *origin += delta;
     int clamped = editor_clamp_origin(*origin, size);
     if (clamped != *origin) {
@@ -1011,35 +842,23 @@ void editor_centre_view(int x, int y) {
 
 void editor_scroll(void) {
     int dy = 0;
-    if (scroll_axis(SDLK_w, SDLK_s, editor.mouse_y, surface_height - 1, level.height,
-                    &editor.level_y, &editor.mouse_snap_y, 2, &dy)) {
+    if (scroll_axis(keys_command_scroll_up, keys_command_scroll_down, editor.mouse_y,
+                    surface_height - 1, level.height, &editor.level_y, &editor.mouse_snap_y, 2,
+                    &dy)) {
         if (dy != 0) {
             drag_by(0, dy);
         }
         redraw_whole();
     }
     int dx = 0;
-    if (scroll_axis(SDLK_a, SDLK_d, editor.mouse_x, surface_width - 1, level.width, &editor.level_x,
-                    &editor.mouse_snap_x, 8, &dx)) {
+    if (scroll_axis(keys_command_scroll_left, keys_command_scroll_right, editor.mouse_x,
+                    surface_width - 1, level.width, &editor.level_x, &editor.mouse_snap_x, 8,
+                    &dx)) {
         if (dx != 0) {
             drag_by(dx, 0);
         }
         redraw_whole();
     }
-}
-
-static void lock_display_surface(void) {
-    if (display_surface != nullptr && !editor.surface_locked &&
-        SDL_LockSurface(display_surface) == 0) {
-        editor.surface_locked = true;
-    }
-}
-
-static void unlock_display_surface(void) {
-    if (display_surface != nullptr && editor.surface_locked) {
-        SDL_UnlockSurface(display_surface);
-    }
-    editor.surface_locked = false;
 }
 
 int video_init(int w, int h, int fullscreen) {
@@ -1100,18 +919,18 @@ int video_init(int w, int h, int fullscreen) {
 }
 
 static void toggle_display_mode(void) {
-    bool previous = editor.fullscreen;
-    unlock_display_surface();
-    editor.fullscreen = !editor.fullscreen;
-    if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
+    bool previous = display.fullscreen;
+    display_unlock();
+    display.fullscreen = !display.fullscreen;
+    if (video_init(surface_width, surface_height, display.fullscreen) != 0) {
         // Back to the mode that worked; without even that there is nothing to draw on.
-        editor.fullscreen = previous;
-        if (video_init(surface_width, surface_height, editor.fullscreen) != 0) {
+        display.fullscreen = previous;
+        if (video_init(surface_width, surface_height, display.fullscreen) != 0) {
             editor.quit = true;
             return;
         }
     }
-    lock_display_surface();
+    display_lock();
 }
 
 // ---- Drawing: the level view, the selection frames, the composition of a frame
@@ -1173,10 +992,12 @@ static void draw_listed(SDL_Surface *dest, int x, int y, int type, int id_min,
         // The box reaches the surface when 0 <= left + box width - 1 <
         // surface width + box width - 1, and the same downwards: one unsigned
         // comparison per axis.
-        const long long box_w = 8 * s->width;
-        const long long box_h = 2 * s->height;
-        const long long left = static_cast<long long>(o->x) - x;
-        const long long top = static_cast<long long>(o->y) - y;
+        const style_box_struct box =
+            style_box(s, static_cast<long long>(o->x) - x, static_cast<long long>(o->y) - y);
+        const long long box_w = box.right - box.left;
+        const long long box_h = box.bottom - box.top;
+        const long long left = box.left;
+        const long long top = box.top;
         const bool outside = (static_cast<unsigned long long>(left + box_w - 1) >=
                               static_cast<unsigned long long>(w + box_w - 1)) |
                              (static_cast<unsigned long long>(top + box_h - 1) >=
@@ -1230,10 +1051,14 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
 // wraps onto it in the frame's 16-bit fields.
 static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
     const style_object_struct *s = resolved_style_object(o, type);
-    long long width = 8LL * (s != nullptr ? s->width : 1) + 2;
-    long long height = 2LL * (s != nullptr ? s->height : 1) + 2;
-    long long x = static_cast<long long>(o->x) - editor.level_x - 1;
-    long long y = static_cast<long long>(o->y) - editor.level_y - 1;
+    const style_object_struct one_cell = {0, 1, 1, 0, 0, {0, 0, 0, 0}, nullptr};
+    const style_box_struct box =
+        style_box(s != nullptr ? s : &one_cell, static_cast<long long>(o->x) - editor.level_x,
+                  static_cast<long long>(o->y) - editor.level_y);
+    long long width = box.right - box.left + 2;
+    long long height = box.bottom - box.top + 2;
+    long long x = box.left - 1;
+    long long y = box.top - 1;
     if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
         return false;
     }
@@ -1244,11 +1069,11 @@ static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
 
 static void place_member_frames(void) {
     editor.member_frames.clear();
-    const selection_struct *selected = selected_objects();
+    const selection_struct *selected = &editor.selection;
     for (int t = 0; t < 2; t++) {
         for (int index : selected->members[t]) {
             SDL_Rect frame;
-            if ((t != selected->type || index != selected->id) &&
+            if ((t != selected->selected_type || index != selected->selected_id) &&
                 object_frame(&level.object[t][index], t, &frame)) {
                 editor.member_frames.push_back(frame);
             }
@@ -1304,13 +1129,12 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
     fill_surface(&view, 0);
     const int x = editor.level_x + part.x;
     const int y = editor.level_y + part.y;
-    std::vector<int> perm;
-    std::vector<int> temp;
-    find_near(0, x, y, part.w, part.h, &perm);
-    find_near(1, x, y, part.w, part.h, &temp);
-    draw_listed(&view, x, y, 0, 0, perm);
-    draw_listed(&view, x, y, 1, 0, temp);
-    draw_listed(&view, x, y, 0, editor_front_id_min, perm);
+    std::vector<int> near[2];
+    find_near(0, x, y, part.w, part.h, &near[0]);
+    find_near(1, x, y, part.w, part.h, &near[1]);
+    for (const level_pass_struct &pass : level_passes) {
+        draw_listed(&view, x, y, pass.type, pass.id_min, near[pass.type]);
+    }
 }
 
 // The selected object's box on display_surface, clipped; size 0 when nothing
@@ -1318,12 +1142,13 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
 static SDL_Rect selected_box(void) {
     const level_object_struct *o = editor_selected_object();
     const style_object_struct *s =
-        o != nullptr ? editor_object_definition(o, editor.selected_type) : nullptr;
+        o != nullptr ? editor_object_definition(o, editor.selection.selected_type) : nullptr;
     if (s == nullptr) {
         return rectangle(0, 0, 0, 0);
     }
-    return damage_clip(static_cast<long long>(o->x) - editor.level_x,
-                       static_cast<long long>(o->y) - editor.level_y, 8 * s->width, 2 * s->height,
+    const style_box_struct box = style_box(s, static_cast<long long>(o->x) - editor.level_x,
+                                           static_cast<long long>(o->y) - editor.level_y);
+    return damage_clip(box.left, box.top, box.right - box.left, box.bottom - box.top,
                        display_surface->w, display_surface->h);
 }
 
@@ -1332,10 +1157,10 @@ static SDL_Rect selected_box(void) {
 // selection's outline.
 static void place_frames(void) {
     level_object_struct *o = editor_selected_object();
-    if (o == nullptr || !object_frame(o, editor.selected_type, &editor.selection)) {
+    if (o == nullptr || !object_frame(o, editor.selection.selected_type, &editor.selection_frame)) {
         // Nothing selected, or its frame misses the surface: none is drawn.
-        editor.selection.w = 0;
-        editor.selection.h = 0;
+        editor.selection_frame.w = 0;
+        editor.selection_frame.h = 0;
     }
     place_member_frames();
     place_rectangle_frame();
@@ -1358,7 +1183,7 @@ static SDL_Rect member_frames_around(void) {
 }
 
 static SDL_Rect frames_around(void) {
-    return damage_union(outline_on_surface(editor.selection), member_frames_around());
+    return damage_union(outline_on_surface(editor.selection_frame), member_frames_around());
 }
 
 // The four sides of an outline (x, y, w, h) as box_dashed draws them, each
@@ -1387,8 +1212,8 @@ static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
 }
 
 static bool same_selection(const selection_struct &a, const selection_struct &b) {
-    return a.type == b.type && a.id == b.id && a.members[0] == b.members[0] &&
-           a.members[1] == b.members[1];
+    return a.selected_type == b.selected_type && a.selected_id == b.selected_id &&
+           a.members[0] == b.members[0] && a.members[1] == b.members[1];
 }
 
 // After the level view was drawn and its outlines placed: what the view was
@@ -1406,9 +1231,9 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
     drawn->pitch = display_surface->pitch;
     drawn->level_x = editor.level_x;
     drawn->level_y = editor.level_y;
-    drawn->selected = *selected_objects();
+    drawn->selected = *&editor.selection;
     drawn->box = selected_box();
-    drawn->preview_panel = editor.preview_panel;
+    drawn->preview_panel = panels.preview_panel;
     drawn->changes = edit_changes();
     for (int t = 0; t < 2; t++) {
         drawn->object[t] = level.object[t];
@@ -1417,7 +1242,7 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
         drawn->definitions[t] = fingerprints[t];
         drawn->drawn_objects[t].assign(level.object[t], level.object[t] + level.objects[t]);
     }
-    drawn->selection = editor.selection;
+    drawn->selection_frame = editor.selection_frame;
     drawn->member_frames = editor.member_frames;
     drawn->rectangle_frame = editor.rectangle_frame;
     drawn->aids = view_aids;
@@ -1450,12 +1275,12 @@ void editor_draw_level_view(void) {
 static bool only_partly_changed_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
     // The aids are drawn over the whole view only.
-    if (!editor.partial_redraw || editor.whole_frames || !drawn->valid || view_aids_any() ||
+    if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
         drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
         drawn->w != display_surface->w || drawn->h != display_surface->h ||
         drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
-        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *selected_objects()) ||
-        !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
+        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *&editor.selection) ||
+        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
         edit_changes() - drawn->changes != editor.drag_changes ||
         (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
         return false;
@@ -1504,12 +1329,12 @@ static bool same_rectangles(const std::vector<SDL_Rect> &a, const std::vector<SD
 // frame the pointer rests on an edge, and most such frames change nothing.
 static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
-    if (editor.whole_frames || !drawn->valid || drawn->surface != display_surface ||
+    if (display.whole_frames || !drawn->valid || drawn->surface != display_surface ||
         drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
         drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
         drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
-        !same_selection(drawn->selected, *selected_objects()) ||
-        !same_rectangle(drawn->preview_panel, editor.preview_panel) ||
+        !same_selection(drawn->selected, editor.selection) ||
+        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
         drawn->aids.grid != view_aids.grid || drawn->aids.edges != view_aids.edges ||
         drawn->aids.boxes != view_aids.boxes || drawn->level_width != level.width ||
         drawn->level_height != level.height) {
@@ -1524,14 +1349,14 @@ static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
     }
     // The outlines as a redraw would place them now; those on the picture
     // stay in place until it is known what is drawn.
-    SDL_Rect selection = editor.selection;
+    SDL_Rect selection_frame = editor.selection_frame;
     std::vector<SDL_Rect> members = editor.member_frames;
     SDL_Rect outline = editor.rectangle_frame;
     place_frames();
-    bool same = same_rectangle(editor.selection, drawn->selection) &&
+    bool same = same_rectangle(editor.selection_frame, drawn->selection_frame) &&
                 same_rectangles(editor.member_frames, drawn->member_frames) &&
                 same_rectangle(editor.rectangle_frame, drawn->rectangle_frame);
-    editor.selection = selection;
+    editor.selection_frame = selection_frame;
     editor.member_frames = members;
     editor.rectangle_frame = outline;
     return same;
@@ -1578,7 +1403,7 @@ static void add_outline(damage_struct *damage, const SDL_Rect &outline) {
 // other selected objects' frames, side by side while they leave room for the
 // three panels in the list, else one rectangle around them all.
 static void add_outlines(damage_struct *damage) {
-    add_outline(damage, editor.selection);
+    add_outline(damage, editor.selection_frame);
     add_outline(damage, editor.rectangle_frame);
     const std::vector<SDL_Rect> &members = editor.member_frames;
     if (damage->count + 4 * members.size() + 3 <= static_cast<size_t>(damage_capacity)) {
@@ -1603,18 +1428,15 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     }
     const SDL_Rect &outline = editor.rectangle_frame;
     box_dashed_at(display_surface, outline.x, outline.y, outline.w, outline.h, phase);
-    box_dashed(display_surface, editor.selection.x, editor.selection.y, editor.selection.w,
-               editor.selection.h);
+    box_dashed(display_surface, editor.selection_frame.x, editor.selection_frame.y,
+               editor.selection_frame.w, editor.selection_frame.h);
     if (damage != nullptr) {
         add_outlines(damage);
     }
     panels_draw(frame, damage);
 }
 
-// The level view, when it must be drawn again (only the parts that drag
-// steps and the rectangle selection's outline changed, when nothing else
-// did), and its overlays; adds what they changed to *damage.
-static void compose_level_view(const frame_state_struct *frame, damage_struct *damage) {
+void editor_level_view_draw(const frame_state_struct *frame, damage_struct *damage) {
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
@@ -1638,74 +1460,14 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
     }
     damage_clear(damage);
     panels_place();
-    switch (editor.mode) {
-    case editor_mode_palette:
-        // The palette covers the level view, which does not change under it;
-        // the picture on the surface is no longer the level view's.
-        object_palette_draw();
-        panels_draw(frame);
-        editor.drawn.valid = false;
-        damage_whole(damage);
-        break;
-    case editor_mode_properties:
-    case editor_mode_levels:
-        // Pages over the level view: the whole page when it is drawn again,
-        // else its moving dashes and the panels that changed.
-        if (editor.mode == editor_mode_properties) {
-            properties_draw(frame, damage);
-        } else {
-            level_list_draw(frame, damage);
-        }
-        panels_draw(frame, damage);
-        editor.drawn.valid = false;
-        break;
-    case editor_mode_overview:
-        // The map lies over the level view, which shows around it.
-        compose_level_view(frame, damage);
-        overview_draw(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
-                      surface_height);
-        editor.drawn.valid = false;
-        damage_whole(damage);
-        break;
-    default:
-        compose_level_view(frame, damage);
-        break;
-    }
+    mode_draw(frame, damage);
+}
+
+void editor_level_view_covered(void) {
+    editor.drawn.valid = false;
 }
 
 // ---- The frame loop and the program
-
-// Hands the frame to the window: the whole surface after a whole redraw,
-// with --whole-frames, or when the window may have lost its picture; else
-// only the rectangles the frame changed, and nothing when nothing did.
-static void present(const damage_struct *damage) {
-    if (display_surface == nullptr) {
-        return;
-    }
-    bool whole = damage->whole || editor.whole_frames || editor.send_whole;
-    if (!whole && damage->count == 0) {
-        return;
-    }
-    SDL_Rect rects[damage_capacity];
-    for (int i = 0; i < damage->count; i++) {
-        rects[i] = damage->rect[i];
-    }
-    // A surface must be unlocked to be shown: SDL 1.2 on top of SDL2 shows
-    // nothing of a surface flipped or updated while locked.
-    bool was_locked = editor.surface_locked;
-    unlock_display_surface();
-    // The rectangles are the picture's; at a scale above 1 they are
-    // enlarged into the window.
-    if (whole) {
-        scale_present(nullptr, 0);
-    } else {
-        scale_present(rects, damage->count);
-    }
-    if (was_locked) {
-        lock_display_surface();
-    }
-    editor.send_whole = false;
-}
 
 void editor_frame(void) {
     frame_state_struct frame;
@@ -1719,14 +1481,14 @@ void editor_frame(void) {
     if (session_signalled()) {
         editor.quit = true;
     }
-    if (editor.mode == editor_mode_level) {
+    if (mode_scrolls()) {
         editor_scroll();
     }
     session_keep_recovery_copy(&frame);
     session_update_title(&frame);
     damage_struct damage;
     editor_compose(&frame, &damage);
-    present(&damage);
+    display_present(&damage);
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
     if (delay > 0) {
@@ -1751,19 +1513,19 @@ static int requested_scale(const options_struct *options) {
 
 void editor_load_style_and_tribe(void) {
     bool changed = false;
-    if (editor.loaded_tribe != level.tribe) {
+    if (session.loaded_tribe != level.tribe) {
         tribe_free(&tribe);
         tribe_load(&tribe, level.tribe);
         scale_set_colors(tribe.palette, 0, 32);
-        editor.loaded_tribe = level.tribe;
+        session.loaded_tribe = level.tribe;
         changed = true;
     }
-    if (editor.loaded_style != level.style) {
+    if (session.loaded_style != level.style) {
         style_free(&style);
         style_load(&style, level.style);
         names_load(level.style, &names);
         scale_set_colors(style.palette, 32, 208);
-        editor.loaded_style = level.style;
+        session.loaded_style = level.style;
         // Cached style indices and the lists' indices belong to the old style.
         spatial_forget(&spatial[0]);
         spatial_forget(&spatial[1]);
@@ -1771,13 +1533,13 @@ void editor_load_style_and_tribe(void) {
     }
     if (changed) {
         redraw_whole();
-        editor.send_whole = true;
+        display.send_whole = true;
     }
 }
 
 void editor_follow_header(void) {
-    if ((editor.loaded_style >= 0 && editor.loaded_style != level.style) ||
-        (editor.loaded_tribe >= 0 && editor.loaded_tribe != level.tribe)) {
+    if ((session.loaded_style >= 0 && session.loaded_style != level.style) ||
+        (session.loaded_tribe >= 0 && session.loaded_tribe != level.tribe)) {
         editor_load_style_and_tribe();
     }
 }
@@ -1785,9 +1547,7 @@ void editor_follow_header(void) {
 void editor_level_changed(void) {
     spatial_forget(&spatial[0]);
     spatial_forget(&spatial[1]);
-    editor.selected_type = 0;
-    editor.selected_id = -1;
-    selection_set_single(&editor.selected_objects, 0, -1);
+    editor.selection = selection_none();
     editor.selection_draggable = false;
     editor.rectangle_active = false;
     editor.level_x = 0;
@@ -1797,7 +1557,7 @@ void editor_level_changed(void) {
     editor.drawn.valid = false;
     editor_load_style_and_tribe();
     redraw_whole();
-    editor.send_whole = true;
+    display.send_whole = true;
 }
 
 // Without a display the display library would fall back to a driver that
@@ -1827,6 +1587,8 @@ int quorvedit_main(int argc, char **argv) {
     }
     if (options.help) {
         fputs(usage_text, stdout);
+        fputs(keys_help_text().c_str(), stdout);
+        fputs(usage_end, stdout);
         return 0;
     }
     if (options.version) {
@@ -1834,7 +1596,7 @@ int quorvedit_main(int argc, char **argv) {
         return 0;
     }
     editor_reset();
-    editor.whole_frames = options.whole_frames;
+    display.whole_frames = options.whole_frames;
     session_reset();
     message_reset();
     history_clear(&history);
@@ -1863,14 +1625,14 @@ int quorvedit_main(int argc, char **argv) {
         SDL_Quit();
         return 1;
     }
-    SDL_EnableKeyRepeat(500, 30);
+    SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
     graphics_load(&font, graphics_font_name);
     session_open_level(&options);
     // The loaded lists replace whatever the indices knew.
     spatial_forget(&spatial[0]);
     spatial_forget(&spatial[1]);
     editor_load_style_and_tribe();
-    lock_display_surface();
+    display_lock();
     editor.key_state = SDL_GetKeyState(nullptr);
     // A stop signal that ended the wait for the level's lock ends the run.
     editor.quit = session_signalled();
@@ -1881,7 +1643,7 @@ int quorvedit_main(int argc, char **argv) {
     }
 
     session_end();
-    unlock_display_surface();
+    display_unlock();
     style_free(&style);
     tribe_free(&tribe);
     level_free(&level);

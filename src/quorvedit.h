@@ -10,6 +10,7 @@
 #include "graphics.h"
 #include "history.h"
 #include "level.h"
+#include "mode.h"
 #include "object_palette.h"
 #include "panel_cache.h"
 #include "selection.h"
@@ -26,20 +27,11 @@ extern SDL_Surface *display_surface;
 extern int surface_width;
 extern int surface_height;
 
-// What the window shows and takes input for. Each mode has its own input and
-// drawing; the level view is the editor as it starts.
-const int editor_mode_level = 0;
-// The object palette over the level view (src/object_palette), opened by Tab.
-const int editor_mode_palette = 1;
-// The map of the whole level over the level view (src/overview), opened by M.
-const int editor_mode_overview = 2;
-// The level header's properties page (src/properties), opened by P.
-const int editor_mode_properties = 3;
-// The list of the folder's levels (src/level_list), opened by L.
-const int editor_mode_levels = 4;
-
-// Permanent objects from this id on are drawn again over the temporary ones.
-const int editor_front_id_min = 5000;
+// A held key repeats its key-down event after this many milliseconds, then
+// at every interval after that: each repeat of a command key is the command
+// once more.
+const int editor_key_repeat_delay = 500;
+const int editor_key_repeat_interval = 30;
 
 // What the level view on display_surface was last drawn from: a redraw
 // asked for when none of it changed draws nothing and sends nothing, and a
@@ -71,7 +63,7 @@ struct level_view_drawn_struct {
     std::vector<level_object_struct> drawn_objects[2];
     // The outlines placed over it: the selection frame, the other selected
     // objects' frames and the rectangle selection's outline.
-    SDL_Rect selection;
+    SDL_Rect selection_frame;
     std::vector<SDL_Rect> member_frames;
     SDL_Rect rectangle_frame;
     // The view aids that were on, and the level's size their edges show.
@@ -83,23 +75,12 @@ struct level_view_drawn_struct {
 // Everything the editor keeps from one frame to the next.
 struct editor_struct {
     int mode;
-    // The three panels along the bottom edge; their y (and the preview's w
-    // and h) are placed once per frame before drawing, and the next frame's
-    // clicks test them.
-    SDL_Rect level_panel;
-    SDL_Rect object_panel;
-    SDL_Rect preview_panel;
-    bool preview_panel_shoved;
-    // Index of the selected object in list selected_type (0 perm, 1 temp),
-    // or -1 when nothing is selected: with several selected, the primary one.
-    int selected_id;
-    int selected_type;
-    // Every selected object (src/selection), the primary among them; read it
-    // through editor_selected_objects(), which makes it the primary alone
-    // when the primary was set without it.
-    selection_struct selected_objects;
-    // Screen rectangle of the dashed frame, computed at each redraw.
-    SDL_Rect selection;
+    // The selection (src/selection): every selected object, and the primary
+    // one, selection.selected_type and selection.selected_id (-1 when nothing
+    // is selected), that the panels show and the kind keys change.
+    selection_struct selection;
+    // Screen rectangle of the primary's dashed frame, computed at each redraw.
+    SDL_Rect selection_frame;
     // The dashed frames of the other selected objects that reach the screen,
     // computed at each redraw.
     std::vector<SDL_Rect> member_frames;
@@ -126,15 +107,6 @@ struct editor_struct {
     bool partial_redraw;
     unsigned long drag_changes;
     level_view_drawn_struct drawn;
-    // --whole-frames: every redraw draws the whole view and every frame
-    // sends the whole window.
-    bool whole_frames;
-    // The window may have lost its picture: the next frame sends all of it.
-    bool send_whole;
-    // The three panels as they were last drawn.
-    panel_cache_struct level_panel_cache;
-    panel_cache_struct object_panel_cache;
-    panel_cache_struct preview_panel_cache;
     // The view origin: level coordinates of the screen's top-left pixel.
     int level_x;
     int level_y;
@@ -145,11 +117,7 @@ struct editor_struct {
     // Mouse movement not yet applied to a dragged object.
     int mouse_snap_x;
     int mouse_snap_y;
-    bool fullscreen;
 
-    int level_number;
-    // Whether level_load succeeded; a level that did not load is never saved.
-    bool level_loaded;
     // The display library's key-state array (non-zero while a key is down);
     // null reads as no key held.
     const Uint8 *key_state;
@@ -159,37 +127,18 @@ struct editor_struct {
     int delta_multipier;
     bool shift_held;
     bool control_held;
-    // display_surface is locked by the editor (and must be unlocked at the end).
-    bool surface_locked;
     // The object palette while the mode is editor_mode_palette.
     object_palette_struct object_palette;
-    // The style and tribe numbers loaded, -1 before the first load.
-    int loaded_style;
-    int loaded_tribe;
 };
 
 extern editor_struct editor;
 
-// What one frame reads once, at its start, and hands to whatever needs it.
-struct frame_state_struct {
-    // SDL_GetTicks at the start of the frame: the preview's animation clock.
-    Uint32 ticks;
-};
-
 // The selected object, or null when nothing (or nothing that exists) is selected.
 level_object_struct *editor_selected_object(void);
 
-// Every selected object, the primary (selected_type, selected_id) among
-// them; when the primary was set without them (or names no object), first
-// made the primary alone (or nothing).
-const selection_struct *editor_selected_objects(void);
-
-// The selection as the history keeps it: all of it.
-history_selection_struct editor_selection(void);
-
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
-// level_number 0, level_loaded false, key_state null, delta_multipier 1,
+// key_state null, delta_multipier 1,
 // the level view's mode.
 void editor_reset(void);
 
@@ -240,7 +189,7 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
 // (x, y) and whose id (unsigned) is at least id_min; -1 when there is none.
 int get_object_by_position(int x, int y, int type, int id_min);
 
-// Hands one event to the current mode's handler; a quit request sets
+// Hands one event to the current mode (mode_event); a quit request sets
 // editor.quit in every mode, an expose event or the window's return from an
 // icon makes the next frame send the whole window, every event type without
 // a handler is ignored. Mouse events are taken from window to picture
@@ -248,8 +197,21 @@ int get_object_by_position(int x, int y, int type, int id_min);
 // nothing else sees the window's scale.
 void editor_handle_event(const SDL_Event *ev);
 
-// The level view's keyboard commands (Tab opens the object palette); every
-// key-down sets editor.redraw.
+// The level view as a mode (src/mode): its input, keys edit and the mouse
+// selects and drags; its picture, the level view when it must be drawn again
+// (only the parts that drag steps and the rectangle selection's outline
+// changed, when nothing else did) with its overlays and the panels, adding
+// what changed to *damage; and, for the modes drawn over it, that the picture
+// on display_surface is no longer the level view's.
+void editor_level_view_event(const SDL_Event *ev);
+void editor_level_view_draw(const frame_state_struct *frame, damage_struct *damage);
+void editor_level_view_covered(void);
+
+// The level view's keyboard commands: the key's command in the key table
+// (src/keys), refused with its line when it needs a selection and nothing
+// is selected, else done as one edit. A key that is no command (W, A, S, D
+// scroll while held) leaves an open drag's edit open. Every key-down sets
+// editor.redraw.
 void editor_key_down(const SDL_KeyboardEvent *ev);
 
 // Selects the object in front under a left or right click in the level view,
@@ -310,10 +272,12 @@ const style_object_struct *editor_object_definition(const level_object_struct *o
 // (unless null) the outlines and the panels that changed.
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
-// One frame's picture: places the panels; in the level view draws the level
-// view when redraw is set, then the overlays; in the palette draws the
-// palette over the level view, then the panels. Sets *damage (unless null)
-// to what changed on display_surface: all of it in the palette. When the
+// One frame's picture: places the panels, then the current mode draws
+// (mode_draw): in the level view the level view when redraw is set, then the
+// overlays; in the palette the palette over the level view, then the
+// panels; in the overview the level view and the map over it. Sets *damage
+// (unless null) to what changed on display_surface: all of it in the
+// palette and the overview. When the
 // redraw was asked for by drag steps and moves of the rectangle selection's
 // outline alone, and the view, the selected objects, the panels and the
 // style are those of the picture last drawn on this surface, only the parts

@@ -2,6 +2,7 @@
 // telling whether it is newer than the level's files, and removing it.
 #include "recovery.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -47,18 +48,11 @@ static std::string escaped(const std::string &path) {
 }
 
 int recovery_folder(int n, std::string *folder) {
-    std::string state;
-    if (!user_state_directory(&state)) {
-        return -1;
-    }
     std::vector<char> cwd(PATH_MAX + 1);
     if (getcwd(cwd.data(), cwd.size()) == nullptr) {
         return -1;
     }
-    char level_n[32];
-    snprintf(level_n, sizeof level_n, "level%03d", n);
-    *folder = state + "/recovery/" + escaped(cwd.data()) + "/" + level_n;
-    return 0;
+    return recovery_folder_at(cwd.data(), n, folder);
 }
 
 int recovery_write(const level_struct *level, int n, const std::string &folder) {
@@ -155,6 +149,58 @@ int recovery_remove(const std::string &folder) {
     if (remove_directory(folder + "/LEVELS") != 0 ||
         (rmdir(folder.c_str()) != 0 && errno != ENOENT)) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, folder.c_str());
+        printf("%s\n", strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
+int recovery_folder_at(const std::string &data_directory, int n, std::string *folder) {
+    std::string state;
+    if (!user_state_directory(&state)) {
+        return -1;
+    }
+    char level_n[32];
+    snprintf(level_n, sizeof level_n, "level%03d", n);
+    *folder = state + "/recovery/" + escaped(data_directory) + "/" + level_n;
+    return 0;
+}
+
+void recovery_waiting_levels(const std::string &data_directory, std::vector<int> *levels) {
+    levels->clear();
+    std::string level_0;
+    if (recovery_folder_at(data_directory, 0, &level_0) != 0) {
+        return;
+    }
+    std::string parent = level_0.substr(0, level_0.rfind('/'));
+    DIR *listing = opendir(parent.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const struct dirent *entry = readdir(listing)) {
+        const char *name = entry->d_name;
+        int n = 0;
+        bool copy = strlen(name) == 8 && strncmp(name, "level", 5) == 0;
+        for (int i = 5; copy && i < 8; i++) {
+            copy = name[i] >= '0' && name[i] <= '9';
+            n = n * 10 + (name[i] - '0');
+        }
+        char level_n[level_name_size];
+        level_file_name(level_n, n);
+        struct stat status;
+        if (copy && lstat((parent + "/" + name + "/" + level_n).c_str(), &status) == 0 &&
+            S_ISREG(status.st_mode)) {
+            levels->push_back(n);
+        }
+    }
+    closedir(listing);
+    std::sort(levels->begin(), levels->end());
+}
+
+int recovery_remove_empty_parent(const std::string &folder) {
+    std::string parent = folder.substr(0, folder.rfind('/'));
+    if (rmdir(parent.c_str()) != 0 && errno != ENOTEMPTY && errno != EEXIST && errno != ENOENT) {
+        printf("%s:%d\t%s\n", __FILE__, __LINE__, parent.c_str());
         printf("%s\n", strerror(errno));
         return -1;
     }

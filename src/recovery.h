@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "level.h"
 
@@ -31,3 +32,17 @@ int recovery_set_aside(const std::string &folder, std::string *aside);
 // Removes the copy in folder: the level's own files now hold its edits.
 // Returns 0 (also when there is none), or -1 after a line.
 int recovery_remove(const std::string &folder);
+
+// recovery_folder for level n of data_directory (an absolute path) instead
+// of the working directory.
+int recovery_folder_at(const std::string &data_directory, int n, std::string *folder);
+
+// The levels of data_directory whose recovery copy waits in the state
+// directory (a copy's level file is there), in order; none when it cannot
+// be read. Only names and the kind of one file each are read.
+void recovery_waiting_levels(const std::string &data_directory, std::vector<int> *levels);
+
+// After recovery_remove of folder: the data directory's folder above it,
+// removed when it is empty, so that no empty folders gather. Returns 0 (also
+// when it holds other copies), or -1 after a line.
+int recovery_remove_empty_parent(const std::string &folder);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "message.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -369,9 +371,19 @@ void scale_read_desktop(int desktop_w, int desktop_h, int picture_w, int picture
     scale_window.desktop_read = true;
     scale_window.desktop_width = desktop_w > 0 ? desktop_w : 0;
     scale_window.desktop_height = desktop_h > 0 ? desktop_h : 0;
+    int fit =
+        scale_fit(picture_w, picture_h, scale_window.desktop_width, scale_window.desktop_height);
     if (scale_window.requested == scale_auto) {
-        scale_window.scale = scale_fit(picture_w, picture_h, scale_window.desktop_width,
-                                       scale_window.desktop_height);
+        scale_window.scale = fit;
+    } else if (scale_window.desktop_width > 0 && scale_window.desktop_height > 0 &&
+               scale_window.scale > fit) {
+        // A window larger than the desktop would hang off its edges.
+        message_print("quorvedit: a window of scale %d (%d x %d) does not fit the desktop of %d "
+                      "x %d; the scale is %d",
+                      scale_window.scale, scale_window.scale * picture_w,
+                      scale_window.scale * picture_h, scale_window.desktop_width,
+                      scale_window.desktop_height, fit);
+        scale_window.scale = fit;
     }
 }
 

@@ -121,7 +121,9 @@ void scale_reset(int requested);
 
 // Records the desktop's size (0 when unknown) unless it was read before;
 // for scale_auto, fixes the window's scale at the largest that fits the
-// desktop for a picture_w x picture_h picture (scale_min while it is unknown).
+// desktop for a picture_w x picture_h picture (scale_min while it is unknown);
+// a requested scale whose window does not fit a known desktop is lowered to
+// that one, with a line saying so.
 void scale_read_desktop(int desktop_w, int desktop_h, int picture_w, int picture_h);
 
 // The size of the mode to set for a picture_w x picture_h picture: the

@@ -9,37 +9,21 @@
 #include "edit.h"
 #include "style.h"
 
-void selection_complete(selection_struct *selection) {
-    if (selection->id >= 0 && selection->members[0].empty() && selection->members[1].empty()) {
-        selection->members[selection->type].push_back(selection->id);
-    }
+selection_struct selection_none(void) {
+    selection_struct none;
+    none.selected_type = 0;
+    none.selected_id = -1;
+    return none;
 }
 
 void selection_set_single(selection_struct *selection, int type, int id) {
-    selection->type = type;
-    selection->id = id;
+    selection->selected_type = type;
+    selection->selected_id = id;
     selection->members[0].clear();
     selection->members[1].clear();
     if (id >= 0) {
         selection->members[type].push_back(id);
     }
-}
-
-bool selection_fits(const selection_struct *selection, int type, int id) {
-    if (selection->type != type || selection->id != id) {
-        return false;
-    }
-    if (id < 0) {
-        return selection->members[0].empty() && selection->members[1].empty();
-    }
-    for (int t = 0; t < 2; t++) {
-        // Sorted, so the last member is the largest index.
-        const std::vector<int> &members = selection->members[t];
-        if (!members.empty() && (members.front() < 0 || members.back() >= level.objects[t])) {
-            return false;
-        }
-    }
-    return type >= 0 && type <= 1 && selection_contains(selection, type, id);
 }
 
 size_t selection_count(const selection_struct *selection) {
@@ -56,18 +40,18 @@ bool selection_toggle(selection_struct *selection, int type, int index) {
     auto place = std::lower_bound(members.begin(), members.end(), index);
     if (place == members.end() || *place != index) {
         members.insert(place, index);
-        selection->type = type;
-        selection->id = index;
+        selection->selected_type = type;
+        selection->selected_id = index;
         return true;
     }
     members.erase(place);
-    if (selection->type == type && selection->id == index) {
-        selection->type = 0;
-        selection->id = -1;
-        for (int t = 0; t < 2 && selection->id < 0; t++) {
+    if (selection->selected_type == type && selection->selected_id == index) {
+        selection->selected_type = 0;
+        selection->selected_id = -1;
+        for (int t = 0; t < 2 && selection->selected_id < 0; t++) {
             if (!selection->members[t].empty()) {
-                selection->type = t;
-                selection->id = selection->members[t].front();
+                selection->selected_type = t;
+                selection->selected_id = selection->members[t].front();
             }
         }
     }
@@ -91,8 +75,8 @@ static std::vector<int> inside(int type, long long left, long long top, long lon
         if (k == -1) {
             continue;
         }
-        const style_object_struct *s = &definitions[k];
-        if (o->x + 8LL * s->width <= right && o->y + 2LL * s->height <= bottom) {
+        const style_box_struct box = style_box(&definitions[k], o->x, o->y);
+        if (box.right <= right && box.bottom <= bottom) {
             found.push_back(j);
         }
     }
@@ -100,7 +84,7 @@ static std::vector<int> inside(int type, long long left, long long top, long lon
 }
 
 int selection_add_inside(selection_struct *selection, long long left, long long top,
-                         long long right, long long bottom, int front_id_min) {
+                         long long right, long long bottom) {
     std::vector<int> found[2] = {inside(0, left, top, right, bottom),
                                  inside(1, left, top, right, bottom)};
     int added = 0;
@@ -113,19 +97,20 @@ int selection_add_inside(selection_struct *selection, long long left, long long 
         added += static_cast<int>(merged.size() - members.size());
         members.swap(merged);
     }
-    if (selection->id >= 0 || added == 0) {
+    if (selection->selected_id >= 0 || added == 0) {
         return added;
     }
-    // The reverse of the drawing order, as a click chooses.
-    for (size_t i = found[0].size(); i-- > 0;) {
-        if (static_cast<int>(level.object[0][found[0][i]].id) >= front_id_min) {
-            selection->type = 0;
-            selection->id = found[0][i];
-            return added;
+    // The reverse of the stacking order, as a click chooses.
+    for (int pass = level_pass_count; pass-- > 0;) {
+        const int t = level_passes[pass].type;
+        for (size_t i = found[t].size(); i-- > 0;) {
+            if (static_cast<int>(level.object[t][found[t][i]].id) >= level_passes[pass].id_min) {
+                selection->selected_type = t;
+                selection->selected_id = found[t][i];
+                return added;
+            }
         }
     }
-    selection->type = found[1].empty() ? 0 : 1;
-    selection->id = found[selection->type].back();
     return added;
 }
 
@@ -156,8 +141,8 @@ bool selection_duplicate(selection_struct *selection, int dx, int dy) {
         // with its copy right after it.
         for (size_t j = 0; j < members.size(); j++) {
             int copy = members[j] + static_cast<int>(j) + 1;
-            if (t == selection->type && members[j] == selection->id) {
-                selection->id = copy;
+            if (t == selection->selected_type && members[j] == selection->selected_id) {
+                selection->selected_id = copy;
             }
             members[j] = copy;
         }
@@ -229,8 +214,8 @@ bool selection_restack(selection_struct *selection, int how) {
         for (int j = 0; j < m; j++) {
             if (places[j] != members[j]) {
                 moved = true;
-                if (t == selection->type && members[j] == selection->id) {
-                    selection->id = places[j];
+                if (t == selection->selected_type && members[j] == selection->selected_id) {
+                    selection->selected_id = places[j];
                 }
             }
             members[j] = places[j];
@@ -240,19 +225,19 @@ bool selection_restack(selection_struct *selection, int how) {
 }
 
 void selection_delete(selection_struct *selection) {
-    int type = selection->type;
+    int type = selection->selected_type;
     const std::vector<int> &primary_list = selection->members[type];
     // Members below the primary in its list, which go before it.
-    int before =
-        static_cast<int>(std::lower_bound(primary_list.begin(), primary_list.end(), selection->id) -
-                         primary_list.begin());
+    int before = static_cast<int>(
+        std::lower_bound(primary_list.begin(), primary_list.end(), selection->selected_id) -
+        primary_list.begin());
     for (int t = 0; t < 2; t++) {
         const std::vector<int> &members = selection->members[t];
         for (size_t i = members.size(); i-- > 0;) {
             edit_delete(t, members[i]);
         }
     }
-    int id = selection->id - before - 1;
+    int id = selection->selected_id - before - 1;
     if (id == -1) {
         id = level.objects[type] - 1;
     }
@@ -269,8 +254,8 @@ bool selection_append(selection_struct *selection, int type, const level_object_
     assert(selection->members[type].empty() || selection->members[type].back() < index);
     selection->members[type].push_back(index);
     if (primary) {
-        selection->type = type;
-        selection->id = index;
+        selection->selected_type = type;
+        selection->selected_id = index;
     }
     return true;
 }

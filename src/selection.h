@@ -8,27 +8,23 @@
 
 #include "level.h"
 
-// A selection: the primary object, index id of list type (id -1 when nothing
-// is selected), and every selected object by list, indices ascending without
-// repeats, the primary among them (the full form). A record whose two member
-// lists are empty while id names an object is the short form of that object
-// alone, as {type, id} gives it; only selection_complete takes it.
+// The selection: the primary object, the one the panels and the preview
+// show (index selected_id of list selected_type, 0 perm or 1 temp;
+// selected_id -1 when nothing is selected), and every selected object by
+// list, indices ascending without repeats, the primary among them. The
+// editor keeps its one selection in such a record (editor.selection), and
+// the history the selections before and after each step.
 struct selection_struct {
-    int type;
-    int id;
+    int selected_type;
+    int selected_id;
     std::vector<int> members[2];
 };
 
-// The short form made full: the members become the primary alone; a full
-// form (or nothing selected) stays as it is.
-void selection_complete(selection_struct *selection);
+// Nothing selected (list 0, id -1).
+selection_struct selection_none(void);
 
 // The object id of list type alone; with id -1 nothing, type kept.
 void selection_set_single(selection_struct *selection, int type, int id);
-
-// Whether selection is the full form with primary (type, id) whose members
-// all exist in the lists of the global level.
-bool selection_fits(const selection_struct *selection, int type, int id);
 
 // Number of selected objects.
 size_t selection_count(const selection_struct *selection);
@@ -39,21 +35,21 @@ bool selection_contains(const selection_struct *selection, int type, int index);
 // Adds object index of list type, which becomes the primary, and returns
 // true; or, when it is selected, removes it and returns false: the primary
 // is then the first object left in list order (the permanent list first),
-// or nothing (type 0, id -1).
+// or nothing (list 0, id -1).
 bool selection_toggle(selection_struct *selection, int type, int index);
 
 // Adds every object of both lists of the global level whose box (its
 // definition's in the global style; an object without one has none) lies
 // wholly inside the level rectangle [left, right) x [top, bottom). When
-// nothing was selected, the primary becomes the one of them drawn in front:
-// the last permanent one of an id of front_id_min or more, else the last
-// temporary one, else the last permanent one. Returns how many were added.
+// nothing was selected, the primary becomes the one of them drawn in front
+// (the last of the latest pass of the stacking order, level_passes, that
+// holds one). Returns how many were added.
 int selection_add_inside(selection_struct *selection, long long left, long long top,
-                         long long right, long long bottom, int front_id_min);
+                         long long right, long long bottom);
 
 // The edits. Each acts on the global level through src/edit, records into
-// the open step (one must be open) and takes a full-form selection of
-// objects that exist.
+// the open step (one must be open) and takes a selection of objects that
+// exist.
 
 // Moves every selected object by (dx, dy); nothing at all when both are 0.
 void selection_move(const selection_struct *selection, int dx, int dy);

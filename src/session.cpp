@@ -18,6 +18,10 @@
 session_struct session;
 
 void session_reset(void) {
+    session.level_number = 0;
+    session.level_loaded = false;
+    session.loaded_style = -1;
+    session.loaded_tribe = -1;
     session.saved_state = 0;
     session.last_save = title_save_none;
     session.saved_time = 0;
@@ -40,27 +44,41 @@ bool session_unsaved(void) {
     return history_open_changed(&history) || history_state(&history) != session.saved_state;
 }
 
+// Removes the recovery copy, and the data directory's folder of copies
+// when no other is left in it. Returns 0 or -1 (reported).
+static int remove_recovery_copy(void) {
+    if (recovery_remove(session.recovery_folder) != 0) {
+        return -1;
+    }
+    return recovery_remove_empty_parent(session.recovery_folder);
+}
+
 void session_save(void) {
     char level_n[level_name_size];
-    level_file_name(level_n, editor.level_number);
-    if (!editor.level_loaded) {
+    level_file_name(level_n, session.level_number);
+    if (!session.level_loaded) {
         // Its header and lists are incomplete: writing them would replace
         // files (those of level 0's objects, say) that this level never read.
         message_print("%s did not load, nothing was written", level_n);
         return;
     }
-    if (level_save(&level, editor.level_number) != 0) {
+    if (level_save(&level, session.level_number) != 0) {
         session.last_save = title_save_failed;
         return;
     }
-    message_print("%s saved", level_n);
+    // Every file the save wrote, in the order it wrote them.
+    char temp_n[level_name_size];
+    char perm_n[level_name_size];
+    level_objects_file_name(temp_n, 1, level.temp);
+    level_objects_file_name(perm_n, 0, level.perm);
+    message_print("%s, %s and %s saved", level_n, temp_n, perm_n);
     session.new_level = false;
     session.last_save = title_save_done;
     session.saved_time = time(nullptr);
     session.saved_state = history_state(&history);
     session.recovered = false;
     // The files hold this run's edits now; a copy of them is no longer needed.
-    if (session.recovery_owned && recovery_remove(session.recovery_folder) == 0) {
+    if (session.recovery_owned && remove_recovery_copy() == 0) {
         session.recovery_owned = false;
     }
 }
@@ -71,9 +89,9 @@ void session_catch_signals(void) {
 
 std::string session_title(const char *message) {
     title_state_struct state;
-    state.level_number = editor.level_number;
-    state.not_loaded = !editor.level_loaded;
-    state.unsaved = editor.level_loaded && session_unsaved();
+    state.level_number = session.level_number;
+    state.not_loaded = !session.level_loaded;
+    state.unsaved = session.level_loaded && session_unsaved();
     state.last_save = session.last_save;
     struct tm local = {};
     localtime_r(&session.saved_time, &local);
@@ -90,7 +108,8 @@ std::string session_title(const char *message) {
     state.aids = aids.c_str();
     // The selected object's name, when its style's names file has one.
     const level_object_struct *o = editor_selected_object();
-    state.object_name = o == nullptr ? nullptr : names_get(&names, editor.selected_type, o->id);
+    state.object_name =
+        o == nullptr ? nullptr : names_get(&names, editor.selection.selected_type, o->id);
     char text[512];
     title_format(&state, text, sizeof text);
     return text;
@@ -117,13 +136,13 @@ static int write_recovery_copy(Uint32 ticks) {
             return -1;
         }
         if (!aside.empty()) {
-            message_print("the earlier recovery copy of level %d is now in %s", editor.level_number,
-                          aside.c_str());
+            message_print("the earlier recovery copy of level %d is now in %s",
+                          session.level_number, aside.c_str());
         }
         session.recovery_waiting = false;
     }
     session.recovery_ticks = ticks;
-    if (recovery_write(&level, editor.level_number, session.recovery_folder) != 0) {
+    if (recovery_write(&level, session.level_number, session.recovery_folder) != 0) {
         return -1;
     }
     session.recovery_owned = true;
@@ -132,7 +151,7 @@ static int write_recovery_copy(Uint32 ticks) {
 }
 
 void session_keep_recovery_copy(const frame_state_struct *frame) {
-    if (!editor.level_loaded || !session_unsaved()) {
+    if (!session.level_loaded || !session_unsaved()) {
         return;
     }
     // A copy of these very edits is there already (an open drag is newer).
@@ -149,20 +168,20 @@ void session_keep_recovery_copy(const frame_state_struct *frame) {
 // On the way out: unsaved edits go into the recovery copy, and a copy whose
 // edits were saved or undone goes away.
 void session_end(void) {
-    if (!editor.level_loaded) {
+    if (!session.level_loaded) {
         return;
     }
     if (!session_unsaved()) {
         if (session.recovery_owned) {
-            recovery_remove(session.recovery_folder);
+            remove_recovery_copy();
         }
         return;
     }
     if (write_recovery_copy(SDL_GetTicks()) == 0) {
         message_print("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)",
-                      editor.level_number, session.recovery_folder.c_str(), editor.level_number);
+                      session.level_number, session.recovery_folder.c_str(), session.level_number);
     } else {
-        message_print("unsaved edits of level %d could not be kept", editor.level_number);
+        message_print("unsaved edits of level %d could not be kept", session.level_number);
     }
 }
 
@@ -187,17 +206,17 @@ static std::string missing_files(const level_struct *read, int n) {
 // Loads the level the command line names: its own files, or with --recover
 // its recovery copy; tells of a newer copy that waits.
 void session_open_level(const options_struct *options) {
-    editor.level_number = options->level_number;
-    if (recovery_folder(editor.level_number, &session.recovery_folder) != 0) {
+    session.level_number = options->level_number;
+    if (recovery_folder(session.level_number, &session.recovery_folder) != 0) {
         session.recovery_folder.clear();
     }
     char level_n[level_name_size];
-    level_file_name(level_n, editor.level_number);
+    level_file_name(level_n, session.level_number);
     bool newer = !session.recovery_folder.empty() &&
-                 recovery_newer(editor.level_number, session.recovery_folder);
+                 recovery_newer(session.level_number, session.recovery_folder);
     if (options->recover && newer) {
-        editor.level_loaded = level_load_at(session.recovery_folder.c_str(), &level,
-                                            editor.level_number, level_files_no_links) == 0;
+        session.level_loaded = level_load_at(session.recovery_folder.c_str(), &level,
+                                             session.level_number, level_files_no_links) == 0;
         session.recovered = true;
         session.recovery_owned = true;
         // The files hold something else until the first save.
@@ -210,14 +229,14 @@ void session_open_level(const options_struct *options) {
         message_print("%s has no recovery copy newer than its files; its files are opened",
                       level_n);
     }
-    editor.level_loaded = level_load(&level, editor.level_number) == 0;
+    session.level_loaded = level_load(&level, session.level_number) == 0;
     session.missing =
-        editor.level_loaded ? std::string() : missing_files(&level, editor.level_number);
+        session.level_loaded ? std::string() : missing_files(&level, session.level_number);
     // The loaders' lines named these on standard output; the title keeps them.
     if (newer) {
         session.recovery_waiting = true;
         message_print("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)",
-                      level_n, session.recovery_folder.c_str(), editor.level_number);
+                      level_n, session.recovery_folder.c_str(), session.level_number);
     }
 }
 
@@ -238,8 +257,8 @@ void session_open_new_level(int n, const level_struct *made) {
     history_clear(&history);
     session_reset();
     level = *made;
-    editor.level_number = n;
-    editor.level_loaded = true;
+    session.level_number = n;
+    session.level_loaded = true;
     session.new_level = true;
     // Nothing of it is on disk: unsaved until the first save.
     session.saved_state = static_cast<unsigned long>(-1);

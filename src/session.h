@@ -12,6 +12,14 @@
 #include "quorvedit.h"
 
 struct session_struct {
+    // The number of the level being edited, which it is loaded and saved by,
+    // and whether level_load succeeded (a level that did not load is never
+    // saved).
+    int level_number;
+    bool level_loaded;
+    // The style and tribe numbers loaded, -1 before the first load.
+    int loaded_style;
+    int loaded_tribe;
     // The history's state that the level's files hold; a state no history
     // reaches while they hold something else (a level opened from its
     // recovery copy).
@@ -45,11 +53,11 @@ extern session_struct session;
 // written last (or the start) is this old and older than the edits.
 const Uint32 recovery_interval_ms = 30000;
 
-// Nothing saved, no recovery folder, no title set.
+// Level 0, not loaded, nothing saved, no recovery folder, no title set.
 void session_reset(void);
 
-// Loads the level options names into level, editor.level_number and
-// editor.level_loaded: its own files, or with --recover its recovery copy
+// Loads the level options names into level, session.level_number and
+// session.level_loaded: its own files, or with --recover its recovery copy
 // when one newer than the files exists. Tells of a newer copy that waits.
 void session_open_level(const options_struct *options);
 

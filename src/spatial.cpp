@@ -302,8 +302,8 @@ void spatial_largest_box(const style_struct *style, int type, int *width, int *h
     int w = 0;
     int h = 0;
     for (int k = 0; k < style->objects[type]; k++) {
-        w = std::max(w, 8 * style->object[type][k].width);
-        h = std::max(h, 2 * style->object[type][k].height);
+        w = std::max(w, static_cast<int>(style_box_width(&style->object[type][k])));
+        h = std::max(h, static_cast<int>(style_box_height(&style->object[type][k])));
     }
     *width = w;
     *height = h;

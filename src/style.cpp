@@ -402,8 +402,8 @@ void style_blit_object(SDL_Surface *dest, int x, int y, const style_struct *styl
     // position near the ends of int overflows.
     const long long left = x;
     const long long top = y;
-    const int box_w = 8 * definition->width;
-    const int box_h = 2 * definition->height;
+    const int box_w = static_cast<int>(style_box_width(definition));
+    const int box_h = static_cast<int>(style_box_height(definition));
     if (left >= w || top >= h || left + box_w <= 0 || top + box_h <= 0 || w <= 0 || h <= 0) {
         return;
     }
@@ -539,8 +539,8 @@ void style_blit_object_scaled(SDL_Surface *dest, int x, int y, int width, int he
     }
     const Uint16 *cells = definition->frame[frame];
     const style_block *blocks = style->block[type];
-    const long long source_w = 8LL * definition->width;
-    const long long source_h = 2LL * definition->height;
+    const long long source_w = style_box_width(definition);
+    const long long source_h = style_box_height(definition);
     blit_clip_struct clip;
     if (cells == nullptr || blocks == nullptr || source_w == 0 || source_h == 0 ||
         !blit_clip(dest, x, y, width, height, &clip)) {

@@ -25,6 +25,30 @@ struct style_object_struct {
     Uint16 **frame;
 };
 
+// The box of a placed object drawn by a definition: 8 pixels a cell across
+// and 2 down from its (x, y), the half-open rectangle [left, right) x
+// [top, bottom). Drawing, hit testing, the selection frames, the rectangle
+// selection and the overview all use it; in 64 bits, so that no position
+// plus size wraps.
+struct style_box_struct {
+    long long left;
+    long long top;
+    long long right;
+    long long bottom;
+};
+
+inline long long style_box_width(const style_object_struct *d) {
+    return 8LL * d->width;
+}
+
+inline long long style_box_height(const style_object_struct *d) {
+    return 2LL * d->height;
+}
+
+inline style_box_struct style_box(const style_object_struct *d, long long x, long long y) {
+    return style_box_struct{x, y, x + style_box_width(d), y + style_box_height(d)};
+}
+
 // Arrays indexed by object type (0 perm, 1 temp).
 struct style_struct {
     int objects[2];

@@ -1,5 +1,6 @@
 // The composition of a frame: the level view in its stacking order, the
 // selection frame, the three panels with their text and the animated preview.
+#include "display.h"
 #include "editor_fixture.h"
 #include "panels.h"
 
@@ -168,16 +169,15 @@ TEST_F(editor_compose_test, the_selection_frame_surrounds_the_box_by_one_pixel) 
         SCOPED_TRACE(c.name);
         set_objects(c.type, {c.object});
         set_objects(1 - c.type, {});
-        editor.selected_type = c.type;
-        editor.selected_id = 0;
+        selection_set_single(&editor.selection, c.type, 0);
         editor.level_x = c.level_x;
         editor.level_y = c.level_y;
         editor.redraw = true;
         compose();
-        EXPECT_EQ(editor.selection.x, c.expected.x);
-        EXPECT_EQ(editor.selection.y, c.expected.y);
-        EXPECT_EQ(editor.selection.w, c.expected.w);
-        EXPECT_EQ(editor.selection.h, c.expected.h);
+        EXPECT_EQ(editor.selection_frame.x, c.expected.x);
+        EXPECT_EQ(editor.selection_frame.y, c.expected.y);
+        EXPECT_EQ(editor.selection_frame.w, c.expected.w);
+        EXPECT_EQ(editor.selection_frame.h, c.expected.h);
         // The outline is dashed in entries 255 and 0 all round the box.
         int right = c.expected.x + c.expected.w - 1;
         int bottom = c.expected.y + c.expected.h - 1;
@@ -198,12 +198,12 @@ TEST_F(editor_compose_test, the_selection_frame_surrounds_the_box_by_one_pixel) 
 TEST_F(editor_compose_test, a_selected_object_far_off_the_screen_has_no_frame_on_it) {
     // 65,001 pixels left of the screen: in 16 bits that would be x = 535.
     set_objects(0, {{100, -25000, 60, -1}});
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     editor.level_x = 40000;
     editor.redraw = true;
     compose();
-    EXPECT_EQ(editor.selection.w, 0);
-    EXPECT_EQ(editor.selection.h, 0);
+    EXPECT_EQ(editor.selection_frame.w, 0);
+    EXPECT_EQ(editor.selection_frame.h, 0);
     for (int y = 0; y < 440; y++) {
         for (int x = 0; x < 640; x++) {
             ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
@@ -213,18 +213,18 @@ TEST_F(editor_compose_test, a_selected_object_far_off_the_screen_has_no_frame_on
 
 TEST_F(editor_compose_test, the_selection_frame_is_recomputed_only_at_a_redraw) {
     set_objects(0, {{100, 50, 60, -1}});
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     compose();
     move_object(0, 0, 30, 0);
     compose();
-    EXPECT_EQ(editor.selection.x, 49);
-    editor.selected_id = -1;
+    EXPECT_EQ(editor.selection_frame.x, 49);
+    selection_set_single(&editor.selection, editor.selection.selected_type, -1);
     editor.redraw = true;
     compose();
-    EXPECT_EQ(editor.selection.w, 0);
-    EXPECT_EQ(editor.selection.h, 0);
-    EXPECT_EQ(editor.selection.x, 49) << "the position is left as it was";
-    EXPECT_EQ(editor.selection.y, 59);
+    EXPECT_EQ(editor.selection_frame.w, 0);
+    EXPECT_EQ(editor.selection_frame.h, 0);
+    EXPECT_EQ(editor.selection_frame.x, 49) << "the position is left as it was";
+    EXPECT_EQ(editor.selection_frame.y, 59);
 }
 
 TEST_F(editor_compose_test, with_nothing_selected_only_the_level_panel_has_text) {
@@ -240,8 +240,8 @@ TEST_F(editor_compose_test, with_nothing_selected_only_the_level_panel_has_text)
     EXPECT_EQ(read_text(8, 451, 14), " the buttons !");
     EXPECT_EQ(read_text(8, 461, 14), "mx     3   103");
     EXPECT_EQ(read_text(8, 471, 14), "my 11905 11922");
-    EXPECT_EQ(editor.level_panel.y, 440);
-    EXPECT_EQ(editor.object_panel.y, 440);
+    EXPECT_EQ(panels.level_panel.y, 440);
+    EXPECT_EQ(panels.object_panel.y, 440);
     EXPECT_EQ(pixel(4, 440), 255);
     EXPECT_EQ(pixel(123, 479), 255);
     for (int y = 440; y < 480; y++) {
@@ -249,8 +249,8 @@ TEST_F(editor_compose_test, with_nothing_selected_only_the_level_panel_has_text)
             ASSERT_EQ(pixel(x, y), 255) << "the object panel is empty at " << x << "," << y;
         }
     }
-    EXPECT_EQ(editor.preview_panel.w, 0);
-    EXPECT_EQ(editor.preview_panel.h, 0);
+    EXPECT_EQ(panels.preview_panel.w, 0);
+    EXPECT_EQ(panels.preview_panel.h, 0);
     // The object to the right of the panels and the one in the gap stay visible.
     EXPECT_EQ(pixel(230, 450), plain_colour);
     EXPECT_EQ(pixel(127, 445), plain_colour);
@@ -313,8 +313,7 @@ TEST_F(editor_compose_test, the_object_panel_shows_list_index_id_and_position) {
         std::vector<level_object_struct> list(3, {100, 1000, 1000, -1});
         list[c.index] = c.object;
         set_objects(c.type, list);
-        editor.selected_type = c.type;
-        editor.selected_id = c.index;
+        selection_set_single(&editor.selection, c.type, c.index);
         editor.redraw = true;
         compose();
         EXPECT_EQ(read_text(132, 441, 10), c.lines[0]);
@@ -348,16 +347,16 @@ TEST_F(editor_compose_test, the_preview_panel_sits_on_the_bottom_edge_or_the_pan
     for (const preview_case &c : cases) {
         SCOPED_TRACE(c.name);
         set_objects(0, {{c.id, 300, 60, -1}});
-        editor.selected_id = 0;
-        editor.preview_panel_shoved = c.shoved;
+        selection_set_single(&editor.selection, editor.selection.selected_type, 0);
+        panels.preview_panel_shoved = c.shoved;
         editor.redraw = true;
         compose();
         int colour = 15 + (c.id - 500);
         int h = 2 * c.height + 2;
-        EXPECT_EQ(editor.preview_panel.x, 220);
-        EXPECT_EQ(editor.preview_panel.y, c.y);
-        EXPECT_EQ(editor.preview_panel.w, 26);
-        EXPECT_EQ(editor.preview_panel.h, h);
+        EXPECT_EQ(panels.preview_panel.x, 220);
+        EXPECT_EQ(panels.preview_panel.y, c.y);
+        EXPECT_EQ(panels.preview_panel.w, 26);
+        EXPECT_EQ(panels.preview_panel.h, h);
         EXPECT_EQ(level.object[0][0].style_id, c.id - 500 + 4) << "the preview's definition";
         EXPECT_EQ(pixel(220, c.y), 255);
         EXPECT_EQ(pixel(245, c.y), 255);
@@ -378,7 +377,7 @@ TEST_F(editor_compose_test, the_preview_panel_sits_on_the_bottom_edge_or_the_pan
 
 TEST_F(editor_compose_test, the_preview_animates_the_frames_after_the_first) {
     set_objects(0, {{400, 300, 60, -1}, {300, 100, 60, -1}});
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     // Five frames: 1, 2, 3 and 4 take turns over frame 0, 100 ms each, by the
     // clock the frame read at its start.
     const std::pair<Uint32, int> clock[] = {{0, 1},   {99, 1},  {100, 2},  {250, 3},
@@ -390,7 +389,7 @@ TEST_F(editor_compose_test, the_preview_animates_the_frames_after_the_first) {
         EXPECT_EQ(pixel(221, 441), 20 + tick.second);
     }
     // Two frames: frame 1 always over frame 0.
-    editor.selected_id = 1;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 1);
     for (Uint32 ticks : {0u, 100u, 12345u}) {
         EXPECT_EQ(panels_preview_frame(2, ticks), 1);
         compose(ticks);
@@ -401,11 +400,11 @@ TEST_F(editor_compose_test, the_preview_animates_the_frames_after_the_first) {
 
 TEST_F(editor_compose_test, an_object_without_a_definition_has_no_preview) {
     set_objects(0, {{999, 300, 60, -1}});
-    editor.selected_id = 0;
-    editor.preview_panel = {220, 440, 26, 38};
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
+    panels.preview_panel = {220, 440, 26, 38};
     compose();
-    EXPECT_EQ(editor.preview_panel.w, 0);
-    EXPECT_EQ(editor.preview_panel.h, 0);
+    EXPECT_EQ(panels.preview_panel.w, 0);
+    EXPECT_EQ(panels.preview_panel.h, 0);
     EXPECT_EQ(pixel(220, 440), 0);
     EXPECT_EQ(read_text(148, 451, 8), "id   999");
 }
@@ -419,25 +418,25 @@ TEST_F(editor_compose_test, a_frame_is_flipped_unlocked_and_keeps_the_lock_it_fo
         if (locked) {
             ASSERT_EQ(SDL_LockSurface(display_surface), 0);
         }
-        editor.surface_locked = locked;
+        display.locked = locked;
         editor.redraw = true;
         editor_frame();
-        EXPECT_EQ(editor.surface_locked, locked);
+        EXPECT_EQ(display.locked, locked);
         if (lock_counted) {
             EXPECT_EQ(display_surface->locked, locked ? 1u : 0u);
         }
         // The frame was composed: the level panel is filled with entry 255.
         EXPECT_EQ(pixel(5, 475), 255);
-        if (editor.surface_locked) {
+        if (display.locked) {
             SDL_UnlockSurface(display_surface);
-            editor.surface_locked = false;
+            display.locked = false;
         }
     }
 }
 
 TEST_F(editor_compose_test, nothing_is_drawn_without_a_surface) {
     set_objects(0, {{100, 0, 0, -1}});
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     SDL_Surface *window = display_surface;
     display_surface = nullptr;
     compose();
@@ -448,7 +447,7 @@ TEST_F(editor_compose_test, nothing_is_drawn_without_a_surface) {
 TEST_F(editor_compose_test, a_font_without_glyphs_leaves_the_panels_blank) {
     font = graphics_struct();
     set_objects(0, {{100, 0, 0, -1}});
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     compose();
     for (int y = 440; y < 480; y++) {
         for (int x = 4; x < 216; x++) {

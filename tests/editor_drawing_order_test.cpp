@@ -183,18 +183,16 @@ TEST_F(editor_drawing_order, each_key_moves_the_selection_and_is_one_edit) {
     for (const order_case &c : cases) {
         SCOPED_TRACE(c.name);
         reset_lists();
-        editor.selected_objects = selection_struct{c.primary_type, c.primary, {c.perm, c.temp}};
-        editor.selected_type = c.primary_type;
-        editor.selected_id = c.primary;
+        editor.selection = selection_struct{c.primary_type, c.primary, {c.perm, c.temp}};
         std::vector<int> before[2] = {ids(0), ids(1)};
         press_key(c.key, c.mod);
         EXPECT_EQ(ids(0), c.perm_ids);
         EXPECT_EQ(ids(1), c.temp_ids);
-        const selection_struct *selected = editor_selected_objects();
+        const selection_struct *selected = &editor.selection;
         EXPECT_EQ(selected->members[0], c.perm_after);
         EXPECT_EQ(selected->members[1], c.temp_after);
-        EXPECT_EQ(editor.selected_type, c.primary_type);
-        EXPECT_EQ(editor.selected_id, c.primary_after);
+        EXPECT_EQ(editor.selection.selected_type, c.primary_type);
+        EXPECT_EQ(editor.selection.selected_id, c.primary_after);
         // The objects themselves moved, not only their ids.
         for (int t = 0; t < 2; t++) {
             for (int i = 0; i < level.objects[t]; i++) {
@@ -205,28 +203,25 @@ TEST_F(editor_drawing_order, each_key_moves_the_selection_and_is_one_edit) {
         press_key(SDLK_z, KMOD_LCTRL);
         EXPECT_EQ(ids(0), before[0]);
         EXPECT_EQ(ids(1), before[1]);
-        EXPECT_EQ(editor.selected_id, c.primary);
-        EXPECT_EQ(editor_selected_objects()->members[0], c.perm);
+        EXPECT_EQ(editor.selection.selected_id, c.primary);
+        EXPECT_EQ(editor.selection.members[0], c.perm);
         press_key(SDLK_y, KMOD_LCTRL);
         EXPECT_EQ(ids(0), c.perm_ids);
         EXPECT_EQ(ids(1), c.temp_ids);
-        EXPECT_EQ(editor.selected_id, c.primary_after);
-        EXPECT_EQ(editor_selected_objects()->members[0], c.perm_after);
+        EXPECT_EQ(editor.selection.selected_id, c.primary_after);
+        EXPECT_EQ(editor.selection.members[0], c.perm_after);
     }
 }
 
 TEST_F(editor_drawing_order, a_move_that_moves_nothing_is_no_edit_and_nothing_selected_says_so) {
     reset_lists();
-    editor.selected_objects = selection_struct{0, 0, {{0, 1}, {}}};
-    editor.selected_type = 0;
-    editor.selected_id = 0;
+    editor.selection = selection_struct{0, 0, {{0, 1}, {}}};
     unsigned long state = history_state(&history);
     press_key(SDLK_MINUS, KMOD_LSHIFT);
     EXPECT_EQ(ids(0), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(history_state(&history), state);
 
-    selection_set_single(&editor.selected_objects, 0, -1);
-    editor.selected_id = -1;
+    selection_set_single(&editor.selection, 0, -1);
     testing::internal::CaptureStdout();
     press_key(SDLK_MINUS, KMOD_NONE);
     press_key(SDLK_KP_PLUS, KMOD_NONE);

@@ -131,7 +131,7 @@ void editor_test::set_objects(int type, const std::vector<level_object_struct> &
 }
 
 void editor_test::move_object(int type, int index, int dx, int dy) {
-    history_selection_struct selection = {editor.selected_type, editor.selected_id, {}};
+    selection_struct selection = {editor.selection.selected_type, editor.selection.selected_id, {}};
     edit_begin(&selection);
     edit_move(type, index, dx, dy);
     edit_end(&selection);

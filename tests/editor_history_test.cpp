@@ -4,6 +4,7 @@
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "panels.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ class editor_history : public editor_test {
         for (int t = 0; t < 2; t++) {
             s.lists[t].assign(level.object[t], level.object[t] + level.objects[t]);
         }
-        s.selected_type = editor.selected_type;
-        s.selected_id = editor.selected_id;
+        s.selected_type = editor.selection.selected_type;
+        s.selected_id = editor.selection.selected_id;
         return s;
     }
     static void expect_state(const editor_snapshot &expected, const char *when) {
@@ -88,8 +89,7 @@ TEST_F(editor_history, every_key_edit_is_undone_and_redone_with_its_selection) {
     for (const edit_case &c : cases) {
         SCOPED_TRACE(c.name);
         reset_lists();
-        editor.selected_type = c.type;
-        editor.selected_id = c.index;
+        selection_set_single(&editor.selection, c.type, c.index);
         editor_snapshot before = snapshot();
         for (const auto &key : c.keys) {
             SDL_SetModState(key.second);
@@ -113,14 +113,14 @@ TEST_F(editor_history, every_key_edit_is_undone_and_redone_with_its_selection) {
 TEST_F(editor_history, a_whole_drag_with_its_remainders_and_scrolling_is_one_edit) {
     level.width = 2000;
     level.height = 2000;
-    editor.level_panel.y = 440;
-    editor.object_panel.y = 440;
+    panels.level_panel.y = 440;
+    panels.object_panel.y = 440;
     editor.mouse_x = 300;
     editor.mouse_y = 300;
     press(SDLK_RIGHT); // nothing selected: no edit
     SDL_MouseButtonEvent down = button_event(1, 44, 21);
     editor_mouse_button_down(&down);
-    ASSERT_EQ(editor.selected_id, 1);
+    ASSERT_EQ(editor.selection.selected_id, 1);
     // The click selects; the edit starts with the drag's first step.
     editor_snapshot before = snapshot();
     const std::pair<int, int> moves[] = {{5, 1}, {5, 1}, {-2, 3}, {11, 0}};
@@ -155,8 +155,7 @@ TEST_F(editor_history, a_whole_drag_with_its_remainders_and_scrolling_is_one_edi
 }
 
 TEST_F(editor_history, a_new_edit_drops_the_redo_steps_but_selecting_does_not) {
-    editor.selected_type = 0;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 0, 0);
     press(SDLK_RIGHT);
     press(SDLK_DOWN);
     editor_snapshot after_both = snapshot();
@@ -183,8 +182,7 @@ TEST_F(editor_history, a_new_edit_drops_the_redo_steps_but_selecting_does_not) {
 TEST_F(editor_history, edits_that_change_nothing_leave_no_step) {
     set_definitions(1, {{200, 2, 1, {13}}});
     set_objects(1, {{200, 0, 0, 0}});
-    editor.selected_type = 1;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 1, 0);
     unsigned long state = history_state(&history);
     // The only definition of its type: next id keeps the object as it is.
     press(SDLK_END);
@@ -198,7 +196,7 @@ TEST_F(editor_history, edits_that_change_nothing_leave_no_step) {
 }
 
 TEST_F(editor_history, undo_reaches_the_saved_state_again) {
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     unsigned long saved = history_state(&history);
     press(SDLK_RIGHT);
     EXPECT_NE(history_state(&history), saved);
@@ -212,7 +210,7 @@ TEST_F(editor_history, undo_reaches_the_saved_state_again) {
 }
 
 TEST_F(editor_history, ten_thousand_edits_are_kept_and_the_memory_limit_drops_the_oldest) {
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     for (int i = 0; i < 10000; i++) {
         press(i % 2 == 0 ? SDLK_RIGHT : SDLK_DOWN);
     }
@@ -248,7 +246,7 @@ TEST_F(editor_history, ten_thousand_edits_are_kept_and_the_memory_limit_drops_th
 TEST_F(editor_history, a_step_records_only_what_it_changed) {
     object_list many(100000, level_object_struct{100, 0, 0, -1});
     set_objects(0, many);
-    editor.selected_id = 50000;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 50000);
     press(SDLK_DELETE);
     ASSERT_EQ(history.steps.size(), 1u);
     EXPECT_EQ(history.steps[0].changes.size(), 1u);

@@ -6,8 +6,10 @@
 #include <regex>
 #include <set>
 
+#include "display.h"
 #include "editor_fixture.h"
 #include "scale.h"
+#include "session.h"
 
 namespace {
 
@@ -39,8 +41,7 @@ TEST_F(editor_keys, move_keys_step_on_the_grid_and_shift_doubles) {
     for (const move_case &c : cases) {
         set_objects(0, {{7, 100, 50, -1}, {8, 300, 60, -1}});
         set_objects(1, {{9, 10, 10, -1}});
-        editor.selected_type = 0;
-        editor.selected_id = 1;
+        selection_set_single(&editor.selection, 0, 1);
         // The multiplier comes from the modifier state sampled at the frame's start.
         SDL_SetModState(c.shift ? KMOD_RSHIFT : KMOD_NONE);
         editor_sample_modifiers();
@@ -58,8 +59,7 @@ TEST_F(editor_keys, move_keys_step_on_the_grid_and_shift_doubles) {
 
 TEST_F(editor_keys, coordinates_wrap_at_16_bits) {
     set_objects(1, {{9, 32760, -32767, -1}});
-    editor.selected_type = 1;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 1, 0);
     press(SDLK_RIGHT);
     press(SDLK_UP);
     EXPECT_EQ(level.object[1][0].x, -32768);
@@ -111,7 +111,7 @@ TEST_F(editor_keys, commands_without_a_selection_report_from_their_own_statement
             EXPECT_EQ(line_of_group[c.group], line);
         }
         line_of_group[c.group] = line;
-        EXPECT_EQ(editor.selected_id, -1);
+        EXPECT_EQ(editor.selection.selected_id, -1);
         EXPECT_EQ(level.objects[0], 1);
         EXPECT_EQ(level.object[0][0].id, 7);
         EXPECT_EQ(level.object[0][0].x, 100);
@@ -161,14 +161,13 @@ TEST_F(editor_keys, selection_steps_across_both_lists) {
         SCOPED_TRACE(c.name);
         set_objects(0, std::vector<level_object_struct>(c.perm, {1, 0, 0, -1}));
         set_objects(1, std::vector<level_object_struct>(c.temp, {2, 0, 0, -1}));
-        editor.selected_type = c.type;
-        editor.selected_id = c.id;
+        selection_set_single(&editor.selection, c.type, c.id);
         editor.selection_draggable = true;
         press(c.key);
         if (c.expected_id >= 0) {
-            EXPECT_EQ(editor.selected_type, c.expected_type);
+            EXPECT_EQ(editor.selection.selected_type, c.expected_type);
         }
-        EXPECT_EQ(editor.selected_id, c.expected_id);
+        EXPECT_EQ(editor.selection.selected_id, c.expected_id);
         EXPECT_TRUE(editor.selection_draggable) << "stepping keeps the drag permission";
     }
 }
@@ -176,11 +175,10 @@ TEST_F(editor_keys, selection_steps_across_both_lists) {
 TEST_F(editor_keys, insert_copies_the_selection_behind_it_and_selects_the_copy) {
     set_objects(0, {{5, 0, 0, -1}, {6, 40, 20, 3}});
     set_objects(1, {{9, 1, 1, -1}});
-    editor.selected_type = 0;
-    editor.selected_id = 1;
+    selection_set_single(&editor.selection, 0, 1);
     press(SDLK_INSERT);
     ASSERT_EQ(level.objects[0], 3);
-    EXPECT_EQ(editor.selected_id, 2);
+    EXPECT_EQ(editor.selection.selected_id, 2);
     level_object_struct copy = level.object[0][2];
     EXPECT_EQ(copy.id, 6);
     EXPECT_EQ(copy.x, 48);
@@ -191,7 +189,7 @@ TEST_F(editor_keys, insert_copies_the_selection_behind_it_and_selects_the_copy) 
     // A second insert copies the copy, 8 further right and down.
     press(SDLK_KP0);
     ASSERT_EQ(level.objects[0], 4);
-    EXPECT_EQ(editor.selected_id, 3);
+    EXPECT_EQ(editor.selection.selected_id, 3);
     EXPECT_EQ(level.object[0][3].x, 56);
     EXPECT_EQ(level.object[0][3].y, 36);
     EXPECT_EQ(level.objects[1], 1);
@@ -199,11 +197,10 @@ TEST_F(editor_keys, insert_copies_the_selection_behind_it_and_selects_the_copy) 
 
 TEST_F(editor_keys, insert_in_the_middle_keeps_the_original_in_place) {
     set_objects(1, {{1, 0, 0, -1}, {2, 8, 8, -1}, {3, 16, 16, -1}});
-    editor.selected_type = 1;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 1, 0);
     press(SDLK_INSERT);
     ASSERT_EQ(level.objects[1], 4);
-    EXPECT_EQ(editor.selected_id, 1);
+    EXPECT_EQ(editor.selection.selected_id, 1);
     const int ids[] = {1, 1, 2, 3};
     const int xs[] = {0, 8, 8, 16};
     for (int i = 0; i < 4; i++) {
@@ -236,24 +233,22 @@ TEST_F(editor_keys, delete_removes_the_selection_and_stays_in_its_list) {
         }
         set_objects(1, objects);
         set_objects(0, {{1, 0, 0, -1}, {2, 0, 0, -1}});
-        editor.selected_type = 1;
-        editor.selected_id = c.id;
+        selection_set_single(&editor.selection, 1, c.id);
         press(SDLK_DELETE);
         ASSERT_EQ(level.objects[1], c.remaining);
-        EXPECT_EQ(editor.selected_id, c.expected_id);
-        EXPECT_EQ(editor.selected_type, 1) << "the other list is never selected";
+        EXPECT_EQ(editor.selection.selected_id, c.expected_id);
+        EXPECT_EQ(editor.selection.selected_type, 1) << "the other list is never selected";
         for (int i = 0; i < c.remaining; i++) {
             EXPECT_EQ(level.object[1][i].id, c.ids_left[i]);
         }
         EXPECT_EQ(level.objects[0], 2);
     }
     set_objects(0, {{1, 0, 0, -1}});
-    editor.selected_type = 0;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 0, 0);
     press(SDLK_KP_PERIOD);
     EXPECT_EQ(level.objects[0], 0);
     EXPECT_EQ(level.object[0], nullptr);
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
 }
 
 struct id_case {
@@ -286,8 +281,7 @@ TEST_F(editor_keys, id_keys_step_through_the_definitions_and_wrap) {
     for (const id_case &c : cases) {
         SCOPED_TRACE(c.name);
         set_objects(c.type, {{1, 0, 0, -1}, {c.id, 24, 6, c.style_id}});
-        editor.selected_type = c.type;
-        editor.selected_id = 1;
+        selection_set_single(&editor.selection, c.type, 1);
         press(c.key);
         EXPECT_EQ(level.object[c.type][1].style_id, c.expected_style_id);
         EXPECT_EQ(level.object[c.type][1].id, c.expected_id);
@@ -301,8 +295,7 @@ TEST_F(editor_keys, id_keys_step_through_the_definitions_and_wrap) {
 TEST_F(editor_keys, id_keys_leave_the_object_alone_without_definitions_of_its_type) {
     set_definitions(0, {{5, 1, 1, {1}}});
     set_objects(1, {{42, 3, 4, -1}});
-    editor.selected_type = 1;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 1, 0);
     for (SDLKey key : {SDLK_HOME, SDLK_END, SDLK_KP1, SDLK_KP7}) {
         press(key);
         EXPECT_EQ(level.object[1][0].id, 42);
@@ -312,14 +305,14 @@ TEST_F(editor_keys, id_keys_leave_the_object_alone_without_definitions_of_its_ty
 
 TEST_F(editor_keys, escape_quits_return_needs_alt_and_other_keys_only_redraw) {
     set_objects(0, {{7, 100, 50, -1}});
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     for (SDLKey key : {SDLK_RETURN, SDLK_a, SDLK_w, SDLK_F1, SDLK_SPACE, SDLK_KP5}) {
         press(key);
         EXPECT_FALSE(editor.quit);
-        EXPECT_FALSE(editor.fullscreen);
+        EXPECT_FALSE(display.fullscreen);
         EXPECT_EQ(level.object[0][0].x, 100);
         EXPECT_EQ(level.object[0][0].y, 50);
-        EXPECT_EQ(editor.selected_id, 0);
+        EXPECT_EQ(editor.selection.selected_id, 0);
     }
     press(SDLK_ESCAPE);
     EXPECT_TRUE(editor.quit);
@@ -346,12 +339,12 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
     };
     expect_colours(display_surface->format->palette);
     ASSERT_EQ(SDL_LockSurface(display_surface), 0);
-    editor.surface_locked = true;
+    display.locked = true;
 
     for (SDLMod alt : {KMOD_LALT, KMOD_RALT}) {
-        bool before = editor.fullscreen;
+        bool before = display.fullscreen;
         press(SDLK_RETURN, alt);
-        EXPECT_NE(editor.fullscreen, before);
+        EXPECT_NE(display.fullscreen, before);
         ASSERT_NE(display_surface, nullptr);
         EXPECT_EQ(display_surface->w, 640);
         EXPECT_EQ(display_surface->h, 480);
@@ -359,10 +352,10 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         // The picture is drawn at 640 x 480 whatever the mode; on a desktop
         // larger than that the full screen's surface is another one.
         ASSERT_NE(scale_window.window, nullptr);
-        EXPECT_EQ((scale_window.window->flags & SDL_FULLSCREEN) != 0, editor.fullscreen);
+        EXPECT_EQ((scale_window.window->flags & SDL_FULLSCREEN) != 0, display.fullscreen);
         expect_colours(scale_window.window->format->palette);
         // The new surface is locked once, as the first one was.
-        EXPECT_TRUE(editor.surface_locked);
+        EXPECT_TRUE(display.locked);
         // The lock count is the classic library's own field; the library on
         // top of SDL2 (1.2.50 and later) keeps its lock elsewhere.
         if (SDL_Linked_Version()->patch < 50) {
@@ -370,7 +363,7 @@ TEST_F(editor_keys, alt_return_toggles_the_mode_and_keeps_all_256_colours) {
         }
         expect_colours(display_surface->format->palette);
     }
-    EXPECT_FALSE(editor.fullscreen);
+    EXPECT_FALSE(display.fullscreen);
     EXPECT_FALSE(editor.quit);
 }
 
@@ -382,10 +375,9 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     level.width = 800;
     set_objects(0, {{level_enemy_first, 8, 2, -1}, {level_extra_quorvel_first, 16, 4, -1}});
     set_objects(1, {{3, -8, 300, -1}});
-    editor.level_number = 7;
-    editor.level_loaded = true;
-    editor.selected_type = 1;
-    editor.selected_id = 0;
+    session.level_number = 7;
+    session.level_loaded = true;
+    selection_set_single(&editor.selection, 1, 0);
     press(SDLK_RIGHT);
     press(SDLK_BACKQUOTE);
     EXPECT_EQ(read_file("LEVELS/TEMP004.OBS"), level_objects_bytes({{3, 0, 300, -1}}));
@@ -400,15 +392,15 @@ TEST_F(editor_save, backquote_writes_the_edited_level_under_its_number) {
     EXPECT_EQ(header[22], 1) << "one extra object recounted";
     EXPECT_EQ(header[28], 1) << "one enemy recounted";
     // Saving changes neither the selection nor the lists.
-    EXPECT_EQ(editor.selected_type, 1);
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_type, 1);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     EXPECT_EQ(level.objects[1], 1);
 }
 
 TEST_F(editor_save, a_level_that_did_not_load_is_never_written) {
     set_objects(0, {{level_enemy_first, 8, 2, -1}});
-    editor.level_number = 7;
-    editor.level_loaded = false;
+    session.level_number = 7;
+    session.level_loaded = false;
     capture_stdout();
     press(SDLK_BACKQUOTE);
     EXPECT_EQ(captured_stdout(), "LEVELS/LEVEL007.DAT did not load, nothing was written\n");

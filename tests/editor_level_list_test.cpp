@@ -60,9 +60,8 @@ class editor_level_list : public editor_test {
 };
 
 TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits) {
-    ASSERT_TRUE(editor.level_loaded);
-    editor.selected_type = 1;
-    editor.selected_id = 0;
+    ASSERT_TRUE(session.level_loaded);
+    selection_set_single(&editor.selection, 1, 0);
     key(SDLK_RIGHT);
     ASSERT_TRUE(session_unsaved());
     level_object_struct moved = level.object[1][0];
@@ -81,17 +80,17 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
     EXPECT_TRUE(level_list.asking);
     key(SDLK_ESCAPE);
     EXPECT_FALSE(level_list.asking);
-    EXPECT_EQ(editor.level_number, 0);
+    EXPECT_EQ(session.level_number, 0);
     key(SDLK_RETURN);
     testing::internal::CaptureStdout();
     key(SDLK_s);
     std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(saved_line(output, "LEVELS/LEVEL000.DAT")) << output;
+    EXPECT_NE(output.find("LEVELS/LEVEL000.DAT, LEVELS/TEMP"), std::string::npos) << output;
     EXPECT_EQ(editor.mode, editor_mode_level);
-    EXPECT_EQ(editor.level_number, 1);
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(session.level_number, 1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
     EXPECT_FALSE(session_unsaved());
-    EXPECT_EQ(editor.loaded_style, level.style);
+    EXPECT_EQ(session.loaded_style, level.style);
     level_struct saved = {};
     ASSERT_EQ(level_load(&saved, 0), 0);
     EXPECT_EQ(saved.object[1][0], moved);
@@ -99,8 +98,7 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
 
     // Level 1, edited, and kept as the recovery copy on the way to level 0.
     std::vector<Uint8> level1_files = file("LEVELS/LEVEL%03d.DAT", 1);
-    editor.selected_type = 0;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 0, 0);
     key(SDLK_DELETE);
     ASSERT_TRUE(session_unsaved());
     key(SDLK_l);
@@ -112,7 +110,7 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
     key(SDLK_k);
     output = testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("unsaved edits of level 1 kept in "), std::string::npos) << output;
-    EXPECT_EQ(editor.level_number, 0);
+    EXPECT_EQ(session.level_number, 0);
     std::string folder;
     ASSERT_EQ(recovery_folder(1, &folder), 0);
     EXPECT_TRUE(recovery_newer(1, folder));
@@ -129,7 +127,7 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
               std::string::npos)
         << output;
     EXPECT_EQ(editor.mode, editor_mode_level);
-    EXPECT_EQ(editor.level_number, 3);
+    EXPECT_EQ(session.level_number, 3);
     EXPECT_NE(session_title().find(", new"), std::string::npos) << session_title();
     EXPECT_TRUE(session_unsaved());
     EXPECT_EQ(level.objects[0] + level.objects[1], 0);
@@ -158,7 +156,7 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
     testing::internal::CaptureStdout();
     key(SDLK_BACKQUOTE);
     output = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(saved_line(output, "LEVELS/LEVEL003.DAT")) << output;
+    EXPECT_NE(output.find("LEVELS/LEVEL003.DAT, LEVELS/TEMP"), std::string::npos) << output;
     EXPECT_FALSE(session_unsaved());
     EXPECT_EQ(session_title().find(", new"), std::string::npos);
     expect_files_hold_level(3);
@@ -178,7 +176,7 @@ TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {
 TEST_F(editor_level_list, a_second_new_level_takes_none_of_the_unsaved_first_ones_numbers) {
     key(SDLK_l);
     key(SDLK_n);
-    ASSERT_EQ(editor.level_number, 3);
+    ASSERT_EQ(session.level_number, 3);
     Uint16 first_temp = level.temp;
     Uint16 first_perm = level.perm;
     key(SDLK_l);
@@ -187,7 +185,7 @@ TEST_F(editor_level_list, a_second_new_level_takes_none_of_the_unsaved_first_one
     testing::internal::CaptureStdout();
     key(SDLK_k);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(editor.level_number, 4);
+    EXPECT_EQ(session.level_number, 4);
     EXPECT_NE(level.temp, first_temp);
     EXPECT_NE(level.perm, first_perm);
 }
@@ -204,13 +202,13 @@ TEST_F(editor_level_list, a_new_style_on_the_properties_page_is_loaded_and_undon
     }
     key(SDLK_RIGHT);
     EXPECT_EQ(level.style, 1);
-    EXPECT_EQ(editor.loaded_style, 1);
+    EXPECT_EQ(session.loaded_style, 1);
     EXPECT_EQ(style.objects[0], counts[0]);
     EXPECT_EQ(style.objects[1], counts[1]);
     key(SDLK_ESCAPE);
     key(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(level.style, 0);
-    EXPECT_EQ(editor.loaded_style, 0);
+    EXPECT_EQ(session.loaded_style, 0);
     EXPECT_NE(style.objects[1], counts[1]);
 }
 
@@ -254,7 +252,7 @@ TEST_F(editor_level_list, the_arrows_move_the_highlight_within_the_list) {
         EXPECT_EQ(editor.mode, editor_mode_levels);
         key(SDLK_ESCAPE);
         EXPECT_EQ(editor.mode, editor_mode_level);
-        EXPECT_EQ(editor.level_number, 0);
+        EXPECT_EQ(session.level_number, 0);
         EXPECT_FALSE(editor.quit);
     }
     // A click on a cell opens its level.
@@ -271,7 +269,7 @@ TEST_F(editor_level_list, the_arrows_move_the_highlight_within_the_list) {
     click.button.y = static_cast<Uint16>(y);
     editor_handle_event(&click);
     EXPECT_EQ(editor.mode, editor_mode_level);
-    EXPECT_EQ(editor.level_number, 1);
+    EXPECT_EQ(session.level_number, 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "display.h"
 #include "level.h"
 #include "quorvedit.h"
 #include "style.h"
@@ -179,7 +180,7 @@ TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
             EXPECT_EQ(out[2 + 2 * i], "No such file or directory");
         }
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "shut-down quits the display library";
-        EXPECT_FALSE(editor.surface_locked);
+        EXPECT_FALSE(display.locked);
         EXPECT_EQ(level.object[0], nullptr);
         EXPECT_EQ(level.object[1], nullptr);
     }
@@ -304,9 +305,15 @@ TEST_F(editor_main, quitting_keeps_unsaved_edits_for_recover_to_open) {
     EXPECT_NE(recovered.find("LEVELS/LEVEL005.DAT opened from its recovery copy in " + folder),
               std::string::npos)
         << recovered;
-    EXPECT_NE(recovered.find("LEVELS/LEVEL005.DAT saved\n"), std::string::npos) << recovered;
+    // The save's line names each file it wrote.
+    EXPECT_TRUE(std::regex_search(
+        recovered, std::regex("\nLEVELS/LEVEL005\\.DAT, LEVELS/TEMP[0-9]{3}\\.OBS and "
+                              "LEVELS/PERM002\\.OBS saved\n")))
+        << recovered;
     EXPECT_EQ(read_file("LEVELS/PERM002.OBS"), edited);
     EXPECT_FALSE(file_exists(folder));
+    // The folder of this data directory's copies held only this one: it goes too.
+    EXPECT_FALSE(file_exists(folder.substr(0, folder.rfind('/'))));
 }
 
 TEST_F(editor_main, the_scale_comes_from_the_option_or_the_environment) {

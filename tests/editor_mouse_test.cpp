@@ -1,6 +1,7 @@
 // Mouse selection, dragging on the 8 x 2 grid and scrolling by keys and by
 // the screen edges.
 #include "editor_fixture.h"
+#include "panels.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ class editor_mouse : public editor_test {
         editor_mouse_motion(&ev);
     }
     void select(int type, int id) {
-        editor.selected_type = type;
-        editor.selected_id = id;
+        selection_set_single(&editor.selection, type, id);
         editor.selection_draggable = true;
     }
 };
@@ -104,18 +104,17 @@ TEST_F(editor_mouse, a_click_selects_the_object_drawn_in_front) {
         SCOPED_TRACE(c.name);
         set_objects(0, c.perm);
         set_objects(1, c.temp);
-        editor.selected_type = 1;
-        editor.selected_id = 0;
+        selection_set_single(&editor.selection, 1, 0);
         editor.redraw = false;
         editor.selection_draggable = false;
         editor.mouse_snap_x = 5;
         editor.mouse_snap_y = -1;
         // Where the first frame puts the panels.
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
         click(c.button, c.x, c.y);
-        EXPECT_EQ(editor.selected_type, c.expected_type);
-        EXPECT_EQ(editor.selected_id, c.expected_id);
+        EXPECT_EQ(editor.selection.selected_type, c.expected_type);
+        EXPECT_EQ(editor.selection.selected_id, c.expected_id);
         EXPECT_TRUE(editor.selection_draggable);
         EXPECT_TRUE(editor.redraw);
         EXPECT_EQ(editor.mouse_snap_x, 0);
@@ -128,23 +127,22 @@ TEST_F(editor_mouse, a_click_adds_the_view_origin) {
     editor.level_x = 100;
     editor.level_y = 50;
     click(1, 10, 50);
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     click(1, 9, 50);
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
 }
 
 TEST_F(editor_mouse, middle_button_and_wheel_only_clear_the_remainders) {
     set_objects(0, {{100, 10, 10, -1}});
     for (int button : {SDL_BUTTON_MIDDLE, SDL_BUTTON_WHEELUP, SDL_BUTTON_WHEELDOWN}) {
-        editor.selected_type = 1;
-        editor.selected_id = -1;
+        selection_set_single(&editor.selection, 1, -1);
         editor.redraw = false;
         editor.selection_draggable = true;
         editor.mouse_snap_x = 7;
         editor.mouse_snap_y = 1;
         click(button, 12, 12);
-        EXPECT_EQ(editor.selected_type, 1) << button;
-        EXPECT_EQ(editor.selected_id, -1) << button;
+        EXPECT_EQ(editor.selection.selected_type, 1) << button;
+        EXPECT_EQ(editor.selection.selected_id, -1) << button;
         EXPECT_FALSE(editor.redraw) << button;
         EXPECT_TRUE(editor.selection_draggable) << button;
         EXPECT_EQ(editor.mouse_snap_x, 0) << button;
@@ -160,33 +158,33 @@ TEST_F(editor_mouse, clicks_on_the_panels_keep_the_selection_but_stop_the_drag) 
     click(1, 4, 0);
     click(1, 215, 39);
     EXPECT_EQ(captured_stdout(), "click inside level_panel\nclick inside object_panel\n");
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     EXPECT_FALSE(editor.selection_draggable);
 
     compose();
-    ASSERT_EQ(editor.level_panel.y, 440);
-    ASSERT_EQ(editor.preview_panel.y, 440);
+    ASSERT_EQ(panels.level_panel.y, 440);
+    ASSERT_EQ(panels.preview_panel.y, 440);
     capture_stdout();
     click(1, 10, 445); // over the object, but the panel covers it
     click(3, 130, 479);
     click(1, 125, 450); // the gap between the panels is the level view
     std::string out = captured_stdout();
     EXPECT_EQ(out, "click inside level_panel\nclick inside object_panel\n");
-    EXPECT_EQ(editor.selected_id, -1) << "the gap click hit nothing";
+    EXPECT_EQ(editor.selection.selected_id, -1) << "the gap click hit nothing";
 
     select(0, 0);
     compose();
     editor.redraw = false;
     click(1, 220, 440);
-    EXPECT_TRUE(editor.preview_panel_shoved);
+    EXPECT_TRUE(panels.preview_panel_shoved);
     EXPECT_FALSE(editor.selection_draggable);
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     EXPECT_TRUE(editor.redraw);
     // The preview of the 16 x 6 object ends at column 237.
     click(1, 237, 447);
-    EXPECT_FALSE(editor.preview_panel_shoved);
+    EXPECT_FALSE(panels.preview_panel_shoved);
     click(1, 238, 447);
-    EXPECT_FALSE(editor.preview_panel_shoved);
+    EXPECT_FALSE(panels.preview_panel_shoved);
     EXPECT_TRUE(editor.selection_draggable);
 }
 
@@ -233,7 +231,7 @@ TEST_F(editor_mouse, motion_without_a_drag_only_records_the_pointer) {
     for (const no_drag_case &c : cases) {
         SCOPED_TRACE(c.name);
         set_objects(0, {{100, 3, 11, -1}});
-        editor.selected_id = c.selected;
+        selection_set_single(&editor.selection, editor.selection.selected_type, c.selected);
         editor.selection_draggable = c.draggable;
         editor.mouse_snap_x = 0;
         editor.mouse_snap_y = 0;
@@ -419,7 +417,7 @@ TEST_F(editor_mouse, a_dragged_object_travels_with_the_view) {
     level.height = 400;
     set_objects(0, {{100, 200, 100, -1}});
     click(1, 205, 102);
-    ASSERT_EQ(editor.selected_id, 0);
+    ASSERT_EQ(editor.selection.selected_id, 0);
     // The pointer reaches the right edge with the button held.
     move(639, 102, SDL_BUTTON_LMASK, 3, 0);
     EXPECT_EQ(level.object[0][0].x, 200);
@@ -472,8 +470,8 @@ TEST_F(editor_mouse, events_reach_their_handlers_and_a_quit_request_ends_the_loo
     SDL_Event ev = {};
     ev.button = button_event(1, 2, 5); // left of the panels' first place
     editor_handle_event(&ev);
-    EXPECT_EQ(editor.selected_type, 1);
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_type, 1);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     ev.motion = motion_event(44, 55, SDL_BUTTON_LMASK, 8, 2);
     editor_handle_event(&ev);
     EXPECT_EQ(editor.mouse_x, 44);

@@ -228,7 +228,7 @@ TEST_F(editor_overview, the_map_is_framed_and_outlines_the_view) {
     overview_struct map;
     overview_place(&map, level.width, level.height, 618, 418);
     overview_build(&map);
-    overview_draw(display_surface, &map, 100, 50, 640, 480);
+    overview_draw_map(display_surface, &map, 100, 50, 640, 480);
     // The frame around (9, 9, 600, 400).
     for (int x = 8; x <= 609; x++) {
         ASSERT_EQ(pixel(x, 8), 255) << x;
@@ -264,13 +264,13 @@ TEST_F(editor_overview, the_outline_is_cut_at_the_maps_edges) {
     overview_place(&map, level.width, level.height, 618, 418);
     overview_build(&map);
     // The view at the level's last column and row: one map pixel of it is left.
-    overview_draw(display_surface, &map, 1199, 799, 640, 480);
+    overview_draw_map(display_surface, &map, 1199, 799, 640, 480);
     EXPECT_EQ(pixel(9 + 599, 9 + 399), 255);
     EXPECT_EQ(pixel(9 + 598, 9 + 399), map.pixels[399 * 600 + 598]);
     EXPECT_EQ(pixel(9 + 599, 9 + 398), map.pixels[398 * 600 + 599]);
     // Wholly off the map: no outline at all.
     memset(display_surface->pixels, 90, static_cast<size_t>(display_surface->pitch) * 480);
-    overview_draw(display_surface, &map, 5000, 5000, 640, 480);
+    overview_draw_map(display_surface, &map, 5000, 5000, 640, 480);
     long long changed_inside = 0;
     for (int y = 9; y < 409; y++) {
         for (int x = 9; x < 609; x++) {
@@ -285,7 +285,7 @@ TEST_F(editor_overview, the_outline_is_cut_at_the_maps_edges) {
 TEST_F(editor_overview, m_opens_the_map_over_the_level_view_and_m_or_escape_close_it) {
     set_mixed_level(2000, 400);
     install_test_font();
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     editor.level_x = 300;
     editor.level_y = 20;
     compose();
@@ -316,7 +316,7 @@ TEST_F(editor_overview, m_opens_the_map_over_the_level_view_and_m_or_escape_clos
     EXPECT_EQ(editor.level_y, 20);
     compose();
     // The level view again, as before the map (without the moving dashes).
-    editor.selected_id = -1;
+    selection_set_single(&editor.selection, editor.selection.selected_type, -1);
     editor.redraw = true;
     compose();
     std::vector<Uint8> before(static_cast<Uint8 *>(display_surface->pixels),
@@ -336,7 +336,7 @@ TEST_F(editor_overview, m_opens_the_map_over_the_level_view_and_m_or_escape_clos
 TEST_F(editor_overview, a_click_on_the_map_centres_the_view_there_and_closes_it) {
     set_mixed_level(2000, 1600);
     compose();
-    editor.selected_id = 2;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 2);
     editor.selection_draggable = true;
     press(SDLK_m);
     ASSERT_EQ(editor.mode, editor_mode_overview);
@@ -359,7 +359,7 @@ TEST_F(editor_overview, a_click_on_the_map_centres_the_view_there_and_closes_it)
         int point_y = overview_level_y(&overview, c.row);
         EXPECT_EQ(editor.level_x, std::max(point_x - 320, 0)) << c.column << "," << c.row;
         EXPECT_EQ(editor.level_y, std::max(point_y - 240, 0)) << c.column << "," << c.row;
-        EXPECT_EQ(editor.selected_id, 2);
+        EXPECT_EQ(editor.selection.selected_id, 2);
         EXPECT_FALSE(editor.selection_draggable);
         EXPECT_EQ(editor.mouse_snap_x, 0);
         EXPECT_TRUE(editor.redraw);
@@ -425,8 +425,7 @@ TEST_F(editor_overview, f_centres_the_selection_clamped_as_scrolling) {
     };
     for (const centre_case &c : cases) {
         set_objects(0, {{100, c.x, c.y, -1}});
-        editor.selected_type = 0;
-        editor.selected_id = 0;
+        selection_set_single(&editor.selection, 0, 0);
         editor.level_x = 7;
         editor.level_y = 7;
         editor.redraw = false;

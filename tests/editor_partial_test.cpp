@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "blit.h"
+#include "display.h"
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "panels.h"
 #include "selection.h"
 #include "spatial.h"
 #include "view_aids.h"
@@ -102,7 +104,7 @@ class editor_partial : public editor_test {
 
     // One random edit of the lists, as a step of its own, or an undo or redo.
     static void random_edit(test_random *random) {
-        history_selection_struct none = {0, -1, {}};
+        selection_struct none = {0, -1, {}};
         int what = random->below(9);
         if (what == 0) {
             edit_undo(&none);
@@ -199,9 +201,10 @@ class editor_partial : public editor_test {
     // the editor is left as it was.
     static void whole_frame(const test_surface &picture, Uint32 ticks) {
         editor_struct kept = editor;
-        panel_cache_clear(&editor.level_panel_cache);
-        panel_cache_clear(&editor.object_panel_cache);
-        panel_cache_clear(&editor.preview_panel_cache);
+        panels_struct kept_panels = panels;
+        panel_cache_clear(&panels.level_panel_cache);
+        panel_cache_clear(&panels.object_panel_cache);
+        panel_cache_clear(&panels.preview_panel_cache);
         SDL_Surface *window = display_surface;
         display_surface = picture.surface;
         // Each call moves the dashes on by one of eight steps: seven more
@@ -215,6 +218,7 @@ class editor_partial : public editor_test {
         editor_compose(&frame);
         display_surface = window;
         editor = kept;
+        panels = kept_panels;
     }
 
     std::vector<Uint8> window_pixels() const {
@@ -381,7 +385,7 @@ TEST_F(editor_partial, drag_frames_give_the_whole_frames_picture_and_report_what
         int y = 0;
         if (what < 13) {
             // Select an object by a click now and then; then drag.
-            bool draggable = editor.selection_draggable && editor.selected_id >= 0;
+            bool draggable = editor.selection_draggable && editor.selection.selected_id >= 0;
             if ((!draggable || random.below(12) == 0) && point_on_an_object(&random, &x, &y)) {
                 click(1, x, y);
             }
@@ -429,8 +433,8 @@ TEST_F(editor_partial, a_drag_frame_redraws_and_reports_the_union_of_the_old_and
     set_objects(0, {{100, 100, 100, -1}});
     set_objects(1, {{200, 106, 101, -1}});
     click(1, 107, 101);
-    ASSERT_EQ(editor.selected_type, 1);
-    ASSERT_EQ(editor.selected_id, 0);
+    ASSERT_EQ(editor.selection.selected_type, 1);
+    ASSERT_EQ(editor.selection.selected_id, 0);
     compose();
     ASSERT_EQ(pixel(110, 101), 30);
     drag(310, 210, 8, 2);
@@ -469,7 +473,7 @@ TEST_F(editor_partial, frames_with_many_selected_give_the_whole_frames_picture) 
         bool outline_moved = false;
         int x = 0;
         int y = 0;
-        const size_t selected_before = selection_count(editor_selected_objects());
+        const size_t selected_before = selection_count(&editor.selection);
         const int objects_before = level.objects[0] + level.objects[1];
         SDLKey key = SDLK_UNKNOWN;
         if (group_drag && random.below(4) != 0) {
@@ -552,7 +556,7 @@ TEST_F(editor_partial, a_group_drag_frame_redraws_one_rectangle_around_every_old
     shift(true);
     click(1, 301, 121);
     shift(false);
-    ASSERT_EQ(selection_count(editor_selected_objects()), 2u);
+    ASSERT_EQ(selection_count(&editor.selection), 2u);
     test_surface whole(640, 480, 640, 0);
     damage_struct damage;
     ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 0, &damage));
@@ -607,7 +611,7 @@ TEST_F(editor_partial, a_moving_rectangle_outline_redraws_its_old_sides) {
     EXPECT_NE(pixel(150, 62), 0) << "the object under the old side is drawn again";
     // The release selects what lies wholly inside and redraws the whole view.
     release(1, 100, 80);
-    EXPECT_EQ(selection_count(editor_selected_objects()), 1u);
+    EXPECT_EQ(selection_count(&editor.selection), 1u);
     ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 120, &damage));
     EXPECT_TRUE(damage.whole);
 }
@@ -655,8 +659,8 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
         set_definitions(1, {{200, 2, 2, {30}}});
         editor.level_x = 0;
         click(1, 301, 200);
-        ASSERT_EQ(editor.selected_type, 1);
-        ASSERT_EQ(editor.selected_id, 1);
+        ASSERT_EQ(editor.selection.selected_type, 1);
+        ASSERT_EQ(editor.selection.selected_id, 1);
         compose();
         drag(300, 200, 8, 2);
         switch (c.after) {
@@ -689,12 +693,12 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
             set_definitions(1, {{200, 3, 3, {30}}});
             break;
         case whole_frames_asked_for:
-            editor.whole_frames = true;
+            display.whole_frames = true;
             break;
         case members_changed:
             // The other object joins; the dragged one stays the primary.
-            selection_toggle(&editor.selected_objects, 1, 0);
-            editor.selected_objects.id = 1;
+            selection_toggle(&editor.selection, 1, 0);
+            editor.selection.selected_id = 1;
             break;
         }
         damage_struct damage;
@@ -702,7 +706,7 @@ TEST_F(editor_partial, a_drag_frame_with_anything_else_in_it_redraws_the_whole_v
         editor_compose(&frame, &damage);
         EXPECT_EQ(damage.whole, c.whole);
         display_surface = window;
-        editor.whole_frames = false;
+        display.whole_frames = false;
     }
 }
 
@@ -734,12 +738,12 @@ TEST_F(editor_partial, the_window_is_sent_whole_after_it_may_have_lost_its_pictu
     events[2].active.state = SDL_APPACTIVE;
     const bool whole[3] = {true, true, false};
     for (int i = 0; i < 3; i++) {
-        editor.send_whole = false;
+        display.send_whole = false;
         editor_handle_event(&events[i]);
-        EXPECT_EQ(editor.send_whole, whole[i]) << i;
+        EXPECT_EQ(display.send_whole, whole[i]) << i;
     }
     editor_reset();
-    EXPECT_TRUE(editor.send_whole) << "the first frame is sent whole";
+    EXPECT_TRUE(display.send_whole) << "the first frame is sent whole";
 }
 
 TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_what_panels_changed) {
@@ -787,7 +791,7 @@ TEST_F(editor_partial, a_frame_without_redraw_reports_the_selection_frame_and_wh
     // drawn again in every frame, and reported with what lies beyond it.
     std::vector<level_object_struct> many(100001, level_object_struct{101, 200, 100, -1});
     set_objects(0, many);
-    editor.selected_id = 100000;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 100000);
     editor.redraw = true;
     frame_damage(0);
     damage = frame_damage(0);
@@ -833,8 +837,8 @@ class editor_idle : public editor_partial {
         set_objects(1, {{200, 300, 200, -1}, {203, 50, 60, -1}});
         if (select) {
             click(1, 301, 201);
-            ASSERT_EQ(editor.selected_type, 1);
-            ASSERT_EQ(editor.selected_id, 0);
+            ASSERT_EQ(editor.selection.selected_type, 1);
+            ASSERT_EQ(editor.selection.selected_id, 0);
         }
         editor.level_x = c.origin_at_end_x ? level.width - 1 : 0;
         editor.level_y = c.origin_at_end_y ? level.height - 1 : 0;
@@ -947,7 +951,7 @@ TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
         if (c.change == preview_shoved) {
             // An object taller than the panels, whose preview moves down.
             click(1, 501, 301);
-            ASSERT_EQ(editor.selected_id, 2);
+            ASSERT_EQ(editor.selection.selected_id, 2);
         }
         if (c.change == rectangle_outline_moved) {
             shift(true);
@@ -979,21 +983,21 @@ TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
             break;
         case object_appended: {
             level_object_struct o = {200, 400, 100, -1};
-            history_selection_struct none = {0, -1, {}};
+            selection_struct none = selection_none();
             edit_begin(&none);
             edit_append(1, &o);
             edit_end(&none);
             break;
         }
         case object_deleted: {
-            history_selection_struct none = {0, -1, {}};
+            selection_struct none = selection_none();
             edit_begin(&none);
             edit_delete(1, 1);
             edit_end(&none);
             break;
         }
         case edit_undone: {
-            history_selection_struct none = {0, -1, {}};
+            selection_struct none = selection_none();
             ASSERT_TRUE(edit_undo(&none));
             break;
         }
@@ -1015,7 +1019,7 @@ TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
             shift(false);
             break;
         case preview_shoved:
-            click(1, editor.preview_panel.x + 1, editor.preview_panel.y + 1);
+            click(1, panels.preview_panel.x + 1, panels.preview_panel.y + 1);
             break;
         case rectangle_outline_moved:
             drag(470, 360, 20, 10);

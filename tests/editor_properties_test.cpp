@@ -248,8 +248,7 @@ TEST_F(editor_properties, n_in_the_palette_names_a_definition_and_the_title_says
     EXPECT_STREQ(names_get(&names, 0, 1), "St 1");
     EXPECT_EQ(editor.mode, editor_mode_palette);
     key(SDLK_ESCAPE);
-    editor.selected_type = 0;
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, 0, 0);
     EXPECT_NE(session_title().find(", St 1"), std::string::npos) << session_title();
     names = names_struct();
 }

@@ -11,6 +11,7 @@
 #include "clipboard.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "panels.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ class editor_many : public editor_test {
         set_definitions(0, {{100, 2, 3, {1}}, {6000, 1, 1, {2}}});
         set_definitions(1, {{200, 4, 4, {3}}, {201, 1, 1, {4}}});
         // Where the first frame puts the panels.
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
         editor.redraw = false;
     }
     void TearDown() override {
@@ -44,11 +45,11 @@ class editor_many : public editor_test {
     }
     // The selection must be exactly these members with this primary.
     static void expect_selected(const indices &perm, const indices &temp, int type, int id) {
-        const selection_struct *selected = editor_selected_objects();
+        const selection_struct *selected = &editor.selection;
         EXPECT_EQ(selected->members[0], perm);
         EXPECT_EQ(selected->members[1], temp);
-        EXPECT_EQ(editor.selected_type, type);
-        EXPECT_EQ(editor.selected_id, id);
+        EXPECT_EQ(editor.selection.selected_type, type);
+        EXPECT_EQ(editor.selection.selected_id, id);
     }
     // Selects by clicks: a plain one on the first point, Shift on the others.
     void select_by_clicks(const std::vector<std::pair<int, int>> &points) {
@@ -167,7 +168,7 @@ TEST_F(editor_many, a_drag_moves_every_selected_object_on_the_grid_with_the_prim
         history_clear(&history);
         select_by_clicks({{41, 41}, {101, 61}, {200, 100}});
         expect_selected({0, 1}, {0}, 0, 1);
-        history_selection_struct before = editor_selection();
+        selection_struct before = editor.selection;
         // The press on a member keeps them all.
         click(1, 101, 61);
         int x = 101;
@@ -252,9 +253,7 @@ TEST_F(editor_many, the_move_keys_move_all_and_the_id_keys_only_the_primary) {
 
 // A selection set by hand: members and a primary.
 void select_members(const indices &perm, const indices &temp, int type, int id) {
-    editor.selected_type = type;
-    editor.selected_id = id;
-    editor.selected_objects = selection_struct{type, id, {perm, temp}};
+    editor.selection = selection_struct{type, id, {perm, temp}};
     editor.selection_draggable = true;
 }
 
@@ -362,7 +361,7 @@ TEST_F(editor_many, delete_removes_every_selected_object_and_selects_the_one_bef
         press(SDLK_y, KMOD_LCTRL);
         EXPECT_EQ(list(0), c.perm_after);
         EXPECT_EQ(list(1), c.temp_after);
-        EXPECT_EQ(editor.selected_id, c.id_after);
+        EXPECT_EQ(editor.selection.selected_id, c.id_after);
     }
 }
 
@@ -467,8 +466,7 @@ TEST_F(editor_many, the_rectangle_adds_to_the_selection_and_picks_a_primary_as_a
     };
     for (const rectangle_case &c : cases) {
         SCOPED_TRACE(c.name);
-        editor.selected_type = 0;
-        editor.selected_id = -1;
+        selection_set_single(&editor.selection, 0, -1);
         if (c.first.first >= 0) {
             shift(false);
             click(1, c.first.first, c.first.second);
@@ -526,11 +524,11 @@ TEST_F(editor_many, every_selected_object_is_framed_and_the_panels_show_the_prim
     EXPECT_EQ(read_text(148, 451, 8), "id   200");
     EXPECT_EQ(read_text(156, 461, 7), "x   100");
     EXPECT_EQ(read_text(156, 471, 7), "y    60");
-    EXPECT_EQ(editor.preview_panel.w, 34);
-    EXPECT_EQ(editor.preview_panel.h, 10);
+    EXPECT_EQ(panels.preview_panel.w, 34);
+    EXPECT_EQ(panels.preview_panel.h, 10);
     // A frame around each on the screen, all with the dashes of one phase;
     // the one beyond the screen's right edge has none.
-    EXPECT_EQ(editor.selection.x, 99);
+    EXPECT_EQ(editor.selection_frame.x, 99);
     ASSERT_EQ(editor.member_frames.size(), 1u);
     for (int i = 0; i < 17; i++) {
         ASSERT_EQ(pixel(39 + i, 19), dash(phase + i)) << "member " << i;
@@ -549,7 +547,7 @@ TEST_F(editor_many, every_selected_object_is_framed_and_the_panels_show_the_prim
     compose();
     EXPECT_EQ(read_text(132, 441, 10), "perm     0");
     EXPECT_EQ(read_text(156, 461, 7), "x    40");
-    EXPECT_EQ(editor.preview_panel.w, 18);
+    EXPECT_EQ(panels.preview_panel.w, 18);
     EXPECT_EQ(editor.member_frames.size(), 1u);
     EXPECT_EQ(editor.member_frames[0].x, 99);
 }
@@ -564,8 +562,8 @@ class editor_clipboard : public editor_many {
         set_objects(1, {{201, 64, 30, -1}});
         history_clear(&history);
         editor_reset();
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
     }
     // A style that defines none of the first level's permanent ids.
     void second_level() {
@@ -575,8 +573,8 @@ class editor_clipboard : public editor_many {
         set_objects(1, {{200, 8, 8, -1}});
         history_clear(&history);
         editor_reset();
-        editor.level_panel.y = 440;
-        editor.object_panel.y = 440;
+        panels.level_panel.y = 440;
+        panels.object_panel.y = 440;
     }
     std::string clipboard_file() const {
         return state_directory + "/quorvedit/clipboard";
@@ -796,7 +794,7 @@ TEST_F(editor_many, duplicates_and_placements_stop_at_the_list_limit) {
     set_objects(1, objects);
     objects.clear();
     select_by_clicks({{1, 1}, {41, 1}, {81, 1}});
-    ASSERT_EQ(selection_count(editor_selected_objects()), 3u);
+    ASSERT_EQ(selection_count(&editor.selection), 3u);
     capture_stdout();
     press(SDLK_INSERT);
     EXPECT_TRUE(std::regex_match(captured_stdout(),
@@ -825,7 +823,7 @@ TEST_F(editor_many, duplicates_and_placements_stop_at_the_list_limit) {
     // place a new object: refused the same way, and nothing is selected.
     click(1, 300, 300);
     release(1, 300, 300);
-    ASSERT_EQ(editor.selected_id, -1);
+    ASSERT_EQ(editor.selection.selected_id, -1);
     // Through the frame loop's dispatch, which hands keys to the palette.
     auto dispatch = [](SDLKey key) {
         SDL_Event ev;
@@ -840,7 +838,7 @@ TEST_F(editor_many, duplicates_and_placements_stop_at_the_list_limit) {
               std::string::npos);
     EXPECT_EQ(level.objects[1], static_cast<int>(level_objects_limit));
     EXPECT_EQ(history.steps.size(), steps);
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
 }
 
 } // namespace

@@ -19,12 +19,6 @@ use_window_test_plan
 use_leak_suppressions
 folder="$XDG_STATE_HOME/quorvedit/recovery/$(printf '%s' "$work/data" | sed 's/%/%25/g; s|/|%2F|g')/level000"
 
-# The files of every level of the original sample, compared with those in data.
-same_as_original() {
-    for file in "$work/original/LEVELS/"*; do
-        cmp -s "$file" "$work/data/LEVELS/$(basename "$file")" || return 1
-    done
-}
 open_editor() {
     start_editor "$work/data" "$@"
     await panel_drawn || fail "the editor drew no first frame"

@@ -50,7 +50,7 @@ end_editor
 banner=$(head -n 1 "$work/editor.out")
 [ "$banner" = "$("$editor" --version | head -n 1), level editor" ] || fail "unexpected banner: $banner"
 saved=$(sed -n 2p "$work/editor.out")
-[ "$saved" = "LEVELS/LEVEL000.DAT saved" ] || fail "the save reported: $saved"
+[ "$saved" = "LEVELS/LEVEL000.DAT, LEVELS/TEMP010.OBS and LEVELS/PERM020.OBS saved" ] || fail "the save reported: $saved"
 [ "$(wc -l <"$work/editor.out")" -eq 2 ] || fail "the editor reported more than its banner and the save"
 
 "$check" files "$work/original" "$work/data" "$type" "$index" "$drag_x" "$drag_y" ||

@@ -69,8 +69,8 @@ run_editor() {
     pattern=${2:-level editor}
     shift 2
     pack=$(snapshot "$work/pack")
-    # Emptied here: the background start may empty it only after the wait
-    # below has read the last command's lines.
+    # Emptied before the editor starts, so that the wait below cannot find
+    # the line in what an earlier run printed and stop the editor too early.
     : >"$work/out"
     (cd "$work/pack" && exec "$editor" "$@") </dev/null >>"$work/out" 2>&1 &
     editor_pid=$!

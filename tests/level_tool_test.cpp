@@ -420,7 +420,8 @@ TEST_F(level_tool_test, export_and_import_name_a_file_they_cannot_read_or_write)
     write_file(objects_path(1, 0), {});
     write_file(objects_path(0, 0), {});
     EXPECT_EQ(run_tool({"export", "6", "-o", "missing/level.json"}, &output), 1);
-    EXPECT_NE(output.find("\tmissing/level.json\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("\tmissing/level.json\nNo such file or directory\n"), std::string::npos)
+        << output;
     EXPECT_EQ(run_tool({"import", "missing.json", "6"}, &output), 1);
     EXPECT_NE(output.find("\tmissing.json\n"), std::string::npos) << output;
     // The document goes to the file through a rename, whole or not at all.

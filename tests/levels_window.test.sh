@@ -81,9 +81,8 @@ import -window root "$build/levels_window_aids.png" 2>/dev/null || true
 xdotool key Escape
 end_editor
 
-# The save's line begins with the level file and ends with "saved".
-grep -q "^LEVELS/LEVEL000.DAT.* saved$" "$work/editor.out" || fail "level 0 was not saved"
-grep -q "^LEVELS/LEVEL003.DAT.* saved$" "$work/editor.out" || fail "level 3 was not saved"
+grep -q "^LEVELS/LEVEL000.DAT, LEVELS/TEMP[0-9]*.OBS and LEVELS/PERM[0-9]*.OBS saved$" "$work/editor.out" || fail "level 0 was not saved"
+grep -q "^LEVELS/LEVEL003.DAT, LEVELS/TEMP[0-9]*.OBS and LEVELS/PERM[0-9]*.OBS saved$" "$work/editor.out" || fail "level 3 was not saved"
 grep -q "^unsaved edits of level 1 kept in " "$work/editor.out" || fail "level 1 was not kept"
 "$check" files "$work/original" "$work/data" || fail "the files differ from the edits"
 echo "the list opened levels, kept and saved their edits, and made a new level as expected"

@@ -110,7 +110,7 @@ std::string window_title() {
 }
 
 TEST_F(editor_message, a_refused_key_shows_in_the_window_title_for_five_seconds) {
-    editor.level_loaded = true;
+    session.level_loaded = true;
     message_reset();
     capture_stdout();
     press(SDLK_LEFT);

@@ -71,8 +71,9 @@ expect_refusal "a driver that does not exist, with a display" SDL_VIDEODRIVER=no
 # loaders' four lines are in the file while it runs, before it is stopped.
 unset SDL_VIDEODRIVER
 start_editor "$work/empty"
+# Each loader's line may be followed by its reason: wait for the four.
 lines_written() {
-    [ "$(wc -l <"$work/editor.out")" -ge 5 ]
+    [ "$(grep -c '	[A-Z]*/[A-Z0-9]*\.[A-Z]*$' "$work/editor.out")" -ge 4 ]
 }
 await lines_written || fail "the running editor's lines did not reach its file"
 kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"

@@ -64,11 +64,10 @@ class object_palette_test : public editor_test {
         editor_handle_event(&ev);
     }
     static void select(int type, int id) {
-        editor.selected_type = type;
-        editor.selected_id = id;
+        selection_set_single(&editor.selection, type, id);
     }
     static const object_palette_struct &palette() {
-        return editor.object_palette;
+        return object_palette;
     }
     static std::vector<level_object_struct> list(int type) {
         return std::vector<level_object_struct>(level.object[type],
@@ -203,7 +202,7 @@ TEST_F(object_palette_test, the_arrows_step_the_highlight_in_the_style_order_and
     for (const step_case &c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
         press(SDLK_TAB);
-        editor.object_palette.highlight = c.from;
+        object_palette.highlight = c.from;
         press(c.key);
         EXPECT_EQ(palette().highlight, c.to);
         EXPECT_EQ(editor.mode, editor_mode_palette);
@@ -212,7 +211,7 @@ TEST_F(object_palette_test, the_arrows_step_the_highlight_in_the_style_order_and
         EXPECT_EQ(editor.mode, editor_mode_level);
     }
     EXPECT_TRUE(same_objects(list(0), perm));
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
 }
 
 TEST_F(object_palette_test, tab_right_right_return_gives_the_kind_end_end_gives) {
@@ -241,8 +240,8 @@ TEST_F(object_palette_test, tab_right_right_return_gives_the_kind_end_end_gives)
         EXPECT_EQ(by_palette.id, 100 + (kind + 2) % 14);
         EXPECT_EQ(by_palette.x, 40);
         EXPECT_EQ(by_palette.y, 20);
-        EXPECT_EQ(editor.selected_type, 0);
-        EXPECT_EQ(editor.selected_id, 1);
+        EXPECT_EQ(editor.selection.selected_type, 0);
+        EXPECT_EQ(editor.selection.selected_id, 1);
     }
 }
 
@@ -261,8 +260,8 @@ TEST_F(object_palette_test, a_pick_with_a_selection_re_kinds_it_as_one_undoable_
     EXPECT_EQ(level.object[0][1].style_id, 11);
     EXPECT_EQ(level.object[0][1].x, 40);
     EXPECT_EQ(level.object[0][1].y, 20);
-    EXPECT_EQ(editor.selected_type, 0);
-    EXPECT_EQ(editor.selected_id, 1);
+    EXPECT_EQ(editor.selection.selected_type, 0);
+    EXPECT_EQ(editor.selection.selected_id, 1);
     EXPECT_TRUE(editor.selection_draggable);
     // The panel shows the new kind.
     compose();
@@ -270,7 +269,7 @@ TEST_F(object_palette_test, a_pick_with_a_selection_re_kinds_it_as_one_undoable_
 
     press(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(level.object[0][1].id, 105);
-    EXPECT_EQ(editor.selected_id, 1);
+    EXPECT_EQ(editor.selection.selected_id, 1);
     press(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(level.object[0][1].id, 105) << "the pick was more than one edit";
     press(SDLK_y, KMOD_LCTRL);
@@ -326,7 +325,7 @@ TEST_F(object_palette_test, a_pick_with_nothing_selected_places_a_new_object_at_
         if (c.type == 1) {
             press(SDLK_PAGEDOWN);
         }
-        editor.object_palette.highlight = c.k;
+        object_palette.highlight = c.k;
         press(SDLK_RETURN);
         EXPECT_EQ(editor.mode, editor_mode_level);
         ASSERT_EQ(level.objects[c.type], static_cast<int>(before[c.type].size()) + 1);
@@ -336,20 +335,20 @@ TEST_F(object_palette_test, a_pick_with_nothing_selected_places_a_new_object_at_
         EXPECT_EQ(placed.x, c.x);
         EXPECT_EQ(placed.y, c.y);
         EXPECT_TRUE(same_objects(list(1 - c.type), before[1 - c.type]));
-        EXPECT_EQ(editor.selected_type, c.type);
-        EXPECT_EQ(editor.selected_id, level.objects[c.type] - 1);
+        EXPECT_EQ(editor.selection.selected_type, c.type);
+        EXPECT_EQ(editor.selection.selected_id, level.objects[c.type] - 1);
         EXPECT_TRUE(editor.selection_draggable);
         std::vector<level_object_struct> after = list(c.type);
 
         // One edit: undone, nothing is selected again.
         press(SDLK_z, KMOD_LCTRL);
         EXPECT_TRUE(same_objects(list(c.type), before[c.type]));
-        EXPECT_EQ(editor.selected_id, -1);
+        EXPECT_EQ(editor.selection.selected_id, -1);
         press(SDLK_z, KMOD_LCTRL);
         EXPECT_TRUE(same_objects(list(c.type), before[c.type]));
         press(SDLK_y, KMOD_LCTRL);
         EXPECT_TRUE(same_objects(list(c.type), after));
-        EXPECT_EQ(editor.selected_id, level.objects[c.type] - 1);
+        EXPECT_EQ(editor.selection.selected_id, level.objects[c.type] - 1);
     }
 }
 
@@ -375,7 +374,7 @@ TEST_F(object_palette_test, an_empty_list_gets_its_first_object) {
     select(1, 0);
     press(SDLK_DELETE);
     ASSERT_EQ(level.objects[1], 0);
-    ASSERT_EQ(editor.selected_id, -1);
+    ASSERT_EQ(editor.selection.selected_id, -1);
     press(SDLK_TAB);
     EXPECT_EQ(palette().type, 0);
     press(SDLK_PAGEDOWN);
@@ -386,8 +385,8 @@ TEST_F(object_palette_test, an_empty_list_gets_its_first_object) {
     EXPECT_EQ(level.object[1][0].id, 202);
     EXPECT_EQ(level.object[1][0].x, 312);
     EXPECT_EQ(level.object[1][0].y, 218);
-    EXPECT_EQ(editor.selected_type, 1);
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_type, 1);
+    EXPECT_EQ(editor.selection.selected_id, 0);
 
     // Both lists empty.
     set_objects(0, {});
@@ -400,7 +399,7 @@ TEST_F(object_palette_test, an_empty_list_gets_its_first_object) {
     EXPECT_EQ(level.objects[1], 0);
     press(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(level.objects[0], 0);
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
 }
 
 TEST_F(object_palette_test, a_type_without_definitions_shows_none_and_picks_nothing) {
@@ -423,7 +422,7 @@ TEST_F(object_palette_test, a_type_without_definitions_shows_none_and_picks_noth
 
 TEST_F(object_palette_test, page_up_and_page_down_switch_the_type_only_with_nothing_selected) {
     press(SDLK_TAB);
-    editor.object_palette.highlight = 5;
+    object_palette.highlight = 5;
     const std::pair<SDLKey, int> switches[] = {
         {SDLK_PAGEDOWN, 1}, {SDLK_PAGEUP, 0}, {SDLK_KP3, 1}, {SDLK_KP9, 0}, {SDLK_PAGEUP, 1}};
     for (const auto &s : switches) {
@@ -433,7 +432,7 @@ TEST_F(object_palette_test, page_up_and_page_down_switch_the_type_only_with_noth
     }
     compose();
     EXPECT_EQ(line_at(4, 2), "style 0 temp objects 1 to 3 of 3");
-    EXPECT_EQ(editor.selected_id, -1) << "the level view's Page Up selected something";
+    EXPECT_EQ(editor.selection.selected_id, -1) << "the level view's Page Up selected something";
     press(SDLK_ESCAPE);
 
     // With a selection its type stays, and so does the selection.
@@ -443,8 +442,8 @@ TEST_F(object_palette_test, page_up_and_page_down_switch_the_type_only_with_noth
     press(SDLK_PAGEUP);
     EXPECT_EQ(palette().type, 1);
     EXPECT_EQ(palette().highlight, 1);
-    EXPECT_EQ(editor.selected_type, 1);
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_type, 1);
+    EXPECT_EQ(editor.selection.selected_id, 0);
 }
 
 TEST_F(object_palette_test, the_palette_scrolls_by_rows_with_w_s_and_the_wheel) {
@@ -573,7 +572,7 @@ TEST_F(object_palette_test, escape_and_tab_close_the_palette_and_escape_quits_on
         EXPECT_TRUE(editor.redraw) << key;
         EXPECT_FALSE(editor.quit) << key;
         EXPECT_TRUE(same_objects(list(0), perm)) << key;
-        EXPECT_EQ(editor.selected_id, 1);
+        EXPECT_EQ(editor.selection.selected_id, 1);
     }
     press(SDLK_ESCAPE);
     EXPECT_TRUE(editor.quit);

@@ -1,12 +1,14 @@
 #!/bin/sh
 # The Debian package that `cpack -G DEB` makes of this build: its declared
-# dependencies, and its programs run from a temporary root it is unpacked
-# into, drawing the same picture as the build's own. Arguments: the build
+# dependencies, versioned by dpkg-shlibdeps, its stripped programs, its
+# compressed manual pages, lintian finding no error in it, and its programs
+# run from a temporary root it is unpacked into, drawing the same picture as
+# the build's own. Arguments: the build
 # directory and the source directory.
 set -eu
-logs="cpack.out sample.out render.out"
+logs="cpack.out sample.out render.out lintian.out"
 . "$(dirname "$0")/e2e/window_support.sh"
-require_tools cpack dpkg-deb cmp objdump
+require_tools cpack dpkg-deb dpkg-shlibdeps cmp objdump file lintian
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.out" 2>&1 ||
     fail "cpack failed"
@@ -16,9 +18,19 @@ version=$("$build/quorvedit" --version | head -n 1 | sed 's/^quorvedit //')
 [ "$(dpkg-deb -f "$deb" Package)" = quorvedit ] || fail "the package is not named quorvedit"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package is not version $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-# Either SDL 1.2 serves: the classic library or the one on top of SDL2.
-echo "$depends" | grep -q 'libsdl1.2debian | libsdl1.2-compat' || fail "no SDL 1.2 runtime in: $depends"
+# Either SDL 1.2 serves: the classic library, or the one on top of SDL2,
+# whose libsdl1.2-compat-shim provides libsdl1.2debian.
+echo "$depends" | grep -q 'libsdl1.2debian (>= ' || fail "no SDL 1.2 runtime in: $depends"
 echo "$depends" | grep -q 'libpng16-16' || fail "no libpng in: $depends"
+# Each dependency names the least version its libraries need.
+echo "$depends" | tr ',' '\n' | while read -r dependency; do
+    case $dependency in
+    *"(>= "*")") ;;
+    # The sanitized build's own runtimes; no package is made of that build.
+    libasan* | libubsan*) ;;
+    *) fail "an unversioned dependency: $dependency" ;;
+    esac
+done
 # Every library a program of the package needs is declared.
 for program in "$build/quorvedit" "$build/tools/quorvedit-render" "$build/tools/quorvedit-level" \
     "$build/tools/quorvedit-sample"; do
@@ -41,9 +53,22 @@ done
 dpkg -x "$deb" "$work/root" || fail "the package does not unpack"
 usr="$work/root/usr"
 for file in bin/quorvedit bin/quorvedit-render bin/quorvedit-sample bin/quorvedit-level \
-    share/man/man6/quorvedit.6 share/man/man6/quorvedit-level.6 share/doc/quorvedit/LICENSE; do
+    share/man/man6/quorvedit.6.gz share/man/man6/quorvedit-render.6.gz \
+    share/man/man6/quorvedit-sample.6.gz share/man/man6/quorvedit-level.6.gz \
+    share/doc/quorvedit/LICENSE share/doc/quorvedit/copyright share/doc/quorvedit/changelog.gz; do
     [ -f "$usr/$file" ] || fail "the package lacks /usr/$file"
 done
+for program in "$usr"/bin/*; do
+    file "$program" | grep -q ', stripped' || fail "$(basename "$program") is not stripped"
+done
+# The compressed page is the build's page.
+zcat "$usr/share/man/man6/quorvedit.6.gz" | cmp -s - "$build/man/quorvedit.6" ||
+    fail "the packaged manual page is not the build's"
+# lintian's errors (E:) are what Debian refuses; warnings and notes are not.
+# It exits with 0 only when it checked the package and found no error.
+if lintian --tag-display-limit 0 "$deb" >"$work/lintian.out" 2>&1; then lintian_status=0; else lintian_status=$?; fi
+[ "$lintian_status" -eq 0 ] && ! grep -q '^E: ' "$work/lintian.out" ||
+    fail "lintian finds errors in the package (status $lintian_status): $(grep '^E: ' "$work/lintian.out")"
 "$usr/bin/quorvedit" --version >"$work/version.out" || fail "quorvedit --version failed"
 [ "$(head -n 1 "$work/version.out")" = "quorvedit $version" ] || fail "quorvedit --version: $(cat "$work/version.out")"
 grep -q '^MIT License' "$work/version.out" || fail "quorvedit --version states no license"

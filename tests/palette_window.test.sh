@@ -91,7 +91,7 @@ editor_pid=""
 [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 
 saved=$(sed -n 2p "$work/editor.out")
-[ "$saved" = "LEVELS/LEVEL000.DAT saved" ] || fail "the save reported: $saved"
+[ "$saved" = "LEVELS/LEVEL000.DAT, LEVELS/TEMP010.OBS and LEVELS/PERM020.OBS saved" ] || fail "the save reported: $saved"
 [ "$(wc -l <"$work/editor.out")" -eq 2 ] || fail "the editor reported more than its banner and the save"
 
 "$check" files "$work/original" "$work/data" || fail "the saved files differ from the edits"

@@ -438,6 +438,9 @@ TEST_F(render_test, an_output_that_cannot_be_written_is_named_and_leaves_nothing
         EXPECT_EQ(run_render({"1", path}, &output), 1) << path;
         EXPECT_EQ(output.rfind("tools/render/", 0), 0u) << output;
         EXPECT_NE(output.find(std::string("\t") + path + "\n"), std::string::npos) << output;
+        // The line after it says why.
+        const char *reason = path == paths[0] ? "No such file or directory\n" : "Is a directory\n";
+        EXPECT_NE(output.find(std::string(path) + "\n" + reason), std::string::npos) << output;
     }
     // No temporary stays beside the directory that blocked the rename.
     EXPECT_EQ(list_directory("pictures"), std::vector<std::string>{"taken.png"});

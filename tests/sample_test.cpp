@@ -437,8 +437,12 @@ TEST_F(scratch_test, sample_write_reports_what_it_cannot_create) {
         capture_stdout();
         EXPECT_EQ(sample_write(c.directory), -1) << c.directory;
         std::string output = captured_stdout();
-        EXPECT_NE(output.find(std::string("\t") + c.reported + "\n"), std::string::npos) << output;
-        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        // The line naming the directory, then the one saying why.
+        EXPECT_NE(output.find(std::string("\t") + c.reported +
+                              "\na file that is not a directory has its name\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display.h"
 #include "editor_fixture.h"
 #include "options.h"
 #include "scale.h"
@@ -431,7 +432,7 @@ class editor_scale : public editor_test {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         display_surface = nullptr;
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        editor.fullscreen = false;
+        display.fullscreen = false;
         scale_reset(scale);
         scale_read_desktop(desktop_w, desktop_h, surface_width, surface_height);
         ASSERT_EQ(video_init(surface_width, surface_height, 0), 0);
@@ -498,7 +499,7 @@ TEST_F(editor_scale, a_scaled_window_shows_the_picture_enlarged_with_the_same_co
     }
 
     set_objects(0, {{100, 40, 20, -1}, {100, 633, 475, -1}});
-    editor.selected_id = 0;
+    selection_set_single(&editor.selection, editor.selection.selected_type, 0);
     compose();
     scale_present(nullptr, 0);
     EXPECT_EQ(wrong_window_pixels(-1), 0);
@@ -518,7 +519,14 @@ TEST_F(editor_scale, a_scaled_window_shows_the_picture_enlarged_with_the_same_co
 }
 
 TEST_F(editor_scale, full_screen_centres_the_largest_picture_on_black_and_comes_back) {
+    // Scale 3 asks for a window of 1920 x 1440, which this desktop cannot
+    // show: the scale is lowered to the largest that fits, with a line.
+    capture_stdout();
     open_window(3, 1920, 1080);
+    EXPECT_EQ(captured_stdout(), "quorvedit: a window of scale 3 (1920 x 1440) does not fit the "
+                                 "desktop of 1920 x 1080; the scale is 2\n");
+    EXPECT_EQ(scale_window.window->w, 1280);
+    EXPECT_EQ(scale_window.window->h, 960);
     SDL_Color colours[256];
     for (int i = 0; i < 256; i++) {
         colours[i] = {static_cast<Uint8>(i), 100, 100, 0};
@@ -532,7 +540,7 @@ TEST_F(editor_scale, full_screen_centres_the_largest_picture_on_black_and_comes_
 
     SDL_KeyboardEvent toggle = key_event(SDLK_RETURN, KMOD_LALT);
     editor_key_down(&toggle);
-    ASSERT_TRUE(editor.fullscreen);
+    ASSERT_TRUE(display.fullscreen);
     ASSERT_NE(scale_window.window, nullptr);
     EXPECT_EQ(scale_window.window->w, 1920);
     EXPECT_EQ(scale_window.window->h, 1080);
@@ -549,13 +557,13 @@ TEST_F(editor_scale, full_screen_centres_the_largest_picture_on_black_and_comes_
     compose();
     scale_present(nullptr, 0);
     EXPECT_EQ(wrong_window_pixels(77), 0);
-    EXPECT_NE(session_title().find(", scale 3"), std::string::npos);
+    EXPECT_NE(session_title().find(", scale 2"), std::string::npos);
 
     editor_key_down(&toggle);
-    ASSERT_FALSE(editor.fullscreen);
-    EXPECT_EQ(scale_window.window->w, 1920);
-    EXPECT_EQ(scale_window.window->h, 1440);
-    EXPECT_EQ(scale_window.layout.factor, 3);
+    ASSERT_FALSE(display.fullscreen);
+    EXPECT_EQ(scale_window.window->w, 1280);
+    EXPECT_EQ(scale_window.window->h, 960);
+    EXPECT_EQ(scale_window.layout.factor, 2);
     compose();
     scale_present(nullptr, 0);
     EXPECT_EQ(wrong_window_pixels(-1), 0);
@@ -603,6 +611,36 @@ TEST_F(editor_scale, auto_takes_the_largest_scale_the_desktop_leaves_room_for) {
     EXPECT_EQ(display_surface, scale_window.window);
 }
 
+TEST(scale, a_scale_whose_window_does_not_fit_the_desktop_is_lowered_with_a_line) {
+    struct lowering_case {
+        int requested;
+        int desktop_w;
+        int desktop_h;
+        int scale;
+        const char *line;
+    };
+    const lowering_case cases[] = {
+        {2, 1920, 1080, 2, ""},
+        {4, 1920, 1080, 2,
+         "quorvedit: a window of scale 4 (2560 x 1920) does not fit the desktop of 1920 x 1080; "
+         "the scale is 2\n"},
+        {8, 800, 600, 1,
+         "quorvedit: a window of scale 8 (5120 x 3840) does not fit the desktop of 800 x 600; the "
+         "scale is 1\n"},
+        // An unknown desktop lowers nothing.
+        {5, 0, 0, 5, ""},
+        {1, 320, 200, 1, ""},
+    };
+    for (const lowering_case &c : cases) {
+        scale_reset(c.requested);
+        capture_stdout();
+        scale_read_desktop(c.desktop_w, c.desktop_h, 640, 480);
+        EXPECT_EQ(captured_stdout(), c.line) << c.requested;
+        EXPECT_EQ(scale_window.scale, c.scale) << c.requested;
+    }
+    scale_reset(scale_min);
+}
+
 TEST_F(editor_scale, clicks_and_drags_in_window_pixels_act_on_picture_pixels) {
     open_window(3, 0, 0);
     set_objects(0, {{100, 40, 20, -1}});
@@ -610,13 +648,13 @@ TEST_F(editor_scale, clicks_and_drags_in_window_pixels_act_on_picture_pixels) {
     compose();
     // The box covers picture columns 40 to 55, window columns 120 to 167.
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 168, 60));
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 167, 77));
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 119, 60));
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 120, 60));
-    ASSERT_EQ(editor.selected_id, 0);
+    ASSERT_EQ(editor.selection.selected_id, 0);
     // A drag of 24 window pixels right, one at a time, and 6 down: 8 and 2
     // picture pixels, one step of the grid each.
     int x = 120;
@@ -688,10 +726,10 @@ TEST_F(editor_scale, in_full_screen_the_screen_edges_scroll_and_margin_clicks_do
     editor.level_y = 0;
     set_objects(0, {{100, 0, 200, -1}});
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 10, 461));
-    EXPECT_EQ(editor.selected_id, -1);
+    EXPECT_EQ(editor.selection.selected_id, -1);
     EXPECT_FALSE(editor.selection_draggable);
     handle(button(SDL_MOUSEBUTTONDOWN, 1, 321, 461));
-    EXPECT_EQ(editor.selected_id, 0);
+    EXPECT_EQ(editor.selection.selected_id, 0);
     EXPECT_TRUE(editor.selection_draggable);
 }
 

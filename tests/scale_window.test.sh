@@ -182,7 +182,7 @@ for scale in 2 3; do
         [ "$size" = "1280x960" ] || fail "back from full screen: a window of $size"
     fi
     quit_editor
-    [ "$(sed -n 2p "$work/editor.out")" = "LEVELS/LEVEL000.DAT saved" ] ||
+    [ "$(sed -n 2p "$work/editor.out")" = "LEVELS/LEVEL000.DAT, LEVELS/TEMP010.OBS and LEVELS/PERM020.OBS saved" ] ||
         fail "scale $scale: the save reported: $(sed -n 2p "$work/editor.out")"
     "$check" files "$work/data" "$work/edited" "$type" "$index" "$drag_x" "$drag_y" ||
         fail "scale $scale: the saved files differ from the edits"

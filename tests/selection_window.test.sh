@@ -102,7 +102,7 @@ editor_pid=""
 
 [ "$(sed -n 2p "$work/editor.out")" = "copied 2 objects" ] || fail "the copy reported: $(sed -n 2p "$work/editor.out")"
 saved=$(sed -n 3p "$work/editor.out")
-[ "$saved" = "LEVELS/LEVEL000.DAT saved" ] || fail "the save reported: $saved"
+[ "$saved" = "LEVELS/LEVEL000.DAT, LEVELS/TEMP010.OBS and LEVELS/PERM020.OBS saved" ] || fail "the save reported: $saved"
 [ "$(wc -l <"$work/editor.out")" -eq 3 ] || fail "the editor reported more than its banner, the copy and the save"
 
 "$check" files "$work/original" "$work/data" || fail "the saved files differ from the edits"

@@ -20,6 +20,7 @@
 #include "graphics.h"
 #include "level.h"
 #include "object_palette.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "render.h"
 #include "style.h"
@@ -188,17 +189,16 @@ int command_screen(const char *original, const char *shot) {
     // selected by the click, the pointer where it clicked, the palette open.
     render_picture_struct picture;
     window_check_begin_screen(&picture);
-    editor.selected_type = 0;
-    editor.selected_id = plan.perm;
+    selection_set_single(&editor.selection, 0, plan.perm);
     editor.selection_draggable = true;
     editor.mouse_x = plan.click_x;
     editor.mouse_y = plan.click_y;
     frame_state_struct frame = {0};
     editor_compose(&frame);
-    object_palette_open();
-    if (editor.object_palette.type != 0 || editor.object_palette.current != plan.current) {
-        printf("the palette opens on type %d kind %d, not 0 and %d\n", editor.object_palette.type,
-               editor.object_palette.current, plan.current);
+    mode_open(editor_mode_palette);
+    if (object_palette.type != 0 || object_palette.current != plan.current) {
+        printf("the palette opens on type %d kind %d, not 0 and %d\n", object_palette.type,
+               object_palette.current, plan.current);
         return 1;
     }
     editor_compose(&frame);
@@ -212,7 +212,7 @@ int command_screen(const char *original, const char *shot) {
     int y = 0;
     object_palette_cell_corner(&layout, 0, plan.current, &x, &y);
     window_check_mark_outline(&mask, x, y, object_palette_cell_width, object_palette_cell_height);
-    window_check_mark_preview(&mask, editor.preview_panel, style.object[0][plan.current].frames);
+    window_check_mark_preview(&mask, panels.preview_panel, style.object[0][plan.current].frames);
     int cells_drawn = 0;
     int dashes = 0;
     int white_dashes = 0;

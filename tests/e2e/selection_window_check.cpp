@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "level.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "render.h"
 #include "selection.h"
@@ -117,8 +118,7 @@ bool make_plan(plan_struct *plan) {
         return false;
     }
     selection_struct selected = {0, -1, {}};
-    selection_add_inside(&selected, plan->start_x, plan->start_y, plan->end_x + 1, plan->end_y + 1,
-                         5000);
+    selection_add_inside(&selected, plan->start_x, plan->start_y, plan->end_x + 1, plan->end_y + 1);
     plan->others.clear();
     plan->other_points.clear();
     int house = 0;
@@ -246,12 +246,13 @@ int compare(const char *shot, const char *what, int least_drawn) {
     }
     const SDL_Rect &rectangle = editor.rectangle_frame;
     window_check_mark_outline(&mask, rectangle.x, rectangle.y, rectangle.w, rectangle.h);
-    const SDL_Rect &selection = editor.selection;
+    const SDL_Rect &selection = editor.selection_frame;
     window_check_mark_outline(&mask, selection.x, selection.y, selection.w, selection.h);
     const level_object_struct *primary = editor_selected_object();
     if (primary != nullptr) {
-        window_check_mark_preview(&mask, editor.preview_panel,
-                                  style.object[editor.selected_type][primary->style_id].frames);
+        window_check_mark_preview(
+            &mask, panels.preview_panel,
+            style.object[editor.selection.selected_type][primary->style_id].frames);
     }
     int drawn = 0;
     int dashes = 0;
@@ -303,9 +304,8 @@ int command_screen(const char *original, const char *when, const char *shot) {
     } else if (std::string(when) == "selection") {
         // Both moved and selected, the body (pressed last) the primary.
         apply_drag(plan);
-        editor.selected_type = 1;
-        editor.selected_id = plan.body;
-        editor.selected_objects = selection_struct{
+        selection_set_single(&editor.selection, 1, plan.body);
+        editor.selection = selection_struct{
             1, plan.body, {{}, {std::min(plan.body, plan.roof), std::max(plan.body, plan.roof)}}};
         dragged_pointer(plan, &editor.mouse_x, &editor.mouse_y);
         editor_compose(&frame);

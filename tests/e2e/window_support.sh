@@ -158,6 +158,14 @@ make_sample_and_plan() {
     plan=$("$check" plan "$work/original") || fail "$plan"
 }
 
+# Whether every level file of the original sample ($work/original) is the
+# same in $work/data.
+same_as_original() {
+    for file in "$work/original/LEVELS/"*; do
+        cmp -s "$file" "$work/data/LEVELS/$(basename "$file")" || return 1
+    done
+}
+
 # X11 keeps a few allocations until the process ends; the leak checker of a
 # sanitized build is told to leave those alone.
 # HOME and the other XDG folders in the test too, each made empty, so that

@@ -98,14 +98,16 @@ static int check_list(const char *level_n, level_struct *level, int type, const 
         } else if (k >= 0) {
             // A definition of no cells still stands at its corner.
             const style_object_struct &definition = style->object[type][k];
-            int width = definition.width > 0 ? 8 * definition.width : 1;
-            int height = definition.height > 0 ? 2 * definition.height : 1;
+            const long long box_w = style_box_width(&definition);
+            const long long box_h = style_box_height(&definition);
+            long long width = box_w > 0 ? box_w : 1;
+            long long height = box_h > 0 ? box_h : 1;
             if (object->x >= level->width || object->y >= level->height || object->x + width <= 0 ||
                 object->y + height <= 0) {
                 printf("%s: %s, %d x %d pixels, lies wholly outside the level of %u x %u "
                        "pixels\n",
-                       level_n, place, 8 * definition.width, 2 * definition.height, level->width,
-                       level->height);
+                       level_n, place, static_cast<int>(box_w), static_cast<int>(box_h),
+                       level->width, level->height);
                 findings++;
             }
         }

@@ -103,7 +103,9 @@ static int export_level(int n, const char *out_path) {
         return write_standard_output(json);
     }
     if (binary_save_file(out_path, std::vector<Uint8>(json.begin(), json.end())) != 0) {
+        int saved = errno;
         printf("%s:%d\t%s\n", __FILE__, __LINE__, out_path);
+        printf("%s\n", strerror(saved));
         return 1;
     }
     return 0;

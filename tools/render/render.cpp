@@ -70,6 +70,7 @@ int render_picture_create(render_picture_struct *picture, int width, int height)
     if (picture->surface == nullptr) {
         // The display library could not allocate its small surface record.
         printf("%s:%d\n", __FILE__, __LINE__);
+        printf("%s\n", SDL_GetError());
         exit(1);
     }
     picture->width = width;

@@ -2,8 +2,10 @@
 // libpng, and the all-or-nothing write of the result.
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include "binary.h"
 #include "render.h"
@@ -65,10 +67,13 @@ int render_png_write(const char *path, const render_picture_struct *picture,
     std::vector<Uint8> encoded;
     if (render_png_encode(picture, colours, &encoded) != 0) {
         printf("%s:%d\t%s\n", __FILE__, __LINE__, path);
+        printf("libpng could not encode the picture\n");
         return -1;
     }
     if (binary_save_file(path, encoded) != 0) {
+        int saved = errno;
         printf("%s:%d\t%s\n", __FILE__, __LINE__, path);
+        printf("%s\n", strerror(saved));
         return -1;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -30,11 +31,14 @@ static int make_directory(const std::string &path) {
     if (mkdir(path.c_str(), 0777) == 0) {
         return 0;
     }
+    int saved = errno;
     struct stat status;
-    if (errno == EEXIST && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (saved == EEXIST && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         return 0;
     }
     printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
+    printf("%s\n",
+           saved == EEXIST ? "a file that is not a directory has its name" : strerror(saved));
     return -1;
 }
 
@@ -43,7 +47,9 @@ static int write_file(const std::string &directory, const std::string &name,
                       const std::vector<Uint8> &contents) {
     std::string path = directory + "/" + name;
     if (binary_save_file(path.c_str(), contents) != 0) {
+        int saved = errno;
         printf("%s:%d\t%s\n", __FILE__, __LINE__, path.c_str());
+        printf("%s\n", strerror(saved));
         return -1;
     }
     return 0;
@@ -93,6 +99,7 @@ static int write_style(const std::string &directory, const sample_style_struct &
         if (encode_objects(style.definitions[type], &obj, &frl) != 0) {
             style_file_name(name, style_frames_file, type, n);
             printf("%s:%d\t%s\n", __FILE__, __LINE__, name);
+            printf("its frames lie beyond what the file's 16-bit offsets reach\n");
             return -1;
         }
         encode_blocks(style.blocks[type], &blk);

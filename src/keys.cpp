@@ -1,0 +1,627 @@
+// The table of every mode's commands with their help, the default bindings
+// of keys to them, the bindings in force, and keys as text.
+#include "keys.h"
+
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The rows, in the order of keys_command_id (a test holds them to it).
+const keys_command_struct rows[keys_command_count] = {
+    {keys_command_none, "", editor_mode_level, keys_kind_command, false, "", ""},
+    {keys_command_quit, "quit", editor_mode_level, keys_kind_command, false, "Escape",
+     "quit (without saving; unsaved edits are kept in\n"
+     "the recovery copy); in the object palette: close it"},
+    {keys_command_save, "save", editor_mode_level, keys_kind_command, false,
+     "` (backquote), Ctrl+S", "save the level"},
+    {keys_command_undo, "undo", editor_mode_level, keys_kind_command, false, "Ctrl+Z",
+     "undo the latest edit"},
+    {keys_command_redo, "redo", editor_mode_level, keys_kind_command, false, "Ctrl+Y, Ctrl+Shift+Z",
+     "redo it"},
+    {keys_command_fullscreen, "fullscreen", editor_mode_level, keys_kind_command, false,
+     "Alt+Return",
+     "toggle full screen (the picture as large as whole\n"
+     "pixels allow)"},
+    {keys_command_overview, "overview", editor_mode_level, keys_kind_command, false, "M",
+     "a map of the whole level; a click on it centres the\n"
+     "view there; M or Escape closes it"},
+    {keys_command_centre, "centre", editor_mode_level, keys_kind_command, true, "F",
+     "centre the view on the selected object"},
+    {keys_command_duplicate, "duplicate", editor_mode_level, keys_kind_command, true,
+     "Insert, keypad 0", "duplicate the selected objects (8 right, 8 down)"},
+    {keys_command_delete, "delete", editor_mode_level, keys_kind_command, true, "Delete, keypad .",
+     "delete the selected objects"},
+    {keys_command_copy, "copy", editor_mode_level, keys_kind_command, true, "Ctrl+C",
+     "copy the selected objects to the clipboard that\n"
+     "every running editor shares"},
+    {keys_command_cut, "cut", editor_mode_level, keys_kind_command, true, "Ctrl+X",
+     "cut them: copy, then delete"},
+    {keys_command_paste, "paste", editor_mode_level, keys_kind_command, false, "Ctrl+V",
+     "paste them, the one clicked last at the pointer"},
+    {keys_command_previous_object, "previous_object", editor_mode_level, keys_kind_command, false,
+     "Page Up, keypad 9", "select the previous object"},
+    {keys_command_next_object, "next_object", editor_mode_level, keys_kind_command, false,
+     "Page Down, keypad 3", "select the next object"},
+    {keys_command_previous_kind, "previous_kind", editor_mode_level, keys_kind_command, true,
+     "Home, keypad 7",
+     "give the selected object (the one clicked last) the\n"
+     "previous kind"},
+    {keys_command_next_kind, "next_kind", editor_mode_level, keys_kind_command, true,
+     "End, keypad 1", "give it the next kind"},
+    {keys_command_move_left, "move_left", editor_mode_level, keys_kind_command, true,
+     "Left, Right, keypad 4, 6", "move the selected objects 8 pixels across"},
+    {keys_command_move_right, "move_right", editor_mode_level, keys_kind_command, true, "", ""},
+    {keys_command_move_up, "move_up", editor_mode_level, keys_kind_command, true,
+     "Up, Down, keypad 8, 2", "move the selected objects 2 pixels up or down"},
+    {keys_command_move_down, "move_down", editor_mode_level, keys_kind_command, true, "", ""},
+    {keys_command_scroll_up, "scroll_up", editor_mode_level, keys_kind_held, false, "W, A, S, D",
+     "scroll the view (not while Ctrl is held)"},
+    {keys_command_scroll_left, "scroll_left", editor_mode_level, keys_kind_held, false, "", ""},
+    {keys_command_scroll_down, "scroll_down", editor_mode_level, keys_kind_held, false, "", ""},
+    {keys_command_scroll_right, "scroll_right", editor_mode_level, keys_kind_held, false, "", ""},
+    {keys_command_double_step, "double_step", editor_mode_level, keys_kind_modifier, false, "Shift",
+     "doubles every move and scroll step"},
+    {keys_command_palette, "palette", editor_mode_level, keys_kind_command, false, "Tab",
+     "open the object palette (below)"},
+    {keys_command_send_back, "send_back", editor_mode_level, keys_kind_command, true,
+     "- (minus), keypad -",
+     "send the selected objects one place back in the\n"
+     "drawing order (behind the object before them);\n"
+     "with Shift to the back of their list"},
+    {keys_command_send_to_back, "send_to_back", editor_mode_level, keys_kind_command, true, "", ""},
+    {keys_command_bring_forward, "bring_forward", editor_mode_level, keys_kind_command, true,
+     "+, =, keypad +", "bring them one place forward; with Shift to the front"},
+    {keys_command_bring_to_front, "bring_to_front", editor_mode_level, keys_kind_command, true, "",
+     ""},
+    {keys_command_level_list, "level_list", editor_mode_level, keys_kind_command, false, "L",
+     "the list of the folder's levels (below)"},
+    {keys_command_properties, "properties", editor_mode_level, keys_kind_command, false, "P",
+     "the level's properties: its header fields (below)"},
+    {keys_command_toggle_grid, "toggle_grid", editor_mode_level, keys_kind_command, false,
+     "G, E, B",
+     "show or hide a grid, the level's edges, a box around\n"
+     "every object (objects the style does not define\n"
+     "show and can be clicked while the boxes show)"},
+    {keys_command_toggle_edges, "toggle_edges", editor_mode_level, keys_kind_command, false, "",
+     ""},
+    {keys_command_toggle_boxes, "toggle_boxes", editor_mode_level, keys_kind_command, false, "",
+     ""},
+    {keys_command_select, "select", editor_mode_level, keys_kind_mouse, false,
+     "left or right click", "select the object in front"},
+    {keys_command_select_toggle, "select_toggle", editor_mode_level, keys_kind_mouse, false,
+     "Shift+click", "add the object in front to the selection, or remove it"},
+    {keys_command_select_rectangle, "select_rectangle", editor_mode_level, keys_kind_mouse, false,
+     "Shift+left drag",
+     "from where no object is: add every object wholly\n"
+     "inside the rectangle to the selection"},
+    {keys_command_drag, "drag", editor_mode_level, keys_kind_mouse, false, "left drag",
+     "move the selected objects on the 8 x 2 grid"},
+    {keys_command_edge_scroll, "edge_scroll", editor_mode_level, keys_kind_mouse, false,
+     "pointer on a screen edge", "scroll the view"},
+    {keys_command_shove_preview, "shove_preview", editor_mode_level, keys_kind_mouse, false,
+     "click on the preview", "move the preview panel down to the panels' line"},
+    {keys_command_palette_left, "palette_left", editor_mode_palette, keys_kind_command, false,
+     "Left, Right, Up, Down", "move the highlight (keypad 4 6 8 2)"},
+    {keys_command_palette_right, "palette_right", editor_mode_palette, keys_kind_command, false, "",
+     ""},
+    {keys_command_palette_up, "palette_up", editor_mode_palette, keys_kind_command, false, "", ""},
+    {keys_command_palette_down, "palette_down", editor_mode_palette, keys_kind_command, false, "",
+     ""},
+    {keys_command_palette_pick, "palette_pick", editor_mode_palette, keys_kind_command, false,
+     "Return, left click",
+     "give the selected object the highlighted (or\n"
+     "clicked) kind; with nothing selected place a new\n"
+     "object of it in the middle of the view, selected"},
+    {keys_command_palette_click, "palette_click", editor_mode_palette, keys_kind_mouse, false, "",
+     ""},
+    {keys_command_palette_other_type, "palette_other_type", editor_mode_palette, keys_kind_command,
+     false, "Page Up, Page Down", "with nothing selected: the other object type"},
+    {keys_command_palette_scroll_up, "palette_scroll_up", editor_mode_palette, keys_kind_command,
+     false, "W, S, mouse wheel", "scroll the palette"},
+    {keys_command_palette_scroll_down, "palette_scroll_down", editor_mode_palette,
+     keys_kind_command, false, "", ""},
+    {keys_command_palette_wheel, "palette_wheel", editor_mode_palette, keys_kind_mouse, false, "",
+     ""},
+    {keys_command_palette_close, "palette_close", editor_mode_palette, keys_kind_command, false,
+     "Tab, Escape", "close it without a change"},
+    {keys_command_palette_name, "palette_name", editor_mode_palette, keys_kind_command, false, "N",
+     "name the highlighted definition (typing, Return);\n"
+     "names are kept in STYLES/quorvedit-names-NNN.txt"},
+    {keys_command_overview_close, "overview_close", editor_mode_overview, keys_kind_command, false,
+     "M, Escape", "close the map, the view as it was"},
+    {keys_command_overview_click, "overview_click", editor_mode_overview, keys_kind_mouse, false,
+     "click on the map", "centre the view on the point clicked, close the map"},
+    {keys_command_properties_up, "properties_up", editor_mode_properties, keys_kind_command, false,
+     "Up, Down", "choose a field"},
+    {keys_command_properties_down, "properties_down", editor_mode_properties, keys_kind_command,
+     false, "", ""},
+    {keys_command_properties_type, "properties_type", editor_mode_properties, keys_kind_typing,
+     false, "digits, Backspace", "type a new value; Return sets it, Escape abandons it"},
+    {keys_command_properties_set, "properties_set", editor_mode_properties, keys_kind_command,
+     false, "", ""},
+    {keys_command_properties_decrease, "properties_decrease", editor_mode_properties,
+     keys_kind_command, false, "Left, Right", "step the value by 1 (with Shift by 10)"},
+    {keys_command_properties_increase, "properties_increase", editor_mode_properties,
+     keys_kind_command, false, "", ""},
+    {keys_command_properties_close, "properties_close", editor_mode_properties, keys_kind_command,
+     false, "P, Escape", "close the page; each change is undone by Ctrl+Z"},
+    {keys_command_levels_left, "levels_left", editor_mode_levels, keys_kind_command, false,
+     "arrows", "move the highlight"},
+    {keys_command_levels_right, "levels_right", editor_mode_levels, keys_kind_command, false, "",
+     ""},
+    {keys_command_levels_up, "levels_up", editor_mode_levels, keys_kind_command, false, "", ""},
+    {keys_command_levels_down, "levels_down", editor_mode_levels, keys_kind_command, false, "", ""},
+    {keys_command_levels_open, "levels_open", editor_mode_levels, keys_kind_command, false,
+     "Return, left click",
+     "open that level; with unsaved edits S saves them\n"
+     "first, K keeps them as the recovery copy, Escape stays"},
+    {keys_command_levels_click, "levels_click", editor_mode_levels, keys_kind_mouse, false, "", ""},
+    {keys_command_levels_new, "levels_new", editor_mode_levels, keys_kind_command, false, "N",
+     "a new level with the highlighted one's header and\n"
+     "no objects, written by its first save"},
+    {keys_command_levels_close, "levels_close", editor_mode_levels, keys_kind_command, false,
+     "L, Escape", "close the list"},
+};
+
+// What each mode's section of the help begins with (a new mode adds its
+// own); the level view's keys and its mouse actions have a heading each.
+const char *const level_keys_heading = "keys:\n";
+const char *const level_mouse_heading = "mouse:\n";
+const char *const mode_headings[editor_mode_count] = {
+    "",
+    "\n"
+    "object palette (Tab): every object definition of the selected object's type,\n"
+    "or with nothing selected of the permanent ones, with its id:\n",
+    "\n"
+    "map (M): the whole level, the view outlined on it:\n",
+    "\n"
+    "properties (P): the sixteen header fields with their values and ranges:\n",
+    "\n"
+    "level list (L): every level of LEVELS/ with its number, style and objects:\n",
+};
+
+// A key and its modifiers bound by default to a command.
+struct default_binding_struct {
+    SDLKey sym;
+    int mods;
+    int command;
+};
+
+const default_binding_struct default_bindings[] = {
+    {SDLK_ESCAPE, 0, keys_command_quit},
+    {SDLK_BACKQUOTE, 0, keys_command_save},
+    {SDLK_s, keys_mod_ctrl, keys_command_save},
+    {SDLK_z, keys_mod_ctrl, keys_command_undo},
+    {SDLK_y, keys_mod_ctrl, keys_command_redo},
+    {SDLK_z, keys_mod_ctrl | keys_mod_shift, keys_command_redo},
+    {SDLK_RETURN, keys_mod_alt, keys_command_fullscreen},
+    {SDLK_m, 0, keys_command_overview},
+    {SDLK_f, 0, keys_command_centre},
+    {SDLK_INSERT, 0, keys_command_duplicate},
+    {SDLK_KP0, 0, keys_command_duplicate},
+    {SDLK_DELETE, 0, keys_command_delete},
+    {SDLK_KP_PERIOD, 0, keys_command_delete},
+    {SDLK_c, keys_mod_ctrl, keys_command_copy},
+    {SDLK_x, keys_mod_ctrl, keys_command_cut},
+    {SDLK_v, keys_mod_ctrl, keys_command_paste},
+    {SDLK_PAGEUP, 0, keys_command_previous_object},
+    {SDLK_KP9, 0, keys_command_previous_object},
+    {SDLK_PAGEDOWN, 0, keys_command_next_object},
+    {SDLK_KP3, 0, keys_command_next_object},
+    {SDLK_HOME, 0, keys_command_previous_kind},
+    {SDLK_KP7, 0, keys_command_previous_kind},
+    {SDLK_END, 0, keys_command_next_kind},
+    {SDLK_KP1, 0, keys_command_next_kind},
+    {SDLK_LEFT, 0, keys_command_move_left},
+    {SDLK_KP4, 0, keys_command_move_left},
+    {SDLK_RIGHT, 0, keys_command_move_right},
+    {SDLK_KP6, 0, keys_command_move_right},
+    {SDLK_UP, 0, keys_command_move_up},
+    {SDLK_KP8, 0, keys_command_move_up},
+    {SDLK_DOWN, 0, keys_command_move_down},
+    {SDLK_KP2, 0, keys_command_move_down},
+    {SDLK_w, 0, keys_command_scroll_up},
+    {SDLK_a, 0, keys_command_scroll_left},
+    {SDLK_s, 0, keys_command_scroll_down},
+    {SDLK_d, 0, keys_command_scroll_right},
+    {SDLK_TAB, 0, keys_command_palette},
+    {SDLK_l, 0, keys_command_level_list},
+    {SDLK_p, 0, keys_command_properties},
+    {SDLK_g, 0, keys_command_toggle_grid},
+    {SDLK_e, 0, keys_command_toggle_edges},
+    {SDLK_b, 0, keys_command_toggle_boxes},
+    {SDLK_MINUS, 0, keys_command_send_back},
+    {SDLK_KP_MINUS, 0, keys_command_send_back},
+    {SDLK_MINUS, keys_mod_shift, keys_command_send_to_back},
+    {SDLK_KP_MINUS, keys_mod_shift, keys_command_send_to_back},
+    {SDLK_PLUS, 0, keys_command_bring_forward},
+    {SDLK_EQUALS, 0, keys_command_bring_forward},
+    {SDLK_KP_PLUS, 0, keys_command_bring_forward},
+    {SDLK_PLUS, keys_mod_shift, keys_command_bring_to_front},
+    {SDLK_EQUALS, keys_mod_shift, keys_command_bring_to_front},
+    {SDLK_KP_PLUS, keys_mod_shift, keys_command_bring_to_front},
+    {SDLK_LEFT, 0, keys_command_palette_left},
+    {SDLK_KP4, 0, keys_command_palette_left},
+    {SDLK_RIGHT, 0, keys_command_palette_right},
+    {SDLK_KP6, 0, keys_command_palette_right},
+    {SDLK_UP, 0, keys_command_palette_up},
+    {SDLK_KP8, 0, keys_command_palette_up},
+    {SDLK_DOWN, 0, keys_command_palette_down},
+    {SDLK_KP2, 0, keys_command_palette_down},
+    {SDLK_RETURN, 0, keys_command_palette_pick},
+    {SDLK_KP_ENTER, 0, keys_command_palette_pick},
+    {SDLK_PAGEUP, 0, keys_command_palette_other_type},
+    {SDLK_KP9, 0, keys_command_palette_other_type},
+    {SDLK_PAGEDOWN, 0, keys_command_palette_other_type},
+    {SDLK_KP3, 0, keys_command_palette_other_type},
+    {SDLK_w, 0, keys_command_palette_scroll_up},
+    {SDLK_s, 0, keys_command_palette_scroll_down},
+    {SDLK_TAB, 0, keys_command_palette_close},
+    {SDLK_ESCAPE, 0, keys_command_palette_close},
+    {SDLK_n, 0, keys_command_palette_name},
+    {SDLK_m, 0, keys_command_overview_close},
+    {SDLK_ESCAPE, 0, keys_command_overview_close},
+    {SDLK_UP, 0, keys_command_properties_up},
+    {SDLK_KP8, 0, keys_command_properties_up},
+    {SDLK_DOWN, 0, keys_command_properties_down},
+    {SDLK_KP2, 0, keys_command_properties_down},
+    {SDLK_RETURN, 0, keys_command_properties_set},
+    {SDLK_KP_ENTER, 0, keys_command_properties_set},
+    {SDLK_LEFT, 0, keys_command_properties_decrease},
+    {SDLK_KP4, 0, keys_command_properties_decrease},
+    {SDLK_RIGHT, 0, keys_command_properties_increase},
+    {SDLK_KP6, 0, keys_command_properties_increase},
+    {SDLK_p, 0, keys_command_properties_close},
+    {SDLK_ESCAPE, 0, keys_command_properties_close},
+    {SDLK_LEFT, 0, keys_command_levels_left},
+    {SDLK_KP4, 0, keys_command_levels_left},
+    {SDLK_RIGHT, 0, keys_command_levels_right},
+    {SDLK_KP6, 0, keys_command_levels_right},
+    {SDLK_UP, 0, keys_command_levels_up},
+    {SDLK_KP8, 0, keys_command_levels_up},
+    {SDLK_DOWN, 0, keys_command_levels_down},
+    {SDLK_KP2, 0, keys_command_levels_down},
+    {SDLK_RETURN, 0, keys_command_levels_open},
+    {SDLK_KP_ENTER, 0, keys_command_levels_open},
+    {SDLK_n, 0, keys_command_levels_new},
+    {SDLK_l, 0, keys_command_levels_close},
+    {SDLK_ESCAPE, 0, keys_command_levels_close},
+};
+
+// The names of the keys that are not one printable character.
+struct key_name_struct {
+    SDLKey sym;
+    const char *name;
+};
+
+const key_name_struct key_names[] = {
+    {SDLK_ESCAPE, "Escape"},
+    {SDLK_RETURN, "Return"},
+    {SDLK_TAB, "Tab"},
+    {SDLK_BACKSPACE, "Backspace"},
+    {SDLK_SPACE, "Space"},
+    {SDLK_INSERT, "Insert"},
+    {SDLK_DELETE, "Delete"},
+    {SDLK_HOME, "Home"},
+    {SDLK_END, "End"},
+    {SDLK_PAGEUP, "Page Up"},
+    {SDLK_PAGEDOWN, "Page Down"},
+    {SDLK_LEFT, "Left"},
+    {SDLK_RIGHT, "Right"},
+    {SDLK_UP, "Up"},
+    {SDLK_DOWN, "Down"},
+    {SDLK_KP0, "Keypad 0"},
+    {SDLK_KP1, "Keypad 1"},
+    {SDLK_KP2, "Keypad 2"},
+    {SDLK_KP3, "Keypad 3"},
+    {SDLK_KP4, "Keypad 4"},
+    {SDLK_KP5, "Keypad 5"},
+    {SDLK_KP6, "Keypad 6"},
+    {SDLK_KP7, "Keypad 7"},
+    {SDLK_KP8, "Keypad 8"},
+    {SDLK_KP9, "Keypad 9"},
+    {SDLK_KP_PERIOD, "Keypad ."},
+    {SDLK_KP_DIVIDE, "Keypad /"},
+    {SDLK_KP_MULTIPLY, "Keypad *"},
+    {SDLK_KP_MINUS, "Keypad -"},
+    {SDLK_KP_PLUS, "Keypad +"},
+    {SDLK_KP_ENTER, "Keypad Enter"},
+    {SDLK_KP_EQUALS, "Keypad ="},
+    {SDLK_F1, "F1"},
+    {SDLK_F2, "F2"},
+    {SDLK_F3, "F3"},
+    {SDLK_F4, "F4"},
+    {SDLK_F5, "F5"},
+    {SDLK_F6, "F6"},
+    {SDLK_F7, "F7"},
+    {SDLK_F8, "F8"},
+    {SDLK_F9, "F9"},
+    {SDLK_F10, "F10"},
+    {SDLK_F11, "F11"},
+    {SDLK_F12, "F12"},
+    {SDLK_F13, "F13"},
+    {SDLK_F14, "F14"},
+    {SDLK_F15, "F15"},
+    {SDLK_PAUSE, "Pause"},
+};
+
+const char *const modifier_names[] = {"Ctrl", "Alt", "Shift"};
+const int modifier_bits[] = {keys_mod_ctrl, keys_mod_alt, keys_mod_shift};
+
+std::vector<keys_binding_struct> &bindings(void) {
+    static std::vector<keys_binding_struct> in_force;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        for (const default_binding_struct &d : default_bindings) {
+            in_force.push_back({rows[d.command].mode, d.sym, d.mods, d.command});
+        }
+    }
+    return in_force;
+}
+
+int bit_count(int mods) {
+    return ((mods & keys_mod_shift) != 0) + ((mods & keys_mod_ctrl) != 0) +
+           ((mods & keys_mod_alt) != 0);
+}
+
+// Whether the key symbol is one printable character of its own: the
+// display library numbers those keys by their character (letters small).
+bool printable_key(int sym) {
+    return (sym >= '!' && sym <= '@' && sym != '%') || (sym >= '[' && sym <= '`') ||
+           (sym >= 'a' && sym <= 'z');
+}
+
+// text equals name, case and blanks aside ("pageup" is "Page Up").
+bool same_name(const std::string &text, const char *name) {
+    size_t i = 0;
+    const char *n = name;
+    while (true) {
+        while (i < text.size() && text[i] == ' ') {
+            i++;
+        }
+        while (*n == ' ') {
+            n++;
+        }
+        if (i == text.size() || *n == '\0') {
+            return i == text.size() && *n == '\0';
+        }
+        if (tolower(static_cast<unsigned char>(text[i])) !=
+            tolower(static_cast<unsigned char>(*n))) {
+            return false;
+        }
+        i++;
+        n++;
+    }
+}
+
+bool parse_key_name(const std::string &text, SDLKey *sym) {
+    if (text.size() == 1) {
+        int c = tolower(static_cast<unsigned char>(text[0]));
+        if (printable_key(c)) {
+            *sym = static_cast<SDLKey>(c);
+            return true;
+        }
+        return false;
+    }
+    for (const key_name_struct &k : key_names) {
+        if (same_name(text, k.name)) {
+            *sym = k.sym;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Adds the help lines of one row: what to press in a column of 24, then the
+// lines of what it does, the further ones in the same column.
+void add_help(std::string *out, const keys_command_struct *row) {
+    std::string keys = std::string("  ") + row->keys;
+    if (keys.size() < 26) {
+        keys.resize(26, ' ');
+    } else {
+        keys += ' ';
+    }
+    const char *line = row->help;
+    bool first = true;
+    while (true) {
+        const char *end = strchr(line, '\n');
+        size_t length = end != nullptr ? static_cast<size_t>(end - line) : strlen(line);
+        *out += first ? keys : std::string(26, ' ');
+        out->append(line, length);
+        *out += '\n';
+        first = false;
+        if (end == nullptr) {
+            break;
+        }
+        line = end + 1;
+    }
+}
+
+} // namespace
+
+const keys_command_struct *keys_command(int command) {
+    if (command < 0 || command >= keys_command_count) {
+        return nullptr;
+    }
+    return &rows[command];
+}
+
+int keys_command_named(const char *name) {
+    for (int c = keys_command_none + 1; c < keys_command_count; c++) {
+        if (strcmp(rows[c].name, name) == 0) {
+            return c;
+        }
+    }
+    return keys_command_none;
+}
+
+const char *keys_name_of(int command) {
+    const keys_command_struct *row = keys_command(command);
+    return row != nullptr ? row->name : "";
+}
+
+int keys_mods_of(SDLMod mod) {
+    int mods = 0;
+    if ((mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0) {
+        mods |= keys_mod_shift;
+    }
+    if ((mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0) {
+        mods |= keys_mod_ctrl;
+    }
+    if ((mod & (KMOD_LALT | KMOD_RALT)) != 0) {
+        mods |= keys_mod_alt;
+    }
+    return mods;
+}
+
+void keys_reset_bindings(void) {
+    std::vector<keys_binding_struct> &in_force = bindings();
+    in_force.clear();
+    for (const default_binding_struct &d : default_bindings) {
+        in_force.push_back({rows[d.command].mode, d.sym, d.mods, d.command});
+    }
+}
+
+void keys_clear_bindings(int command) {
+    std::vector<keys_binding_struct> &in_force = bindings();
+    for (size_t i = in_force.size(); i-- > 0;) {
+        if (in_force[i].command == command) {
+            in_force.erase(in_force.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+bool keys_bind(int command, SDLKey sym, int mods) {
+    const keys_command_struct *row = keys_command(command);
+    if (row == nullptr || command == keys_command_none || sym == SDLK_UNKNOWN ||
+        (row->kind != keys_kind_command && row->kind != keys_kind_held)) {
+        return false;
+    }
+    mods &= keys_mod_shift | keys_mod_ctrl | keys_mod_alt;
+    std::vector<keys_binding_struct> &in_force = bindings();
+    for (size_t i = in_force.size(); i-- > 0;) {
+        const keys_binding_struct &b = in_force[i];
+        if (b.mode == row->mode && b.sym == sym && b.mods == mods) {
+            in_force.erase(in_force.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    in_force.push_back({row->mode, sym, mods, command});
+    return true;
+}
+
+size_t keys_binding_count(void) {
+    return bindings().size();
+}
+
+const keys_binding_struct *keys_binding(size_t index) {
+    const std::vector<keys_binding_struct> &in_force = bindings();
+    return index < in_force.size() ? &in_force[index] : nullptr;
+}
+
+int keys_lookup(int mode, SDLKey sym, SDLMod mod) {
+    const int held = keys_mods_of(mod);
+    int command = keys_command_none;
+    int most = -1;
+    for (const keys_binding_struct &b : bindings()) {
+        if (b.mode == mode && b.sym == sym && (b.mods & ~held) == 0 && bit_count(b.mods) > most) {
+            command = b.command;
+            most = bit_count(b.mods);
+        }
+    }
+    return command;
+}
+
+bool keys_held(int command, const Uint8 *key_state) {
+    if (key_state == nullptr) {
+        return false;
+    }
+    for (const keys_binding_struct &b : bindings()) {
+        if (b.command == command && b.sym > SDLK_UNKNOWN && b.sym < SDLK_LAST &&
+            key_state[b.sym] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool keys_parse_key(const char *text, SDLKey *sym, int *mods) {
+    std::string rest = text;
+    int found_mods = 0;
+    while (true) {
+        size_t plus = rest.find('+');
+        // A '+' at the end is the key '+' itself ("Ctrl++", "+").
+        if (plus == std::string::npos || plus + 1 == rest.size()) {
+            break;
+        }
+        std::string name = rest.substr(0, plus);
+        int bit = 0;
+        for (size_t i = 0; i < sizeof modifier_names / sizeof modifier_names[0]; i++) {
+            if (same_name(name, modifier_names[i])) {
+                bit = modifier_bits[i];
+            }
+        }
+        if (bit == 0) {
+            return false;
+        }
+        found_mods |= bit;
+        rest = rest.substr(plus + 1);
+    }
+    SDLKey found = SDLK_UNKNOWN;
+    if (!parse_key_name(rest, &found)) {
+        return false;
+    }
+    *sym = found;
+    *mods = found_mods;
+    return true;
+}
+
+std::string keys_key_text(SDLKey sym, int mods) {
+    std::string text;
+    for (size_t i = 0; i < sizeof modifier_names / sizeof modifier_names[0]; i++) {
+        if ((mods & modifier_bits[i]) != 0) {
+            text += modifier_names[i];
+            text += '+';
+        }
+    }
+    if (printable_key(sym)) {
+        text += static_cast<char>(toupper(static_cast<int>(sym)));
+        return text;
+    }
+    for (const key_name_struct &k : key_names) {
+        if (k.sym == sym) {
+            return text + k.name;
+        }
+    }
+    return text + "key " + std::to_string(static_cast<int>(sym));
+}
+
+std::string keys_binding_text(const keys_binding_struct *binding) {
+    return keys_key_text(binding->sym, binding->mods);
+}
+
+std::string keys_help_text(void) {
+    std::string out;
+    for (int mode = 0; mode < editor_mode_count; mode++) {
+        if (mode_headings[mode] != nullptr) {
+            out += mode_headings[mode];
+        }
+        int previous_kind = -1;
+        for (const keys_command_struct &row : rows) {
+            if (row.command == keys_command_none || row.mode != mode || row.keys[0] == '\0') {
+                continue;
+            }
+            // The level view lists its keys, then its mouse actions.
+            bool mouse = row.kind == keys_kind_mouse;
+            if (mode == editor_mode_level &&
+                (previous_kind == -1 || (mouse && previous_kind != 1))) {
+                out += mouse ? level_mouse_heading : level_keys_heading;
+                previous_kind = mouse ? 1 : 0;
+            }
+            add_help(&out, &row);
+        }
+    }
+    return out;
+}

@@ -1,0 +1,196 @@
+// The keys as data: every mode's commands, held keys and mouse actions as
+// rows of one table (name, mode, whether it needs a selection, its help),
+// and the bindings of keys to commands, the default ones and any set since.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+
+#include "mode.h"
+
+// The commands, one row each in the table (keys_command gives it), in the
+// order the help lists them. Every mode's rows are here, so that a help page
+// can list every mode. The numbers are not stable across versions; the names
+// are.
+enum keys_command_id {
+    keys_command_none = 0,
+    // The level view's key commands.
+    keys_command_quit,
+    keys_command_save,
+    keys_command_undo,
+    keys_command_redo,
+    keys_command_fullscreen,
+    keys_command_overview,
+    keys_command_centre,
+    keys_command_duplicate,
+    keys_command_delete,
+    keys_command_copy,
+    keys_command_cut,
+    keys_command_paste,
+    keys_command_previous_object,
+    keys_command_next_object,
+    keys_command_previous_kind,
+    keys_command_next_kind,
+    keys_command_move_left,
+    keys_command_move_right,
+    keys_command_move_up,
+    keys_command_move_down,
+    // The level view's held keys: read from the keyboard's state once per
+    // frame, not commands (their key-down events do nothing but redraw).
+    keys_command_scroll_up,
+    keys_command_scroll_left,
+    keys_command_scroll_down,
+    keys_command_scroll_right,
+    keys_command_double_step,
+    keys_command_palette,
+    keys_command_send_back,
+    keys_command_send_to_back,
+    keys_command_bring_forward,
+    keys_command_bring_to_front,
+    keys_command_level_list,
+    keys_command_properties,
+    keys_command_toggle_grid,
+    keys_command_toggle_edges,
+    keys_command_toggle_boxes,
+    // The level view's mouse actions.
+    keys_command_select,
+    keys_command_select_toggle,
+    keys_command_select_rectangle,
+    keys_command_drag,
+    keys_command_edge_scroll,
+    keys_command_shove_preview,
+    // The object palette's.
+    keys_command_palette_left,
+    keys_command_palette_right,
+    keys_command_palette_up,
+    keys_command_palette_down,
+    keys_command_palette_pick,
+    keys_command_palette_click,
+    keys_command_palette_other_type,
+    keys_command_palette_scroll_up,
+    keys_command_palette_scroll_down,
+    keys_command_palette_wheel,
+    keys_command_palette_close,
+    keys_command_palette_name,
+    // The overview's.
+    keys_command_overview_close,
+    keys_command_overview_click,
+    // The properties page's.
+    keys_command_properties_up,
+    keys_command_properties_down,
+    keys_command_properties_type,
+    keys_command_properties_set,
+    keys_command_properties_decrease,
+    keys_command_properties_increase,
+    keys_command_properties_close,
+    // The level list's.
+    keys_command_levels_left,
+    keys_command_levels_right,
+    keys_command_levels_up,
+    keys_command_levels_down,
+    keys_command_levels_open,
+    keys_command_levels_click,
+    keys_command_levels_new,
+    keys_command_levels_close,
+    keys_command_count
+};
+
+// What a row stands for: a command of a key-down event, a key read while
+// held (scrolling), something the mouse does, a modifier that changes
+// other rows (Shift doubles the steps; it has no binding of its own), or
+// typing (the keys that type text or digits into a field, read by the mode
+// as characters, not looked up).
+const int keys_kind_command = 0;
+const int keys_kind_held = 1;
+const int keys_kind_mouse = 2;
+const int keys_kind_modifier = 3;
+const int keys_kind_typing = 4;
+
+// One row of the table.
+struct keys_command_struct {
+    int command;
+    // Lowercase, with underscores, stable: what a preferences file names it by.
+    const char *name;
+    // The mode whose keys it is (editor_mode_*).
+    int mode;
+    int kind;
+    // Refused with a line when nothing is selected. The line's text and its
+    // source line belong to the mode that refuses (the level view's are in
+    // src/quorvedit).
+    bool needs_selection;
+    // The help: what to press, as the help lists it ("Insert, keypad 0"),
+    // and what it does, lines of at most 54 characters split by '\n'. Both
+    // are "" for a row listed with the row before it ("Left, Right, ..." is
+    // one line for move_left and move_right).
+    const char *keys;
+    const char *help;
+};
+
+// The row of command (keys_command_none .. keys_command_count - 1), or
+// null for any other number.
+const keys_command_struct *keys_command(int command);
+
+// The command named name, or keys_command_none.
+int keys_command_named(const char *name);
+
+// The name of command ("save"), or "" for none.
+const char *keys_name_of(int command);
+
+// Modifiers of a binding: the Shift, Ctrl and Alt keys, left or right alike.
+const int keys_mod_shift = 1;
+const int keys_mod_ctrl = 2;
+const int keys_mod_alt = 4;
+
+// The keys_mod_* bits of the display library's modifier state.
+int keys_mods_of(SDLMod mod);
+
+// A key and the modifiers that must be held with it, bound to a command of
+// a mode (the command's own).
+struct keys_binding_struct {
+    int mode;
+    SDLKey sym;
+    int mods;
+    int command;
+};
+
+// The default bindings again, every change since forgotten.
+void keys_reset_bindings(void);
+
+// Removes every binding of command.
+void keys_clear_bindings(int command);
+
+// Binds sym with mods to command in the command's mode, replacing whatever
+// that key and those modifiers did there. Returns false, binding nothing,
+// for a mouse or modifier row, a number that is no command, or
+// SDLK_UNKNOWN.
+bool keys_bind(int command, SDLKey sym, int mods);
+
+// The bindings in force, in the order they were made (the defaults first).
+size_t keys_binding_count(void);
+const keys_binding_struct *keys_binding(size_t index);
+
+// The command that the key-down of sym with the modifier state mod means in
+// mode: the binding of that key whose modifiers are all held, the one with
+// the most of them when several are (Ctrl+Shift+Z before Ctrl+Z; Shift
+// with Left is still Left, Shift doubling the step); keys_command_none when
+// there is none.
+int keys_lookup(int mode, SDLKey sym, SDLMod mod);
+
+// Whether a key bound to command is held down in key_state (the display
+// library's key-state array, null reading as nothing held), whatever the
+// modifiers.
+bool keys_held(int command, const Uint8 *key_state);
+
+// A key with its modifiers as text and back: "Ctrl+S", "Ctrl+Shift+Z",
+// "Alt+Return", "Page Up", "Keypad 0", "`", "F1". Modifier names and key
+// names are read in any case; a letter key is written as its capital.
+// keys_parse_key returns false, setting nothing, for text that names no key.
+bool keys_parse_key(const char *text, SDLKey *sym, int *mods);
+std::string keys_key_text(SDLKey sym, int mods);
+std::string keys_binding_text(const keys_binding_struct *binding);
+
+// The help of every mode as --help prints it: the level view's keys, its
+// mouse actions, then each other mode's section, from the rows' help.
+std::string keys_help_text(void);
