@@ -1,4 +1,5 @@
-// Where the editor's state lives under the user's home, and creating it.
+// Where the editor's state and its preferences live under the user's home,
+// and creating the state's folders.
 #include "user_state.h"
 
 #include <cerrno>
@@ -9,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool user_state_directory(std::string *directory) {
-    const char *state = getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') {
-        *directory = std::string(state) + "/quorvedit";
+// $VARIABLE/quorvedit when the variable holds an absolute path, else
+// HOME/under_home/quorvedit.
+static bool xdg_directory(const char *variable, const char *under_home, std::string *directory) {
+    const char *set = getenv(variable);
+    if (set != nullptr && set[0] == '/') {
+        *directory = std::string(set) + "/quorvedit";
         return true;
     }
     const char *home = getenv("HOME");
@@ -23,8 +26,16 @@ bool user_state_directory(std::string *directory) {
     if (home == nullptr || home[0] != '/') {
         return false;
     }
-    *directory = std::string(home) + "/.local/state/quorvedit";
+    *directory = std::string(home) + "/" + under_home + "/quorvedit";
     return true;
+}
+
+bool user_state_directory(std::string *directory) {
+    return xdg_directory("XDG_STATE_HOME", ".local/state", directory);
+}
+
+bool user_state_config_directory(std::string *directory) {
+    return xdg_directory("XDG_CONFIG_HOME", ".config", directory);
 }
 
 int user_state_make_directories(const std::string &path) {
