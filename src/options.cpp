@@ -87,6 +87,8 @@ int options_parse(int argc, char **argv, options_struct *options) {
             options->recover = true;
         } else if (strcmp(argument, "--whole-frames") == 0) {
             options->whole_frames = true;
+        } else if (strcmp(argument, "--start") == 0) {
+            options->start = true;
         } else if (is_option(argument, "--data")) {
             const char *value = option_value(argc, argv, &i, "--data", "a data directory");
             if (value == nullptr) {

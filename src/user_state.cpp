@@ -9,10 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool user_state_directory(std::string *directory) {
-    const char *state = getenv("XDG_STATE_HOME");
-    if (state != nullptr && state[0] == '/') {
-        *directory = std::string(state) + "/quorvedit";
+// $VARIABLE/quorvedit when the variable holds an absolute path, else
+// HOME/fallback/quorvedit.
+static bool xdg_directory(const char *variable, const char *fallback, std::string *directory) {
+    const char *value = getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        *directory = std::string(value) + "/quorvedit";
         return true;
     }
     const char *home = getenv("HOME");
@@ -23,8 +25,16 @@ bool user_state_directory(std::string *directory) {
     if (home == nullptr || home[0] != '/') {
         return false;
     }
-    *directory = std::string(home) + "/.local/state/quorvedit";
+    *directory = std::string(home) + "/" + fallback + "/quorvedit";
     return true;
+}
+
+bool user_state_directory(std::string *directory) {
+    return xdg_directory("XDG_STATE_HOME", ".local/state", directory);
+}
+
+bool user_state_data_directory(std::string *directory) {
+    return xdg_directory("XDG_DATA_HOME", ".local/share", directory);
 }
 
 int user_state_make_directories(const std::string &path) {

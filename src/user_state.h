@@ -10,6 +10,11 @@
 // can be found.
 bool user_state_directory(std::string *directory);
 
+// $XDG_DATA_HOME/quorvedit when XDG_DATA_HOME is an absolute path, else
+// ~/.local/share/quorvedit, the home found as for the state directory.
+// Returns false, with *directory untouched, when no home can be found.
+bool user_state_data_directory(std::string *directory);
+
 // Creates each missing directory of the absolute path, private to the user.
 // Returns 0, or -1 after a line naming the directory and one saying why.
 int user_state_make_directories(const std::string &path);
