@@ -14,11 +14,6 @@ check="$build/tests/levels_window_check"
 require_tools Xvfb xdotool import
 require_programs "$editor" "$sample" "$check"
 
-key() {
-    xdotool key "$1"
-    frames
-}
-
 start_display 640x480
 "$sample" "$work/data" >"$work/sample.out" || fail "the sample generator failed"
 cp -R "$work/data" "$work/original"

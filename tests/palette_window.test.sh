@@ -13,11 +13,6 @@ check="$build/tests/palette_window_check"
 require_tools Xvfb xdotool import
 require_programs "$editor" "$sample" "$check"
 
-key() {
-    xdotool key "$1"
-    frames
-}
-
 start_display 640x480
 
 make_sample_and_plan

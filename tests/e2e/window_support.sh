@@ -145,6 +145,12 @@ frames() {
     sleep 0.25
 }
 
+# Presses one key and leaves the editor the frames to take it.
+key() {
+    xdotool key "$1"
+    frames
+}
+
 # Whether the editor has drawn a frame: the level panel's white at (5, 475).
 panel_drawn() {
     [ "$(import -window root -crop 1x1+5+475 -depth 8 rgb:- 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffffff ]
