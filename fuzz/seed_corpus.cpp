@@ -9,9 +9,12 @@
 
 #include "binary.h"
 #include "clipboard.h"
+#include "keys.h"
+#include "launch.h"
 #include "level.h"
 #include "level_text.h"
 #include "names.h"
+#include "preferences.h"
 #include "sample.h"
 #include "sample_style.h"
 
@@ -139,6 +142,26 @@ static int write_names_seeds(const std::string &corpus) {
     return failed;
 }
 
+// A seed of the preferences file: what --preferences prints after the
+// file text was put in force.
+static int write_preferences_seed(const std::string &corpus, const std::string &name,
+                                  const std::string &text) {
+    preferences_struct in_force;
+    preferences_parse(reinterpret_cast<const Uint8 *>(text.data()), text.size(), "seed", &in_force);
+    preferences_apply(&in_force);
+    std::string printed = preferences_text(&in_force);
+    keys_reset_bindings();
+    launch_set_commands({});
+    std::string directory = corpus + "/preferences";
+    mkdir(directory.c_str(), 0777);
+    std::string path = directory + "/printed-" + name;
+    if (binary_save_file(path.c_str(), std::vector<Uint8>(printed.begin(), printed.end())) != 0) {
+        printf("cannot write %s\n", path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
 static std::string number(const char *format, int n) {
     char text[32];
     snprintf(text, sizeof text, format, n);
@@ -228,5 +251,12 @@ int main(int argc, char **argv) {
     failed |= write_seed(corpus, "graphics", "font", {"GRAPHICS/FONT.DIN", "GRAPHICS/FONT.DEL"});
     failed |= write_seed(corpus, "raw", "font-frames", {"GRAPHICS/FONT.DEL"});
     failed |= write_names_seeds(corpus);
+    failed |= write_preferences_seed(corpus, "defaults", "");
+    failed |= write_preferences_seed(
+        corpus, "changed",
+        "[keys]\nsave = Ctrl+S, F2\nmove_left = H\nmove_right = J\npalette_close = none\n"
+        "[mouse]\nwheel = scroll\nmiddle = pan\n[commands]\n"
+        "F5 = dosbox -c \"mount c {data}\" -c \"c:\\\\game.exe {level}\"\n"
+        "Ctrl+F6 = './check it' --level {level3} '{data}/LEVELS' \"a;b\" it\\'s\n");
     return failed == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // of keys to them, the bindings in force, and keys as text.
 #include "keys.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -440,6 +441,48 @@ void add_help(std::string *out, const keys_command_struct *row) {
     }
 }
 
+// The keys of command: those in force, or its default ones; sorted.
+std::vector<std::pair<int, int>> keys_of(int command, bool defaults) {
+    std::vector<std::pair<int, int>> keys;
+    if (defaults) {
+        for (const default_binding_struct &d : default_bindings) {
+            if (d.command == command) {
+                keys.push_back({d.sym, d.mods});
+            }
+        }
+    } else {
+        for (const keys_binding_struct &b : bindings()) {
+            if (b.command == command) {
+                keys.push_back({b.sym, b.mods});
+            }
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// When a row of the group that row begins (it and the rows listed with it)
+// has keys other than its default ones: the keys in force of the whole
+// group ("H, L"; "no key"), for the help to show instead of the row's own
+// text; else "".
+std::string rebound_keys(const keys_command_struct *row) {
+    bool rebound = false;
+    std::string text;
+    for (int c = row->command;
+         c < keys_command_count && (c == row->command || rows[c].keys[0] == '\0'); c++) {
+        rebound = rebound || keys_of(c, false) != keys_of(c, true);
+        for (const keys_binding_struct &b : bindings()) {
+            if (b.command == c) {
+                text += (text.empty() ? "" : ", ") + keys_binding_text(&b);
+            }
+        }
+    }
+    if (!rebound) {
+        return "";
+    }
+    return text.empty() ? "no key" : text;
+}
+
 } // namespace
 
 const keys_command_struct *keys_command(int command) {
@@ -620,7 +663,14 @@ std::string keys_help_text(void) {
                 out += mouse ? level_mouse_heading : level_keys_heading;
                 previous_kind = mouse ? 1 : 0;
             }
-            add_help(&out, &row);
+            std::string rebound = rebound_keys(&row);
+            if (rebound.empty()) {
+                add_help(&out, &row);
+            } else {
+                keys_command_struct shown = row;
+                shown.keys = rebound.c_str();
+                add_help(&out, &shown);
+            }
         }
     }
     return out;

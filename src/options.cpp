@@ -55,6 +55,7 @@ int options_parse(int argc, char **argv, options_struct *options) {
     options->level_given = false;
     options->help = false;
     options->version = false;
+    options->preferences = false;
     options->recover = false;
     options->whole_frames = false;
     options->scale = options_scale_unset;
@@ -83,6 +84,8 @@ int options_parse(int argc, char **argv, options_struct *options) {
             options->level_given = true;
         } else if (strcmp(argument, "--version") == 0) {
             options->version = true;
+        } else if (strcmp(argument, "--preferences") == 0) {
+            options->preferences = true;
         } else if (strcmp(argument, "--recover") == 0) {
             options->recover = true;
         } else if (strcmp(argument, "--whole-frames") == 0) {

@@ -18,6 +18,8 @@ struct options_struct {
     // --help (also -h, -help), --version: answer and end.
     bool help;
     bool version;
+    // --preferences: print the preferences in effect as a preferences file and end.
+    bool preferences;
     // --recover: open the level's recovery copy instead of its files.
     bool recover;
     // --whole-frames: draw the whole level view at every redraw and send the

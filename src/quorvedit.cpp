@@ -21,6 +21,7 @@
 #include "edit.h"
 #include "history.h"
 #include "keys.h"
+#include "launch.h"
 #include "level.h"
 #include "level_list.h"
 #include "message.h"
@@ -30,6 +31,7 @@
 #include "overview.h"
 #include "panel_cache.h"
 #include "panels.h"
+#include "preferences.h"
 #include "properties.h"
 #include "quorvedit_version.h"
 #include "scale.h"
@@ -64,6 +66,7 @@ static const char *const usage_text =
     "usage: quorvedit [LEVEL] [--data DIR] [--scale N|auto] [--recover]\n"
     "                 [--whole-frames]\n"
     "       quorvedit --start\n"
+    "       quorvedit --preferences\n"
     "Edits level LEVEL (a whole decimal number from 0 to 999, default 0) of the\n"
     "game data in the current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
@@ -82,13 +85,18 @@ static const char *const usage_text =
     "                          changed (for a display that shows only part of\n"
     "                          it, and to measure what that saves)\n"
     "  --help (-h), --version  print this text, or the version, and end\n"
+    "  --preferences           print the preferences in effect as a preferences\n"
+    "                          file, every setting with its default, and end\n"
     "\n";
 static const char *const usage_end =
     "\n"
     "The window title shows the level, unsaved edits and the last save. While\n"
     "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
     "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...);\n"
-    "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard.\n";
+    "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard. Keys of your\n"
+    "own, the wheel, the middle button and keys that run a program (the game on\n"
+    "this level) are set in $XDG_CONFIG_HOME/quorvedit/quorvedit.conf\n"
+    "(~/.config/quorvedit/quorvedit.conf).\n";
 
 // ---- What every part asks: rectangles, definitions, objects near a place, the selection
 
@@ -174,6 +182,9 @@ static void end_drag_edit(void);
 static void end_rectangle(void);
 static int carry(int *snap, int grid);
 static void drag_by(int dx, int dy);
+static void wheel_scroll(int direction);
+static void pan_by(int dx, int dy);
+
 static void toggle_display_mode(void);
 
 void editor_level_view_event(const SDL_Event *ev) {
@@ -365,6 +376,17 @@ static void level_view_command(int command) {
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
     redraw_whole();
+    // A key of the preferences' commands runs its program (none of them is
+    // a key of the table's).
+    launch_struct *outside = launch_find(ev->keysym.sym, keys_mods_of(ev->keysym.mod));
+    if (outside != nullptr) {
+        end_drag_edit();
+        // The data folder is the working directory (--data went there).
+        char folder[PATH_MAX];
+        launch_run(outside, getcwd(folder, sizeof folder) != nullptr ? folder : "",
+                   session.level_number);
+        return;
+    }
     const int command = keys_lookup(editor_mode_level, ev->keysym.sym, ev->keysym.mod);
     if (keys_command(command)->kind != keys_kind_command || command == keys_command_none) {
         // No command (a scrolling key, say): a drag's step stays open, so
@@ -464,9 +486,19 @@ static void click_in_view(int button, int x, int y, int px, int py) {
 }
 
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
+    // With wheel = scroll a notch scrolls, carrying a drag along in its one step.
+    if (preferences.wheel_scroll &&
+        (ev->button == SDL_BUTTON_WHEELUP || ev->button == SDL_BUTTON_WHEELDOWN)) {
+        wheel_scroll(ev->button == SDL_BUTTON_WHEELDOWN ? 1 : -1);
+        return;
+    }
     end_drag_edit();
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
+    if (preferences.middle_pan && ev->button == SDL_BUTTON_MIDDLE) {
+        editor.panning = true;
+        return;
+    }
     if (ev->button != SDL_BUTTON_LEFT && ev->button != SDL_BUTTON_RIGHT) {
         return;
     }
@@ -489,6 +521,9 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
 }
 
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
+    if (ev->button == SDL_BUTTON_MIDDLE) {
+        editor.panning = false;
+    }
     if (ev->button != SDL_BUTTON_LEFT) {
         return;
     }
@@ -514,6 +549,15 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor_track_pointer(ev);
     editor.mouse_snap_x += ev->xrel;
     editor.mouse_snap_y += ev->yrel;
+    if (editor.panning && (ev->state & SDL_BUTTON(SDL_BUTTON_MIDDLE)) == 0) {
+        editor.panning = false;
+    }
+    if (editor.panning) {
+        // The level moves with the pointer: the level point under it stays,
+        // and so does an object being dragged.
+        pan_by(-ev->xrel, -ev->yrel);
+        return;
+    }
     if (editor.rectangle_active) {
         // The outline follows the pointer.
         editor.rectangle_pointer_x = ev->x;
@@ -549,6 +593,7 @@ void editor_reset(void) {
     editor.rectangle_pointer_y = 0;
     editor.rectangle_frame = rectangle(0, 0, 0, 0);
     editor.single_on_release = false;
+    editor.panning = false;
     editor.selection_draggable = false;
     editor.redraw = true;
     editor.partial_redraw = false;
@@ -791,6 +836,38 @@ static int carry(int *snap, int grid) {
 }
 
 // Moves the dragged objects; the moves of one drag make one edit.
+// The wheel's notch, in pixels of the view.
+static const int wheel_step = 32;
+
+// One notch of the wheel (1 down, -1 up; with Shift right and left): the
+// view moves, clamped as scrolling clamps it, and a dragged object travels
+// with it on its grid.
+static void wheel_scroll(int direction) {
+    bool sideways = editor.shift_held;
+    int *origin = sideways ? &editor.level_x : &editor.level_y;
+    int before = *origin;
+    *origin = editor_clamp_origin(*origin + direction * wheel_step,
+                                  sideways ? level.width : level.height);
+    if (dragging()) {
+        int *snap = sideways ? &editor.mouse_snap_x : &editor.mouse_snap_y;
+        *snap += *origin - before;
+        int travel = carry(snap, sideways ? 8 : 2);
+        drag_by(sideways ? travel : 0, sideways ? 0 : travel);
+    }
+    redraw_whole();
+}
+
+// Moves the view origin by (dx, dy), clamped as scrolling clamps it.
+static void pan_by(int dx, int dy) {
+    int x = editor_clamp_origin(editor.level_x + dx, level.width);
+    int y = editor_clamp_origin(editor.level_y + dy, level.height);
+    if (x != editor.level_x || y != editor.level_y) {
+        editor.level_x = x;
+        editor.level_y = y;
+        redraw_whole();
+    }
+}
+
 static void drag_by(int dx, int dy) {
     if (!edit_is_open()) {
         selection_struct selection = editor.selection;
@@ -1486,6 +1563,7 @@ void editor_frame(void) {
            SDL_PollEvent(&ev)) {
         editor_handle_event(&ev);
     }
+    launch_reap();
     if (session_signalled()) {
         editor.quit = true;
     }
@@ -1610,9 +1688,19 @@ int quorvedit_main(int argc, char **argv) {
     if (options_parse(argc, argv, &options) != 0) {
         return 2;
     }
+    if (options.help || options.preferences) {
+        // What is printed is the preferences' effect; their problems go apart.
+        preferences_start();
+        preferences_report(&preferences, true);
+    }
+    if (options.preferences) {
+        fputs(preferences_text(&preferences).c_str(), stdout);
+        return preferences.problems.empty() ? 0 : 1;
+    }
     if (options.help) {
         fputs(usage_text, stdout);
         fputs(keys_help_text().c_str(), stdout);
+        fputs(preferences_help_text(&preferences).c_str(), stdout);
         fputs(usage_end, stdout);
         return 0;
     }
@@ -1631,6 +1719,8 @@ int quorvedit_main(int argc, char **argv) {
         return 1;
     }
     printf("quorvedit %s, level editor\n", quorvedit_version);
+    preferences_start();
+    preferences_report(&preferences, false);
     scale_reset(requested_scale(&options));
     video_driver_prefer_software();
     if (ask_for_a_window_driver() != 0) {

@@ -97,6 +97,9 @@ struct editor_struct {
     // A left press on one of several selected objects keeps them all for a
     // drag; released before the drag moved them, it selects that one alone.
     bool single_on_release;
+    // A middle-button drag moves the view ([mouse] middle = pan), from the
+    // middle press until its release.
+    bool panning;
     // The selection was made by a click in the level view, so it may be dragged.
     bool selection_draggable;
     // The level view is drawn again in this frame's composition.

@@ -1,4 +1,5 @@
-// Where the editor's state lives under the user's home, and creating it.
+// Where the editor's state and its preferences live under the user's home,
+// and creating the state's folders.
 #include "user_state.h"
 
 #include <cerrno>
@@ -10,11 +11,11 @@
 #include <unistd.h>
 
 // $VARIABLE/quorvedit when the variable holds an absolute path, else
-// HOME/fallback/quorvedit.
-static bool xdg_directory(const char *variable, const char *fallback, std::string *directory) {
-    const char *value = getenv(variable);
-    if (value != nullptr && value[0] == '/') {
-        *directory = std::string(value) + "/quorvedit";
+// HOME/under_home/quorvedit.
+static bool xdg_directory(const char *variable, const char *under_home, std::string *directory) {
+    const char *set = getenv(variable);
+    if (set != nullptr && set[0] == '/') {
+        *directory = std::string(set) + "/quorvedit";
         return true;
     }
     const char *home = getenv("HOME");
@@ -25,7 +26,7 @@ static bool xdg_directory(const char *variable, const char *fallback, std::strin
     if (home == nullptr || home[0] != '/') {
         return false;
     }
-    *directory = std::string(home) + "/" + fallback + "/quorvedit";
+    *directory = std::string(home) + "/" + under_home + "/quorvedit";
     return true;
 }
 
@@ -35,6 +36,10 @@ bool user_state_directory(std::string *directory) {
 
 bool user_state_data_directory(std::string *directory) {
     return xdg_directory("XDG_DATA_HOME", ".local/share", directory);
+}
+
+bool user_state_config_directory(std::string *directory) {
+    return xdg_directory("XDG_CONFIG_HOME", ".config", directory);
 }
 
 int user_state_make_directories(const std::string &path) {

@@ -42,6 +42,7 @@ for program in "$build/quorvedit" "$build/tools/quorvedit-render" "$build/tools/
         libSDL-1.2.so.*) package=libsdl1.2debian ;;
         libpng16.so.*) package=libpng16-16 ;;
         libz.so.*) package=zlib1g ;;
+        libinih.so.*) package=libinih1 ;;
         # The sanitized build's own runtimes; no package is made of that build.
         libasan.so.* | libubsan.so.*) continue ;;
         *) fail "$(basename "$program") needs $library, which no dependency names" ;;
