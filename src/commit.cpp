@@ -320,6 +320,9 @@ static int stop_waiting(int fd, int error) {
 }
 
 int commit_lock(const char *directory, int wait_ms) {
+    // Counted before anything is tried, so that a signal that comes at any
+    // moment from here on ends the wait.
+    const unsigned long signals = stop_signal_count();
     int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return -1;
@@ -336,7 +339,6 @@ int commit_lock(const char *directory, int wait_ms) {
     printf("waiting for another save in %s\n", directory);
     // Seen now, also where standard output is a file or a pipe.
     fflush(stdout);
-    const unsigned long signals = stop_signal_count();
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     for (;;) {

@@ -1726,6 +1726,9 @@ int quorvedit_main(int argc, char **argv) {
     if (ask_for_a_window_driver() != 0) {
         return 1;
     }
+    // Caught before the display library starts, so that no stop signal is
+    // lost in between (it would install a handler of its own).
+    session_catch_signals();
     if (SDL_Init(0) != 0) {
         printf("Failed to initialize SDL: %s\n", SDL_GetError());
     }
@@ -1737,7 +1740,6 @@ int quorvedit_main(int argc, char **argv) {
         SDL_Quit();
         return 1;
     }
-    session_catch_signals();
     SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
     editor.key_state = SDL_GetKeyState(nullptr);
     if (options.start && !choose_on_the_start_screen(&options)) {

@@ -72,7 +72,7 @@ run_editor() {
     # Emptied before the editor starts, so that the wait below cannot find
     # the line in what an earlier run printed and stop the editor too early.
     : >"$work/out"
-    (cd "$work/pack" && exec "$editor" "$@") </dev/null >"$work/out" 2>&1 &
+    (cd "$work/pack" && exec "$editor" "$@") </dev/null >>"$work/out" 2>&1 &
     editor_pid=$!
     await grep -qF -- "$pattern" "$work/out" || fail "$what: no line with: $pattern"
     kill -TERM "$editor_pid"

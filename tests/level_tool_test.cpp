@@ -457,6 +457,48 @@ TEST_F(level_tool_test, show_of_a_level_number_shows_its_three_files_after_their
     EXPECT_NE(output.find("\tLEVELS/.quorvedit-journal\n"), std::string::npos) << output;
 }
 
+// A save killed between its renames leaves the files mixed, with the journal
+// that records the commit: export finishes it under the lock before it
+// reads, as every load does, and so shows the new level whole, never a mix.
+TEST_F(level_tool_test, export_finishes_an_interrupted_save_before_it_reads) {
+    std::string version;
+    int channel = -1;
+    int probe = start_child({"strace", "-V"}, &channel);
+    if (finish_child(probe, channel, &version) != 0) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    bytes header(30, 0);
+    header[6] = 3;  // temp 3
+    header[8] = 5;  // perm 5
+    header[20] = 7; // time 7
+    write_file(level_path(4), header);
+    write_file(objects_path(1, 3), level_objects_bytes({{5, 8, 2, -1}}));
+    write_file(objects_path(0, 5), level_objects_bytes({{6, 16, 4, -1}}));
+    // The save moves every object by 8 and copies the first of each list;
+    // after the three backups, the second rename of a file kills it.
+    int saver = start_child(
+        {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+         "inject=rename,renameat,renameat2:signal=KILL:when=5", LEVEL_SAVE_CHILD, "save", ".", "4"},
+        &channel);
+    std::string ignored;
+    finish_child(saver, channel, &ignored);
+    ASSERT_TRUE(file_exists("LEVELS/.quorvedit-journal")) << "the save was not interrupted";
+    // Mixed on disk: the level file is new, the object files are not.
+    ASSERT_EQ(read_file(objects_path(1, 3)), level_objects_bytes({{5, 8, 2, -1}}));
+
+    std::string output;
+    ASSERT_EQ(run_tool({"export", "4"}, &output), 0) << output;
+    EXPECT_FALSE(file_exists("LEVELS/.quorvedit-journal"));
+    const bytes new_temp = level_objects_bytes({{5, 16, 2, -1}, {5, 16, 2, -1}});
+    const bytes new_perm = level_objects_bytes({{6, 24, 4, -1}, {6, 24, 4, -1}});
+    EXPECT_EQ(read_file(objects_path(1, 3)), new_temp);
+    EXPECT_EQ(read_file(objects_path(0, 5)), new_perm);
+    std::vector<Uint8> files[3] = {read_file(level_path(4)), new_temp, new_perm};
+    std::string expected;
+    level_text_export(files, &expected);
+    EXPECT_EQ(output, expected);
+}
+
 TEST(level_text, a_file_is_shown_as_lines_that_a_line_diff_can_pair) {
     std::string text;
     bytes level_file(30, 0);

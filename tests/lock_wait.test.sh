@@ -59,7 +59,10 @@ waits_then_stops() {
     shift 3
     pack=$(snapshot "$work/pack")
     hold_lock
-    (cd "$work/pack" && exec "$@") </dev/null >"$work/out" 2>&1 &
+    # Emptied here: the background start may empty it only after the wait
+    # below has read the last command's lines.
+    : >"$work/out"
+    (cd "$work/pack" && exec "$@") </dev/null >>"$work/out" 2>&1 &
     waiter_pid=$!
     await grep -qxF "$waiting" "$work/out" || fail "$what: no line: $waiting"
     sleep 0.5
@@ -89,7 +92,8 @@ done
 
 # When the holder lets go, the waiting command goes on and does its work.
 hold_lock
-(cd "$work/pack" && exec "$level_tool" import "$work/moved.json" 1) </dev/null >"$work/out" 2>&1 &
+: >"$work/out"
+(cd "$work/pack" && exec "$level_tool" import "$work/moved.json" 1) </dev/null >>"$work/out" 2>&1 &
 waiter_pid=$!
 await grep -qxF "$waiting" "$work/out" || fail "import: no line: $waiting"
 release_lock
