@@ -7,6 +7,7 @@
 #include "overview.h"
 #include "properties.h"
 #include "quorvedit.h"
+#include "start_screen.h"
 
 static void clear_drag_remainders(void) {
     editor.mouse_snap_x = 0;
@@ -36,6 +37,9 @@ void mode_open(int mode) {
     case editor_mode_levels:
         level_list_open();
         break;
+    case editor_mode_start:
+        start_screen_open();
+        break;
     default:
         break;
     }
@@ -54,6 +58,9 @@ void mode_close(void) {
         break;
     case editor_mode_levels:
         level_list_close();
+        break;
+    case editor_mode_start:
+        start_screen_close();
         break;
     default:
         return;
@@ -85,6 +92,9 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_levels:
         level_list_event(ev);
         break;
+    case editor_mode_start:
+        start_screen_event(ev);
+        break;
     default:
         break;
     }
@@ -106,6 +116,9 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
         break;
     case editor_mode_levels:
         level_list_draw(frame, damage);
+        break;
+    case editor_mode_start:
+        start_screen_draw(frame, damage);
         break;
     default:
         break;
@@ -130,6 +143,8 @@ bool mode_scrolls(void) {
         return properties_scrolls();
     case editor_mode_levels:
         return level_list_scrolls();
+    case editor_mode_start:
+        return false;
     default:
         return false;
     }

@@ -18,7 +18,10 @@ const int editor_mode_properties = 3;
 // The list of the folder's levels (src/level_list), opened by L.
 const int editor_mode_levels = 4;
 // How many modes there are; a new mode takes this number and raises it.
-const int editor_mode_count = 5;
+// The start screen (src/start_screen) of quorvedit --start, before any level
+// is open; it ends by making a folder the working directory.
+const int editor_mode_start = 5;
+const int editor_mode_count = 6;
 
 // What one frame reads once, at its start, and hands to whatever needs it.
 struct frame_state_struct {

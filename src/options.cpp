@@ -93,6 +93,8 @@ int options_parse(int argc, char **argv, options_struct *options) {
             options->follow_outside_links = true;
         } else if (strcmp(argument, "--whole-frames") == 0) {
             options->whole_frames = true;
+        } else if (strcmp(argument, "--start") == 0) {
+            options->start = true;
         } else if (is_option(argument, "--data")) {
             const char *value = option_value(argc, argv, &i, "--data", "a data directory");
             if (value == nullptr) {

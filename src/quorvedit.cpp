@@ -38,6 +38,7 @@
 #include "selection.h"
 #include "session.h"
 #include "spatial.h"
+#include "start_screen.h"
 #include "style.h"
 #include "tribe.h"
 #include "version.h"
@@ -64,12 +65,16 @@ static bool palette_buffer_filled = false;
 static const char *const usage_text =
     "usage: quorvedit [LEVEL] [--data DIR] [--scale N|auto] [--recover]\n"
     "                 [--whole-frames] [--follow-outside-links]\n"
+    "       quorvedit --start\n"
     "       quorvedit --preferences\n"
     "Edits level LEVEL (a whole decimal number from 0 to 999, default 0) of the\n"
     "game data in the current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
     "\n"
     "options (before or after LEVEL):\n"
     "  --data DIR              the game data in DIR, as if started there\n"
+    "  --start                 the start screen: the data folders opened before\n"
+    "                          (Return opens one, R its recovery copy), S writes\n"
+    "                          the sample data and opens it, Escape quits\n"
     "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
     "                          (1 to 8); --scale auto takes the largest window that\n"
     "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
@@ -1554,7 +1559,10 @@ void editor_frame(void) {
     Uint32 deadline = frame.ticks + frame_milliseconds;
     editor_sample_modifiers();
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    // Once the start screen has chosen a level, the events after it are the
+    // level view's: they wait in the queue for its first frame.
+    while (!(editor.mode == editor_mode_start && start_screen.action != start_screen_waiting) &&
+           SDL_PollEvent(&ev)) {
         editor_handle_event(&ev);
     }
     launch_reap();
@@ -1660,6 +1668,23 @@ static int ask_for_a_window_driver(void) {
     return 0;
 }
 
+// The start screen's frames until it has made a data folder the working
+// directory and chosen its level (into *options), or the user quit (false).
+static bool choose_on_the_start_screen(options_struct *options) {
+    display_lock();
+    mode_open(editor_mode_start);
+    while (!editor.quit && start_screen.action == start_screen_waiting) {
+        editor_frame();
+    }
+    bool chosen = start_screen.action == start_screen_open_level && !editor.quit;
+    options->level_number = start_screen.level;
+    options->recover = start_screen.recover;
+    mode_close();
+    // The level view draws everything afresh.
+    display.send_whole = true;
+    return chosen;
+}
+
 int quorvedit_main(int argc, char **argv) {
     options_struct options;
     if (options_parse(argc, argv, &options) != 0) {
@@ -1718,6 +1743,14 @@ int quorvedit_main(int argc, char **argv) {
         return 1;
     }
     SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
+    editor.key_state = SDL_GetKeyState(nullptr);
+    if (options.start && !choose_on_the_start_screen(&options)) {
+        display_unlock();
+        scale_release();
+        SDL_Quit();
+        display_surface = nullptr;
+        return 0;
+    }
     graphics_load(&font, graphics_font_name);
     session_open_level(&options);
     // The loaded lists replace whatever the indices knew.

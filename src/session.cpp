@@ -2,13 +2,17 @@
 // state and the window title, the recovery copy, and the signals that end a run.
 #include "session.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+#include <vector>
 
 #include "history.h"
 #include "level.h"
 #include "message.h"
 #include "names.h"
+#include "recent.h"
 #include "recovery.h"
 #include "scale.h"
 #include "stop_signal.h"
@@ -88,6 +92,13 @@ void session_catch_signals(void) {
 }
 
 std::string session_title(const char *message) {
+    if (editor.mode == editor_mode_start) {
+        std::string title = "quorvedit: start screen";
+        if (message != nullptr && message[0] != '\0') {
+            title += std::string(" - ") + message;
+        }
+        return title;
+    }
     title_state_struct state;
     state.level_number = session.level_number;
     state.not_loaded = !session.level_loaded;
@@ -203,6 +214,14 @@ static std::string missing_files(const level_struct *read, int n) {
     return missing;
 }
 
+// A level that loaded puts its data folder first in the list of recent ones.
+static void remember_folder(void) {
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (session.level_loaded && getcwd(cwd.data(), cwd.size()) != nullptr) {
+        recent_add(cwd.data(), session.level_number);
+    }
+}
+
 // Loads the level the command line names: its own files, or with --recover
 // its recovery copy; tells of a newer copy that waits.
 void session_open_level(const options_struct *options) {
@@ -224,6 +243,7 @@ void session_open_level(const options_struct *options) {
         session.saved_state = static_cast<unsigned long>(-1);
         message_print("%s opened from its recovery copy in %s", level_n,
                       session.recovery_folder.c_str());
+        remember_folder();
         return;
     }
     if (options->recover) {
@@ -231,6 +251,7 @@ void session_open_level(const options_struct *options) {
                       level_n);
     }
     session.level_loaded = level_load(&level, session.level_number) == 0;
+    remember_folder();
     session.missing =
         session.level_loaded ? std::string() : missing_files(&level, session.level_number);
     // The loaders' lines named these on standard output; the title keeps them.

@@ -34,6 +34,10 @@ bool user_state_directory(std::string *directory) {
     return xdg_directory("XDG_STATE_HOME", ".local/state", directory);
 }
 
+bool user_state_data_directory(std::string *directory) {
+    return xdg_directory("XDG_DATA_HOME", ".local/share", directory);
+}
+
 bool user_state_config_directory(std::string *directory) {
     return xdg_directory("XDG_CONFIG_HOME", ".config", directory);
 }

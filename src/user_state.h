@@ -11,6 +11,11 @@
 // can be found.
 bool user_state_directory(std::string *directory);
 
+// $XDG_DATA_HOME/quorvedit when XDG_DATA_HOME is an absolute path, else
+// ~/.local/share/quorvedit, the home found as for the state directory.
+// Returns false, with *directory untouched, when no home can be found.
+bool user_state_data_directory(std::string *directory);
+
 // $XDG_CONFIG_HOME/quorvedit when XDG_CONFIG_HOME is an absolute path, else
 // ~/.config/quorvedit, the home found as above; false when none can be found.
 bool user_state_config_directory(std::string *directory);

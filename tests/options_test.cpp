@@ -26,6 +26,7 @@ TEST(options, the_start_screen_the_data_directory_and_the_short_help) {
         {{"0"}, 0, true, false, "", false},
         {{"999"}, 999, true, false, "", false},
         {{"000000012"}, 12, true, false, "", false},
+        {{"--start"}, 0, false, true, "", false},
         {{"--data", "/games/one", "3"}, 3, true, false, "/games/one", false},
         {{"4", "--data=rel/dir"}, 4, true, false, "rel/dir", false},
         // A directory whose name starts with dashes is still the value.

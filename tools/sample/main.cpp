@@ -1,8 +1,6 @@
 // quorvedit-sample [--force] DIR: writes a complete sample data directory
 // under DIR, refusing a directory that already holds files unless forced, so
 // that edits made in an earlier sample are never written over.
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -25,24 +23,6 @@ static const char *const help_text =
     "Without --force a DIR that holds anything is left alone: the exit status\n"
     "is 1, as when a file cannot be written; wrong arguments give 2.\n";
 
-// Whether directory exists and holds an entry; a directory that cannot be
-// read is left to the writing, which names what fails.
-static bool holds_files(const char *directory) {
-    DIR *dir = opendir(directory);
-    if (dir == nullptr) {
-        return false;
-    }
-    bool found = false;
-    for (const dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
-        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
-            found = true;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
-}
-
 int main(int argc, char **argv) {
     const char *directory = nullptr;
     bool force = false;
@@ -63,7 +43,7 @@ int main(int argc, char **argv) {
         fputs(usage_line, stdout);
         return 2;
     }
-    if (!force && holds_files(directory)) {
+    if (!force && sample_holds_files(directory)) {
         printf("%s already holds files; quorvedit-sample --force %s writes the sample over them\n",
                directory, directory);
         return 1;

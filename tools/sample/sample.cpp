@@ -2,6 +2,8 @@
 // module and writing each file of it under the chosen directory.
 #include "sample.h"
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -146,6 +148,22 @@ static int write_level(const std::string &directory, const sample_level_struct &
         }
     }
     return 0;
+}
+
+bool sample_holds_files(const char *directory) {
+    DIR *dir = opendir(directory);
+    if (dir == nullptr) {
+        return false;
+    }
+    bool found = false;
+    for (const dirent *entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
 }
 
 int sample_write(const char *directory) {

@@ -89,6 +89,11 @@ struct sample_content_struct {
 // content on every call.
 void sample_build(sample_content_struct *content);
 
+// Whether directory exists and holds an entry (a directory that cannot be
+// read counts as empty: the writing names what fails). The sample is never
+// written over files without being asked to.
+bool sample_holds_files(const char *directory);
+
 // Writes the sample data under directory: directory/LEVELS, STYLES and
 // GRAPHICS are created when missing and their files replaced. Returns 0, or
 // -1 after a line naming the directory or file that could not be written.

@@ -1,0 +1,292 @@
+// The start screen: the list of data folders opened before, its keys, the
+// sample data it writes, and its drawing with the built-in font.
+#include "start_screen.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "builtin_font.h"
+#include "message.h"
+#include "options.h"
+#include "recovery.h"
+#include "sample.h"
+#include "scale.h"
+#include "user_state.h"
+
+start_screen_struct start_screen;
+
+// The screen's geometry: the list's first row and the height of a row.
+static const int list_x = 32;
+static const int list_y = 100;
+static const int row_height = 16;
+static const int list_width = 576;
+
+bool start_screen_sample_folder(std::string *folder) {
+    std::string data;
+    if (!user_state_data_directory(&data)) {
+        return false;
+    }
+    *folder = data + "/sample";
+    return true;
+}
+
+// The number of nnn in names LEVELnnn.DAT in folder/LEVELS (only names are
+// read: nothing in a stranger's folder is opened); -1 when it cannot be read.
+static int count_levels(const std::string &folder) {
+    DIR *listing = opendir((folder + "/LEVELS").c_str());
+    if (listing == nullptr) {
+        return -1;
+    }
+    int count = 0;
+    while (const struct dirent *entry = readdir(listing)) {
+        const char *name = entry->d_name;
+        if (strlen(name) == 12 && strncmp(name, "LEVEL", 5) == 0 && strcmp(name + 8, ".DAT") == 0 &&
+            name[5] >= '0' && name[5] <= '9' && name[6] >= '0' && name[6] <= '9' &&
+            name[7] >= '0' && name[7] <= '9') {
+            count++;
+        }
+    }
+    closedir(listing);
+    return count;
+}
+
+void start_screen_open(void) {
+    start_screen.entries.clear();
+    start_screen.highlighted = 0;
+    start_screen.action = start_screen_waiting;
+    start_screen.level = 0;
+    start_screen.recover = false;
+    start_screen.line.clear();
+    std::vector<recent_folder_struct> folders;
+    recent_read(&folders);
+    for (const recent_folder_struct &folder : folders) {
+        start_screen_entry_struct entry;
+        entry.folder = folder;
+        entry.levels = count_levels(folder.path);
+        recovery_waiting_levels(folder.path, &entry.recovery_levels);
+        start_screen.entries.push_back(entry);
+    }
+    // Entries 1 to 6 of the palette, which a level's tribe replaces.
+    const SDL_Color colours[] = {
+        {24, 28, 44, 0},  {232, 232, 236, 0}, {150, 154, 170, 0},
+        {56, 76, 132, 0}, {250, 208, 96, 0},  {240, 120, 88, 0},
+    };
+    scale_set_colors(colours, start_screen_background, 6);
+}
+
+void start_screen_close(void) {
+    start_screen.entries.clear();
+}
+
+// The screen's line: printed (and so in the window title) and shown at its foot.
+static void say(const std::string &line) {
+    message_print("%s", line.c_str());
+    start_screen.line = line;
+}
+
+int start_screen_level_of(const start_screen_entry_struct *entry) {
+    return entry->folder.level;
+}
+
+// Makes folder the working directory and asks for level n of it (from its
+// recovery copy). A folder that cannot be entered is said so and stays.
+static void open_folder(const std::string &folder, int n, bool recover) {
+    if (chdir(folder.c_str()) != 0) {
+        say(folder + ": " + strerror(errno));
+        return;
+    }
+    start_screen.action = start_screen_open_level;
+    start_screen.level = n;
+    start_screen.recover = recover;
+}
+
+static const start_screen_entry_struct *highlighted_entry(void) {
+    if (start_screen.entries.empty()) {
+        return nullptr;
+    }
+    return &start_screen.entries[static_cast<size_t>(start_screen.highlighted)];
+}
+
+static void open_highlighted(void) {
+    const start_screen_entry_struct *entry = highlighted_entry();
+    if (entry == nullptr) {
+        say("no folder to open: S writes the sample data and opens it");
+        return;
+    }
+    open_folder(entry->folder.path, start_screen_level_of(entry), false);
+}
+
+// R: the waiting copy of the level opened last, else the first that waits.
+static void recover_highlighted(void) {
+    const start_screen_entry_struct *entry = highlighted_entry();
+    if (entry == nullptr || entry->recovery_levels.empty()) {
+        say("no recovery copy waits for this folder");
+        return;
+    }
+    const std::vector<int> &waiting = entry->recovery_levels;
+    int n = std::find(waiting.begin(), waiting.end(), entry->folder.level) != waiting.end()
+                ? entry->folder.level
+                : waiting[0];
+    open_folder(entry->folder.path, n, true);
+}
+
+// S: the sample data into its folder, unless that holds files already (a
+// sample written before, edited perhaps), then its level 0.
+static void open_sample(void) {
+    std::string folder;
+    if (!start_screen_sample_folder(&folder)) {
+        say("no home folder is known for the sample data (set HOME or XDG_DATA_HOME)");
+        return;
+    }
+    if (user_state_make_directories(folder) != 0) {
+        start_screen.line = "the sample's folder cannot be made: see the terminal";
+        return;
+    }
+    if (sample_holds_files(folder.c_str())) {
+        say(folder + " already holds files: they are opened as they are");
+    } else if (sample_write(folder.c_str()) != 0) {
+        start_screen.line = "the sample data could not be written: see the terminal";
+        return;
+    } else {
+        say("the sample data is written in " + folder);
+    }
+    open_folder(folder, 0, false);
+}
+
+static void key_down(const SDL_KeyboardEvent *ev) {
+    int count = static_cast<int>(start_screen.entries.size());
+    switch (ev->keysym.sym) {
+    case SDLK_UP:
+    case SDLK_KP8:
+        if (start_screen.highlighted > 0) {
+            start_screen.highlighted--;
+        }
+        break;
+    case SDLK_DOWN:
+    case SDLK_KP2:
+        if (start_screen.highlighted + 1 < count) {
+            start_screen.highlighted++;
+        }
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        open_highlighted();
+        break;
+    case SDLK_r:
+        recover_highlighted();
+        break;
+    case SDLK_s:
+        open_sample();
+        break;
+    case SDLK_ESCAPE:
+        editor.quit = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// The row under the picture point (x, y), or -1.
+static int row_at(int x, int y) {
+    if (x < list_x || x >= list_x + list_width || y < list_y) {
+        return -1;
+    }
+    int row = (y - list_y) / row_height;
+    return row < static_cast<int>(start_screen.entries.size()) ? row : -1;
+}
+
+void start_screen_event(const SDL_Event *ev) {
+    switch (ev->type) {
+    case SDL_KEYDOWN:
+        key_down(&ev->key);
+        break;
+    case SDL_MOUSEBUTTONDOWN: {
+        if (ev->button.button != SDL_BUTTON_LEFT) {
+            break;
+        }
+        int row = row_at(ev->button.x, ev->button.y);
+        if (row < 0) {
+            break;
+        }
+        if (row == start_screen.highlighted) {
+            open_highlighted();
+        } else {
+            start_screen.highlighted = row;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// text cut to at most width pixels, its start given up for "..." (a path's
+// end tells folders apart best).
+static std::string fitted(const std::string &text, int width) {
+    size_t characters = static_cast<size_t>(width / builtin_font_advance);
+    if (text.size() <= characters) {
+        return text;
+    }
+    return "..." + text.substr(text.size() - (characters - 3));
+}
+
+static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
+    SDL_Rect rect;
+    rect.x = static_cast<Sint16>(x);
+    rect.y = static_cast<Sint16>(y);
+    rect.w = static_cast<Uint16>(w);
+    rect.h = static_cast<Uint16>(h);
+    SDL_FillRect(dest, &rect, colour);
+}
+
+void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
+    (void)frame;
+    SDL_Surface *dest = display_surface;
+    if (dest == nullptr) {
+        return;
+    }
+    damage_whole(damage);
+    fill(dest, 0, 0, dest->w, dest->h, start_screen_background);
+    builtin_font_blit_scaled(dest, list_x, 24, start_screen_accent, 3, "quorvedit");
+    std::string version = std::string("version ") + quorvedit_version + ", level editor";
+    builtin_font_blit(dest, list_x + 9 * builtin_font_advance * 3 + 12, 40, start_screen_dim,
+                      version.c_str());
+    builtin_font_blit(dest, list_x, list_y - 20, start_screen_dim,
+                      "Data folders opened before, most recent first:");
+    if (start_screen.entries.empty()) {
+        builtin_font_blit(dest, list_x + 8, list_y + 4, start_screen_text,
+                          "None yet. S writes the sample data and opens it.");
+    }
+    for (size_t i = 0; i < start_screen.entries.size(); i++) {
+        const start_screen_entry_struct &entry = start_screen.entries[i];
+        int y = list_y + static_cast<int>(i) * row_height;
+        if (static_cast<int>(i) == start_screen.highlighted) {
+            fill(dest, list_x, y, list_width, row_height, start_screen_bar);
+        }
+        int text_y = y + 4;
+        builtin_font_blit(dest, list_x + 8, text_y, start_screen_text,
+                          fitted(entry.folder.path, 384).c_str());
+        std::string levels = entry.levels < 0    ? "cannot be read"
+                             : entry.levels == 1 ? "1 level"
+                                                 : std::to_string(entry.levels) + " levels";
+        builtin_font_blit(dest, list_x + 400, text_y, start_screen_dim, levels.c_str());
+        if (!entry.recovery_levels.empty()) {
+            builtin_font_blit(dest, list_x + 490, text_y, start_screen_mark, "recovery copy");
+        }
+    }
+    const int foot = 410;
+    builtin_font_blit(dest, list_x, foot, start_screen_text,
+                      "Up, Down: choose   Return: open its last level   R: its recovery copy");
+    builtin_font_blit(dest, list_x, foot + 14, start_screen_text,
+                      "S: write the sample data and open it   Escape: quit");
+    builtin_font_blit(dest, list_x, foot + 28, start_screen_dim,
+                      "Any other folder: quorvedit --data DIR N, or start quorvedit in it.");
+    builtin_font_blit(dest, list_x, foot + 48, start_screen_accent,
+                      fitted(start_screen.line, list_width).c_str());
+}

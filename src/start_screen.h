@@ -1,0 +1,81 @@
+// The start screen (quorvedit --start): the program's name and version, the
+// data folders opened before with their levels and waiting recovery copies,
+// and the keys that open one, write and open the sample data, or quit. A
+// mode of its own, drawn with the built-in font, so that it works without
+// any game data.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "damage.h"
+#include "mode.h"
+#include "quorvedit.h"
+#include "recent.h"
+
+// One folder of the list, as the screen found it when it opened.
+struct start_screen_entry_struct {
+    recent_folder_struct folder;
+    // The LEVELS/LEVELnnn.DAT files in it; -1 when its LEVELS/ cannot be read.
+    int levels;
+    // The levels whose recovery copy waits there, in order.
+    std::vector<int> recovery_levels;
+};
+
+// What the screen asks the program to do when it has chosen: nothing yet,
+// or open the level (from its recovery copy) of the folder it made the
+// working directory.
+const int start_screen_waiting = 0;
+const int start_screen_open_level = 1;
+
+struct start_screen_struct {
+    std::vector<start_screen_entry_struct> entries;
+    // The folder the highlight is on (0 when the list is empty).
+    int highlighted;
+    int action;
+    int level;
+    bool recover;
+    // The latest line the screen printed, shown at its foot.
+    std::string line;
+};
+
+extern start_screen_struct start_screen;
+
+// The palette entries the screen draws with: 0 to 31 are the tribe's once a
+// level is open, so the screen's own colours there go with it.
+const Uint8 start_screen_background = 1;
+const Uint8 start_screen_text = 2;
+const Uint8 start_screen_dim = 3;
+const Uint8 start_screen_bar = 4;
+const Uint8 start_screen_accent = 5;
+const Uint8 start_screen_mark = 6;
+
+// Where S writes the sample data: $XDG_DATA_HOME/quorvedit/sample, by
+// default ~/.local/share/quorvedit/sample. Returns false when no home is known.
+bool start_screen_sample_folder(std::string *folder);
+
+// Reads the list of folders (src/recent), counts each one's levels and
+// recovery copies, puts the highlight on the first and sets the screen's
+// colours; nothing chosen yet.
+void start_screen_open(void);
+
+// Up and Down move the highlight; Return opens the highlighted folder's last
+// level, R its recovery copy; S writes the sample data (unless its folder
+// holds files already) and opens its level 0; Escape quits; a click on a
+// folder highlights it, a second click opens it. Opening makes the folder
+// the working directory; a folder that cannot be entered stays listed, with
+// a line saying why.
+void start_screen_event(const SDL_Event *ev);
+
+// The level Return opens in entry: the one opened there last. (This is the
+// place where a folder of several levels can offer a list of them instead.)
+int start_screen_level_of(const start_screen_entry_struct *entry);
+
+// Draws the whole screen on display_surface, without the panels: no level
+// is open; all of it is damage.
+void start_screen_draw(const frame_state_struct *frame, damage_struct *damage);
+
+// Let go of the list.
+void start_screen_close(void);
