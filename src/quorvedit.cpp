@@ -1762,6 +1762,9 @@ int quorvedit_main(int argc, char **argv) {
     // A stop signal that ended the wait for the level's lock ends the run.
     editor.quit = session_signalled();
     session_start_clock(SDL_GetTicks());
+    if (options.start) {
+        mode_open(start_screen_next_mode());
+    }
 
     while (!editor.quit) {
         editor_frame();

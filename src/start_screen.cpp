@@ -62,6 +62,7 @@ void start_screen_open(void) {
     start_screen.action = start_screen_waiting;
     start_screen.level = 0;
     start_screen.recover = false;
+    start_screen.list_levels = false;
     start_screen.line.clear();
     std::vector<recent_folder_struct> folders;
     recent_read(&folders);
@@ -97,6 +98,7 @@ int start_screen_level_of(const start_screen_entry_struct *entry) {
 // Makes folder the working directory and asks for level n of it (from its
 // recovery copy). A folder that cannot be entered is said so and stays.
 static void open_folder(const std::string &folder, int n, bool recover) {
+    start_screen.list_levels = false;
     if (chdir(folder.c_str()) != 0) {
         say(folder + ": " + strerror(errno));
         return;
@@ -120,6 +122,11 @@ static void open_highlighted(void) {
         return;
     }
     open_folder(entry->folder.path, start_screen_level_of(entry), false);
+    start_screen.list_levels = start_screen.action == start_screen_open_level && entry->levels > 1;
+}
+
+int start_screen_next_mode(void) {
+    return start_screen.list_levels ? editor_mode_levels : editor_mode_level;
 }
 
 // R: the waiting copy of the level opened last, else the first that waits.

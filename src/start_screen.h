@@ -37,6 +37,9 @@ struct start_screen_struct {
     int action;
     int level;
     bool recover;
+    // Return opened a folder of several levels: their list (src/level_list)
+    // comes up over the level, so that any of them is one key away.
+    bool list_levels;
     // The latest line the screen printed, shown at its foot.
     std::string line;
 };
@@ -69,9 +72,12 @@ void start_screen_open(void);
 // a line saying why.
 void start_screen_event(const SDL_Event *ev);
 
-// The level Return opens in entry: the one opened there last. (This is the
-// place where a folder of several levels can offer a list of them instead.)
+// The level Return opens in entry: the one opened there last.
 int start_screen_level_of(const start_screen_entry_struct *entry);
+
+// The mode the editor opens once the chosen level is loaded: the level list
+// after Return on a folder of several levels, else the level view.
+int start_screen_next_mode(void);
 
 // Draws the whole screen on display_surface, without the panels: no level
 // is open; all of it is damage.

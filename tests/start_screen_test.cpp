@@ -153,12 +153,14 @@ TEST_F(start_screen_test, keys_choose_a_folder_open_its_level_or_its_recovery_co
     EXPECT_EQ(start_screen.level, 4);
     EXPECT_FALSE(start_screen.recover);
     EXPECT_EQ(cwd(), one);
+    EXPECT_EQ(start_screen_next_mode(), editor_mode_levels) << "levels 0 and 4: their list";
 
     start_screen.action = start_screen_waiting;
     key(SDLK_r);
     EXPECT_EQ(start_screen.action, start_screen_open_level);
     EXPECT_EQ(start_screen.level, 4);
     EXPECT_TRUE(start_screen.recover);
+    EXPECT_EQ(start_screen_next_mode(), editor_mode_level) << "a recovery copy opens as it is";
 
     editor.quit = false;
     key(SDLK_ESCAPE);
@@ -184,6 +186,7 @@ TEST_F(start_screen_test, a_click_highlights_a_folder_and_a_second_click_opens_i
     start_screen_event(&ev);
     EXPECT_EQ(start_screen.action, start_screen_open_level);
     EXPECT_EQ(cwd(), one);
+    EXPECT_EQ(start_screen_next_mode(), editor_mode_level) << "a folder of one level opens it";
     // Below the list nothing is chosen.
     start_screen.action = start_screen_waiting;
     ev.button.y = 100 + 16 * 5;

@@ -51,7 +51,8 @@ grep -q "^LEVELS/LEVEL000.DAT, LEVELS/TEMP010.OBS and LEVELS/PERM020.OBS saved$"
     fail "no save line"
 saved=$(od -An -tx1 "$sample_folder/LEVELS/PERM020.OBS" | tr -d ' \n')
 
-# Started again (somewhere else): the sample's folder first; Return opens it.
+# Started again (somewhere else): the sample's folder first; Return opens it
+# with the list of its levels.
 start_editor "$work/elsewhere" --start
 await start_screen_shown || fail "the start screen is not drawn again"
 frames
@@ -63,6 +64,11 @@ head -n 1 "$XDG_STATE_HOME/quorvedit/recent" | grep -qx "0	$sample_folder" ||
 xdotool key Return
 await title_is "quorvedit: level 0" || fail "Return opened no level: $(whole_title)"
 await panel_drawn || fail "the level view is not drawn"
+# The sample holds three levels, so their list comes up over level 0: the
+# first Escape closes it, the second ends the editor.
+frames
+xdotool key Escape
+frames
 xdotool key Escape
 end_editor
 [ "$(od -An -tx1 "$sample_folder/LEVELS/PERM020.OBS" | tr -d ' \n')" = "$saved" ] ||
