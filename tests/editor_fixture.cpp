@@ -55,6 +55,16 @@ void editor_test::TearDown() {
     scratch_test::TearDown();
 }
 
+void editor_test::open_saved_level_seven() {
+    set_definitions(0, {{100, 2, 1, {10}}});
+    level.temp = 4;
+    level.perm = 5;
+    set_objects(0, {{100, 16, 8, -1}});
+    session.level_number = 7;
+    session.level_loaded = true;
+    selection_set_single(&editor.selection, 0, 0);
+}
+
 void editor_test::click(int button, int x, int y) {
     SDL_MouseButtonEvent ev = button_event(button, x, y);
     editor_mouse_button_down(&ev);

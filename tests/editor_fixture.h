@@ -56,6 +56,10 @@ class editor_test : public scratch_test {
     // Moves object index of list type by (dx, dy) as one edit of its own,
     // as a command does, leaving the view to be redrawn or not.
     static void move_object(int type, int index, int dx, int dy);
+    // Level 7 as a load leaves it, with nothing unsaved: its object files
+    // TEMP004 and PERM005, one definition (id 100, 2 x 1 blocks of colour
+    // 10) and one temporary object of it at (16, 8), selected.
+    void open_saved_level_seven();
     // Installs a font of 68 glyphs whose glyph k is a solid 8 x 8 square of colour k.
     void install_test_font();
 

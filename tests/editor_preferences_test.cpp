@@ -204,17 +204,9 @@ class editor_preferences : public editor_test {
   protected:
     void SetUp() override {
         editor_test::SetUp();
-        history_clear(&history);
-        session_reset();
-        set_definitions(0, {{100, 2, 1, {10}}});
-        level.temp = 4;
-        level.perm = 5;
+        open_saved_level_seven();
         level.width = 2000;
         level.height = 1000;
-        set_objects(0, {{100, 16, 8, -1}});
-        session.level_number = 7;
-        session.level_loaded = true;
-        selection_set_single(&editor.selection, 0, 0);
     }
     void TearDown() override {
         preferences_defaults(&preferences);

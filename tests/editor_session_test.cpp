@@ -20,15 +20,7 @@ class editor_session : public editor_test {
   protected:
     void SetUp() override {
         editor_test::SetUp();
-        history_clear(&history);
-        session_reset();
-        set_definitions(0, {{100, 2, 1, {10}}});
-        level.temp = 4;
-        level.perm = 5;
-        set_objects(0, {{100, 16, 8, -1}});
-        session.level_number = 7;
-        session.level_loaded = true;
-        selection_set_single(&editor.selection, editor.selection.selected_type, 0);
+        open_saved_level_seven();
         ASSERT_EQ(recovery_folder(7, &session.recovery_folder), 0);
     }
     void TearDown() override {
@@ -62,11 +54,13 @@ TEST_F(editor_session, the_title_follows_edits_saves_and_undo) {
 
     capture_stdout();
     press(SDLK_s, KMOD_LCTRL);
-    EXPECT_EQ(captured_stdout(), "LEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved\n");
+    EXPECT_EQ(captured_stdout(),
+              "LEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved\n");
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), level_objects_bytes({{100, 24, 8, -1}}));
     std::string saved_with_message = whole_caption_after_a_frame();
     std::string saved = saved_with_message.substr(0, saved_with_message.find(" - "));
-    EXPECT_EQ(saved_with_message, saved + " - LEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved");
+    EXPECT_EQ(saved_with_message,
+              saved + " - LEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved");
     EXPECT_TRUE(std::regex_match(saved, std::regex("quorvedit: level 7, saved at "
                                                    "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]")))
         << saved;
@@ -91,7 +85,8 @@ TEST_F(editor_session, the_title_follows_edits_saves_and_undo) {
     ASSERT_EQ(rename("gone", "LEVELS"), 0);
     capture_stdout();
     press(SDLK_BACKQUOTE);
-    EXPECT_EQ(captured_stdout(), "LEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved\n");
+    EXPECT_EQ(captured_stdout(),
+              "LEVELS/LEVEL007.DAT, LEVELS/TEMP004.OBS and LEVELS/PERM005.OBS saved\n");
     EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), level_objects_bytes({{100, 16, 8, -1}}));
 
     session.level_loaded = false;

@@ -194,15 +194,7 @@ class editor_launch : public editor_test {
   protected:
     void SetUp() override {
         editor_test::SetUp();
-        history_clear(&history);
-        session_reset();
-        set_definitions(0, {{100, 2, 1, {10}}});
-        level.temp = 4;
-        level.perm = 5;
-        set_objects(0, {{100, 16, 8, -1}});
-        session.level_number = 7;
-        session.level_loaded = true;
-        selection_set_single(&editor.selection, editor.selection.selected_type, 0);
+        open_saved_level_seven();
         script = write_arguments_script(directory);
         launch_struct command = {};
         command.sym = SDLK_F5;
