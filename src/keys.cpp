@@ -89,6 +89,9 @@ const keys_command_struct rows[keys_command_count] = {
      ""},
     {keys_command_toggle_boxes, "toggle_boxes", editor_mode_level, keys_kind_command, false, "",
      ""},
+    {keys_command_help, "help", editor_mode_level, keys_kind_command, false, "F1",
+     "the help page: every key and mouse action of every\n"
+     "mode; F1 or Escape closes it"},
     {keys_command_select, "select", editor_mode_level, keys_kind_mouse, false,
      "left or right click", "select the object in front"},
     {keys_command_select_toggle, "select_toggle", editor_mode_level, keys_kind_mouse, false,
@@ -164,6 +167,39 @@ const keys_command_struct rows[keys_command_count] = {
      "no objects, written by its first save"},
     {keys_command_levels_close, "levels_close", editor_mode_levels, keys_kind_command, false,
      "L, Escape", "close the list"},
+    {keys_command_start_up, "start_up", editor_mode_start, keys_kind_command, false, "Up, Down",
+     "choose a folder (also keypad 8, 2)"},
+    {keys_command_start_down, "start_down", editor_mode_start, keys_kind_command, false, "", ""},
+    {keys_command_start_open, "start_open", editor_mode_start, keys_kind_command, false,
+     "Return, keypad Enter",
+     "open its last level (with the list of its levels\n"
+     "over it when it holds several)"},
+    {keys_command_start_click, "start_click", editor_mode_start, keys_kind_mouse, false,
+     "left click", "choose a folder; a second click opens it"},
+    {keys_command_start_recover, "start_recover", editor_mode_start, keys_kind_command, false, "R",
+     "open its recovery copy"},
+    {keys_command_start_sample, "start_sample", editor_mode_start, keys_kind_command, false, "S",
+     "write the sample data and open its level 0 (a\n"
+     "folder that holds files already is opened as it is)"},
+    {keys_command_start_help, "start_help", editor_mode_start, keys_kind_command, false, "F1",
+     "the help page"},
+    {keys_command_start_quit, "start_quit", editor_mode_start, keys_kind_command, false, "Escape",
+     "quit"},
+    {keys_command_help_line_up, "help_line_up", editor_mode_help, keys_kind_command, false,
+     "Up, Down, W, S", "scroll a line (also keypad 8, 2)"},
+    {keys_command_help_line_down, "help_line_down", editor_mode_help, keys_kind_command, false, "",
+     ""},
+    {keys_command_help_page_up, "help_page_up", editor_mode_help, keys_kind_command, false,
+     "Page Up, Page Down, Space", "scroll a page"},
+    {keys_command_help_page_down, "help_page_down", editor_mode_help, keys_kind_command, false, "",
+     ""},
+    {keys_command_help_top, "help_top", editor_mode_help, keys_kind_command, false, "Home, End",
+     "go to the top or the end"},
+    {keys_command_help_end, "help_end", editor_mode_help, keys_kind_command, false, "", ""},
+    {keys_command_help_wheel, "help_wheel", editor_mode_help, keys_kind_mouse, false, "mouse wheel",
+     "scroll three lines"},
+    {keys_command_help_close, "help_close", editor_mode_help, keys_kind_command, false,
+     "F1, Escape", "close the help; the picture returns as it was"},
 };
 
 // What each mode's section of the help begins with (a new mode adds its
@@ -181,6 +217,10 @@ const char *const mode_headings[editor_mode_count] = {
     "properties (P): the sixteen header fields with their values and ranges:\n",
     "\n"
     "level list (L): every level of LEVELS/ with its number, style and objects:\n",
+    "\n"
+    "start screen (quorvedit --start): the data folders opened before:\n",
+    "\n"
+    "help page (F1): this page:\n",
 };
 
 // A key and its modifiers bound by default to a command.
@@ -233,6 +273,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_g, 0, keys_command_toggle_grid},
     {SDLK_e, 0, keys_command_toggle_edges},
     {SDLK_b, 0, keys_command_toggle_boxes},
+    {SDLK_F1, 0, keys_command_help},
     {SDLK_MINUS, 0, keys_command_send_back},
     {SDLK_KP_MINUS, 0, keys_command_send_back},
     {SDLK_MINUS, keys_mod_shift, keys_command_send_to_back},
@@ -289,6 +330,33 @@ const default_binding_struct default_bindings[] = {
     {SDLK_n, 0, keys_command_levels_new},
     {SDLK_l, 0, keys_command_levels_close},
     {SDLK_ESCAPE, 0, keys_command_levels_close},
+    {SDLK_UP, 0, keys_command_start_up},
+    {SDLK_KP8, 0, keys_command_start_up},
+    {SDLK_DOWN, 0, keys_command_start_down},
+    {SDLK_KP2, 0, keys_command_start_down},
+    {SDLK_RETURN, 0, keys_command_start_open},
+    {SDLK_KP_ENTER, 0, keys_command_start_open},
+    {SDLK_r, 0, keys_command_start_recover},
+    {SDLK_s, 0, keys_command_start_sample},
+    {SDLK_F1, 0, keys_command_start_help},
+    {SDLK_ESCAPE, 0, keys_command_start_quit},
+    {SDLK_UP, 0, keys_command_help_line_up},
+    {SDLK_KP8, 0, keys_command_help_line_up},
+    {SDLK_w, 0, keys_command_help_line_up},
+    {SDLK_DOWN, 0, keys_command_help_line_down},
+    {SDLK_KP2, 0, keys_command_help_line_down},
+    {SDLK_s, 0, keys_command_help_line_down},
+    {SDLK_PAGEUP, 0, keys_command_help_page_up},
+    {SDLK_KP9, 0, keys_command_help_page_up},
+    {SDLK_PAGEDOWN, 0, keys_command_help_page_down},
+    {SDLK_KP3, 0, keys_command_help_page_down},
+    {SDLK_SPACE, 0, keys_command_help_page_down},
+    {SDLK_HOME, 0, keys_command_help_top},
+    {SDLK_KP7, 0, keys_command_help_top},
+    {SDLK_END, 0, keys_command_help_end},
+    {SDLK_KP1, 0, keys_command_help_end},
+    {SDLK_F1, 0, keys_command_help_close},
+    {SDLK_ESCAPE, 0, keys_command_help_close},
 };
 
 // The names of the keys that are not one printable character.
@@ -645,6 +713,15 @@ std::string keys_binding_text(const keys_binding_struct *binding) {
     return keys_key_text(binding->sym, binding->mods);
 }
 
+std::string keys_shown(int command) {
+    const keys_command_struct *row = keys_command(command);
+    if (row == nullptr) {
+        return "";
+    }
+    std::string rebound = rebound_keys(row);
+    return rebound.empty() ? row->keys : rebound;
+}
+
 std::string keys_help_text(void) {
     std::string out;
     for (int mode = 0; mode < editor_mode_count; mode++) {
@@ -663,14 +740,10 @@ std::string keys_help_text(void) {
                 out += mouse ? level_mouse_heading : level_keys_heading;
                 previous_kind = mouse ? 1 : 0;
             }
-            std::string rebound = rebound_keys(&row);
-            if (rebound.empty()) {
-                add_help(&out, &row);
-            } else {
-                keys_command_struct shown = row;
-                shown.keys = rebound.c_str();
-                add_help(&out, &shown);
-            }
+            const std::string keys = keys_shown(row.command);
+            keys_command_struct shown = row;
+            shown.keys = keys.c_str();
+            add_help(&out, &shown);
         }
     }
     return out;

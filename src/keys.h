@@ -54,6 +54,7 @@ enum keys_command_id {
     keys_command_toggle_grid,
     keys_command_toggle_edges,
     keys_command_toggle_boxes,
+    keys_command_help,
     // The level view's mouse actions.
     keys_command_select,
     keys_command_select_toggle,
@@ -94,6 +95,24 @@ enum keys_command_id {
     keys_command_levels_click,
     keys_command_levels_new,
     keys_command_levels_close,
+    // The start screen's.
+    keys_command_start_up,
+    keys_command_start_down,
+    keys_command_start_open,
+    keys_command_start_click,
+    keys_command_start_recover,
+    keys_command_start_sample,
+    keys_command_start_help,
+    keys_command_start_quit,
+    // The help page's.
+    keys_command_help_line_up,
+    keys_command_help_line_down,
+    keys_command_help_page_up,
+    keys_command_help_page_down,
+    keys_command_help_top,
+    keys_command_help_end,
+    keys_command_help_wheel,
+    keys_command_help_close,
     keys_command_count
 };
 
@@ -190,6 +209,11 @@ bool keys_held(int command, const Uint8 *key_state);
 bool keys_parse_key(const char *text, SDLKey *sym, int *mods);
 std::string keys_key_text(SDLKey sym, int mods);
 std::string keys_binding_text(const keys_binding_struct *binding);
+
+// What the help says to press for command's row and the rows listed with it
+// ("F1, Escape"): the row's own text, or the keys in force when any of them
+// was rebound ("no key" when none is left).
+std::string keys_shown(int command);
 
 // The help of every mode as --help prints it: the level view's keys, its
 // mouse actions, then each other mode's section, from the rows' help.

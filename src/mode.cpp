@@ -2,6 +2,7 @@
 // drawing, asked whether the view scrolls, and ended: a switch each.
 #include "mode.h"
 
+#include "help_page.h"
 #include "level_list.h"
 #include "object_palette.h"
 #include "overview.h"
@@ -14,11 +15,16 @@ static void clear_drag_remainders(void) {
     editor.mouse_snap_y = 0;
 }
 
+// The mode the help page lies over, which it gives the window back to.
+static int under_help = editor_mode_level;
+
 void mode_open(int mode) {
     if (mode == editor.mode) {
         return;
     }
-    if (editor.mode != editor_mode_level) {
+    if (mode == editor_mode_help) {
+        under_help = editor.mode;
+    } else if (editor.mode != editor_mode_level) {
         mode_close();
     }
     editor.mode = mode;
@@ -39,6 +45,9 @@ void mode_open(int mode) {
         break;
     case editor_mode_start:
         start_screen_open();
+        break;
+    case editor_mode_help:
+        help_page_open();
         break;
     default:
         break;
@@ -62,12 +71,20 @@ void mode_close(void) {
     case editor_mode_start:
         start_screen_close();
         break;
+    case editor_mode_help:
+        help_page_close();
+        break;
     default:
         return;
     }
-    editor.mode = editor_mode_level;
+    editor.mode = editor.mode == editor_mode_help ? under_help : editor_mode_level;
+    under_help = editor_mode_level;
     clear_drag_remainders();
     editor.redraw = true;
+}
+
+bool mode_is_open(int mode) {
+    return editor.mode == mode || (editor.mode == editor_mode_help && under_help == mode);
 }
 
 void mode_event(const SDL_Event *ev) {
@@ -95,6 +112,9 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_start:
         start_screen_event(ev);
         break;
+    case editor_mode_help:
+        help_page_event(ev);
+        break;
     default:
         break;
     }
@@ -119,6 +139,9 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
         break;
     case editor_mode_start:
         start_screen_draw(frame, damage);
+        break;
+    case editor_mode_help:
+        help_page_draw(frame, damage);
         break;
     default:
         break;
@@ -145,6 +168,8 @@ bool mode_scrolls(void) {
         return level_list_scrolls();
     case editor_mode_start:
         return false;
+    case editor_mode_help:
+        return help_page_scrolls();
     default:
         return false;
     }

@@ -17,11 +17,15 @@ const int editor_mode_overview = 2;
 const int editor_mode_properties = 3;
 // The list of the folder's levels (src/level_list), opened by L.
 const int editor_mode_levels = 4;
-// How many modes there are; a new mode takes this number and raises it.
 // The start screen (src/start_screen) of quorvedit --start, before any level
 // is open; it ends by making a folder the working directory.
 const int editor_mode_start = 5;
-const int editor_mode_count = 6;
+// The help page (src/help_page), opened by F1 over the level view or the
+// start screen; it lies over that mode, which stays open under it and has
+// the window again when the help closes.
+const int editor_mode_help = 6;
+// How many modes there are; a new mode takes this number and raises it.
+const int editor_mode_count = 7;
 
 // What one frame reads once, at its start, and hands to whatever needs it.
 struct frame_state_struct {
@@ -66,12 +70,18 @@ struct frame_state_struct {
 // whatever opens it calls mode_open.
 
 // Makes mode the current one and opens it; the level view is redrawn under
-// it. Opening the mode that is open already does nothing.
+// it. Opening the mode that is open already does nothing. Any other mode
+// open is closed first, except under the help page, which keeps the mode it
+// was opened over.
 void mode_open(int mode);
 
 // Ends the current mode (unless it is the level view): closes it, clears
-// the drag remainders and returns to the level view, which is drawn again.
+// the drag remainders and returns to the level view, which is drawn again;
+// the help page returns to the mode it lay over instead.
 void mode_close(void);
+
+// Whether mode is the current one, or the one the help page lies over.
+bool mode_is_open(int mode);
 
 // Hands one event (in picture coordinates) to the current mode, after
 // recording the pointer of a motion event and clearing the drag remainders

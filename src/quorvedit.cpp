@@ -362,6 +362,9 @@ static void level_view_command(int command) {
     case keys_command_properties:
         mode_open(editor_mode_properties);
         break;
+    case keys_command_help:
+        mode_open(editor_mode_help);
+        break;
     case keys_command_toggle_grid:
         view_aids.grid = !view_aids.grid;
         break;
@@ -1679,7 +1682,10 @@ static bool choose_on_the_start_screen(options_struct *options) {
     bool chosen = start_screen.action == start_screen_open_level && !editor.quit;
     options->level_number = start_screen.level;
     options->recover = start_screen.recover;
-    mode_close();
+    // The help page may lie over the screen when the window is closed.
+    while (editor.mode != editor_mode_level) {
+        mode_close();
+    }
     // The level view draws everything afresh.
     display.send_whole = true;
     return chosen;

@@ -11,6 +11,7 @@
 #include "history.h"
 #include "level.h"
 #include "message.h"
+#include "mode.h"
 #include "names.h"
 #include "recent.h"
 #include "recovery.h"
@@ -92,7 +93,7 @@ void session_catch_signals(void) {
 }
 
 std::string session_title(const char *message) {
-    if (editor.mode == editor_mode_start) {
+    if (mode_is_open(editor_mode_start)) {
         std::string title = "quorvedit: start screen";
         if (message != nullptr && message[0] != '\0') {
             title += std::string(" - ") + message;

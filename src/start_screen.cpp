@@ -12,11 +12,11 @@
 #include <cstring>
 
 #include "builtin_font.h"
+#include "keys.h"
 #include "message.h"
 #include "options.h"
 #include "recovery.h"
 #include "sample.h"
-#include "scale.h"
 #include "user_state.h"
 
 start_screen_struct start_screen;
@@ -73,12 +73,9 @@ void start_screen_open(void) {
         recovery_waiting_levels(folder.path, &entry.recovery_levels);
         start_screen.entries.push_back(entry);
     }
-    // Entries 1 to 6 of the palette, which a level's tribe replaces.
-    const SDL_Color colours[] = {
-        {24, 28, 44, 0},  {232, 232, 236, 0}, {150, 154, 170, 0},
-        {56, 76, 132, 0}, {250, 208, 96, 0},  {240, 120, 88, 0},
-    };
-    scale_set_colors(colours, start_screen_background, 6);
+    // Nothing to give back: a level's tribe replaces the entries.
+    editor.redraw = true;
+    text_page_use_colours(nullptr);
 }
 
 void start_screen_close(void) {
@@ -89,6 +86,7 @@ void start_screen_close(void) {
 static void say(const std::string &line) {
     message_print("%s", line.c_str());
     start_screen.line = line;
+    editor.redraw = true;
 }
 
 int start_screen_level_of(const start_screen_entry_struct *entry) {
@@ -168,30 +166,30 @@ static void open_sample(void) {
 
 static void key_down(const SDL_KeyboardEvent *ev) {
     int count = static_cast<int>(start_screen.entries.size());
-    switch (ev->keysym.sym) {
-    case SDLK_UP:
-    case SDLK_KP8:
+    switch (keys_lookup(editor_mode_start, ev->keysym.sym, ev->keysym.mod)) {
+    case keys_command_start_up:
         if (start_screen.highlighted > 0) {
             start_screen.highlighted--;
         }
         break;
-    case SDLK_DOWN:
-    case SDLK_KP2:
+    case keys_command_start_down:
         if (start_screen.highlighted + 1 < count) {
             start_screen.highlighted++;
         }
         break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case keys_command_start_open:
         open_highlighted();
         break;
-    case SDLK_r:
+    case keys_command_start_recover:
         recover_highlighted();
         break;
-    case SDLK_s:
+    case keys_command_start_sample:
         open_sample();
         break;
-    case SDLK_ESCAPE:
+    case keys_command_start_help:
+        mode_open(editor_mode_help);
+        break;
+    case keys_command_start_quit:
         editor.quit = true;
         break;
     default:
@@ -209,6 +207,9 @@ static int row_at(int x, int y) {
 }
 
 void start_screen_event(const SDL_Event *ev) {
+    if (ev->type == SDL_KEYDOWN || ev->type == SDL_MOUSEBUTTONDOWN) {
+        editor.redraw = true;
+    }
     switch (ev->type) {
     case SDL_KEYDOWN:
         key_down(&ev->key);
@@ -243,23 +244,15 @@ static std::string fitted(const std::string &text, int width) {
     return "..." + text.substr(text.size() - (characters - 3));
 }
 
-static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
-    SDL_Rect rect;
-    rect.x = static_cast<Sint16>(x);
-    rect.y = static_cast<Sint16>(y);
-    rect.w = static_cast<Uint16>(w);
-    rect.h = static_cast<Uint16>(h);
-    SDL_FillRect(dest, &rect, colour);
-}
-
 void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
     (void)frame;
     SDL_Surface *dest = display_surface;
-    if (dest == nullptr) {
+    if (dest == nullptr || !editor.redraw) {
         return;
     }
+    editor.redraw = false;
     damage_whole(damage);
-    fill(dest, 0, 0, dest->w, dest->h, start_screen_background);
+    text_page_fill(dest, 0, 0, dest->w, dest->h, start_screen_background);
     builtin_font_blit_scaled(dest, list_x, 24, start_screen_accent, 3, "quorvedit");
     std::string version = std::string("version ") + quorvedit_version + ", level editor";
     builtin_font_blit(dest, list_x + 9 * builtin_font_advance * 3 + 12, 40, start_screen_dim,
@@ -274,7 +267,7 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
         const start_screen_entry_struct &entry = start_screen.entries[i];
         int y = list_y + static_cast<int>(i) * row_height;
         if (static_cast<int>(i) == start_screen.highlighted) {
-            fill(dest, list_x, y, list_width, row_height, start_screen_bar);
+            text_page_fill(dest, list_x, y, list_width, row_height, start_screen_bar);
         }
         int text_y = y + 4;
         builtin_font_blit(dest, list_x + 8, text_y, start_screen_text,
@@ -288,10 +281,15 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
         }
     }
     const int foot = 410;
-    builtin_font_blit(dest, list_x, foot, start_screen_text,
-                      "Up, Down: choose   Return: open its last level   R: its recovery copy");
-    builtin_font_blit(dest, list_x, foot + 14, start_screen_text,
-                      "S: write the sample data and open it   Escape: quit");
+    const std::string keys = keys_shown(keys_command_start_up) + ": choose   " +
+                             keys_shown(keys_command_start_open) + ": open its last level   " +
+                             keys_shown(keys_command_start_recover) + ": its recovery copy";
+    builtin_font_blit(dest, list_x, foot, start_screen_text, fitted(keys, list_width).c_str());
+    const std::string more = keys_shown(keys_command_start_sample) +
+                             ": write the sample data and open it   " +
+                             keys_shown(keys_command_start_help) + ": help   " +
+                             keys_shown(keys_command_start_quit) + ": quit";
+    builtin_font_blit(dest, list_x, foot + 14, start_screen_text, fitted(more, list_width).c_str());
     builtin_font_blit(dest, list_x, foot + 28, start_screen_dim,
                       "Any other folder: quorvedit --data DIR N, or start quorvedit in it.");
     builtin_font_blit(dest, list_x, foot + 48, start_screen_accent,

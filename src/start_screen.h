@@ -14,6 +14,7 @@
 #include "mode.h"
 #include "quorvedit.h"
 #include "recent.h"
+#include "text_page.h"
 
 // One folder of the list, as the screen found it when it opened.
 struct start_screen_entry_struct {
@@ -46,14 +47,15 @@ struct start_screen_struct {
 
 extern start_screen_struct start_screen;
 
-// The palette entries the screen draws with: 0 to 31 are the tribe's once a
-// level is open, so the screen's own colours there go with it.
-const Uint8 start_screen_background = 1;
-const Uint8 start_screen_text = 2;
-const Uint8 start_screen_dim = 3;
-const Uint8 start_screen_bar = 4;
-const Uint8 start_screen_accent = 5;
-const Uint8 start_screen_mark = 6;
+// The palette entries the screen draws with, the pages' (src/text_page): 0
+// to 31 are the tribe's once a level is open, so the screen's own colours
+// there go with it.
+const Uint8 start_screen_background = text_page_background;
+const Uint8 start_screen_text = text_page_text;
+const Uint8 start_screen_dim = text_page_dim;
+const Uint8 start_screen_bar = text_page_bar;
+const Uint8 start_screen_accent = text_page_accent;
+const Uint8 start_screen_mark = text_page_mark;
 
 // Where S writes the sample data: $XDG_DATA_HOME/quorvedit/sample, by
 // default ~/.local/share/quorvedit/sample. Returns false when no home is known.
@@ -66,7 +68,8 @@ void start_screen_open(void);
 
 // Up and Down move the highlight; Return opens the highlighted folder's last
 // level, R its recovery copy; S writes the sample data (unless its folder
-// holds files already) and opens its level 0; Escape quits; a click on a
+// holds files already) and opens its level 0; F1 opens the help page over
+// the screen; Escape quits (the keys are the table's, src/keys); a click on a
 // folder highlights it, a second click opens it. Opening makes the folder
 // the working directory; a folder that cannot be entered stays listed, with
 // a line saying why.
@@ -79,8 +82,10 @@ int start_screen_level_of(const start_screen_entry_struct *entry);
 // after Return on a folder of several levels, else the level view.
 int start_screen_next_mode(void);
 
-// Draws the whole screen on display_surface, without the panels: no level
-// is open; all of it is damage.
+// Draws the whole screen on display_surface, without the panels (no level
+// is open), and adds all of it to *damage, when a redraw is asked for
+// (editor.redraw, which it clears); otherwise nothing, so that a screen at
+// rest costs nothing.
 void start_screen_draw(const frame_state_struct *frame, damage_struct *damage);
 
 // Let go of the list.

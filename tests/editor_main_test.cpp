@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "display.h"
+#include "keys.h"
 #include "level.h"
 #include "quorvedit.h"
 #include "style.h"
@@ -109,6 +110,8 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
                                     "Shift+left drag"}) {
                 EXPECT_NE(out.find(key), std::string::npos) << key;
             }
+            // The keys of every mode, whole, as the help page shows them.
+            EXPECT_NE(out.find("\n\n" + keys_help_text()), std::string::npos) << out;
         }
     }
 }

@@ -32,6 +32,11 @@ for program in $programs; do
     head -n 1 "$page" | grep -q "\"quorvedit $version\"" || fail "$page does not carry version $version"
     warnings=$(groff -t -man -ww -z "$page" 2>&1) || fail "$page does not format"
     [ -z "$warnings" ] || fail "$page: $warnings"
+    # A terminal of 80 columns: man sets a line of 78, and no table may be wider.
+    warnings=$(groff -t -man -ww -Tutf8 -rLL=78n -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "$page at 80 columns: $warnings"
+    width=$(groff -t -man -Tutf8 -P-cbou -rLL=78n "$page" 2>&1 | LC_ALL=C.UTF-8 wc -L)
+    [ "$width" -le 80 ] || fail "$page is $width columns wide on a terminal of 80"
 done
 cmp -s "$usr/share/doc/quorvedit/LICENSE" "$source/LICENSE" || fail "the license is not installed"
 

@@ -297,11 +297,19 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
         {"In the map (M):", editor_mode_overview},
         {"In the level list (L):", editor_mode_levels},
         {"On the properties page (P):", editor_mode_properties},
+        {"On the start screen (quorvedit --start):", editor_mode_start},
+        {"On the help page (F1):", editor_mode_help},
     };
+    std::set<int> listed;
     for (const auto &table : readme_tables) {
         size_t at = 0;
         EXPECT_EQ(markdown_table(readme, &at, table.heading), keys_of_mode(table.mode))
             << table.heading;
+        listed.insert(table.mode);
+    }
+    // A mode added without its table in README fails here.
+    for (int mode = 0; mode < editor_mode_count; mode++) {
+        EXPECT_EQ(listed.count(mode), 1u) << "mode " << mode << " has no table in README";
     }
 
     const std::vector<std::string> manual = file_lines(QUORVEDIT_SOURCE_DIR "/docs/quorvedit.6");
@@ -313,6 +321,8 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     EXPECT_EQ(manual_tables(manual, "MAP"), keys_of_mode(editor_mode_overview));
     EXPECT_EQ(manual_tables(manual, "LEVEL LIST"), keys_of_mode(editor_mode_levels));
     EXPECT_EQ(manual_tables(manual, "PROPERTIES"), keys_of_mode(editor_mode_properties));
+    EXPECT_EQ(manual_tables(manual, "START SCREEN"), keys_of_mode(editor_mode_start));
+    EXPECT_EQ(manual_tables(manual, "HELP PAGE"), keys_of_mode(editor_mode_help));
 }
 
 TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {

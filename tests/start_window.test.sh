@@ -2,8 +2,10 @@
 # The start screen in a real window: with an empty state folder it lists no
 # folder; S writes the sample data into $XDG_DATA_HOME/quorvedit/sample and
 # opens its level 0; an edit saved with Ctrl+S; quit; started again the
-# sample's folder is listed first, and Return opens its level. Screenshots
-# of the start screen go into the build directory. Arguments: the build
+# sample's folder is listed first, and Return opens its level. F1 shows the
+# help page over the start screen and over the level, and closing it gives
+# the picture back exactly. Screenshots of the start screen and the help
+# page go into the build directory. Arguments: the build
 # directory and the source directory.
 set -eu
 logs="editor.out editor.err"
@@ -26,12 +28,40 @@ colour_at() {
 start_screen_shown() {
     [ "$(colour_at 2 2)" = 181c2c ]
 }
+# The whole picture as bytes, and whether it is the one in file $1 (or not).
+screen_bytes() {
+    import -window root -depth 8 rgb:- 2>/dev/null
+}
+screen_is() {
+    screen_bytes | cmp -s - "$1"
+}
+screen_is_not() {
+    ! screen_is "$1"
+}
+# F1 shows the help page over whatever the window shows, in the page's
+# colours with the page's title line; F1 or Escape ($1) gives the picture
+# back byte for byte. Its screenshot goes into the build directory as $2.
+help_over_the_picture() {
+    screen_bytes >"$work/under-help.rgb"
+    xdotool key F1
+    await screen_is_not "$work/under-help.rgb" || fail "F1 changed nothing"
+    frames
+    await start_screen_shown || fail "the help page is not drawn: $(colour_at 2 2)"
+    # The title line's first glyph, in the accent colour.
+    help_title=$(import -window root -crop 6x9+16+8 -depth 8 txt:- 2>/dev/null | grep -ci fad060 || true)
+    [ "$help_title" -gt 0 ] || fail "no title line on the help page"
+    import -window root "$build/$2" 2>/dev/null || true
+    xdotool key "$1"
+    await screen_is "$work/under-help.rgb" || fail "$1 did not give the picture back"
+}
 
 start_editor "$work/elsewhere" --start
 await title_is "quorvedit: start screen" || fail "no start screen title: $(whole_title)"
 await start_screen_shown || fail "the start screen is not drawn: $(colour_at 2 2)"
 import -window root "$build/start_window_empty.png" 2>/dev/null || true
 [ ! -e "$XDG_STATE_HOME/quorvedit/recent" ] || fail "a list of folders before any was opened"
+help_over_the_picture Escape start_window_help.png
+title_is "quorvedit: start screen" || fail "Escape on the help left the start screen: $(whole_title)"
 
 xdotool key s
 await title_matches "quorvedit: level 0" || fail "S opened no level: $(whole_title)"
@@ -69,6 +99,9 @@ await panel_drawn || fail "the level view is not drawn"
 frames
 xdotool key Escape
 frames
+# Over the level view, F1 closes the help as well as Escape does.
+help_over_the_picture F1 level_window_help.png
+title_is "quorvedit: level 0" || fail "the help changed the title: $(whole_title)"
 xdotool key Escape
 end_editor
 [ "$(od -An -tx1 "$sample_folder/LEVELS/PERM020.OBS" | tr -d ' \n')" = "$saved" ] ||

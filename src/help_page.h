@@ -1,0 +1,54 @@
+// The help page (F1): every key and mouse action of every mode, one line
+// each, from the key table that --help prints too, drawn with the built-in
+// font over whatever mode it was opened from, which gets its picture back
+// exactly when the page closes.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "damage.h"
+#include "mode.h"
+#include "text_page.h"
+
+// The page's geometry: its lines stand from help_page_left, the first at
+// help_page_top, help_page_rows of them at once.
+const int help_page_left = 16;
+const int help_page_top = 26;
+const int help_page_rows = 39;
+
+struct help_page_struct {
+    // keys_help_text() as the page opened, split into lines (the keys in
+    // force, so a rebound key shows as it is bound).
+    std::vector<std::string> lines;
+    // The line shown first: 0 .. help_page_last_top().
+    int top;
+    // What palette entries 1 to 6 held under the page.
+    text_page_saved_struct colours;
+};
+
+extern help_page_struct help_page;
+
+// The largest first line: the end of the text fills the last row.
+int help_page_last_top(void);
+
+// Takes the help text, starts at its top and lends the page its colours.
+void help_page_open(void);
+
+// Up and Down (W, S) scroll a line, Page Up and Page Down (Space) a page,
+// Home and End go to the top and the end, the wheel scrolls three lines;
+// F1 or Escape closes the page (mode_close).
+void help_page_event(const SDL_Event *ev);
+
+// Draws the whole page (it covers the panels too) and adds the whole picture
+// to *damage, when a redraw is asked for (editor.redraw, which it clears);
+// otherwise nothing, so that a page at rest costs nothing.
+void help_page_draw(const frame_state_struct *frame, damage_struct *damage);
+
+// Gives palette entries 1 to 6 back and lets go of the lines.
+void help_page_close(void);
+
+// The page does not scroll the level view.
+bool help_page_scrolls(void);

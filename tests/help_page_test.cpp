@@ -1,0 +1,297 @@
+// The help page (F1) under the dummy driver: its lines are the key table's
+// help that --help prints, its keys scroll and close it, and the picture and
+// the palette under it come back exactly, over the level view and over the
+// start screen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "builtin_font.h"
+#include "editor_fixture.h"
+#include "help_page.h"
+#include "keys.h"
+#include "message.h"
+#include "panels.h"
+#include "scale.h"
+#include "session.h"
+#include "start_screen.h"
+
+namespace {
+
+class help_page_test : public editor_test {
+  protected:
+    void SetUp() override {
+        editor_test::SetUp();
+        keys_reset_bindings();
+        // Colours of a tribe in the entries the page borrows, and two
+        // objects drawn from them, so that a palette not given back or a
+        // picture not redrawn shows.
+        std::vector<SDL_Color> tribe_colours;
+        for (int i = 0; i < 32; i++) {
+            tribe_colours.push_back({static_cast<Uint8>(8 * i), static_cast<Uint8>(200 - 4 * i),
+                                     static_cast<Uint8>(i * 7), 0});
+        }
+        scale_set_colors(tribe_colours.data(), 0, 32);
+        set_definitions(0, {{0, 32, 16, {3}}});
+        set_definitions(1, {{0, 64, 32, {5}}});
+        set_objects(0, {{0, 100, 120, -1}});
+        set_objects(1, {{0, 300, 200, -1}});
+        session.level_loaded = true;
+    }
+    void TearDown() override {
+        while (editor.mode != editor_mode_level) {
+            mode_close();
+        }
+        keys_reset_bindings();
+        editor_test::TearDown();
+    }
+    std::vector<Uint8> picture() const {
+        std::vector<Uint8> pixels;
+        for (int y = 0; y < display_surface->h; y++) {
+            const Uint8 *row = static_cast<const Uint8 *>(display_surface->pixels) +
+                               static_cast<size_t>(y) * display_surface->pitch;
+            pixels.insert(pixels.end(), row, row + display_surface->w);
+        }
+        return pixels;
+    }
+    static std::vector<SDL_Color> palette() {
+        const SDL_Palette *p = display_surface->format->palette;
+        return std::vector<SDL_Color>(p->colors, p->colors + p->ncolors);
+    }
+    static bool same_colours(const std::vector<SDL_Color> &a, const std::vector<SDL_Color> &b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < a.size(); i++) {
+            if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static std::vector<std::string> text_lines(const std::string &text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // Whether row r of the page (0 = the first under the title) shows
+    // exactly line, as the built-in font draws it on the page's background
+    // in either of the page's two ink colours.
+    bool row_shows(int r, const std::string &line) const {
+        SDL_Surface *expected = SDL_CreateRGBSurface(SDL_SWSURFACE, display_surface->w,
+                                                     builtin_font_line_height, 8, 0, 0, 0, 0);
+        EXPECT_NE(expected, nullptr);
+        if (expected == nullptr) {
+            return false;
+        }
+        SDL_FillRect(expected, nullptr, text_page_background);
+        builtin_font_blit(expected, help_page_left, 0, 255, line.c_str());
+        int y0 = help_page_top + r * builtin_font_line_height;
+        bool same = true;
+        for (int y = 0; y < builtin_font_line_height && same; y++) {
+            const Uint8 *want = static_cast<const Uint8 *>(expected->pixels) +
+                                static_cast<size_t>(y) * expected->pitch;
+            for (int x = 0; x < display_surface->w && same; x++) {
+                Uint8 got = pixel(x, y0 + y);
+                same = want[x] == 255 ? got == text_page_text || got == text_page_accent
+                                      : got == text_page_background;
+            }
+        }
+        SDL_FreeSurface(expected);
+        return same;
+    }
+    static bool sends_nothing(const damage_struct &damage) {
+        return !damage.whole && damage.count == 0;
+    }
+    static damage_struct frame(Uint32 ticks = 0) {
+        frame_state_struct state = {};
+        state.ticks = ticks;
+        damage_struct damage;
+        damage_clear(&damage);
+        panels_place();
+        mode_draw(&state, &damage);
+        return damage;
+    }
+};
+
+TEST_F(help_page_test, f1_shows_the_help_over_the_level_view_and_gives_the_picture_back) {
+    compose();
+    const std::vector<Uint8> before = picture();
+    const std::vector<SDL_Color> colours = palette();
+
+    key(SDLK_F1);
+    ASSERT_EQ(editor.mode, editor_mode_help);
+    damage_struct shown = frame();
+    EXPECT_TRUE(shown.whole);
+    EXPECT_NE(picture(), before);
+    EXPECT_FALSE(same_colours(palette(), colours)) << "the page draws in its own colours";
+    EXPECT_TRUE(row_shows(0, text_lines(keys_help_text())[0]));
+    // A page at rest draws and sends nothing.
+    EXPECT_TRUE(sends_nothing(frame(40)));
+
+    // Keys of the level view mean nothing here: Delete does not delete.
+    key(SDLK_DELETE);
+    EXPECT_EQ(level.objects[0], 1);
+    EXPECT_EQ(editor.mode, editor_mode_help);
+
+    // Both closing keys, each from a fresh page.
+    for (SDLKey closing : {SDLK_ESCAPE, SDLK_F1}) {
+        if (editor.mode != editor_mode_help) {
+            key(SDLK_F1);
+            frame();
+        }
+        key(SDLK_DOWN);
+        frame();
+        key(closing);
+        EXPECT_EQ(editor.mode, editor_mode_level) << keys_key_text(closing, 0);
+        EXPECT_FALSE(editor.quit) << "Escape closes the page, it does not quit";
+        damage_struct back = frame();
+        EXPECT_TRUE(back.whole);
+        EXPECT_EQ(picture(), before) << keys_key_text(closing, 0);
+        EXPECT_TRUE(same_colours(palette(), colours)) << keys_key_text(closing, 0);
+    }
+}
+
+TEST_F(help_page_test, the_page_shows_the_help_text_that_help_prints_line_by_line) {
+    key(SDLK_F1);
+    const std::vector<std::string> lines = text_lines(keys_help_text());
+    ASSERT_EQ(help_page.lines, lines);
+    ASSERT_GT(static_cast<int>(lines.size()), help_page_rows) << "the text is longer than a page";
+    frame();
+    for (int r = 0; r < help_page_rows; r++) {
+        EXPECT_TRUE(row_shows(r, lines[static_cast<size_t>(r)])) << r << ": " << lines[r];
+    }
+    // Every line fits the picture, so nothing is cut.
+    for (const std::string &line : lines) {
+        EXPECT_LE(help_page_left + builtin_font_measure(line.c_str()), surface_width) << line;
+    }
+    // Every mode's section is there, the page's and the start screen's too.
+    for (const char *heading :
+         {"keys:", "mouse:", "object palette (Tab):", "map (M):", "properties (P):",
+          "level list (L):", "start screen (quorvedit --start):", "help page (F1):"}) {
+        bool found = false;
+        for (const std::string &line : lines) {
+            found = found || line.rfind(heading, 0) == 0;
+        }
+        EXPECT_TRUE(found) << heading;
+    }
+
+    // The end of the text on the last row.
+    key(SDLK_END);
+    frame();
+    EXPECT_EQ(help_page.top, help_page_last_top());
+    EXPECT_TRUE(row_shows(help_page_rows - 1, lines.back())) << lines.back();
+}
+
+TEST_F(help_page_test, keys_and_the_wheel_scroll_within_the_text) {
+    key(SDLK_F1);
+    const int last = help_page_last_top();
+    const int page = help_page_rows - 1;
+    ASSERT_GT(last, page) << "a text of more than two pages";
+    struct scroll_case {
+        SDLKey sym;
+        int wheel;
+        int from;
+        int to;
+    };
+    const scroll_case cases[] = {
+        {SDLK_DOWN, 0, 0, 1},
+        {SDLK_s, 0, 0, 1},
+        {SDLK_KP2, 0, 5, 6},
+        {SDLK_UP, 0, 0, 0},
+        {SDLK_w, 0, 7, 6},
+        {SDLK_DOWN, 0, last, last},
+        {SDLK_PAGEDOWN, 0, 0, page},
+        {SDLK_SPACE, 0, 0, page},
+        {SDLK_PAGEDOWN, 0, last - 1, last},
+        {SDLK_PAGEUP, 0, 3, 0},
+        {SDLK_PAGEUP, 0, last, last - page},
+        {SDLK_END, 0, 0, last},
+        {SDLK_HOME, 0, last, 0},
+        {SDLK_UNKNOWN, SDL_BUTTON_WHEELDOWN, 0, 3},
+        {SDLK_UNKNOWN, SDL_BUTTON_WHEELUP, 2, 0},
+        {SDLK_UNKNOWN, SDL_BUTTON_WHEELDOWN, last - 1, last},
+    };
+    for (const scroll_case &c : cases) {
+        help_page.top = c.from;
+        if (c.wheel != 0) {
+            SDL_Event ev = {};
+            ev.type = SDL_MOUSEBUTTONDOWN;
+            ev.button = button_event(c.wheel, 300, 200);
+            mode_event(&ev);
+        } else {
+            key(c.sym);
+        }
+        EXPECT_EQ(help_page.top, c.to)
+            << keys_key_text(c.sym, 0) << " wheel " << c.wheel << " from " << c.from;
+        EXPECT_EQ(editor.mode, editor_mode_help);
+    }
+    // A scroll draws the page again; one at its end changes nothing.
+    help_page.top = 0;
+    frame();
+    key(SDLK_DOWN);
+    EXPECT_TRUE(frame().whole);
+    EXPECT_TRUE(row_shows(0, help_page.lines[1]));
+    key(SDLK_HOME);
+    frame();
+    key(SDLK_UP);
+    EXPECT_TRUE(sends_nothing(frame()));
+}
+
+TEST_F(help_page_test, a_rebound_key_shows_and_works_as_it_is_bound) {
+    ASSERT_TRUE(keys_bind(keys_command_help, SDLK_h, 0));
+    keys_clear_bindings(keys_command_help_close);
+    ASSERT_TRUE(keys_bind(keys_command_help_close, SDLK_q, 0));
+
+    key(SDLK_F1);
+    EXPECT_EQ(editor.mode, editor_mode_help) << "F1 still opens the page: only H was added";
+    bool listed = false;
+    for (const std::string &line : help_page.lines) {
+        listed = listed || line.rfind("  Q ", 0) == 0;
+    }
+    EXPECT_TRUE(listed) << "the page lists Q as the key that closes it";
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(editor.mode, editor_mode_help) << "Escape no longer closes it";
+    key(SDLK_q);
+    EXPECT_EQ(editor.mode, editor_mode_level);
+    key(SDLK_h);
+    EXPECT_EQ(editor.mode, editor_mode_help);
+}
+
+TEST_F(help_page_test, over_the_start_screen_the_help_returns_to_it) {
+    std::string state = directory + "/state";
+    ASSERT_EQ(setenv("XDG_STATE_HOME", state.c_str(), 1), 0);
+    message_reset();
+    mode_open(editor_mode_start);
+    frame();
+    const std::vector<Uint8> before = picture();
+    const std::vector<SDL_Color> colours = palette();
+    EXPECT_EQ(session_title(nullptr), "quorvedit: start screen");
+
+    key(SDLK_F1);
+    ASSERT_EQ(editor.mode, editor_mode_help);
+    EXPECT_TRUE(mode_is_open(editor_mode_start));
+    EXPECT_EQ(session_title(nullptr), "quorvedit: start screen") << "the title stays the screen's";
+    frame();
+    EXPECT_NE(picture(), before);
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(editor.mode, editor_mode_start);
+    EXPECT_FALSE(editor.quit) << "Escape closed the page only";
+    EXPECT_TRUE(frame().whole);
+    EXPECT_EQ(picture(), before);
+    EXPECT_TRUE(same_colours(palette(), colours));
+    // The screen at rest sends nothing; its own Escape still quits.
+    EXPECT_TRUE(sends_nothing(frame()));
+    key(SDLK_ESCAPE);
+    EXPECT_TRUE(editor.quit);
+    mode_close();
+    unsetenv("XDG_STATE_HOME");
+}
+
+} // namespace
