@@ -3,8 +3,10 @@
 #include "help_page.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "builtin_font.h"
+#include "display.h"
 #include "keys.h"
 #include "quorvedit.h"
 
@@ -12,6 +14,41 @@ help_page_struct help_page;
 
 // Lines the wheel scrolls by a notch.
 static const int wheel_lines = 3;
+
+// The picture is kept and given back only on the same surface size; the
+// surface is locked while events are handled, so its pixels can be read.
+static void keep_picture_under(void) {
+    help_page.under.clear();
+    help_page.under_width = 0;
+    help_page.under_height = 0;
+    const SDL_Surface *surface = display_surface;
+    if (surface == nullptr || surface->pixels == nullptr || surface->format->BytesPerPixel != 1) {
+        return;
+    }
+    help_page.under_width = surface->w;
+    help_page.under_height = surface->h;
+    for (int y = 0; y < surface->h; y++) {
+        const Uint8 *row =
+            static_cast<const Uint8 *>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        help_page.under.insert(help_page.under.end(), row, row + surface->w);
+    }
+}
+
+static void give_picture_back(void) {
+    SDL_Surface *surface = display_surface;
+    if (surface == nullptr || surface->pixels == nullptr || surface->w != help_page.under_width ||
+        surface->h != help_page.under_height || help_page.under.empty()) {
+        return;
+    }
+    for (int y = 0; y < surface->h; y++) {
+        Uint8 *row =
+            static_cast<Uint8 *>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        memcpy(row, &help_page.under[static_cast<size_t>(y) * surface->w],
+               static_cast<size_t>(surface->w));
+    }
+    help_page.under.clear();
+    display.send_whole = true;
+}
 
 int help_page_last_top(void) {
     return std::max(0, static_cast<int>(help_page.lines.size()) - help_page_rows);
@@ -31,10 +68,12 @@ void help_page_open(void) {
     }
     help_page.top = 0;
     editor.redraw = true;
+    keep_picture_under();
     text_page_use_colours(&help_page.colours);
 }
 
 void help_page_close(void) {
+    give_picture_back();
     text_page_restore(&help_page.colours);
     help_page.lines.clear();
 }

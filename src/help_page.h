@@ -27,6 +27,12 @@ struct help_page_struct {
     int top;
     // What palette entries 1 to 6 held under the page.
     text_page_saved_struct colours;
+    // The picture under the page, row by row (width x height bytes), put
+    // back when it closes: a mode over the level view redraws only its own
+    // part, so the rest must come back as it was.
+    std::vector<Uint8> under;
+    int under_width;
+    int under_height;
 };
 
 extern help_page_struct help_page;
@@ -34,7 +40,8 @@ extern help_page_struct help_page;
 // The largest first line: the end of the text fills the last row.
 int help_page_last_top(void);
 
-// Takes the help text, starts at its top and lends the page its colours.
+// Takes the help text, starts at its top, keeps the picture under it and
+// lends the page its colours.
 void help_page_open(void);
 
 // Up and Down (W, S) scroll a line, Page Up and Page Down (Space) a page,
@@ -47,7 +54,8 @@ void help_page_event(const SDL_Event *ev);
 // otherwise nothing, so that a page at rest costs nothing.
 void help_page_draw(const frame_state_struct *frame, damage_struct *damage);
 
-// Gives palette entries 1 to 6 back and lets go of the lines.
+// Gives the picture under the page and palette entries 1 to 6 back, and
+// lets go of the lines; the mode under it is asked to redraw (editor.redraw).
 void help_page_close(void);
 
 // The page does not scroll the level view.

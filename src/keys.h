@@ -75,9 +75,11 @@ enum keys_command_id {
     keys_command_palette_wheel,
     keys_command_palette_close,
     keys_command_palette_name,
+    keys_command_palette_help,
     // The overview's.
     keys_command_overview_close,
     keys_command_overview_click,
+    keys_command_overview_help,
     // The properties page's.
     keys_command_properties_up,
     keys_command_properties_down,
@@ -86,6 +88,7 @@ enum keys_command_id {
     keys_command_properties_decrease,
     keys_command_properties_increase,
     keys_command_properties_close,
+    keys_command_properties_help,
     // The level list's.
     keys_command_levels_left,
     keys_command_levels_right,
@@ -95,6 +98,7 @@ enum keys_command_id {
     keys_command_levels_click,
     keys_command_levels_new,
     keys_command_levels_close,
+    keys_command_levels_help,
     // The start screen's.
     keys_command_start_up,
     keys_command_start_down,

@@ -251,6 +251,9 @@ static void key_down(const SDL_KeyboardEvent *ev) {
     case keys_command_levels_close:
         mode_close();
         break;
+    case keys_command_levels_help:
+        mode_open(editor_mode_help);
+        break;
     case keys_command_levels_left:
         move_highlight(-1);
         break;

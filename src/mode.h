@@ -20,9 +20,9 @@ const int editor_mode_levels = 4;
 // The start screen (src/start_screen) of quorvedit --start, before any level
 // is open; it ends by making a folder the working directory.
 const int editor_mode_start = 5;
-// The help page (src/help_page), opened by F1 over the level view or the
-// start screen; it lies over that mode, which stays open under it and has
-// the window again when the help closes.
+// The help page (src/help_page), opened by F1 in any mode; it lies over
+// that mode, which stays open under it and has the window again when the
+// help closes.
 const int editor_mode_help = 6;
 // How many modes there are; a new mode takes this number and raises it.
 const int editor_mode_count = 7;

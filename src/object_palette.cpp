@@ -366,6 +366,9 @@ static void key_down(const SDL_KeyboardEvent *ev) {
     case keys_command_palette_close:
         mode_close();
         return;
+    case keys_command_palette_help:
+        mode_open(editor_mode_help);
+        return;
     case keys_command_palette_pick:
         // Alt+Return is the display mode's key, never a pick.
         if (!alt && p->highlight < style.objects[p->type]) {

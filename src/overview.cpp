@@ -242,9 +242,15 @@ void overview_draw(const frame_state_struct *frame, damage_struct *damage) {
 void overview_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
-        if (keys_lookup(editor_mode_overview, ev->key.keysym.sym, ev->key.keysym.mod) ==
-            keys_command_overview_close) {
+        switch (keys_lookup(editor_mode_overview, ev->key.keysym.sym, ev->key.keysym.mod)) {
+        case keys_command_overview_close:
             mode_close();
+            break;
+        case keys_command_overview_help:
+            mode_open(editor_mode_help);
+            break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN: {

@@ -109,6 +109,9 @@ static void key_down(const SDL_KeyboardEvent *ev) {
             mode_close();
         }
         break;
+    case keys_command_properties_help:
+        mode_open(editor_mode_help);
+        break;
     case keys_command_properties_up:
         properties.typed.clear();
         properties.chosen = properties.chosen > 0 ? properties.chosen - 1 : 0;

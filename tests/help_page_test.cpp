@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "builtin_font.h"
+#include "display.h"
 #include "editor_fixture.h"
 #include "help_page.h"
 #include "keys.h"
+#include "level_list.h"
 #include "message.h"
+#include "object_palette.h"
 #include "panels.h"
+#include "properties.h"
 #include "scale.h"
 #include "session.h"
 #include "start_screen.h"
@@ -262,6 +266,62 @@ TEST_F(help_page_test, a_rebound_key_shows_and_works_as_it_is_bound) {
     EXPECT_EQ(editor.mode, editor_mode_level);
     key(SDLK_h);
     EXPECT_EQ(editor.mode, editor_mode_help);
+}
+
+TEST_F(help_page_test, every_mode_opens_the_help_and_gets_itself_back_as_it_was) {
+    // The level list reads LEVELS/ of the scratch directory: two levels.
+    write_file("LEVELS/LEVEL000.DAT", bytes(30, 0));
+    write_file("LEVELS/LEVEL001.DAT", bytes(30, 0));
+    struct mode_case {
+        SDLKey opens;
+        int mode;
+        // A step inside the mode first, whose result must outlive the help.
+        SDLKey step;
+        int *state;
+        int stepped;
+    };
+    const mode_case cases[] = {
+        {SDLK_TAB, editor_mode_palette, SDLK_RIGHT, &object_palette.highlight, 0},
+        {SDLK_m, editor_mode_overview, SDLK_UNKNOWN, nullptr, 0},
+        {SDLK_p, editor_mode_properties, SDLK_DOWN, &properties.chosen, 1},
+        {SDLK_l, editor_mode_levels, SDLK_RIGHT, &level_list.highlight, 1},
+    };
+    for (const mode_case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        compose();
+        key(c.opens);
+        ASSERT_EQ(editor.mode, c.mode);
+        if (c.step != SDLK_UNKNOWN) {
+            key(c.step);
+        }
+        frame();
+        const int stepped = c.state != nullptr ? *c.state : 0;
+        if (c.state != nullptr && c.mode != editor_mode_palette) {
+            EXPECT_EQ(stepped, c.stepped);
+        }
+        const std::vector<Uint8> before = picture();
+        const std::vector<SDL_Color> colours = palette();
+
+        key(SDLK_F1);
+        ASSERT_EQ(editor.mode, editor_mode_help);
+        EXPECT_TRUE(mode_is_open(c.mode));
+        frame();
+        EXPECT_NE(picture(), before);
+        display.send_whole = false;
+        key(SDLK_ESCAPE);
+        ASSERT_EQ(editor.mode, c.mode) << "Escape closed the help only";
+        // The picture under the page, every pixel of it, is back and sent
+        // whole; the mode's own state is as it was.
+        EXPECT_EQ(picture(), before);
+        EXPECT_TRUE(same_colours(palette(), colours));
+        EXPECT_TRUE(display.send_whole);
+        if (c.state != nullptr) {
+            EXPECT_EQ(*c.state, stepped);
+        }
+        frame();
+        mode_close();
+        ASSERT_EQ(editor.mode, editor_mode_level);
+    }
 }
 
 TEST_F(help_page_test, over_the_start_screen_the_help_returns_to_it) {
