@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "display.h"
 #include "keys.h"
@@ -54,14 +53,6 @@ class editor_main : public scratch_test {
         argv.push_back(nullptr);
         return quorvedit_main(static_cast<int>(argv.size()) - 1, argv.data());
     }
-    static std::vector<std::string> lines(const std::string &text) {
-        std::vector<std::string> result;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            result.push_back(line);
-        }
-        return result;
-    }
 };
 
 TEST_F(editor_main, help_and_version_answer_without_a_window) {
@@ -73,7 +64,7 @@ TEST_F(editor_main, help_and_version_answer_without_a_window) {
         EXPECT_EQ(display_surface, nullptr);
         if (std::string(option) == "--version") {
             // The version, then the copyright line of LICENSE and the license's name.
-            std::vector<std::string> version = lines(out);
+            std::vector<std::string> version = text_lines(out);
             ASSERT_EQ(version.size(), 4u) << out;
             EXPECT_EQ(version[0], std::string("quorvedit ") + quorvedit_version);
             std::ifstream license(QUORVEDIT_SOURCE_DIR "/LICENSE");
@@ -169,7 +160,7 @@ TEST_F(editor_main, start_up_reports_each_missing_file_in_its_order) {
         queue_keys({{SDLK_ESCAPE, KMOD_NONE}});
         capture_stdout();
         EXPECT_EQ(run(c.arguments), 0);
-        std::vector<std::string> out = lines(captured_stdout());
+        std::vector<std::string> out = text_lines(captured_stdout());
         // Each file's line is followed by the one saying why.
         ASSERT_EQ(out.size(), 9u);
         EXPECT_EQ(out[0], std::string("quorvedit ") + quorvedit_version + ", level editor");
@@ -199,7 +190,7 @@ TEST_F(editor_main, a_window_that_cannot_open_ends_the_run_before_anything_loads
     ASSERT_FALSE(reason.empty());
     capture_stdout();
     int status = run({});
-    std::vector<std::string> out = lines(captured_stdout());
+    std::vector<std::string> out = text_lines(captured_stdout());
     setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
     EXPECT_EQ(status, 1);
     ASSERT_EQ(out.size(), 3u);
@@ -281,7 +272,7 @@ TEST_F(editor_main, quitting_keeps_unsaved_edits_for_recover_to_open) {
                 {SDLK_ESCAPE, KMOD_NONE}});
     capture_stdout();
     EXPECT_EQ(run({"5"}), 0);
-    std::vector<std::string> out = lines(captured_stdout());
+    std::vector<std::string> out = text_lines(captured_stdout());
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(),
               "unsaved edits of level 5 kept in " + folder + " (quorvedit 5 --recover opens them)");
@@ -331,7 +322,7 @@ TEST_F(editor_main, the_scale_comes_from_the_option_or_the_environment) {
     queue_keys({{SDLK_ESCAPE, KMOD_NONE}});
     capture_stdout();
     EXPECT_EQ(run({"4"}), 0);
-    std::vector<std::string> out = lines(captured_stdout());
+    std::vector<std::string> out = text_lines(captured_stdout());
     ASSERT_GE(out.size(), 2u);
     EXPECT_EQ(out[1], "quorvedit: QUORVEDIT_SCALE=big is not a scale (1 to 8, or auto); the "
                       "scale is 1");

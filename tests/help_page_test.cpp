@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,14 +74,6 @@ class help_page_test : public editor_test {
             }
         }
         return true;
-    }
-    static std::vector<std::string> text_lines(const std::string &text) {
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-        }
-        return lines;
     }
     // Whether row r of the page (0 = the first under the title) shows
     // exactly line, as the built-in font draws it on the page's background

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <ftw.h>
 #include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,6 +161,15 @@ std::vector<std::string> list_directory(const std::string &directory) {
 void capture_stdout() {
     fflush(stdout);
     testing::internal::CaptureStdout();
+}
+
+std::vector<std::string> text_lines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 std::string captured_stdout() {

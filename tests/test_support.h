@@ -95,6 +95,9 @@ void expect_report_from(const std::string &output, const std::string &source,
 void capture_stdout();
 std::string captured_stdout();
 
+// text cut into its lines, without their line ends.
+std::vector<std::string> text_lines(const std::string &text);
+
 // Runs a program's main function with argv[0] program and then arguments;
 // what it prints lands in *output. Returns its status.
 int run_main(int (*main_function)(int, char **), const char *program,
