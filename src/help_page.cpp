@@ -3,7 +3,6 @@
 #include "help_page.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "builtin_font.h"
 #include "display.h"
@@ -15,39 +14,26 @@ help_page_struct help_page;
 // Lines the wheel scrolls by a notch.
 static const int wheel_lines = 3;
 
-// The picture is kept and given back only on the same surface size; the
-// surface is locked while events are handled, so its pixels can be read.
+// The surface is locked while events are handled, so its pixels can be read.
+static const char *const picture_under = "the picture under the help page";
+
 static void keep_picture_under(void) {
-    help_page.under.clear();
-    help_page.under_width = 0;
-    help_page.under_height = 0;
-    const SDL_Surface *surface = display_surface;
-    if (surface == nullptr || surface->pixels == nullptr || surface->format->BytesPerPixel != 1) {
-        return;
-    }
-    help_page.under_width = surface->w;
-    help_page.under_height = surface->h;
-    for (int y = 0; y < surface->h; y++) {
-        const Uint8 *row =
-            static_cast<const Uint8 *>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-        help_page.under.insert(help_page.under.end(), row, row + surface->w);
+    panel_cache_clear(&help_page.under);
+    if (display_surface != nullptr) {
+        const SDL_Rect whole = {0, 0, static_cast<Uint16>(display_surface->w),
+                                static_cast<Uint16>(display_surface->h)};
+        panel_cache_keep(&help_page.under, picture_under, display_surface, whole);
     }
 }
 
 static void give_picture_back(void) {
-    SDL_Surface *surface = display_surface;
-    if (surface == nullptr || surface->pixels == nullptr || surface->w != help_page.under_width ||
-        surface->h != help_page.under_height || help_page.under.empty()) {
-        return;
+    SDL_Rect extent;
+    bool moved = false;
+    if (display_surface != nullptr &&
+        panel_cache_draw(&help_page.under, picture_under, display_surface, &extent, &moved)) {
+        display.send_whole = true;
     }
-    for (int y = 0; y < surface->h; y++) {
-        Uint8 *row =
-            static_cast<Uint8 *>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-        memcpy(row, &help_page.under[static_cast<size_t>(y) * surface->w],
-               static_cast<size_t>(surface->w));
-    }
-    help_page.under.clear();
-    display.send_whole = true;
+    panel_cache_clear(&help_page.under);
 }
 
 int help_page_last_top(void) {

@@ -11,6 +11,7 @@
 
 #include "damage.h"
 #include "mode.h"
+#include "panel_cache.h"
 #include "text_page.h"
 
 // The page's geometry: its lines stand from help_page_left, the first at
@@ -27,12 +28,10 @@ struct help_page_struct {
     int top;
     // What palette entries 1 to 6 held under the page.
     text_page_saved_struct colours;
-    // The picture under the page, row by row (width x height bytes), put
-    // back when it closes: a mode over the level view redraws only its own
-    // part, so the rest must come back as it was.
-    std::vector<Uint8> under;
-    int under_width;
-    int under_height;
+    // The picture under the page, put back when it closes: a mode over the
+    // level view redraws only its own part, so the rest must come back as it
+    // was.
+    panel_cache_struct under;
 };
 
 extern help_page_struct help_page;

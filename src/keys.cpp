@@ -551,11 +551,8 @@ std::string rebound_keys(const keys_command_struct *row) {
     for (int c = row->command;
          c < keys_command_count && (c == row->command || rows[c].keys[0] == '\0'); c++) {
         rebound = rebound || keys_of(c, false) != keys_of(c, true);
-        for (const keys_binding_struct &b : bindings()) {
-            if (b.command == c) {
-                text += (text.empty() ? "" : ", ") + keys_binding_text(&b);
-            }
-        }
+        const std::string bound = keys_bound_text(c);
+        text += (text.empty() || bound.empty() ? "" : ", ") + bound;
     }
     if (!rebound) {
         return "";
@@ -723,6 +720,16 @@ std::string keys_key_text(SDLKey sym, int mods) {
 
 std::string keys_binding_text(const keys_binding_struct *binding) {
     return keys_key_text(binding->sym, binding->mods);
+}
+
+std::string keys_bound_text(int command) {
+    std::string text;
+    for (const keys_binding_struct &b : bindings()) {
+        if (b.command == command) {
+            text += (text.empty() ? "" : ", ") + keys_binding_text(&b);
+        }
+    }
+    return text;
 }
 
 std::string keys_shown(int command) {

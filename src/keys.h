@@ -214,6 +214,10 @@ bool keys_parse_key(const char *text, SDLKey *sym, int *mods);
 std::string keys_key_text(SDLKey sym, int mods);
 std::string keys_binding_text(const keys_binding_struct *binding);
 
+// The keys bound to command now, in the order they were bound ("Ctrl+S,
+// F2"); "" when none is.
+std::string keys_bound_text(int command);
+
 // What the help says to press for command's row and the rows listed with it
 // ("F1, Escape"): the row's own text, or the keys in force when any of them
 // was rebound ("no key" when none is left).

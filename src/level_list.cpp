@@ -14,6 +14,7 @@
 #include "panels.h"
 #include "session.h"
 #include "style.h"
+#include "text_page.h"
 
 level_list_struct level_list;
 
@@ -299,12 +300,6 @@ void level_list_event(const SDL_Event *ev) {
     }
 }
 
-static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
-    SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                     static_cast<Uint16>(h)};
-    SDL_FillRect(dest, &rect, colour);
-}
-
 void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
     SDL_Surface *dest = display_surface;
     if (dest == nullptr || editor.mode != editor_mode_levels) {
@@ -312,7 +307,7 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
     }
     int page_h = surface_height - panels.level_panel.h;
     if (editor.redraw) {
-        fill(dest, 0, 0, surface_width, page_h, paper);
+        text_page_fill(dest, 0, 0, surface_width, page_h, paper);
         char title[64];
         snprintf(title, sizeof title, "levels %zu", level_list.entries.size());
         blit_text(dest, 8, 3, &font, title);
@@ -324,7 +319,7 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
             cell_corner(k, &x, &y);
             int box_x = x + (level_list_cell_width - level_list_box_width) / 2;
             int box_y = y + 2;
-            fill(dest, box_x, box_y, level_list_box_width, level_list_box_height, 0);
+            text_page_fill(dest, box_x, box_y, level_list_box_width, level_list_box_height, 0);
             const level_list_entry_struct &entry = level_list.entries[static_cast<size_t>(k)];
             if (entry.header_read) {
                 overview_struct shown = entry.thumbnail;

@@ -334,13 +334,7 @@ std::vector<std::string> key_texts(const std::string &value) {
 
 // The keys of command in force, "Ctrl+S, F2", or "none".
 std::string keys_in_force(int command) {
-    std::string text;
-    for (size_t i = 0; i < keys_binding_count(); i++) {
-        const keys_binding_struct *b = keys_binding(i);
-        if (b->command == command) {
-            text += (text.empty() ? "" : ", ") + keys_binding_text(b);
-        }
-    }
+    const std::string text = keys_bound_text(command);
     return text.empty() ? "none" : text;
 }
 

@@ -13,6 +13,7 @@
 #include "mode.h"
 #include "panels.h"
 #include "session.h"
+#include "text_page.h"
 
 properties_struct properties;
 
@@ -151,12 +152,6 @@ void properties_event(const SDL_Event *ev) {
     }
 }
 
-static void fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour) {
-    SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                     static_cast<Uint16>(h)};
-    SDL_FillRect(dest, &rect, colour);
-}
-
 void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
     SDL_Surface *dest = display_surface;
     if (dest == nullptr) {
@@ -164,7 +159,7 @@ void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
     }
     int page_h = surface_height - panels.level_panel.h;
     if (editor.redraw) {
-        fill(dest, 0, 0, surface_width, page_h, paper);
+        text_page_fill(dest, 0, 0, surface_width, page_h, paper);
         char title[64];
         snprintf(title, sizeof title, "level %d properties", session.level_number);
         blit_text(dest, properties_text_x, 4, &font, title);
@@ -177,8 +172,8 @@ void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
                          properties.typed.c_str());
                 line = typed;
                 // The cursor after the typed digits.
-                fill(dest, properties_text_x + 8 * static_cast<int>(line.size()), y + 2, 8, 8,
-                     ink_box);
+                text_page_fill(dest, properties_text_x + 8 * static_cast<int>(line.size()), y + 2,
+                               8, 8, ink_box);
             }
             blit_text(dest, properties_text_x, y + 2, &font, line.c_str());
         }

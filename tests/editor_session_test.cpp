@@ -239,16 +239,9 @@ TEST(options, the_level_number_is_the_first_argument_that_is_no_option) {
         {{"5", "--sideways"}, -1, 5, false, false, false},
     };
     for (const options_case &c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.begin(), "quorvedit");
-        std::vector<char *> argv;
-        for (std::string &argument : arguments) {
-            argv.push_back(&argument[0]);
-        }
         options_struct options;
-        capture_stdout();
-        EXPECT_EQ(options_parse(static_cast<int>(argv.size()), argv.data(), &options), c.result);
-        std::string out = captured_stdout();
+        std::string out;
+        EXPECT_EQ(parse_options(c.arguments, &options, &out), c.result);
         if (c.result != 0) {
             EXPECT_EQ(out, "quorvedit: unknown option --sideways (quorvedit --help lists them)\n");
             continue;

@@ -35,16 +35,10 @@ TEST(options, the_start_screen_the_data_directory_and_the_short_help) {
         {{"-help", "2"}, 2, true, false, "", true},
     };
     for (const start_option_case &c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.begin(), "quorvedit");
-        std::vector<char *> argv;
-        for (std::string &argument : arguments) {
-            argv.push_back(&argument[0]);
-        }
         options_struct options;
-        capture_stdout();
-        EXPECT_EQ(options_parse(static_cast<int>(argv.size()), argv.data(), &options), 0);
-        EXPECT_EQ(captured_stdout(), "");
+        std::string out;
+        EXPECT_EQ(parse_options(c.arguments, &options, &out), 0);
+        EXPECT_EQ(out, "");
         EXPECT_EQ(options.level_number, c.level_number);
         EXPECT_EQ(options.level_given, c.level_given);
         EXPECT_EQ(options.start, c.start);

@@ -395,17 +395,10 @@ TEST(options, scale_takes_its_value_before_or_after_the_level_number) {
          "quorvedit: unknown option --scales (quorvedit --help lists them)\n"},
     };
     for (const scale_option_case &c : cases) {
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.begin(), "quorvedit");
-        std::vector<char *> argv;
-        for (std::string &argument : arguments) {
-            argv.push_back(&argument[0]);
-        }
         options_struct options;
-        testing::internal::CaptureStdout();
-        int result = options_parse(static_cast<int>(argv.size()), argv.data(), &options);
-        std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(result, c.result) << arguments.size();
+        std::string out;
+        int result = parse_options(c.arguments, &options, &out);
+        EXPECT_EQ(result, c.result) << c.arguments.size();
         EXPECT_EQ(out, c.line);
         if (result == 0) {
             EXPECT_EQ(options.level_number, c.level_number);

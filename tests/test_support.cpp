@@ -1,6 +1,8 @@
 // Scratch directories, file fixtures, captured output and surfaces for the tests.
 #include "test_support.h"
 
+#include "options.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -177,15 +179,34 @@ std::string captured_stdout() {
     return testing::internal::GetCapturedStdout();
 }
 
-int run_main(int (*main_function)(int, char **), const char *program,
-             const std::vector<std::string> &arguments, std::string *output) {
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
+// argv of program and then arguments, pointing into *words, null-ended.
+static std::vector<char *> argument_vector(const char *program,
+                                           const std::vector<std::string> &arguments,
+                                           std::vector<std::string> *words) {
+    *words = {program};
+    words->insert(words->end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
-    for (std::string &word : words) {
+    for (std::string &word : *words) {
         argv.push_back(&word[0]);
     }
     argv.push_back(nullptr);
+    return argv;
+}
+
+int parse_options(const std::vector<std::string> &arguments, options_struct *options,
+                  std::string *output) {
+    std::vector<std::string> words;
+    std::vector<char *> argv = argument_vector("quorvedit", arguments, &words);
+    capture_stdout();
+    int result = options_parse(static_cast<int>(words.size()), argv.data(), options);
+    *output = captured_stdout();
+    return result;
+}
+
+int run_main(int (*main_function)(int, char **), const char *program,
+             const std::vector<std::string> &arguments, std::string *output) {
+    std::vector<std::string> words;
+    std::vector<char *> argv = argument_vector(program, arguments, &words);
     capture_stdout();
     int status = main_function(static_cast<int>(words.size()), argv.data());
     *output = captured_stdout();

@@ -98,6 +98,12 @@ std::string captured_stdout();
 // text cut into its lines, without their line ends.
 std::vector<std::string> text_lines(const std::string &text);
 
+// Runs options_parse on "quorvedit" and then arguments into *options; what
+// it prints lands in *output. Returns its result.
+struct options_struct;
+int parse_options(const std::vector<std::string> &arguments, options_struct *options,
+                  std::string *output);
+
 // Runs a program's main function with argv[0] program and then arguments;
 // what it prints lands in *output. Returns its status.
 int run_main(int (*main_function)(int, char **), const char *program,
