@@ -10,6 +10,7 @@
 #include "keys.h"
 #include "level.h"
 #include "level_folder.h"
+#include "messages_page.h"
 #include "mode.h"
 #include "panels.h"
 #include "session.h"
@@ -225,8 +226,7 @@ static void answer(SDLKey key) {
         level_list.asking = false;
         session_save();
         if (session_unsaved()) {
-            level_list.message =
-                "the save failed, so the level stays open; standard output says why";
+            level_list.message = "the save failed, so the level stays open: " + messages_page_see();
             return;
         }
         go(level_list.ask_entry);

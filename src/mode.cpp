@@ -2,11 +2,17 @@
 // drawing, asked whether the view scrolls, and ended: a switch each.
 #include "mode.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "folder_browser.h"
 #include "help_page.h"
 #include "level_list.h"
+#include "messages_page.h"
 #include "object_palette.h"
 #include "overview.h"
 #include "properties.h"
+#include "quit_question.h"
 #include "quorvedit.h"
 #include "start_screen.h"
 
@@ -15,17 +21,32 @@ static void clear_drag_remainders(void) {
     editor.mouse_snap_y = 0;
 }
 
-// The mode the help page lies over, which it gives the window back to.
-static int under_help = editor_mode_level;
+// The modes that the current one lies over, the latest last: each gets the
+// window back when the one over it closes.
+static std::vector<int> under;
+
+bool mode_lies_over(int mode) {
+    return mode == editor_mode_help || mode == editor_mode_messages || mode == editor_mode_folders;
+}
+
+// The help and the messages page lie over any mode, one at a time.
+static bool page_over_any(int mode) {
+    return mode == editor_mode_help || mode == editor_mode_messages;
+}
 
 void mode_open(int mode) {
     if (mode == editor.mode) {
         return;
     }
-    if (mode == editor_mode_help) {
-        under_help = editor.mode;
-    } else if (editor.mode != editor_mode_level) {
+    if (page_over_any(mode) && page_over_any(editor.mode)) {
         mode_close();
+    }
+    if (mode_lies_over(mode)) {
+        under.push_back(editor.mode);
+    } else {
+        while (editor.mode != editor_mode_level) {
+            mode_close();
+        }
     }
     editor.mode = mode;
     clear_drag_remainders();
@@ -48,6 +69,15 @@ void mode_open(int mode) {
         break;
     case editor_mode_help:
         help_page_open();
+        break;
+    case editor_mode_messages:
+        messages_page_open();
+        break;
+    case editor_mode_quit:
+        quit_question_open();
+        break;
+    case editor_mode_folders:
+        folder_browser_open();
         break;
     default:
         break;
@@ -74,17 +104,31 @@ void mode_close(void) {
     case editor_mode_help:
         help_page_close();
         break;
+    case editor_mode_messages:
+        messages_page_close();
+        break;
+    case editor_mode_quit:
+        quit_question_close();
+        break;
+    case editor_mode_folders:
+        folder_browser_close();
+        break;
     default:
         return;
     }
-    editor.mode = editor.mode == editor_mode_help ? under_help : editor_mode_level;
-    under_help = editor_mode_level;
+    if (mode_lies_over(editor.mode) && !under.empty()) {
+        editor.mode = under.back();
+        under.pop_back();
+    } else {
+        editor.mode = editor_mode_level;
+        under.clear();
+    }
     clear_drag_remainders();
     editor.redraw = true;
 }
 
 bool mode_is_open(int mode) {
-    return editor.mode == mode || (editor.mode == editor_mode_help && under_help == mode);
+    return editor.mode == mode || std::find(under.begin(), under.end(), mode) != under.end();
 }
 
 void mode_event(const SDL_Event *ev) {
@@ -92,6 +136,12 @@ void mode_event(const SDL_Event *ev) {
         editor_track_pointer(&ev->motion);
     } else if (ev->type == SDL_MOUSEBUTTONDOWN) {
         clear_drag_remainders();
+    }
+    if (ev->type == SDL_KEYDOWN && editor.mode != editor_mode_messages &&
+        messages_page_key(&ev->key)) {
+        // The messages are one key away whatever the window shows.
+        mode_open(editor_mode_messages);
+        return;
     }
     switch (editor.mode) {
     case editor_mode_level:
@@ -114,6 +164,15 @@ void mode_event(const SDL_Event *ev) {
         break;
     case editor_mode_help:
         help_page_event(ev);
+        break;
+    case editor_mode_messages:
+        messages_page_event(ev);
+        break;
+    case editor_mode_quit:
+        quit_question_event(ev);
+        break;
+    case editor_mode_folders:
+        folder_browser_event(ev);
         break;
     default:
         break;
@@ -143,6 +202,15 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
     case editor_mode_help:
         help_page_draw(frame, damage);
         break;
+    case editor_mode_messages:
+        messages_page_draw(frame, damage);
+        break;
+    case editor_mode_quit:
+        quit_question_draw(frame, damage);
+        break;
+    case editor_mode_folders:
+        folder_browser_draw(frame, damage);
+        break;
     default:
         break;
     }
@@ -170,6 +238,10 @@ bool mode_scrolls(void) {
         return false;
     case editor_mode_help:
         return help_page_scrolls();
+    case editor_mode_messages:
+    case editor_mode_quit:
+    case editor_mode_folders:
+        return false;
     default:
         return false;
     }

@@ -24,14 +24,28 @@ const int editor_mode_start = 5;
 // that mode, which stays open under it and has the window again when the
 // help closes.
 const int editor_mode_help = 6;
+// The messages page (src/messages_page): every line this run printed,
+// opened by its key in any mode; it lies over that mode as the help does.
+const int editor_mode_messages = 7;
+// The question before quitting with unsaved edits (src/quit_question).
+const int editor_mode_quit = 8;
+// The folder browser (src/folder_browser), opened from the start screen,
+// which stays open under it.
+const int editor_mode_folders = 9;
 // How many modes there are; a new mode takes this number and raises it.
-const int editor_mode_count = 7;
+const int editor_mode_count = 10;
 
 // What one frame reads once, at its start, and hands to whatever needs it.
 struct frame_state_struct {
     // SDL_GetTicks at the start of the frame: the preview's animation clock.
     Uint32 ticks;
 };
+
+// The modes that lie over another one, which has the window again when they
+// close: the help page and the messages page over any mode (one of them at
+// a time: opening the other closes it first), the folder browser over the
+// start screen.
+bool mode_lies_over(int mode);
 
 // Every mode has the same shape. A mode NAME is a module of its own
 // (src/NAME.h, src/NAME.cpp) with these entry points, which take what they
@@ -71,16 +85,16 @@ struct frame_state_struct {
 
 // Makes mode the current one and opens it; the level view is redrawn under
 // it. Opening the mode that is open already does nothing. Any other mode
-// open is closed first, except under the help page, which keeps the mode it
-// was opened over.
+// open is closed first, except under a mode that lies over another
+// (mode_lies_over), which keeps the mode it was opened over.
 void mode_open(int mode);
 
 // Ends the current mode (unless it is the level view): closes it, clears
 // the drag remainders and returns to the level view, which is drawn again;
-// the help page returns to the mode it lay over instead.
+// a mode that lies over another returns to that one instead.
 void mode_close(void);
 
-// Whether mode is the current one, or the one the help page lies over.
+// Whether mode is the current one, or one that the current one lies over.
 bool mode_is_open(int mode);
 
 // Hands one event (in picture coordinates) to the current mode, after

@@ -33,6 +33,7 @@
 #include "panels.h"
 #include "preferences.h"
 #include "properties.h"
+#include "quit_question.h"
 #include "quorvedit_version.h"
 #include "scale.h"
 #include "selection.h"
@@ -210,7 +211,7 @@ void editor_level_view_event(const SDL_Event *ev) {
 
 void editor_handle_event(const SDL_Event *ev) {
     if (ev->type == SDL_QUIT) {
-        editor.quit = true;
+        quit_question_quit();
         return;
     }
     // The window system may have dropped the window's picture: it is sent
@@ -278,7 +279,7 @@ static void level_view_command(int command) {
     const int m = editor.delta_multipier;
     switch (command) {
     case keys_command_quit:
-        editor.quit = true;
+        quit_question_quit();
         break;
     case keys_command_save:
         session_save();
@@ -1606,14 +1607,14 @@ void editor_load_style_and_tribe(void) {
     bool changed = false;
     if (session.loaded_tribe != level.tribe) {
         tribe_free(&tribe);
-        tribe_load(&tribe, level.tribe);
+        session_loaded_part("tribe", tribe_load(&tribe, level.tribe));
         scale_set_colors(tribe.palette, 0, 32);
         session.loaded_tribe = level.tribe;
         changed = true;
     }
     if (session.loaded_style != level.style) {
         style_free(&style);
-        style_load(&style, level.style);
+        session_loaded_part("style", style_load(&style, level.style));
         names_load(level.style, &names);
         scale_set_colors(style.palette, 32, 208);
         session.loaded_style = level.style;
@@ -1718,6 +1719,9 @@ int quorvedit_main(int argc, char **argv) {
     }
     editor_reset();
     display.whole_frames = options.whole_frames;
+    // Quitting with unsaved edits asks first in a session begun on the
+    // start screen, which a menu may have started without a terminal.
+    quit_question.ask = options.start;
     session_reset();
     message_reset();
     history_clear(&history);
@@ -1757,7 +1761,7 @@ int quorvedit_main(int argc, char **argv) {
         display_surface = nullptr;
         return 0;
     }
-    graphics_load(&font, graphics_font_name);
+    session_loaded_part("font", graphics_load(&font, graphics_font_name));
     session_open_level(&options);
     // The loaded lists replace whatever the indices knew.
     spatial_forget(&spatial[0]);

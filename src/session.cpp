@@ -11,6 +11,7 @@
 #include "history.h"
 #include "level.h"
 #include "message.h"
+#include "messages_page.h"
 #include "mode.h"
 #include "names.h"
 #include "recent.h"
@@ -39,6 +40,36 @@ void session_reset(void) {
     session.title.clear();
     session.new_level = false;
     session.missing.clear();
+    session.style_failed = false;
+    session.tribe_failed = false;
+    session.font_failed = false;
+}
+
+std::string session_not_loaded_parts(void) {
+    std::string parts;
+    if (session.style_failed) {
+        parts = "style " + std::to_string(session.loaded_style);
+    }
+    if (session.tribe_failed) {
+        parts += (parts.empty() ? "" : ", ") + std::string("tribe ") +
+                 std::to_string(session.loaded_tribe);
+    }
+    if (session.font_failed) {
+        parts += (parts.empty() ? "" : ", ") + std::string("font");
+    }
+    return parts;
+}
+
+void session_loaded_part(const char *part, int result) {
+    bool failed = result != 0;
+    if (strcmp(part, "style") == 0) {
+        session.style_failed = failed;
+    } else if (strcmp(part, "tribe") == 0) {
+        session.tribe_failed = failed;
+    } else {
+        session.font_failed = failed;
+    }
+}
 }
 
 void session_start_clock(Uint32 ticks) {
@@ -116,6 +147,10 @@ std::string session_title(const char *message) {
     state.message = message;
     state.new_level = session.new_level;
     state.missing = session.missing.c_str();
+    std::string parts = session_not_loaded_parts();
+    state.not_loaded_parts = parts.c_str();
+    std::string see = messages_page_see();
+    state.see_messages = see.c_str();
     std::string aids = view_aids_names();
     state.aids = aids.c_str();
     // The selected object's name, when its style's names file has one.
@@ -177,6 +212,15 @@ void session_keep_recovery_copy(const frame_state_struct *frame) {
     write_recovery_copy(frame->ticks);
 }
 
+// The command that opens level n's recovery copy from anywhere.
+static std::string recover_command(int n) {
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (getcwd(cwd.data(), cwd.size()) == nullptr) {
+        return "quorvedit " + std::to_string(n) + " --recover, run in the data folder,";
+    }
+    return recovery_open_command(cwd.data(), n);
+}
+
 // On the way out: unsaved edits go into the recovery copy, and a copy whose
 // edits were saved or undone goes away.
 void session_end(void) {
@@ -190,8 +234,9 @@ void session_end(void) {
         return;
     }
     if (write_recovery_copy(SDL_GetTicks()) == 0) {
-        message_print("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)",
-                      session.level_number, session.recovery_folder.c_str(), session.level_number);
+        message_print("unsaved edits of level %d kept in %s (%s opens them)", session.level_number,
+                      session.recovery_folder.c_str(),
+                      recover_command(session.level_number).c_str());
     } else {
         message_print("unsaved edits of level %d could not be kept", session.level_number);
     }
@@ -258,8 +303,9 @@ void session_open_level(const options_struct *options) {
     // The loaders' lines named these on standard output; the title keeps them.
     if (newer) {
         session.recovery_waiting = true;
-        message_print("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)",
-                      level_n, session.recovery_folder.c_str(), session.level_number);
+        message_print("%s has a newer recovery copy in %s (%s opens it)", level_n,
+                      session.recovery_folder.c_str(),
+                      recover_command(session.level_number).c_str());
     }
 }
 
@@ -268,7 +314,10 @@ void session_switch_level(int n) {
     level_free(&level);
     level = level_struct{};
     history_clear(&history);
+    // The font stays loaded from one level to the next.
+    bool font_failed = session.font_failed;
     session_reset();
+    session.font_failed = font_failed;
     options_struct options = {};
     options.level_number = n;
     session_open_level(&options);
@@ -278,7 +327,10 @@ void session_open_new_level(int n, const level_struct *made) {
     session_end();
     level_free(&level);
     history_clear(&history);
+    // The font stays loaded from one level to the next.
+    bool font_failed = session.font_failed;
     session_reset();
+    session.font_failed = font_failed;
     level = *made;
     session.level_number = n;
     session.level_loaded = true;

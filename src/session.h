@@ -45,6 +45,11 @@ struct session_struct {
     bool new_level;
     // The files of the level that did not load, for the title ("" for none).
     std::string missing;
+    // Whether the style and the tribe loaded last, and the font, did not
+    // load (their loaders said why on standard output), for the title.
+    bool style_failed;
+    bool tribe_failed;
+    bool font_failed;
 };
 
 extern session_struct session;
@@ -88,6 +93,15 @@ bool session_unsaved(void);
 // shows (src/message), when it changed.
 std::string session_title(const char *message = nullptr);
 void session_update_title(const frame_state_struct *frame);
+
+// What did not load of the style, the tribe and the font ("style 7, tribe
+// 2, font"), "" when all did.
+std::string session_not_loaded_parts(void);
+
+// After a load of part ("style", "tribe" or "font") that returned result:
+// remembers whether it failed, for the title to say so and point to the
+// messages page, where the loader's own lines give the reason.
+void session_loaded_part(const char *part, int result);
 
 // Where the recovery copy's 30 seconds start counting.
 void session_start_clock(Uint32 ticks);

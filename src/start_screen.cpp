@@ -14,6 +14,7 @@
 #include "builtin_font.h"
 #include "keys.h"
 #include "message.h"
+#include "messages_page.h"
 #include "options.h"
 #include "recovery.h"
 #include "sample.h"
@@ -106,6 +107,21 @@ static void open_folder(const std::string &folder, int n, bool recover) {
     start_screen.recover = recover;
 }
 
+bool start_screen_open_chosen(const std::string &folder, int n, bool list_levels) {
+    open_folder(folder, n, false);
+    start_screen.list_levels = start_screen.action == start_screen_open_level && list_levels;
+    return start_screen.action == start_screen_open_level;
+}
+
+int start_screen_level_in(const std::string &folder, int first_level) {
+    for (const start_screen_entry_struct &entry : start_screen.entries) {
+        if (entry.folder.path == folder) {
+            return start_screen_level_of(&entry);
+        }
+    }
+    return first_level;
+}
+
 static const start_screen_entry_struct *highlighted_entry(void) {
     if (start_screen.entries.empty()) {
         return nullptr;
@@ -150,13 +166,13 @@ static void open_sample(void) {
         return;
     }
     if (user_state_make_directories(folder) != 0) {
-        start_screen.line = "the sample's folder cannot be made: see the terminal";
+        start_screen.line = "the sample's folder cannot be made: " + messages_page_see();
         return;
     }
     if (sample_holds_files(folder.c_str())) {
         say(folder + " already holds files: they are opened as they are");
     } else if (sample_write(folder.c_str()) != 0) {
-        start_screen.line = "the sample data could not be written: see the terminal";
+        start_screen.line = "the sample data could not be written: " + messages_page_see();
         return;
     } else {
         say("the sample data is written in " + folder);
@@ -185,6 +201,9 @@ static void key_down(const SDL_KeyboardEvent *ev) {
         break;
     case keys_command_start_sample:
         open_sample();
+        break;
+    case keys_command_start_browse:
+        mode_open(editor_mode_folders);
         break;
     case keys_command_start_help:
         mode_open(editor_mode_help);
@@ -290,8 +309,10 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
                              keys_shown(keys_command_start_help) + ": help   " +
                              keys_shown(keys_command_start_quit) + ": quit";
     builtin_font_blit(dest, list_x, foot + 14, start_screen_text, fitted(more, list_width).c_str());
-    builtin_font_blit(dest, list_x, foot + 28, start_screen_dim,
-                      "Any other folder: quorvedit --data DIR N, or start quorvedit in it.");
+    const std::string other = keys_shown(keys_command_start_browse) +
+                              ": any other folder (a folder browser)   " +
+                              keys_shown(keys_command_messages) + ": the messages";
+    builtin_font_blit(dest, list_x, foot + 28, start_screen_dim, fitted(other, list_width).c_str());
     builtin_font_blit(dest, list_x, foot + 48, start_screen_accent,
                       fitted(start_screen.line, list_width).c_str());
 }

@@ -81,7 +81,7 @@ TEST_F(editor_session, the_title_follows_edits_saves_and_undo) {
     press(SDLK_BACKQUOTE);
     EXPECT_NE(captured_stdout(), "");
     EXPECT_EQ(caption_after_a_frame(),
-              "quorvedit: level 7, unsaved edits, save failed (see the terminal)");
+              "quorvedit: level 7, unsaved edits, save failed: see the messages, Ctrl+M");
     ASSERT_EQ(rename("gone", "LEVELS"), 0);
     capture_stdout();
     press(SDLK_BACKQUOTE);

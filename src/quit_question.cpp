@@ -1,0 +1,104 @@
+// The question before quitting with unsaved edits: when it is asked, its
+// keys and its page.
+#include "quit_question.h"
+
+#include <climits>
+#include <unistd.h>
+
+#include "builtin_font.h"
+#include "keys.h"
+#include "messages_page.h"
+#include "quorvedit.h"
+#include "recovery.h"
+#include "session.h"
+
+quit_question_struct quit_question;
+
+bool quit_question_wanted(void) {
+    return quit_question.ask && session.level_loaded && session_unsaved();
+}
+
+void quit_question_quit(void) {
+    if (editor.mode != editor_mode_quit && quit_question_wanted()) {
+        mode_open(editor_mode_quit);
+        return;
+    }
+    editor.quit = true;
+}
+
+void quit_question_open(void) {
+    quit_question.line.clear();
+    editor.redraw = true;
+    text_page_use_colours(&quit_question.colours);
+}
+
+void quit_question_close(void) {
+    text_page_restore(&quit_question.colours);
+}
+
+bool quit_question_scrolls(void) {
+    return false;
+}
+
+void quit_question_event(const SDL_Event *ev) {
+    if (ev->type != SDL_KEYDOWN) {
+        return;
+    }
+    switch (keys_lookup(editor_mode_quit, ev->key.keysym.sym, ev->key.keysym.mod)) {
+    case keys_command_quit_save:
+        session_save();
+        if (session_unsaved()) {
+            quit_question.line =
+                "The save failed, so the level stays open: " + messages_page_see() + ".";
+            editor.redraw = true;
+            return;
+        }
+        editor.quit = true;
+        break;
+    case keys_command_quit_keep:
+        editor.quit = true;
+        break;
+    case keys_command_quit_stay:
+        mode_close();
+        break;
+    default:
+        break;
+    }
+}
+
+void quit_question_draw(const frame_state_struct *frame, damage_struct *damage) {
+    (void)frame;
+    SDL_Surface *dest = display_surface;
+    if (dest == nullptr || !editor.redraw) {
+        return;
+    }
+    const int left = 48;
+    text_page_fill(dest, 0, 0, dest->w, dest->h, text_page_background);
+    std::string heading = "Level " + std::to_string(session.level_number) + " has unsaved edits.";
+    builtin_font_blit_scaled(dest, left, 120, text_page_accent, 2, heading.c_str());
+    const struct {
+        int command;
+        const char *what;
+    } answers[] = {
+        {keys_command_quit_save, "save the level, then quit"},
+        {keys_command_quit_keep, "keep the edits as its recovery copy, then quit"},
+        {keys_command_quit_stay, "stay in the level"},
+    };
+    int y = 180;
+    for (const auto &answer : answers) {
+        builtin_font_blit(dest, left, y, text_page_mark, keys_shown(answer.command).c_str());
+        builtin_font_blit(dest, left + 72, y, text_page_text, answer.what);
+        y += 20;
+    }
+    // Where the kept edits are found again, from anywhere.
+    char folder[PATH_MAX];
+    if (getcwd(folder, sizeof folder) != nullptr) {
+        std::string command = recovery_open_command(folder, session.level_number);
+        builtin_font_blit(dest, left, y + 12, text_page_dim,
+                          "Kept edits open again with R on the start screen, or with");
+        builtin_font_blit(dest, left, y + 26, text_page_dim, command.c_str());
+    }
+    builtin_font_blit(dest, left, y + 60, text_page_accent, quit_question.line.c_str());
+    editor.redraw = false;
+    damage_whole(damage);
+}
