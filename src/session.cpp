@@ -70,7 +70,6 @@ void session_loaded_part(const char *part, int result) {
         session.font_failed = failed;
     }
 }
-}
 
 void session_start_clock(Uint32 ticks) {
     session.recovery_ticks = ticks;
