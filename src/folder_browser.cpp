@@ -312,16 +312,22 @@ void folder_browser_open(void) {
     folder_browser.line.clear();
     folder_browser.unicode_before = SDL_EnableUNICODE(-1);
     SDL_EnableUNICODE(1);
-    std::string start = last_folder;
-    if (start.empty()) {
-        std::vector<char> cwd(PATH_MAX + 1);
-        start = getcwd(cwd.data(), cwd.size()) != nullptr ? cwd.data() : "/";
+    // Where it was last in this run, else the working directory, else "/".
+    std::vector<char> cwd(PATH_MAX + 1);
+    std::string here = getcwd(cwd.data(), cwd.size()) != nullptr ? cwd.data() : "/";
+    std::string message;
+    if (!last_folder.empty() && folder_browser_enter(last_folder, "") == 0) {
+        return;
     }
-    if (folder_browser_enter(start, "") != 0 && folder_browser_enter("/", "") != 0) {
+    message = folder_browser.line;
+    if (folder_browser_enter(here, "") != 0 && folder_browser_enter("/", "") != 0) {
         folder_browser.folder = "/";
         folder_browser.entries.clear();
         folder_browser.highlighted = 0;
         folder_browser.top = 0;
+    }
+    if (!message.empty()) {
+        folder_browser.line = message;
     }
     editor.redraw = true;
 }

@@ -95,8 +95,9 @@ struct folder_browser_struct {
 
 extern folder_browser_struct folder_browser;
 
-// Shows the folder the browser showed last in this run, else the working
-// directory; the display library is asked for the characters of keys.
+// Shows the folder the browser showed last in this run, else (or when that
+// cannot be read any more, which is said) the working directory; the
+// display library is asked for the characters of keys.
 void folder_browser_open(void);
 
 // Up and Down move the highlight, Page Up and Page Down by a page; Return

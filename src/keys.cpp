@@ -246,7 +246,7 @@ const keys_command_struct rows[keys_command_count] = {
     {keys_command_folders_page_down, "folders_page_down", editor_mode_folders, keys_kind_command,
      false, "", ""},
     {keys_command_folders_choose, "folders_choose", editor_mode_folders, keys_kind_command, false,
-     "Return, double click",
+     "Return, second click",
      "open the chosen folder when it holds game data\n"
      "(marked), else go into it; with a typed path: that\n"
      "folder"},
@@ -290,8 +290,8 @@ const char *const mode_headings[editor_mode_count] = {
     "\n"
     "messages page (Ctrl+M): every line this run printed, the newest last:\n",
     "\n"
-    "quitting with unsaved edits (Escape, or closing the window, in a session of\n"
-    "--start or with [editor] ask_before_quit = yes) asks first:\n",
+    "quitting with unsaved edits (Escape, or closing the window, in a session\n"
+    "begun with --start) asks first:\n",
     "\n"
     "folder browser (O on the start screen): any folder, those with game data\n"
     "(LEVELS/ with level files) marked:\n",
