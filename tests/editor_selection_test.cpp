@@ -966,6 +966,26 @@ TEST_P(editor_group_primary, delete_selects_what_stood_before_the_primary) {
     expect_primary_at(expected);
 }
 
+TEST_P(editor_group_primary, a_pick_from_the_palette_re_kinds_the_primary_alone) {
+    const int type = GetParam().type;
+    const int primary = editor.selection.selected_id;
+    const object_list before = list(type);
+    key(SDLK_TAB);
+    ASSERT_EQ(editor.mode, editor_mode_palette);
+    key(SDLK_RIGHT);
+    key(SDLK_RETURN);
+    ASSERT_EQ(editor.mode, editor_mode_level);
+    const object_list after = list(type);
+    for (size_t i = 0; i < after.size(); i++) {
+        if (static_cast<int>(i) == primary) {
+            EXPECT_NE(after[i].id, before[i].id) << "the primary was not re-kinded";
+        } else {
+            EXPECT_EQ(after[i], before[i]) << "object " << i << " was re-kinded";
+        }
+    }
+    expect_primary_at(primary_x);
+}
+
 INSTANTIATE_TEST_SUITE_P(cases, editor_group_primary, ::testing::ValuesIn(primary_cases),
                          [](const ::testing::TestParamInfo<primary_case> &info) {
                              return std::string(info.param.name);
