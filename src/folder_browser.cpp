@@ -15,6 +15,7 @@
 
 #include "builtin_font.h"
 #include "keys.h"
+#include "message.h"
 #include "quorvedit.h"
 #include "start_screen.h"
 #include "text_page.h"
@@ -256,8 +257,13 @@ static std::string row_path(int row) {
     return folder_browser.folder == "/" ? "/" + name : folder_browser.folder + "/" + name;
 }
 
+// The browser's line: shown at its foot and, unless it only clears the
+// foot, printed (so that the messages page has it too).
 static void say(const std::string &line) {
     folder_browser.line = line;
+    if (!line.empty()) {
+        message_print("%s", line.c_str());
+    }
     editor.redraw = true;
 }
 
@@ -300,10 +306,9 @@ int folder_browser_enter(const std::string &path, const std::string &name) {
         }
     }
     keep_in_sight();
-    b->line = cut ? "only the first " + std::to_string(names.size()) +
-                        " folders are listed (type a name to reach the others)"
-                  : "";
-    editor.redraw = true;
+    say(cut ? "only the first " + std::to_string(names.size()) +
+                  " folders are listed (type a name to reach the others)"
+            : "");
     return 0;
 }
 
@@ -364,7 +369,9 @@ static void open_or_say(const std::string &path, const folder_browser_data_struc
     if (start_screen_open_chosen(path, n, data.levels > 1)) {
         mode_close();
     } else {
-        say(start_screen.line);
+        // The start screen printed it already.
+        folder_browser.line = start_screen.line;
+        editor.redraw = true;
     }
 }
 
