@@ -291,7 +291,7 @@ const char *const mode_headings[editor_mode_count] = {
     "messages page (Ctrl+M): every line this run printed, the newest last:\n",
     "\n"
     "quitting with unsaved edits (Escape, or closing the window, in a session\n"
-    "begun with --start) asks first:\n",
+    "begun with --start, or as [editor] ask_before_quit says) asks first:\n",
     "\n"
     "folder browser (O on the start screen): any folder, those with game data\n"
     "(LEVELS/ with level files) marked:\n",

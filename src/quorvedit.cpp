@@ -74,8 +74,10 @@ static const char *const usage_text =
     "options (before or after LEVEL):\n"
     "  --data DIR              the game data in DIR, as if started there\n"
     "  --start                 the start screen: the data folders opened before\n"
-    "                          (Return opens one, R its recovery copy), S writes\n"
-    "                          the sample data and opens it, Escape quits\n"
+    "                          (Return opens one, R its recovery copy), O any\n"
+    "                          other folder, S writes the sample data and opens\n"
+    "                          it, Escape quits; quitting with unsaved edits asks\n"
+    "                          first\n"
     "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
     "                          (1 to 8); --scale auto takes the largest window that\n"
     "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
@@ -93,9 +95,11 @@ static const char *const usage_text =
     "\n";
 static const char *const usage_end =
     "\n"
-    "The window title shows the level, unsaved edits and the last save. While\n"
-    "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
-    "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...);\n"
+    "The window title shows the level, unsaved edits and the last save; Ctrl+M\n"
+    "shows every line the run printed. While edits are unsaved, a recovery copy\n"
+    "is kept every 30 seconds and on quitting under $XDG_STATE_HOME/quorvedit/\n"
+    "recovery/ (~/.local/state/quorvedit/...), which quorvedit --data DIR N\n"
+    "--recover opens from anywhere;\n"
     "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard. Keys of your\n"
     "own, the wheel, the middle button and keys that run a program (the game on\n"
     "this level) are set in $XDG_CONFIG_HOME/quorvedit/quorvedit.conf\n"
@@ -1719,9 +1723,6 @@ int quorvedit_main(int argc, char **argv) {
     }
     editor_reset();
     display.whole_frames = options.whole_frames;
-    // Quitting with unsaved edits asks first in a session begun on the
-    // start screen, which a menu may have started without a terminal.
-    quit_question.ask = options.start;
     session_reset();
     message_reset();
     history_clear(&history);
@@ -1733,6 +1734,10 @@ int quorvedit_main(int argc, char **argv) {
     printf("quorvedit %s, level editor\n", quorvedit_version);
     preferences_start();
     preferences_report(&preferences, false);
+    // Quitting with unsaved edits asks first in a session begun on the
+    // start screen (a menu may have started it without a terminal), or as
+    // the preferences say.
+    quit_question.ask = preferences_ask_before_quit(&preferences, options.start);
     scale_reset(requested_scale(&options));
     video_driver_prefer_software();
     if (ask_for_a_window_driver() != 0) {
