@@ -48,18 +48,21 @@ void session_reset(void) {
 }
 
 std::string session_not_loaded_parts(void) {
-    std::string parts;
+    std::vector<std::string> parts;
     if (session.style_failed) {
-        parts = "style " + std::to_string(session.loaded_style);
+        parts.push_back("style " + std::to_string(session.loaded_style));
     }
     if (session.tribe_failed) {
-        parts += (parts.empty() ? "" : ", ") + std::string("tribe ") +
-                 std::to_string(session.loaded_tribe);
+        parts.push_back("tribe " + std::to_string(session.loaded_tribe));
     }
     if (session.font_failed) {
-        parts += (parts.empty() ? "" : ", ") + std::string("font");
+        parts.push_back("the font");
     }
-    return parts;
+    std::string text;
+    for (size_t i = 0; i < parts.size(); i++) {
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    }
+    return text;
 }
 
 void session_loaded_part(const char *part, int result) {

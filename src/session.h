@@ -95,7 +95,7 @@ std::string session_title(const char *message = nullptr);
 void session_update_title(const frame_state_struct *frame);
 
 // What did not load of the style, the tribe and the font ("style 7, tribe
-// 2, font"), "" when all did.
+// 2 and the font"), "" when all did.
 std::string session_not_loaded_parts(void);
 
 // After a load of part ("style", "tribe" or "font") that returned result:

@@ -30,7 +30,12 @@ void title_format(const title_state_struct *state, char *text, size_t size) {
         }
     }
     if (state->recovery_waiting) {
-        title += ", a newer recovery copy exists (--recover opens it)";
+        // The command that opens it names the data folder: too long for a
+        // title, it is on the messages page.
+        title += ", a newer recovery copy exists";
+        if (state->see_messages != nullptr && state->see_messages[0] != '\0') {
+            title += std::string(" (") + state->see_messages + ")";
+        }
     }
     if (state->scale != 1) {
         title += ", scale " + std::to_string(state->scale);

@@ -33,8 +33,8 @@ struct title_state_struct {
     // name: each null or "" for none.
     bool new_level;
     const char *missing;
-    // What of the level's style, tribe and the font did not load ("style 7,
-    // font"), null or "" for nothing; and what points to the messages page
+    // What of the level's style, tribe and the font did not load ("style 7
+    // and the font"), null or "" for nothing; and what points to the messages page
     // that gives the reasons ("see the messages, Ctrl+M").
     const char *not_loaded_parts;
     const char *see_messages;

@@ -83,7 +83,7 @@ done
 
 # Opened again, the copy is named; --recover opens it and a save writes it.
 open_editor
-title_is "quorvedit: level 0, a newer recovery copy exists (--recover opens it)" || fail "title: $(title)"
+title_is "quorvedit: level 0, a newer recovery copy exists (see the messages, Ctrl+M)" || fail "title: $(title)"
 xdotool key Escape
 end_editor
 open_editor --recover
