@@ -212,10 +212,8 @@ std::string folder_browser_complete(const std::string &shown, const std::string 
     size_t slash = typed.find_last_of('/');
     std::string head = slash == std::string::npos ? "" : typed.substr(0, slash + 1);
     std::string last = slash == std::string::npos ? typed : typed.substr(slash + 1);
-    if (head.empty() && (last == "~" || last.empty())) {
-        if (last == "~") {
-            return "~/";
-        }
+    if (typed == "~") {
+        return "~/";
     }
     std::string folder = head.empty() ? shown : folder_browser_resolve(shown, head);
     if (folder.empty()) {
@@ -415,7 +413,7 @@ static void go_to_typed(void) {
 static void complete(void) {
     int matches = 0;
     std::vector<std::string> names;
-    std::string typed = folder_browser.typed.empty() ? std::string() : folder_browser.typed;
+    const std::string typed = folder_browser.typed;
     folder_browser.typed = folder_browser_complete(folder_browser.folder, typed, &matches, &names);
     if (matches == 0 && folder_browser.typed == typed) {
         say("no folder begins with " + (typed.empty() ? std::string("that") : typed));

@@ -239,9 +239,11 @@ bool mode_scrolls(void) {
     case editor_mode_help:
         return help_page_scrolls();
     case editor_mode_messages:
+        return messages_page_scrolls();
     case editor_mode_quit:
+        return quit_question_scrolls();
     case editor_mode_folders:
-        return false;
+        return folder_browser_scrolls();
     default:
         return false;
     }

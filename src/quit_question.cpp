@@ -96,9 +96,15 @@ void quit_question_draw(const frame_state_struct *frame, damage_struct *damage) 
         std::string command = recovery_open_command(folder, session.level_number);
         builtin_font_blit(dest, left, y + 12, text_page_dim,
                           "Kept edits open again with R on the start screen, or with");
-        builtin_font_blit(dest, left, y + 26, text_page_dim, command.c_str());
+        // A long folder's command goes on in further rows.
+        const size_t columns = static_cast<size_t>((dest->w - 2 * left) / builtin_font_advance);
+        for (size_t at = 0; at < command.size() && at < 4 * columns; at += columns) {
+            y += 14;
+            builtin_font_blit(dest, left, y + 12, text_page_dim,
+                              command.substr(at, columns).c_str());
+        }
     }
-    builtin_font_blit(dest, left, y + 60, text_page_accent, quit_question.line.c_str());
+    builtin_font_blit(dest, left, y + 46, text_page_accent, quit_question.line.c_str());
     editor.redraw = false;
     damage_whole(damage);
 }
