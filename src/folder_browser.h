@@ -31,10 +31,10 @@ const int folder_browser_row_height = 14;
 // What a folder holds of game data.
 struct folder_browser_data_struct {
     // It holds LEVELS/ with level files (LEVELnnn.DAT) in it.
-    bool game_data;
+    bool game_data = false;
     // The level files found, and the lowest level number among them (-1 for none).
-    int levels;
-    int first_level;
+    int levels = 0;
+    int first_level = -1;
     // What it lacks when it holds no game data ("no LEVELS/ folder").
     std::string lacks;
 };
@@ -47,7 +47,7 @@ folder_browser_data_struct folder_browser_data(const std::string &path);
 struct folder_browser_entry_struct {
     std::string name;
     // Whether data below was found out yet (it is, for the rows drawn).
-    bool known;
+    bool known = false;
     folder_browser_data_struct data;
 };
 
