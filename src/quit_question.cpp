@@ -56,6 +56,15 @@ void quit_question_event(const SDL_Event *ev) {
         editor.quit = true;
         break;
     case keys_command_quit_keep:
+        // Written now, so that a copy that cannot be written keeps the
+        // window open instead of losing the edits on the way out.
+        if (session_keep_edits() != 0) {
+            quit_question.line =
+                "The recovery copy could not be written, so the level stays open: " +
+                messages_page_see() + ".";
+            editor.redraw = true;
+            return;
+        }
         editor.quit = true;
         break;
     case keys_command_quit_stay:

@@ -39,7 +39,8 @@ void quit_question_quit(void);
 void quit_question_open(void);
 
 // S saves the level and quits, unless the save failed (the page says so and
-// stays); K quits, the edits kept as the recovery copy by the way out;
+// stays); K writes the edits into the recovery copy and quits, unless that
+// failed (the page says so and stays);
 // Escape closes the question, back to the level (mode_close). The keys are
 // the table's (src/keys).
 void quit_question_event(const SDL_Event *ev);

@@ -201,15 +201,19 @@ static int write_recovery_copy(Uint32 ticks) {
     return 0;
 }
 
+// Whether the recovery copy holds these very edits (an open drag is newer).
+static bool copy_is_current(void) {
+    return session.recovery_owned && session.recovery_state == history_state(&history) &&
+           !history_open_changed(&history);
+}
+
 void session_keep_recovery_copy(const frame_state_struct *frame) {
     // Edits of a level that did not load count as any others: they are kept,
     // though a save refuses to write them.
     if (!session_unsaved()) {
         return;
     }
-    // A copy of these very edits is there already (an open drag is newer).
-    if (session.recovery_owned && session.recovery_state == history_state(&history) &&
-        !history_open_changed(&history)) {
+    if (copy_is_current()) {
         return;
     }
     if (frame->ticks - session.recovery_ticks < recovery_interval_ms) {
@@ -229,6 +233,13 @@ static std::string recover_command(int n) {
 
 // On the way out: unsaved edits go into the recovery copy, and a copy whose
 // edits were saved or undone goes away.
+int session_keep_edits(void) {
+    if (copy_is_current()) {
+        return 0;
+    }
+    return write_recovery_copy(SDL_GetTicks());
+}
+
 void session_end(void) {
     if (!session_unsaved()) {
         if (session.recovery_owned) {
@@ -236,7 +247,7 @@ void session_end(void) {
         }
         return;
     }
-    if (write_recovery_copy(SDL_GetTicks()) == 0) {
+    if (session_keep_edits() == 0) {
         message_print("unsaved edits of level %d kept in %s (%s opens them)", session.level_number,
                       session.recovery_folder.c_str(),
                       recover_command(session.level_number).c_str());

@@ -111,6 +111,10 @@ void session_start_clock(Uint32 ticks);
 // replaced.
 void session_keep_recovery_copy(const frame_state_struct *frame);
 
+// Writes the unsaved edits into the recovery copy now, unless it holds them
+// already. Returns 0, or -1 (after a line, or with no recovery folder known).
+int session_keep_edits(void);
+
 // On the way out: unsaved edits go into the recovery copy (a line names its
 // folder), and a copy of this run whose edits were saved or undone goes away.
 void session_end(void);

@@ -13,6 +13,7 @@
 #include "message.h"
 #include "mode.h"
 #include "quit_question.h"
+#include "recovery.h"
 #include "session.h"
 
 namespace {
@@ -23,6 +24,7 @@ class quit_question_test : public editor_test {
         editor_test::SetUp();
         message_reset();
         open_saved_level_seven();
+        ASSERT_EQ(recovery_folder(7, &session.recovery_folder), 0);
     }
     void TearDown() override {
         while (editor.mode != editor_mode_level) {
@@ -49,6 +51,8 @@ struct quit_case {
     bool quits;
     int mode;
     bool saved;
+    // No recovery folder is known (no state directory): K cannot keep.
+    bool no_recovery = false;
 };
 
 TEST_F(quit_question_test,
@@ -170,6 +174,10 @@ TEST_F(quit_question_test,
         ASSERT_EQ(session_unsaved(), c.edit);
         if (c.break_save) {
             ASSERT_EQ(rename("LEVELS", "gone"), 0);
+        }
+        std::string recovery = session.recovery_folder;
+        if (c.no_recovery) {
+            session.recovery_folder.clear();
         }
         capture_stdout();
         for (SDLKey k : c.keys) {
