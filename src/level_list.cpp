@@ -192,7 +192,7 @@ static void go(int k) {
             like.number == session.level_number && (session.level_loaded || session.new_level);
         if ((current ? level_folder_new_like("", &level, &level, &made)
                      : level_folder_new("", like.number, &level, &made)) != 0) {
-            level_list.message = "the new level could not be made; standard output says why";
+            level_list.message = "the new level could not be made: " + messages_page_see();
             return;
         }
         mode_close();
