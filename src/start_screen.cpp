@@ -279,8 +279,12 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
     builtin_font_blit(dest, list_x, list_y - 20, start_screen_dim,
                       "Data folders opened before, most recent first:");
     if (start_screen.entries.empty()) {
+        const std::string none = "None yet. " + keys_shown(keys_command_start_sample) +
+                                 " writes the sample data and opens it; " +
+                                 keys_shown(keys_command_start_browse) +
+                                 " opens a folder of your own.";
         builtin_font_blit(dest, list_x + 8, list_y + 4, start_screen_text,
-                          "None yet. S writes the sample data and opens it.");
+                          fitted(none, list_width - 8).c_str());
     }
     for (size_t i = 0; i < start_screen.entries.size(); i++) {
         const start_screen_entry_struct &entry = start_screen.entries[i];
