@@ -161,13 +161,19 @@ static ssize_t write_and_keep(void *cookie, const char *bytes, size_t size) {
         }
         done += static_cast<size_t>(written);
     }
-    for (size_t i = 0; i < size; i++) {
-        if (bytes[i] == '\n') {
-            keep_line(unfinished);
-            unfinished.clear();
-        } else if (unfinished.size() < message_line_max) {
-            unfinished += bytes[i];
+    // No exception may pass through the C library's stream: a line that
+    // cannot be kept (no memory left) is left off the page.
+    try {
+        for (size_t i = 0; i < size; i++) {
+            if (bytes[i] == '\n') {
+                keep_line(unfinished);
+                unfinished.clear();
+            } else if (unfinished.size() < message_line_max) {
+                unfinished += bytes[i];
+            }
         }
+    } catch (...) {
+        unfinished.clear();
     }
     return static_cast<ssize_t>(size);
 }
