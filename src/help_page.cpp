@@ -6,8 +6,9 @@
 
 #include "builtin_font.h"
 #include "display.h"
+#include "editor.h"
 #include "keys.h"
-#include "quorvedit.h"
+#include "screen.h"
 
 help_page_struct help_page;
 

@@ -12,6 +12,7 @@
 #include "level_folder.h"
 #include "mode.h"
 #include "panels.h"
+#include "quorvedit.h"
 #include "session.h"
 #include "style.h"
 #include "text_page.h"

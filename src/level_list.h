@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "damage.h"
+#include "editor.h"
+#include "mode.h"
 #include "overview.h"
-#include "quorvedit.h"
 
 // One level of the folder as the list shows it.
 struct level_list_entry_struct {

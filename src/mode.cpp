@@ -10,11 +10,6 @@
 #include "quorvedit.h"
 #include "start_screen.h"
 
-static void clear_drag_remainders(void) {
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-}
-
 // The mode the help page lies over, which it gives the window back to.
 static int under_help = editor_mode_level;
 
@@ -28,7 +23,7 @@ void mode_open(int mode) {
         mode_close();
     }
     editor.mode = mode;
-    clear_drag_remainders();
+    editor_clear_drag_remainders();
     editor.redraw = true;
     switch (mode) {
     case editor_mode_palette:
@@ -79,7 +74,7 @@ void mode_close(void) {
     }
     editor.mode = editor.mode == editor_mode_help ? under_help : editor_mode_level;
     under_help = editor_mode_level;
-    clear_drag_remainders();
+    editor_clear_drag_remainders();
     editor.redraw = true;
 }
 
@@ -91,7 +86,7 @@ void mode_event(const SDL_Event *ev) {
     if (ev->type == SDL_MOUSEMOTION) {
         editor_track_pointer(&ev->motion);
     } else if (ev->type == SDL_MOUSEBUTTONDOWN) {
-        clear_drag_remainders();
+        editor_clear_drag_remainders();
     }
     switch (editor.mode) {
     case editor_mode_level:

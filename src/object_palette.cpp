@@ -7,6 +7,7 @@
 
 #include "blit.h"
 #include "edit.h"
+#include "editor.h"
 #include "graphics.h"
 #include "history.h"
 #include "keys.h"
@@ -14,7 +15,7 @@
 #include "message.h"
 #include "names.h"
 #include "panels.h"
-#include "quorvedit.h"
+#include "screen.h"
 #include "selection.h"
 
 // The panels' fill, on which the font's text is drawn, and the level view's

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor.h"
 #include "keys.h"
 #include "level.h"
 #include "panels.h"

@@ -12,6 +12,7 @@
 #include "message.h"
 #include "mode.h"
 #include "panels.h"
+#include "quorvedit.h"
 #include "session.h"
 #include "text_page.h"
 

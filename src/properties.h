@@ -9,7 +9,8 @@
 #include <string>
 
 #include "damage.h"
-#include "quorvedit.h"
+#include "editor.h"
+#include "mode.h"
 
 // The page's state while it is open.
 struct properties_struct {

@@ -51,8 +51,6 @@ SDL_Surface *display_surface = nullptr;
 int surface_width = 640;
 int surface_height = 480;
 
-editor_struct editor;
-
 // A frame lasts at least this long.
 static const Uint32 frame_milliseconds = 40;
 
@@ -111,19 +109,6 @@ static SDL_Rect rectangle(int x, int y, int w, int h) {
     return rect;
 }
 
-bool point_in_rectangle(int x, int y, const SDL_Rect *rect) {
-    return rect->x <= x && x < rect->x + rect->w && rect->y <= y && y < rect->y + rect->h;
-}
-
-// The style object at the object's cached index, or null when the index
-// names no definition of that type.
-const style_object_struct *editor_object_definition(const level_object_struct *o, int type) {
-    if (o->style_id < 0 || o->style_id >= style.objects[type]) {
-        return nullptr;
-    }
-    return &style.object[type][o->style_id];
-}
-
 // The style object that draws o, resolving (and caching) its style index; null
 // when its id has no definition of that type.
 static const style_object_struct *resolved_style_object(level_object_struct *o, int type) {
@@ -153,20 +138,10 @@ static void find_near(int type, long long x, long long y, long long w, long long
                  y - box_h + 1, x + w, y + h, found);
 }
 
-level_object_struct *editor_selected_object(void) {
-    int t = editor.selection.selected_type;
-    if (editor.selection.selected_id < 0 || t < 0 || t > 1 ||
-        editor.selection.selected_id >= level.objects[t]) {
-        return nullptr;
-    }
-    return &level.object[t][editor.selection.selected_id];
-}
-
 // ---- Input: events, keys, buttons, the pointer and the object under it
 
 // The state changes that input asks for, defined below with the others.
 static void select_primary_alone(void);
-static void redraw_whole(void);
 static void redraw_partly(void);
 static void select_previous(void);
 static void select_next(void);
@@ -380,7 +355,7 @@ static void level_view_command(int command) {
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
-    redraw_whole();
+    editor_redraw_whole();
     // A key of the preferences' commands runs its program (none of them is
     // a key of the table's).
     launch_struct *outside = launch_find(ev->keysym.sym, keys_mods_of(ev->keysym.mod));
@@ -522,7 +497,7 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         editor.selection_draggable = true;
         click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
     }
-    redraw_whole();
+    editor_redraw_whole();
 }
 
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
@@ -540,14 +515,8 @@ void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
     if (editor.single_on_release) {
         editor.single_on_release = false;
         select_primary_alone();
-        redraw_whole();
+        editor_redraw_whole();
     }
-}
-
-void editor_track_pointer(const SDL_MouseMotionEvent *ev) {
-    editor.mouse_x = ev->x;
-    editor.mouse_y = ev->y;
-    editor.mouse_state = ev->state;
 }
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
@@ -635,12 +604,6 @@ static void select_primary_alone(void) {
 static void restore_selection(const selection_struct *selection) {
     editor.selection = *selection;
     editor.selection_draggable = false;
-}
-
-// Asks for the whole level view to be drawn again in this frame.
-static void redraw_whole(void) {
-    editor.redraw = true;
-    editor.partial_redraw = false;
 }
 
 // Asks for a redraw of what a drag step or a move of the rectangle
@@ -829,7 +792,7 @@ static void end_rectangle(void) {
     rectangle_bounds(&left, &top, &right, &bottom);
     selection_add_inside(&editor.selection, left, top, right, bottom);
     editor.rectangle_active = false;
-    redraw_whole();
+    editor_redraw_whole();
 }
 
 // The whole grid steps of a drag's pending movement: they leave *snap, which
@@ -859,7 +822,7 @@ static void wheel_scroll(int direction) {
         int travel = carry(snap, sideways ? 8 : 2);
         drag_by(sideways ? travel : 0, sideways ? 0 : travel);
     }
-    redraw_whole();
+    editor_redraw_whole();
 }
 
 // Moves the view origin by (dx, dy), clamped as scrolling clamps it.
@@ -869,7 +832,7 @@ static void pan_by(int dx, int dy) {
     if (x != editor.level_x || y != editor.level_y) {
         editor.level_x = x;
         editor.level_y = y;
-        redraw_whole();
+        editor_redraw_whole();
     }
 }
 
@@ -914,19 +877,6 @@ static bool scroll_axis(int back, int forward, int pointer, int last, int size, 
     return true;
 }
 
-int editor_clamp_origin(int origin, int size) {
-    if (origin < 0) {
-        return 0;
-    }
-    return origin >= size ? size - 1 : origin;
-}
-
-void editor_centre_view(int x, int y) {
-    editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
-    editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
-    redraw_whole();
-}
-
 void editor_scroll(void) {
     int dy = 0;
     if (scroll_axis(keys_command_scroll_up, keys_command_scroll_down, editor.mouse_y,
@@ -935,7 +885,7 @@ void editor_scroll(void) {
         if (dy != 0) {
             drag_by(0, dy);
         }
-        redraw_whole();
+        editor_redraw_whole();
     }
     int dx = 0;
     if (scroll_axis(keys_command_scroll_left, keys_command_scroll_right, editor.mouse_x,
@@ -944,7 +894,7 @@ void editor_scroll(void) {
         if (dx != 0) {
             drag_by(dx, 0);
         }
-        redraw_whole();
+        editor_redraw_whole();
     }
 }
 
@@ -1623,7 +1573,7 @@ void editor_load_style_and_tribe(void) {
         changed = true;
     }
     if (changed) {
-        redraw_whole();
+        editor_redraw_whole();
         display.send_whole = true;
     }
 }
@@ -1647,7 +1597,7 @@ void editor_level_changed(void) {
     editor.mouse_snap_y = 0;
     editor.drawn.valid = false;
     editor_load_style_and_tribe();
-    redraw_whole();
+    editor_redraw_whole();
     display.send_whole = true;
 }
 

@@ -15,8 +15,10 @@
 #include "keys.h"
 #include "message.h"
 #include "options.h"
+#include "quorvedit_version.h"
 #include "recovery.h"
 #include "sample.h"
+#include "screen.h"
 #include "user_state.h"
 
 start_screen_struct start_screen;
@@ -254,7 +256,7 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
     damage_whole(damage);
     text_page_fill(dest, 0, 0, dest->w, dest->h, start_screen_background);
     builtin_font_blit_scaled(dest, list_x, 24, start_screen_accent, 3, "quorvedit");
-    std::string version = std::string("version ") + quorvedit_version + ", level editor";
+    std::string version = std::string("version ") + QUORVEDIT_VERSION + ", level editor";
     builtin_font_blit(dest, list_x + 9 * builtin_font_advance * 3 + 12, 40, start_screen_dim,
                       version.c_str());
     builtin_font_blit(dest, list_x, list_y - 20, start_screen_dim,

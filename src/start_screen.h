@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "damage.h"
+#include "editor.h"
 #include "mode.h"
-#include "quorvedit.h"
 #include "recent.h"
 #include "text_page.h"
 

@@ -5,6 +5,7 @@
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "object_palette.h"
 
 namespace {
 
