@@ -201,7 +201,12 @@ void editor_handle_event(const SDL_Event *ev) {
                                &picture_event)) {
         return;
     }
-    mode_event(&picture_event);
+    if (editor.mode == editor_mode_level) {
+        mode_event(&picture_event);
+        editor_level_view_event(&picture_event);
+    } else {
+        mode_event(&picture_event);
+    }
 }
 
 void editor_sample_modifiers(void) {
@@ -1497,7 +1502,15 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
     }
     damage_clear(damage);
     panels_place();
+    if (mode_shows_level_view()) {
+        editor_level_view_draw(frame, damage);
+    }
     mode_draw(frame, damage);
+    if (editor.mode != editor_mode_level) {
+        // A mode over the level view leaves a picture that is not the level
+        // view's: its next drawing starts from nothing.
+        editor_level_view_covered();
+    }
 }
 
 void editor_level_view_covered(void) {
@@ -1550,55 +1563,6 @@ static int requested_scale(const options_struct *options) {
         scale = scale_min;
     }
     return scale;
-}
-
-void editor_load_style_and_tribe(void) {
-    bool changed = false;
-    if (session.loaded_tribe != level.tribe) {
-        tribe_free(&tribe);
-        tribe_load(&tribe, level.tribe);
-        scale_set_colors(tribe.palette, 0, 32);
-        session.loaded_tribe = level.tribe;
-        changed = true;
-    }
-    if (session.loaded_style != level.style) {
-        style_free(&style);
-        style_load(&style, level.style);
-        names_load(level.style, &names);
-        scale_set_colors(style.palette, 32, 208);
-        session.loaded_style = level.style;
-        // Cached style indices and the lists' indices belong to the old style.
-        spatial_forget(&spatial[0]);
-        spatial_forget(&spatial[1]);
-        changed = true;
-    }
-    if (changed) {
-        editor_redraw_whole();
-        display.send_whole = true;
-    }
-}
-
-void editor_follow_header(void) {
-    if ((session.loaded_style >= 0 && session.loaded_style != level.style) ||
-        (session.loaded_tribe >= 0 && session.loaded_tribe != level.tribe)) {
-        editor_load_style_and_tribe();
-    }
-}
-
-void editor_level_changed(void) {
-    spatial_forget(&spatial[0]);
-    spatial_forget(&spatial[1]);
-    editor.selection = selection_none();
-    editor.selection_draggable = false;
-    editor.rectangle_active = false;
-    editor.level_x = 0;
-    editor.level_y = 0;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.drawn.valid = false;
-    editor_load_style_and_tribe();
-    editor_redraw_whole();
-    display.send_whole = true;
 }
 
 // Without a display the display library would fall back to a driver that

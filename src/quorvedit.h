@@ -11,7 +11,8 @@
 #include "graphics.h"
 #include "history.h"
 #include "level.h"
-#include "mode.h"
+#include "mode_switch.h"
+#include "open_level.h"
 #include "panel_cache.h"
 #include "screen.h"
 #include "selection.h"
@@ -31,21 +32,6 @@ const int editor_key_repeat_interval = 30;
 // key_state null, delta_multipier 1,
 // the level view's mode.
 void editor_reset(void);
-
-// Loads the style and the tribe that the level's header names, with the
-// style's names, and sets their colours, unless they are the ones loaded;
-// a change redraws the whole view.
-void editor_load_style_and_tribe(void);
-
-// After an edit of the header (or its undo): when the style or the tribe the
-// header names is not the one loaded, editor_load_style_and_tribe; nothing
-// before the first load.
-void editor_follow_header(void);
-
-// After another level was opened in place of the current one: nothing
-// selected, the view at the level's origin, its style and tribe loaded,
-// the lists' indices rebuilt, the whole window redrawn.
-void editor_level_changed(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
 // request, shut-down. Returns 0, or 1 when the window cannot be opened,

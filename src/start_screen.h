@@ -72,8 +72,8 @@ void start_screen_open(void);
 // the screen; Escape quits (the keys are the table's, src/keys); a click on a
 // folder highlights it, a second click opens it. Opening makes the folder
 // the working directory; a folder that cannot be entered stays listed, with
-// a line saying why.
-void start_screen_event(const SDL_Event *ev);
+// a line saying why. Answers editor_mode_help for F1, else mode_stay.
+int start_screen_event(const SDL_Event *ev);
 
 // The level Return opens in entry: the one opened there last.
 int start_screen_level_of(const start_screen_entry_struct *entry);
@@ -84,7 +84,7 @@ int start_screen_next_mode(void);
 
 // Draws the whole screen on display_surface, without the panels (no level
 // is open), and adds all of it to *damage, when a redraw is asked for
-// (editor.redraw, which it clears); otherwise nothing, so that a screen at
+// (mode_redraw[editor_mode_start], which it clears); otherwise nothing, so that a screen at
 // rest costs nothing.
 void start_screen_draw(const frame_state_struct *frame, damage_struct *damage);
 

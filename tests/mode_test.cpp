@@ -1,7 +1,7 @@
 // The modes' one shape: opening and ending a mode through src/mode, what
 // every opening and ending does for each mode, and which modes scroll.
 #include "editor_fixture.h"
-#include "mode.h"
+#include "mode_switch.h"
 #include "object_palette.h"
 #include "overview.h"
 
@@ -74,7 +74,7 @@ TEST_F(mode_test, events_reach_the_current_mode_with_the_pointer_recorded) {
     mode_event(&ev);
     EXPECT_EQ(editor.mode, editor_mode_level);
     EXPECT_FALSE(editor.quit) << "Escape closed the map, not the editor";
-    mode_event(&ev);
+    editor_handle_event(&ev);
     EXPECT_TRUE(editor.quit);
 }
 
