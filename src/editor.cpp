@@ -28,6 +28,13 @@ const style_object_struct *editor_object_definition(const level_object_struct *o
     return &style.object[type][o->style_id];
 }
 
+// The style object that draws o, resolving (and caching) its style index; null
+// when its id has no definition of that type.
+const style_object_struct *editor_resolved_definition(level_object_struct *o, int type) {
+    int k = object_style_id(o, &style, type);
+    return k < 0 ? nullptr : &style.object[type][k];
+}
+
 void editor_redraw_whole(void) {
     editor.redraw = true;
     editor.partial_redraw = false;

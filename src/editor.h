@@ -139,6 +139,10 @@ bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
 // has none.
 const style_object_struct *editor_object_definition(const level_object_struct *o, int type);
 
+// The definition that draws o of list type, resolving (and caching) its
+// style index; null when its id has no definition of that type.
+const style_object_struct *editor_resolved_definition(level_object_struct *o, int type);
+
 // Asks for the whole level view to be drawn again in this frame.
 void editor_redraw_whole(void);
 

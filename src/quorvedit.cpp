@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "blit.h"
-#include "clipboard.h"
 #include "damage.h"
 #include "display.h"
 #include "edit.h"
@@ -23,16 +22,12 @@
 #include "keys.h"
 #include "launch.h"
 #include "level.h"
-#include "level_list.h"
+#include "level_commands.h"
 #include "message.h"
 #include "mode.h"
-#include "names.h"
 #include "options.h"
-#include "overview.h"
-#include "panel_cache.h"
 #include "panels.h"
 #include "preferences.h"
-#include "properties.h"
 #include "quorvedit_version.h"
 #include "scale.h"
 #include "selection.h"
@@ -109,13 +104,6 @@ static SDL_Rect rectangle(int x, int y, int w, int h) {
     return rect;
 }
 
-// The style object that draws o, resolving (and caching) its style index; null
-// when its id has no definition of that type.
-static const style_object_struct *resolved_style_object(level_object_struct *o, int type) {
-    int k = object_style_id(o, &style, type);
-    return k < 0 ? nullptr : &style.object[type][k];
-}
-
 // The objects of list type whose box may reach the level rectangle
 // [x, x + w) x [y, y + h), in list order: those whose top-left corner lies
 // less than the style's largest box above and left of it.
@@ -148,13 +136,7 @@ static void select_next(void);
 static void insert_copies(void);
 static void delete_selected(void);
 static void move_selected(int dx, int dy);
-static void restack_selected(int how);
-static int copy_selected(void);
-static void paste(void);
 static void step_id(const level_object_struct *o, int direction);
-static void centre_on_selected(void);
-static void undo(void);
-static void redo(void);
 static void end_drag_edit(void);
 static void end_rectangle(void);
 static int carry(int *snap, int grid);
@@ -263,37 +245,17 @@ static void level_view_command(int command) {
     case keys_command_save:
         session_save();
         break;
-    case keys_command_undo:
-        undo();
-        break;
-    case keys_command_redo:
-        redo();
-        break;
     case keys_command_fullscreen:
         toggle_display_mode();
         break;
     case keys_command_overview:
         mode_open(editor_mode_overview);
         break;
-    case keys_command_centre:
-        centre_on_selected();
-        break;
     case keys_command_duplicate:
         insert_copies();
         break;
     case keys_command_delete:
         delete_selected();
-        break;
-    case keys_command_copy:
-        copy_selected();
-        break;
-    case keys_command_cut:
-        if (copy_selected() == 0) {
-            delete_selected();
-        }
-        break;
-    case keys_command_paste:
-        paste();
         break;
     case keys_command_previous_object:
         select_previous();
@@ -324,18 +286,6 @@ static void level_view_command(int command) {
     case keys_command_palette:
         mode_open(editor_mode_palette);
         break;
-    case keys_command_send_back:
-        restack_selected(selection_back_one);
-        break;
-    case keys_command_send_to_back:
-        restack_selected(selection_to_start);
-        break;
-    case keys_command_bring_forward:
-        restack_selected(selection_forward_one);
-        break;
-    case keys_command_bring_to_front:
-        restack_selected(selection_to_end);
-        break;
     case keys_command_level_list:
         mode_open(editor_mode_levels);
         break;
@@ -345,16 +295,9 @@ static void level_view_command(int command) {
     case keys_command_help:
         mode_open(editor_mode_help);
         break;
-    case keys_command_toggle_grid:
-        view_aids.grid = !view_aids.grid;
-        break;
-    case keys_command_toggle_edges:
-        view_aids.edges = !view_aids.edges;
-        break;
-    case keys_command_toggle_boxes:
-        view_aids.boxes = !view_aids.boxes;
-        break;
     default:
+        // The commands added to the level view since (src/level_commands).
+        level_commands_run(command);
         break;
     }
 }
@@ -604,13 +547,6 @@ static void select_primary_alone(void) {
                          editor.selection.selected_id);
 }
 
-// Back to a selection the history kept. It was not made by a click just now,
-// so it is not dragged until it is clicked again.
-static void restore_selection(const selection_struct *selection) {
-    editor.selection = *selection;
-    editor.selection_draggable = false;
-}
-
 // Asks for a redraw of what a drag step or a move of the rectangle
 // selection's outline changed; a redraw already asked for by anything else
 // stays whole.
@@ -675,59 +611,6 @@ static void move_selected(int dx, int dy) {
     selection_move(&editor.selection, dx, dy);
 }
 
-// The drawing order: the selected objects move in their lists, the
-// selection with them.
-static void restack_selected(int how) {
-    selection_restack(&editor.selection, how);
-}
-
-// Puts the selected objects on the clipboard. Returns 0, or -1 after the
-// clipboard's lines.
-static int copy_selected(void) {
-    clipboard_struct clipboard;
-    clipboard_copy(&editor.selection, &clipboard);
-    if (clipboard_write(&clipboard) != 0) {
-        return -1;
-    }
-    size_t n = clipboard.objects.size();
-    message_print("copied %zu object%s", n, n == 1 ? "" : "s");
-    return 0;
-}
-
-// A level coordinate rounded down to a multiple of grid.
-static int snap_down(int value, int grid) {
-    int rest = value % grid;
-    return rest < 0 ? value - rest - grid : value - rest;
-}
-
-// Appends the clipboard's objects, the primary at the pointer on the 8 x 2
-// grid, the others around it as they were copied; they become the selection.
-static void paste(void) {
-    clipboard_struct clipboard;
-    if (clipboard_read(&clipboard) != 0) {
-        return;
-    }
-    // All of them or none: a list never grows beyond what a load reads back.
-    size_t more[2] = {0, 0};
-    for (const clipboard_object_struct &o : clipboard.objects) {
-        more[o.type]++;
-    }
-    if (!edit_has_room(0, more[0]) || !edit_has_room(1, more[1])) {
-        return;
-    }
-    std::vector<clipboard_object_struct> placed;
-    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
-                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
-    selection_struct *selected = &editor.selection;
-    selection_set_single(selected, 0, -1);
-    for (size_t i = 0; i < placed.size(); i++) {
-        level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
-        selection_append(selected, placed[i].type, &object, i == clipboard.primary);
-    }
-    // Not picked by a click: a click on one of them drags them.
-    editor.selection_draggable = false;
-}
-
 // Steps the selected object's kind through the style's definitions of its
 // type by direction -1 or +1, wrapping at both ends.
 static void step_id(const level_object_struct *o, int direction) {
@@ -743,33 +626,6 @@ static void step_id(const level_object_struct *o, int direction) {
         k = direction < 0 ? n - 1 : 0;
     }
     edit_set_kind(t, editor.selection.selected_id, k);
-}
-
-// Centres the view on the selected object's box (of one cell for an object
-// whose id has no definition, as its selection frame).
-static void centre_on_selected(void) {
-    level_object_struct *o = editor_selected_object();
-    const style_object_struct *s = resolved_style_object(o, editor.selection.selected_type);
-    int width = s != nullptr ? s->width : 1;
-    int height = s != nullptr ? s->height : 1;
-    editor_centre_view(o->x + 4 * width, o->y + height);
-}
-
-// An undone or redone change of the header's style or tribe loads it.
-static void undo(void) {
-    selection_struct selection;
-    if (edit_undo(&selection)) {
-        restore_selection(&selection);
-        editor_follow_header();
-    }
-}
-
-static void redo(void) {
-    selection_struct selection;
-    if (edit_redo(&selection)) {
-        restore_selection(&selection);
-        editor_follow_header();
-    }
 }
 
 // The drag's edit lasts from its first step until the pointer moves without
@@ -1092,7 +948,7 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
 // the surface. Computed in 64 bits, so that a box far off the surface never
 // wraps onto it in the frame's 16-bit fields.
 static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
-    const style_object_struct *s = resolved_style_object(o, type);
+    const style_object_struct *s = editor_resolved_definition(o, type);
     const style_object_struct one_cell = {0, 1, 1, 0, 0, {0, 0, 0, 0}, nullptr};
     const style_box_struct box =
         style_box(s != nullptr ? s : &one_cell, static_cast<long long>(o->x) - editor.level_x,
