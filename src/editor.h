@@ -13,45 +13,6 @@
 #include "style.h"
 #include "view_aids.h"
 
-// What the level view on display_surface was last drawn from: a redraw
-// asked for when none of it changed draws nothing and sends nothing, and a
-// drag step or a move of the rectangle selection's outline that changed
-// nothing else redraws only the parts of it that it changed.
-struct level_view_drawn_struct {
-    bool valid;
-    // The surface and its pixels' place and shape.
-    const SDL_Surface *surface;
-    const void *pixels;
-    int w;
-    int h;
-    int pitch;
-    int level_x;
-    int level_y;
-    // Every selected object, and the primary one's box on the surface,
-    // clipped (size 0 for none).
-    selection_struct selected;
-    SDL_Rect box;
-    SDL_Rect preview_panel;
-    // edit_changes() then, and each list's array, count and index
-    // generation, and the fingerprint of the style's definitions.
-    unsigned long changes;
-    const void *object[2];
-    int objects[2];
-    unsigned long generation[2];
-    unsigned long long definitions[2];
-    // Each list's objects as they were drawn, cached style index included.
-    std::vector<level_object_struct> drawn_objects[2];
-    // The outlines placed over it: the selection frame, the other selected
-    // objects' frames and the rectangle selection's outline.
-    SDL_Rect selection_frame;
-    std::vector<SDL_Rect> member_frames;
-    SDL_Rect rectangle_frame;
-    // The view aids that were on, and the level's size their edges show.
-    view_aids_struct aids;
-    int level_width;
-    int level_height;
-};
-
 // What lives from start-up to shut-down, whichever level is open.
 struct editor_run_struct {
     // The mode that has the window (src/mode).
@@ -104,7 +65,6 @@ struct editor_level_struct {
     // changes to the lists since the level view was drawn.
     bool partial_redraw;
     unsigned long drag_changes;
-    level_view_drawn_struct drawn;
     // The view origin: level coordinates of the screen's top-left pixel.
     int level_x;
     int level_y;

@@ -12,6 +12,7 @@
 #include "spatial.h"
 #include "style.h"
 #include "tribe.h"
+#include "view_cache.h"
 
 void editor_load_style_and_tribe(void) {
     bool changed = false;
@@ -56,7 +57,7 @@ void editor_level_changed(void) {
     editor.level_y = 0;
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
-    editor.drawn.valid = false;
+    view_cache_forget();
     editor_load_style_and_tribe();
     editor_redraw_whole();
     display.send_whole = true;

@@ -39,6 +39,7 @@
 #include "version.h"
 #include "video_driver.h"
 #include "view_aids.h"
+#include "view_cache.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
 
@@ -520,7 +521,7 @@ void editor_reset(void) {
     editor.redraw = true;
     editor.partial_redraw = false;
     editor.drag_changes = 0;
-    editor.drawn = level_view_drawn_struct();
+    view_cache = level_view_drawn_struct();
     display_reset();
     // Whatever lists are installed now are new to the indices.
     spatial_forget(&spatial[0]);
@@ -807,7 +808,7 @@ int video_init(int w, int h, int fullscreen) {
     // The picture is composed at w x h whatever the mode: on the window's
     // surface itself, or off the screen and enlarged into it. A new mode's
     // surface holds no level view yet, even where it takes the old one's place.
-    editor.drawn.valid = false;
+    view_cache_forget();
     display_surface = scale_attach(window, w, h);
     if (display_surface == nullptr) {
         printf("%s:%d\n", __FILE__, __LINE__);
@@ -1105,47 +1106,34 @@ static void outline_sides(const SDL_Rect &outline, SDL_Rect sides[4]) {
     sides[3] = damage_clip(x + w - 1, y + 1, 1, h - 2, sw, sh);
 }
 
-static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-static bool same_selection(const selection_struct &a, const selection_struct &b) {
-    return a.selected_type == b.selected_type && a.selected_id == b.selected_id &&
-           a.members[0] == b.members[0] && a.members[1] == b.members[1];
-}
-
-// After the level view was drawn and its outlines placed: what the view was
-// drawn from (fingerprints: the style's).
+// After the level view was drawn and its outlines placed: nothing more to
+// draw, and what the view was drawn from (fingerprints: the style's) kept.
 static void level_view_drawn(const unsigned long long fingerprints[2]) {
     editor.redraw = false;
     editor.partial_redraw = false;
     editor.drag_changes = 0;
-    level_view_drawn_struct *drawn = &editor.drawn;
-    drawn->valid = true;
-    drawn->surface = display_surface;
-    drawn->pixels = display_surface->pixels;
-    drawn->w = display_surface->w;
-    drawn->h = display_surface->h;
-    drawn->pitch = display_surface->pitch;
-    drawn->level_x = editor.level_x;
-    drawn->level_y = editor.level_y;
-    drawn->selected = *&editor.selection;
-    drawn->box = selected_box();
-    drawn->preview_panel = panels.preview_panel;
-    drawn->changes = edit_changes();
-    for (int t = 0; t < 2; t++) {
-        drawn->object[t] = level.object[t];
-        drawn->objects[t] = level.objects[t];
-        drawn->generation[t] = spatial[t].generation;
-        drawn->definitions[t] = fingerprints[t];
-        drawn->drawn_objects[t].assign(level.object[t], level.object[t] + level.objects[t]);
+    view_cache_record(fingerprints, selected_box());
+}
+
+// Whether the picture on display_surface is already the level view due now,
+// its outlines placed now where they were placed then. The scrolling asks
+// for a redraw in every frame the pointer rests on an edge, and most such
+// frames change nothing.
+static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
+    if (!view_cache_same_picture(fingerprints)) {
+        return false;
     }
-    drawn->selection_frame = editor.selection_frame;
-    drawn->member_frames = editor.member_frames;
-    drawn->rectangle_frame = editor.rectangle_frame;
-    drawn->aids = view_aids;
-    drawn->level_width = level.width;
-    drawn->level_height = level.height;
+    // The outlines as a redraw would place them now; those on the picture
+    // stay in place until it is known what is drawn.
+    SDL_Rect selection_frame = editor.selection_frame;
+    std::vector<SDL_Rect> members = editor.member_frames;
+    SDL_Rect outline = editor.rectangle_frame;
+    place_frames();
+    bool same = view_cache_same_outlines();
+    editor.selection_frame = selection_frame;
+    editor.member_frames = members;
+    editor.rectangle_frame = outline;
+    return same;
 }
 
 // The whole level view, for the style's definitions of these fingerprints.
@@ -1165,108 +1153,13 @@ void editor_draw_level_view(void) {
     draw_whole_level_view(fingerprints);
 }
 
-// Whether the picture on display_surface is the level view last drawn, with
-// only drag steps and moves of the rectangle selection's outline since then
-// to tell it from the one due now: the same surface, view, selection,
-// panels and style (of these fingerprints), and lists changed by nothing but
-// those steps.
-static bool only_partly_changed_since_drawn(const unsigned long long fingerprints[2]) {
-    const level_view_drawn_struct *drawn = &editor.drawn;
-    // The aids are drawn over the whole view only.
-    if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
-        drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
-        drawn->w != display_surface->w || drawn->h != display_surface->h ||
-        drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
-        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *&editor.selection) ||
-        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
-        edit_changes() - drawn->changes != editor.drag_changes ||
-        (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
-        return false;
-    }
-    for (int t = 0; t < 2; t++) {
-        if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
-            drawn->generation[t] != spatial[t].generation ||
-            drawn->definitions[t] != fingerprints[t]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static bool same_objects(const std::vector<level_object_struct> &drawn, int type) {
-    if (drawn.size() != static_cast<size_t>(level.objects[type])) {
-        return false;
-    }
-    for (size_t j = 0; j < drawn.size(); j++) {
-        const level_object_struct &a = drawn[j];
-        const level_object_struct &b = level.object[type][j];
-        if (a.id != b.id || a.x != b.x || a.y != b.y || a.style_id != b.style_id) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static bool same_rectangles(const std::vector<SDL_Rect> &a, const std::vector<SDL_Rect> &b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); i++) {
-        if (!same_rectangle(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the picture on display_surface is already the level view due now:
-// drawn on this surface from the same view, objects, style (of these
-// fingerprints), selection, preview panel, view aids and level size (the
-// edges aid shows it), with the outlines placed now
-// where they were placed then. The scrolling asks for a redraw in every
-// frame the pointer rests on an edge, and most such frames change nothing.
-static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
-    const level_view_drawn_struct *drawn = &editor.drawn;
-    if (display.whole_frames || !drawn->valid || drawn->surface != display_surface ||
-        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
-        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
-        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
-        !same_selection(drawn->selected, editor.selection) ||
-        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
-        drawn->aids.grid != view_aids.grid || drawn->aids.edges != view_aids.edges ||
-        drawn->aids.boxes != view_aids.boxes || drawn->level_width != level.width ||
-        drawn->level_height != level.height) {
-        return false;
-    }
-    for (int t = 0; t < 2; t++) {
-        if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
-            drawn->generation[t] != spatial[t].generation ||
-            drawn->definitions[t] != fingerprints[t] || !same_objects(drawn->drawn_objects[t], t)) {
-            return false;
-        }
-    }
-    // The outlines as a redraw would place them now; those on the picture
-    // stay in place until it is known what is drawn.
-    SDL_Rect selection_frame = editor.selection_frame;
-    std::vector<SDL_Rect> members = editor.member_frames;
-    SDL_Rect outline = editor.rectangle_frame;
-    place_frames();
-    bool same = same_rectangle(editor.selection_frame, drawn->selection_frame) &&
-                same_rectangles(editor.member_frames, drawn->member_frames) &&
-                same_rectangle(editor.rectangle_frame, drawn->rectangle_frame);
-    editor.selection_frame = selection_frame;
-    editor.member_frames = members;
-    editor.rectangle_frame = outline;
-    return same;
-}
-
 // Draws again only what drag steps and the rectangle selection's outline
 // changed since the level view was drawn, and adds it to *damage: where the
 // dragged objects and their frames were drawn and where they are now (one
 // rectangle around them all), and the old outline's sides.
 static void redraw_changed_parts(const unsigned long long fingerprints[2], damage_struct *damage) {
     // The outlines placed at the last redraw are where the picture shows them.
-    SDL_Rect dragged = damage_union(editor.drawn.box, frames_around());
+    SDL_Rect dragged = damage_union(view_cache.box, frames_around());
     SDL_Rect old_outline = editor.rectangle_frame;
     // The cached style indices, which the frames read, as the drawing leaves them.
     resolve_style_ids(0, fingerprints[0]);
@@ -1276,7 +1169,7 @@ static void redraw_changed_parts(const unsigned long long fingerprints[2], damag
     if (editor.drag_changes != 0) {
         parts.push_back(damage_union(damage_union(dragged, selected_box()), frames_around()));
     }
-    if (!same_rectangle(old_outline, editor.rectangle_frame)) {
+    if (!view_cache_same_rectangle(old_outline, editor.rectangle_frame)) {
         SDL_Rect sides[4];
         outline_sides(old_outline, sides);
         parts.insert(parts.end(), sides, sides + 4);
@@ -1341,7 +1234,7 @@ void editor_level_view_draw(const frame_state_struct *frame, damage_struct *dama
         if (unchanged_since_drawn(fingerprints)) {
             // The picture is the one the redraw would draw: nothing to send.
             level_view_drawn(fingerprints);
-        } else if (only_partly_changed_since_drawn(fingerprints)) {
+        } else if (view_cache_only_drag_changes(fingerprints)) {
             redraw_changed_parts(fingerprints, damage);
         } else {
             draw_whole_level_view(fingerprints);
@@ -1370,7 +1263,7 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
 }
 
 void editor_level_view_covered(void) {
-    editor.drawn.valid = false;
+    view_cache_forget();
 }
 
 // ---- The frame loop and the program

@@ -4,6 +4,7 @@
 #include "mode_switch.h"
 #include "object_palette.h"
 #include "overview.h"
+#include "view_cache.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(mode_test, events_reach_the_current_mode_with_the_pointer_recorded) {
 
 TEST_F(mode_test, a_mode_over_the_level_view_leaves_no_picture_for_a_partial_redraw) {
     compose();
-    ASSERT_TRUE(editor.drawn.valid);
+    ASSERT_TRUE(view_cache.valid);
     for (int mode :
          {editor_mode_palette, editor_mode_overview, editor_mode_properties, editor_mode_levels}) {
         mode_open(mode);
@@ -88,10 +89,10 @@ TEST_F(mode_test, a_mode_over_the_level_view_leaves_no_picture_for_a_partial_red
         frame_state_struct frame = {0};
         editor_compose(&frame, &damage);
         EXPECT_TRUE(damage.whole);
-        EXPECT_FALSE(editor.drawn.valid);
+        EXPECT_FALSE(view_cache.valid);
         mode_close();
         compose();
-        EXPECT_TRUE(editor.drawn.valid);
+        EXPECT_TRUE(view_cache.valid);
     }
 }
 
