@@ -1237,8 +1237,7 @@ void editor_frame(void) {
     SDL_Event ev;
     // Once the start screen has chosen a level, the events after it are the
     // level view's: they wait in the queue for its first frame.
-    while (!(editor.mode == editor_mode_start && start_screen.action != start_screen_waiting) &&
-           SDL_PollEvent(&ev)) {
+    while (!(editor.mode == editor_mode_start && start_screen_has_chosen()) && SDL_PollEvent(&ev)) {
         editor_handle_event(&ev);
     }
     launch_reap();
@@ -1300,12 +1299,10 @@ static int ask_for_a_window_driver(void) {
 static bool choose_on_the_start_screen(options_struct *options) {
     display_lock();
     mode_open(editor_mode_start);
-    while (!editor.quit && start_screen.action == start_screen_waiting) {
+    while (!editor.quit && !start_screen_has_chosen()) {
         editor_frame();
     }
-    bool chosen = start_screen.action == start_screen_open_level && !editor.quit;
-    options->level_number = start_screen.level;
-    options->recover = start_screen.recover;
+    bool chosen = start_screen_take_choice(options) && !editor.quit;
     // The help page may lie over the screen when the window is closed.
     while (editor.mode != editor_mode_level) {
         mode_close();

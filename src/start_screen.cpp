@@ -297,3 +297,13 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
     builtin_font_blit(dest, list_x, foot + 48, start_screen_accent,
                       fitted(start_screen.line, list_width).c_str());
 }
+
+bool start_screen_has_chosen(void) {
+    return start_screen.action != start_screen_waiting;
+}
+
+bool start_screen_take_choice(options_struct *options) {
+    options->level_number = start_screen.level;
+    options->recover = start_screen.recover;
+    return start_screen.action == start_screen_open_level;
+}

@@ -13,6 +13,7 @@
 #include "damage.h"
 #include "editor.h"
 #include "mode.h"
+#include "options.h"
 #include "recent.h"
 #include "text_page.h"
 
@@ -90,3 +91,12 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage);
 
 // Let go of the list.
 void start_screen_close(void);
+
+// Whether the screen has made its choice since it opened: a level to open,
+// or none; the events after it wait in the queue for the level view.
+bool start_screen_has_chosen(void);
+
+// The choice into *options: the level chosen and whether its recovery copy
+// is opened (both as the screen left them when nothing was chosen); returns
+// whether a level is to be opened.
+bool start_screen_take_choice(options_struct *options);
