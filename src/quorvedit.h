@@ -62,7 +62,8 @@ void draw_objects(int x, int y, int type, int id_min);
 // (x, y) and whose id (unsigned) is at least id_min; -1 when there is none.
 int get_object_by_position(int x, int y, int type, int id_min);
 
-// Hands one event to the current mode (mode_event); a quit request sets
+// Hands one event to the current mode (mode_event, which acts on a mode's
+// answer; in the level view then editor_level_view_event); a quit request sets
 // editor.quit in every mode, an expose event or the window's return from an
 // icon makes the next frame send the whole window, every event type without
 // a handler is ignored. Mouse events are taken from window to picture
@@ -128,10 +129,12 @@ void editor_draw_level_view(void);
 // (unless null) the outlines and the panels that changed.
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
-// One frame's picture: places the panels, then the current mode draws
-// (mode_draw): in the level view the level view when redraw is set, then the
-// overlays; in the palette the palette over the level view, then the
-// panels; in the overview the level view and the map over it. Sets *damage
+// One frame's picture: places the panels; in the level view and the modes
+// it shows around (mode_shows_level_view: the overview) the level view when
+// redraw is set, then the overlays; then the mode over it draws (mode_draw:
+// the palette over the level view, then the panels; the overview's map over
+// the level view); under any mode but the level view the picture is no
+// longer the level view's (view_cache_forget). Sets *damage
 // (unless null) to what changed on display_surface: all of it in the
 // palette and the overview. When the
 // redraw was asked for by drag steps and moves of the rectangle selection's
