@@ -14,9 +14,10 @@
 #include <cstring>
 
 #include "builtin_font.h"
+#include "editor.h"
 #include "keys.h"
 #include "message.h"
-#include "quorvedit.h"
+#include "screen.h"
 #include "start_screen.h"
 #include "text_page.h"
 #include "user_state.h"
@@ -262,7 +263,7 @@ static void say(const std::string &line) {
     if (!line.empty()) {
         message_print("%s", line.c_str());
     }
-    editor.redraw = true;
+    mode_redraw[editor_mode_folders] = true;
 }
 
 static void keep_in_sight(void) {
@@ -332,7 +333,7 @@ void folder_browser_open(void) {
     if (!message.empty()) {
         folder_browser.line = message;
     }
-    editor.redraw = true;
+    mode_redraw[editor_mode_folders] = true;
 }
 
 void folder_browser_close(void) {
@@ -357,57 +358,59 @@ static const folder_browser_data_struct &row_data(int row) {
     return entry.data;
 }
 
-// Opens path as --data would when it holds game data; else says what it lacks.
-static void open_or_say(const std::string &path, const folder_browser_data_struct &data) {
+// Opens path as --data would when it holds game data (answering
+// mode_leave: back on the start screen, which has chosen); else says what
+// it lacks (mode_stay).
+static int open_or_say(const std::string &path, const folder_browser_data_struct &data) {
     if (!data.game_data) {
         say(path + " holds no game data: " + data.lacks);
-        return;
+        return mode_stay;
     }
     int n = start_screen_level_in(path, data.first_level);
     if (start_screen_open_chosen(path, n, data.levels > 1)) {
-        mode_close();
-    } else {
-        // The start screen printed it already.
-        folder_browser.line = start_screen.line;
-        editor.redraw = true;
+        return mode_leave;
     }
+    // The start screen printed it already.
+    folder_browser.line = start_screen.line;
+    mode_redraw[editor_mode_folders] = true;
+    return mode_stay;
 }
 
 // Return on row: open it when it holds game data, else go into it.
-static void choose(int row) {
+static int choose(int row) {
     const folder_browser_data_struct data = row_data(row);
     if (row == 0 || data.game_data) {
-        open_or_say(row_path(row), data);
-        return;
+        return open_or_say(row_path(row), data);
     }
     folder_browser_enter(row_path(row), "");
+    return mode_stay;
 }
 
-static void go_to_typed(void) {
+static int go_to_typed(void) {
     std::string path = folder_browser_resolve(folder_browser.folder, folder_browser.typed);
     if (path.empty()) {
         say("no home folder is known (set HOME)");
-        return;
+        return mode_stay;
     }
     struct stat status;
     // stat looks at the inode only: a device or a FIFO is not opened.
     if (stat(path.c_str(), &status) != 0) {
         say(path + ": " + strerror(errno));
-        return;
+        return mode_stay;
     }
     if (!S_ISDIR(status.st_mode)) {
         say(path + " is not a folder");
-        return;
+        return mode_stay;
     }
     folder_browser_data_struct data = folder_browser_data(path);
     if (data.game_data) {
-        open_or_say(path, data);
-        return;
+        return open_or_say(path, data);
     }
     if (folder_browser_enter(path, "") == 0) {
         folder_browser.typed.clear();
         say(path + " holds no game data (" + data.lacks + "): its folders are listed");
     }
+    return mode_stay;
 }
 
 static void complete(void) {
@@ -464,62 +467,55 @@ static char typed_character(const SDL_KeyboardEvent *ev) {
 static void move_to(int row) {
     folder_browser.highlighted = row;
     keep_in_sight();
-    editor.redraw = true;
+    mode_redraw[editor_mode_folders] = true;
 }
 
-static void key_down(const SDL_KeyboardEvent *ev) {
+static int key_down(const SDL_KeyboardEvent *ev) {
     folder_browser_struct *b = &folder_browser;
     const int command = keys_lookup(editor_mode_folders, ev->keysym.sym, ev->keysym.mod);
-    editor.redraw = true;
+    mode_redraw[editor_mode_folders] = true;
     switch (command) {
     case keys_command_folders_up:
         move_to(b->highlighted - 1);
-        return;
+        return mode_stay;
     case keys_command_folders_down:
         move_to(b->highlighted + 1);
-        return;
+        return mode_stay;
     case keys_command_folders_page_up:
         move_to(b->highlighted - (folder_browser_rows - 1));
-        return;
+        return mode_stay;
     case keys_command_folders_page_down:
         move_to(b->highlighted + (folder_browser_rows - 1));
-        return;
+        return mode_stay;
     case keys_command_folders_choose:
-        if (!b->typed.empty()) {
-            go_to_typed();
-        } else {
-            choose(b->highlighted);
-        }
-        return;
+        return b->typed.empty() ? choose(b->highlighted) : go_to_typed();
     case keys_command_folders_into:
         if (b->highlighted > 0) {
             folder_browser_enter(row_path(b->highlighted), "");
         }
-        return;
+        return mode_stay;
     case keys_command_folders_parent:
         if (!b->typed.empty()) {
             b->typed.erase(b->typed.size() - 1);
-            return;
+            return mode_stay;
         }
         if (b->folder != "/") {
             size_t slash = b->folder.find_last_of('/');
             folder_browser_enter(folder_browser_parent(b->folder), b->folder.substr(slash + 1));
         }
-        return;
+        return mode_stay;
     case keys_command_folders_complete:
         complete();
-        return;
+        return mode_stay;
     case keys_command_folders_help:
-        mode_open(editor_mode_help);
-        return;
+        return editor_mode_help;
     case keys_command_folders_close:
-        if (!b->typed.empty()) {
-            b->typed.clear();
-            b->line.clear();
-        } else {
-            mode_close();
+        if (b->typed.empty()) {
+            return mode_leave;
         }
-        return;
+        b->typed.clear();
+        b->line.clear();
+        return mode_stay;
     default:
         break;
     }
@@ -527,42 +523,42 @@ static void key_down(const SDL_KeyboardEvent *ev) {
     if (c != 0 && b->typed.size() < PATH_MAX) {
         b->typed += c;
     }
+    return mode_stay;
 }
 
-void folder_browser_event(const SDL_Event *ev) {
+int folder_browser_event(const SDL_Event *ev) {
     if (ev->type == SDL_KEYDOWN) {
-        key_down(&ev->key);
-        return;
+        return key_down(&ev->key);
     }
     if (ev->type != SDL_MOUSEBUTTONDOWN) {
-        return;
+        return mode_stay;
     }
     folder_browser_struct *b = &folder_browser;
     if (ev->button.button == SDL_BUTTON_WHEELUP || ev->button.button == SDL_BUTTON_WHEELDOWN) {
         int step = ev->button.button == SDL_BUTTON_WHEELUP ? -wheel_rows : wheel_rows;
         b->top =
             std::max(0, std::min(b->top + step, std::max(0, row_count() - folder_browser_rows)));
-        editor.redraw = true;
-        return;
+        mode_redraw[editor_mode_folders] = true;
+        return mode_stay;
     }
     if (ev->button.button != SDL_BUTTON_LEFT) {
-        return;
+        return mode_stay;
     }
     int x = ev->button.x;
     int y = ev->button.y;
     if (x < left || x >= left + width || y < folder_browser_list_y) {
-        return;
+        return mode_stay;
     }
     int row = b->top + (y - folder_browser_list_y) / folder_browser_row_height;
     if (row >= row_count() || row >= b->top + folder_browser_rows) {
-        return;
+        return mode_stay;
     }
-    editor.redraw = true;
+    mode_redraw[editor_mode_folders] = true;
     if (row == b->highlighted) {
-        choose(row);
-    } else {
-        b->highlighted = row;
+        return choose(row);
     }
+    b->highlighted = row;
+    return mode_stay;
 }
 
 // text cut to at most width pixels, its start given up for "...".
@@ -587,7 +583,7 @@ static std::string shown_name(std::string name) {
 void folder_browser_draw(const frame_state_struct *frame, damage_struct *damage) {
     (void)frame;
     SDL_Surface *dest = display_surface;
-    if (dest == nullptr || !editor.redraw) {
+    if (dest == nullptr || !mode_redraw[editor_mode_folders]) {
         return;
     }
     folder_browser_struct *b = &folder_browser;
@@ -629,6 +625,6 @@ void folder_browser_draw(const frame_state_struct *frame, damage_struct *damage)
     builtin_font_blit(dest, left, foot + 14, text_page_text, fitted(more, width).c_str());
     builtin_font_blit(dest, left, foot + 34, text_page_accent,
                       fitted(shown_name(b->line), width).c_str());
-    editor.redraw = false;
+    mode_redraw[editor_mode_folders] = false;
     damage_whole(damage);
 }

@@ -109,7 +109,9 @@ void folder_browser_open(void);
 // (and opens, when it holds game data); Tab completes it; Escape forgets the
 // typed path, else closes the browser; F1 the help page. A click highlights
 // a row, a click on the highlighted row is Return; the wheel scrolls.
-void folder_browser_event(const SDL_Event *ev);
+// Answers mode_leave when a folder was opened (the start screen has chosen)
+// or the browser closes, editor_mode_help for F1, else mode_stay.
+int folder_browser_event(const SDL_Event *ev);
 
 // Goes into path (absolute): lists it and highlights its row name (or the
 // folder itself when "" or not listed). A folder that cannot be read is said
@@ -117,7 +119,7 @@ void folder_browser_event(const SDL_Event *ev);
 int folder_browser_enter(const std::string &path, const std::string &name);
 
 // Draws the whole browser and adds it to *damage when a redraw is asked for
-// (editor.redraw, which it clears); finds out the game data of the rows it draws.
+// (mode_redraw[editor_mode_folders], which it clears); finds out the game data of the rows it draws.
 void folder_browser_draw(const frame_state_struct *frame, damage_struct *damage);
 
 // Lets go of the listing, and of the keys' characters.

@@ -7,9 +7,10 @@
 
 #include "builtin_font.h"
 #include "display.h"
+#include "editor.h"
 #include "keys.h"
 #include "message.h"
-#include "quorvedit.h"
+#include "screen.h"
 
 messages_page_struct messages_page;
 
@@ -88,7 +89,7 @@ void messages_page_open(void) {
     messages_page.at_end = true;
     messages_page.top = messages_page_last_top();
     messages_page.generation = message_log_generation();
-    editor.redraw = true;
+    mode_redraw[editor_mode_messages] = true;
     keep_picture_under();
     text_page_use_colours(&messages_page.colours);
 }
@@ -114,21 +115,21 @@ static void scroll_to(int top) {
     messages_page.at_end = top == last;
     if (top != messages_page.top) {
         messages_page.top = top;
-        editor.redraw = true;
+        mode_redraw[editor_mode_messages] = true;
     }
 }
 
-void messages_page_event(const SDL_Event *ev) {
+int messages_page_event(const SDL_Event *ev) {
     if (ev->type == SDL_MOUSEBUTTONDOWN) {
         if (ev->button.button == SDL_BUTTON_WHEELUP) {
             scroll_to(messages_page.top - wheel_rows);
         } else if (ev->button.button == SDL_BUTTON_WHEELDOWN) {
             scroll_to(messages_page.top + wheel_rows);
         }
-        return;
+        return mode_stay;
     }
     if (ev->type != SDL_KEYDOWN) {
-        return;
+        return mode_stay;
     }
     switch (keys_lookup(editor_mode_messages, ev->key.keysym.sym, ev->key.keysym.mod)) {
     case keys_command_messages_line_up:
@@ -150,11 +151,11 @@ void messages_page_event(const SDL_Event *ev) {
         scroll_to(messages_page_last_top());
         break;
     case keys_command_messages_close:
-        mode_close();
-        break;
+        return mode_leave;
     default:
         break;
     }
+    return mode_stay;
 }
 
 void messages_page_draw(const frame_state_struct *frame, damage_struct *damage) {
@@ -170,9 +171,9 @@ void messages_page_draw(const frame_state_struct *frame, damage_struct *damage) 
             messages_page.top = messages_page_last_top();
         }
         messages_page.top = std::min(messages_page.top, messages_page_last_top());
-        editor.redraw = true;
+        mode_redraw[editor_mode_messages] = true;
     }
-    if (!editor.redraw) {
+    if (!mode_redraw[editor_mode_messages]) {
         return;
     }
     text_page_fill(dest, 0, 0, dest->w, dest->h, text_page_background);
@@ -196,6 +197,6 @@ void messages_page_draw(const frame_state_struct *frame, damage_struct *damage) 
                        std::to_string(last) + " of " + std::to_string(count);
     int foot_y = messages_page_top + messages_page_rows * builtin_font_line_height + 6;
     builtin_font_blit(dest, messages_page_left, foot_y, text_page_dim, foot.c_str());
-    editor.redraw = false;
+    mode_redraw[editor_mode_messages] = false;
     damage_whole(damage);
 }

@@ -59,11 +59,12 @@ void messages_page_open(void);
 
 // Up and Down (W, S) scroll a row, Page Up and Page Down (Space) a page,
 // Home and End go to the oldest and the newest line, the wheel scrolls
-// three rows; Ctrl+M or Escape closes the page (mode_close).
-void messages_page_event(const SDL_Event *ev);
+// three rows; Ctrl+M or Escape closes the page (answers mode_leave, else
+// mode_stay).
+int messages_page_event(const SDL_Event *ev);
 
 // Draws the whole page and adds it to *damage when a redraw is asked for
-// (editor.redraw, which it clears) or a line came since it was drawn;
+// (mode_redraw[editor_mode_messages], which it clears) or a line came since it was drawn;
 // otherwise nothing.
 void messages_page_draw(const frame_state_struct *frame, damage_struct *damage);
 

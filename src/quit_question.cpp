@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include "builtin_font.h"
+#include "editor.h"
 #include "keys.h"
 #include "messages_page.h"
-#include "quorvedit.h"
 #include "recovery.h"
+#include "screen.h"
 #include "session.h"
 
 quit_question_struct quit_question;
@@ -18,17 +19,9 @@ bool quit_question_wanted(void) {
     return quit_question.ask && session.level_loaded && session_unsaved();
 }
 
-void quit_question_quit(void) {
-    if (editor.mode != editor_mode_quit && quit_question_wanted()) {
-        mode_open(editor_mode_quit);
-        return;
-    }
-    editor.quit = true;
-}
-
 void quit_question_open(void) {
     quit_question.line.clear();
-    editor.redraw = true;
+    mode_redraw[editor_mode_quit] = true;
     text_page_use_colours(&quit_question.colours);
 }
 
@@ -40,9 +33,9 @@ bool quit_question_scrolls(void) {
     return false;
 }
 
-void quit_question_event(const SDL_Event *ev) {
+int quit_question_event(const SDL_Event *ev) {
     if (ev->type != SDL_KEYDOWN) {
-        return;
+        return mode_stay;
     }
     switch (keys_lookup(editor_mode_quit, ev->key.keysym.sym, ev->key.keysym.mod)) {
     case keys_command_quit_save:
@@ -50,8 +43,8 @@ void quit_question_event(const SDL_Event *ev) {
         if (session_unsaved()) {
             quit_question.line =
                 "The save failed, so the level stays open: " + messages_page_see() + ".";
-            editor.redraw = true;
-            return;
+            mode_redraw[editor_mode_quit] = true;
+            return mode_stay;
         }
         editor.quit = true;
         break;
@@ -62,23 +55,23 @@ void quit_question_event(const SDL_Event *ev) {
             quit_question.line =
                 "The recovery copy could not be written, so the level stays open: " +
                 messages_page_see() + ".";
-            editor.redraw = true;
-            return;
+            mode_redraw[editor_mode_quit] = true;
+            return mode_stay;
         }
         editor.quit = true;
         break;
     case keys_command_quit_stay:
-        mode_close();
-        break;
+        return mode_leave;
     default:
         break;
     }
+    return mode_stay;
 }
 
 void quit_question_draw(const frame_state_struct *frame, damage_struct *damage) {
     (void)frame;
     SDL_Surface *dest = display_surface;
-    if (dest == nullptr || !editor.redraw) {
+    if (dest == nullptr || !mode_redraw[editor_mode_quit]) {
         return;
     }
     const int left = 48;
@@ -114,6 +107,6 @@ void quit_question_draw(const frame_state_struct *frame, damage_struct *damage) 
         }
     }
     builtin_font_blit(dest, left, y + 46, text_page_accent, quit_question.line.c_str());
-    editor.redraw = false;
+    mode_redraw[editor_mode_quit] = false;
     damage_whole(damage);
 }

@@ -28,25 +28,18 @@ extern quit_question_struct quit_question;
 // level, which loaded, has unsaved edits.
 bool quit_question_wanted(void);
 
-// What the level view does with a quit (Escape, or the window's close
-// button): quits at once (editor.quit) unless quit_question_wanted, when it
-// opens the question instead. A quit asked for while the question shows
-// (closing the window again) quits at once; the edits go into the recovery
-// copy as on every way out.
-void quit_question_quit(void);
-
 // Lends the page its colours; no line yet.
 void quit_question_open(void);
 
 // S saves the level and quits, unless the save failed (the page says so and
 // stays); K writes the edits into the recovery copy and quits, unless that
 // failed (the page says so and stays);
-// Escape closes the question, back to the level (mode_close). The keys are
-// the table's (src/keys).
-void quit_question_event(const SDL_Event *ev);
+// Escape closes the question, back to the level (answers mode_leave, else
+// mode_stay). The keys are the table's (src/keys).
+int quit_question_event(const SDL_Event *ev);
 
 // Draws the whole page and adds it to *damage when a redraw is asked for
-// (editor.redraw, which it clears).
+// (mode_redraw[editor_mode_quit], which it clears).
 void quit_question_draw(const frame_state_struct *frame, damage_struct *damage);
 
 // Gives palette entries 1 to 6 back.
