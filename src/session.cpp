@@ -105,6 +105,9 @@ void session_save(void) {
     }
     if (level_save(&level, session.level_number) != 0) {
         session.last_save = title_save_failed;
+        // After the save's own lines, which say why: what they mean, for
+        // the messages page, which a reader sees without the title.
+        message_print("level %d was not saved (its edits stay unsaved)", session.level_number);
         return;
     }
     // Every file the save wrote, in the order it wrote them.

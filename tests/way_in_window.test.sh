@@ -186,6 +186,7 @@ key ctrl+s
 await title_is "quorvedit: level 0, unsaved edits, save failed: see the messages, Ctrl+M" ||
     fail "the failed save does not point to the messages: $(whole_title)"
 grep -q "Permission denied" "$work/editor.out" || fail "no reason for the failed save"
+out_has "level 0 was not saved (its edits stay unsaved)" || fail "no line says the level was not saved"
 key ctrl+m
 await page_shown || fail "Ctrl+M showed no messages page"
 import -window root "$build/way_in_messages.png" 2>/dev/null || true
