@@ -127,6 +127,7 @@ enum keys_command_id {
     keys_command_messages_top,
     keys_command_messages_end,
     keys_command_messages_wheel,
+    keys_command_messages_help,
     keys_command_messages_close,
     // The question before quitting with unsaved edits.
     keys_command_quit_save,

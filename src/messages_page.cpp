@@ -150,6 +150,8 @@ int messages_page_event(const SDL_Event *ev) {
     case keys_command_messages_end:
         scroll_to(messages_page_last_top());
         break;
+    case keys_command_messages_help:
+        return editor_mode_help;
     case keys_command_messages_close:
         return mode_leave;
     default:

@@ -59,7 +59,8 @@ void messages_page_open(void);
 
 // Up and Down (W, S) scroll a row, Page Up and Page Down (Space) a page,
 // Home and End go to the oldest and the newest line, the wheel scrolls
-// three rows; Ctrl+M or Escape closes the page (answers mode_leave, else
+// three rows; F1 answers editor_mode_help (the help takes the page's
+// place); Ctrl+M or Escape closes the page (answers mode_leave, else
 // mode_stay).
 int messages_page_event(const SDL_Event *ev);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -325,6 +326,49 @@ TEST_F(folder_browser_test, a_typed_path_with_tab_opens_a_game_folder_and_escape
     EXPECT_EQ(start_screen.level, 2);
     EXPECT_EQ(start_screen_next_mode(), editor_mode_levels);
     EXPECT_EQ(cwd(), top + "/games/mine");
+}
+
+TEST_F(folder_browser_test, page_keys_and_the_wheel_keep_the_highlight_in_sight) {
+    for (int i = 0; i < 50; i++) {
+        char name[16];
+        snprintf(name, sizeof name, "d%02d", i);
+        make_folder(name);
+    }
+    mode_open(editor_mode_start);
+    key(SDLK_o);
+    const int page = folder_browser_rows - 1;
+    // (key, the row highlighted, the first row shown): 51 rows in all.
+    const struct {
+        SDLKey key;
+        int highlighted;
+        int top;
+    } steps[] = {
+        {SDLK_PAGEDOWN, page, 0},
+        {SDLK_PAGEDOWN, 2 * page, 2 * page - folder_browser_rows + 1},
+        {SDLK_PAGEDOWN, 50, 50 - folder_browser_rows + 1},
+        {SDLK_DOWN, 50, 50 - folder_browser_rows + 1},
+        {SDLK_PAGEUP, 50 - page, 50 - page},
+        {SDLK_PAGEUP, 50 - 2 * page, 50 - 2 * page},
+        {SDLK_PAGEUP, 0, 0},
+        {SDLK_UP, 0, 0},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(keys_key_text(step.key, 0));
+        key(step.key);
+        EXPECT_EQ(folder_browser.highlighted, step.highlighted);
+        EXPECT_EQ(folder_browser.top, step.top);
+    }
+    SDL_Event wheel = {};
+    wheel.type = SDL_MOUSEBUTTONDOWN;
+    wheel.button.button = SDL_BUTTON_WHEELDOWN;
+    wheel.button.x = 100;
+    wheel.button.y = 100;
+    editor_handle_event(&wheel);
+    EXPECT_EQ(folder_browser.top, 3);
+    wheel.button.button = SDL_BUTTON_WHEELUP;
+    editor_handle_event(&wheel);
+    editor_handle_event(&wheel);
+    EXPECT_EQ(folder_browser.top, 0);
 }
 
 TEST_F(folder_browser_test, a_click_highlights_a_row_and_a_second_click_chooses_it) {

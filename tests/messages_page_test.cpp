@@ -104,6 +104,15 @@ TEST_F(messages_page_test, its_key_opens_it_over_every_mode_which_gets_the_windo
             mode_close();
         }
     }
+    // F1 on the page: the help in its place, over the mode under it.
+    mode_open(editor_mode_palette);
+    key(SDLK_m, KMOD_LCTRL);
+    key(SDLK_F1);
+    EXPECT_EQ(editor.mode, editor_mode_help);
+    EXPECT_TRUE(mode_is_open(editor_mode_palette));
+    EXPECT_FALSE(mode_is_open(editor_mode_messages));
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(editor.mode, editor_mode_palette);
 }
 
 TEST_F(messages_page_test, it_opens_at_the_newest_line_scrolls_and_follows_new_lines) {
