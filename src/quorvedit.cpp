@@ -31,6 +31,7 @@
 #include "overview.h"
 #include "panel_cache.h"
 #include "panels.h"
+#include "platform.h"
 #include "preferences.h"
 #include "properties.h"
 #include "quorvedit_version.h"
@@ -990,6 +991,7 @@ int video_init(int w, int h, int fullscreen) {
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
+    platform_mode_set(window);
     if (was_init && palette_buffer_filled) {
         SDL_SetColors(window, palette_buffer, 0, 256);
     }
@@ -1565,7 +1567,7 @@ void editor_frame(void) {
     // Once the start screen has chosen a level, the events after it are the
     // level view's: they wait in the queue for its first frame.
     while (!(editor.mode == editor_mode_start && start_screen.action != start_screen_waiting) &&
-           SDL_PollEvent(&ev)) {
+           platform_poll_event(&ev)) {
         editor_handle_event(&ev);
     }
     launch_reap();
@@ -1749,7 +1751,7 @@ int quorvedit_main(int argc, char **argv) {
         return 1;
     }
     SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
-    editor.key_state = SDL_GetKeyState(nullptr);
+    editor.key_state = platform_key_state();
     if (options.start && !choose_on_the_start_screen(&options)) {
         display_unlock();
         scale_release();
@@ -1764,7 +1766,7 @@ int quorvedit_main(int argc, char **argv) {
     spatial_forget(&spatial[1]);
     editor_load_style_and_tribe();
     display_lock();
-    editor.key_state = SDL_GetKeyState(nullptr);
+    editor.key_state = platform_key_state();
     // A stop signal that ended the wait for the level's lock ends the run.
     editor.quit = session_signalled();
     session_start_clock(SDL_GetTicks());
