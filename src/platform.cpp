@@ -3,6 +3,62 @@
 #include "platform.h"
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Sleeps up to ms, or until the page's next input event has reached the
+// display library's queue (a task after the event, once every listener,
+// the library's too, has run). The listeners stay for good: adding and
+// removing them would cost the page more than the sleep saves.
+// clang-format off
+EM_ASYNC_JS(void, wait_for_input, (int ms), {
+    if (Module.platformWake == undefined) {
+        Module.platformWake = null;
+        var kinds = [
+            "keydown", "keyup", "mousedown", "mouseup", "mousemove", "wheel", "focus", "blur",
+            "resize", "visibilitychange"
+        ];
+        kinds.forEach(function(kind) {
+            window.addEventListener(kind,
+                                    function() {
+                                        var wake = Module.platformWake;
+                                        if (wake != null) {
+                                            Module.platformWake = null;
+                                            setTimeout(wake, 0);
+                                        }
+                                    },
+                                    {capture : true, passive : true});
+        });
+    }
+    await new Promise(function(resolve) {
+        var timer = setTimeout(
+            function() {
+                Module.platformWake = null;
+                resolve();
+            },
+            ms);
+        Module.platformWake = function() {
+            clearTimeout(timer);
+            resolve();
+        };
+    });
+});
+// clang-format on
+
+static platform_repeat_struct repeat_state;
+
+void platform_delay(Uint32 ms, bool at_rest) {
+    if (!at_rest) {
+        SDL_Delay(ms);
+        return;
+    }
+    Uint32 wait = static_cast<Uint32>(platform_rest_wait);
+    if (repeat_state.held) {
+        Sint32 until_repeat = static_cast<Sint32>(repeat_state.next - SDL_GetTicks());
+        wait = until_repeat < static_cast<Sint32>(ms) ? ms : static_cast<Uint32>(until_repeat);
+    }
+    wait_for_input(static_cast<int>(wait > ms ? wait : ms));
+}
+
 const char *const platform_no_programs = "a browser page cannot run an outside program";
 
 const Uint8 *platform_key_state(void) {
@@ -25,12 +81,11 @@ void platform_mode_set(SDL_Surface *window) {
 }
 
 int platform_poll_event(SDL_Event *ev) {
-    static platform_repeat_struct state;
     if (SDL_PollEvent(ev) != 0) {
-        platform_repeat_step(&state, ev, SDL_GetTicks(), nullptr);
+        platform_repeat_step(&repeat_state, ev, SDL_GetTicks(), nullptr);
         return 1;
     }
-    return platform_repeat_step(&state, nullptr, SDL_GetTicks(), ev) ? 1 : 0;
+    return platform_repeat_step(&repeat_state, nullptr, SDL_GetTicks(), ev) ? 1 : 0;
 }
 #else
 const char *const platform_no_programs = nullptr;
@@ -40,6 +95,10 @@ const Uint8 *platform_key_state(void) {
 }
 
 void platform_mode_set(SDL_Surface *) {}
+
+void platform_delay(Uint32 ms, bool) {
+    SDL_Delay(ms);
+}
 
 int platform_poll_event(SDL_Event *ev) {
     return SDL_PollEvent(ev);

@@ -30,6 +30,14 @@ const int platform_repeat_delay = 500;
 const int platform_repeat_interval = 30;
 int platform_poll_event(SDL_Event *ev);
 
+// The frame loop's wait of ms milliseconds before the next frame. A
+// browser page wakes at a higher cost than a desktop process, so there a
+// frame at rest (it took no event and changed no pixel) waits up to
+// platform_rest_wait ms instead, cut short by the page's next input
+// event, and a held key's repeat still comes on time; the desktop waits ms.
+const int platform_rest_wait = 500;
+void platform_delay(Uint32 ms, bool at_rest);
+
 // The repeat's state, apart so that it is testable with any clock: last is
 // the event just taken from the queue (or null when it is empty), now the
 // time in ms; returns whether *repeat was filled with a repeated press.

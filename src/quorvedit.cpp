@@ -1564,11 +1564,13 @@ void editor_frame(void) {
     Uint32 deadline = frame.ticks + frame_milliseconds;
     editor_sample_modifiers();
     SDL_Event ev;
+    bool took_events = false;
     // Once the start screen has chosen a level, the events after it are the
     // level view's: they wait in the queue for its first frame.
     while (!(editor.mode == editor_mode_start && start_screen.action != start_screen_waiting) &&
            platform_poll_event(&ev)) {
         editor_handle_event(&ev);
+        took_events = true;
     }
     launch_reap();
     if (session_signalled()) {
@@ -1585,7 +1587,8 @@ void editor_frame(void) {
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
     if (delay > 0) {
-        SDL_Delay(static_cast<Uint32>(delay));
+        platform_delay(static_cast<Uint32>(delay),
+                       !took_events && !damage.whole && damage.count == 0);
     }
 }
 

@@ -242,8 +242,10 @@
   async function openAndGo(files) {
     const name = await page.openFiles(files);
     if (name !== null) {
-      // The editor starts afresh on the folder's level 0.
-      location.search = '?open=' + encodeURIComponent(name);
+      // The editor starts afresh on the folder's level 0, in place of this
+      // page (kept in the history, the page with the chosen files would go
+      // on costing the browser work).
+      location.replace('?open=' + encodeURIComponent(name));
     }
   }
 
