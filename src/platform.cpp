@@ -53,8 +53,8 @@ void platform_delay(Uint32 ms, bool at_rest) {
     }
     Uint32 wait = static_cast<Uint32>(platform_rest_wait);
     if (repeat_state.held) {
-        Sint32 until_repeat = static_cast<Sint32>(repeat_state.next - SDL_GetTicks());
-        wait = until_repeat < static_cast<Sint32>(ms) ? ms : static_cast<Uint32>(until_repeat);
+        // A held key's repeat is not held back by the rest.
+        wait = ms;
     }
     wait_for_input(static_cast<int>(wait > ms ? wait : ms));
 }
@@ -111,18 +111,30 @@ bool platform_repeat_step(platform_repeat_struct *state, const SDL_Event *last, 
         if (last->type == SDL_KEYDOWN) {
             state->held = true;
             state->press = *last;
-            state->next = now + platform_repeat_delay;
+            state->since = now;
+            state->first = true;
         } else if (last->type == SDL_KEYUP && state->held &&
                    last->key.keysym.sym == state->press.key.keysym.sym) {
             state->held = false;
         }
         return false;
     }
-    // Signed, so that a clock past the time counts however far past.
-    if (!state->held || static_cast<Sint32>(now - state->next) < 0 || repeat == nullptr) {
+    if (!state->held || repeat == nullptr) {
         return false;
     }
-    state->next = now + platform_repeat_interval;
+    Uint32 waited = now - state->since;
+    if (state->first) {
+        // The end of the delay starts the first interval, with no press yet.
+        if (waited > static_cast<Uint32>(platform_repeat_delay)) {
+            state->since = now;
+            state->first = false;
+        }
+        return false;
+    }
+    if (waited <= static_cast<Uint32>(platform_repeat_interval)) {
+        return false;
+    }
+    state->since = now;
     *repeat = state->press;
     return true;
 }

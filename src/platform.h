@@ -21,11 +21,13 @@ void platform_mode_set(SDL_Surface *window);
 const Uint8 *platform_key_state(void);
 
 // SDL_PollEvent, and where the display library repeats no key (the
-// browser's), the key repeat that SDL_EnableKeyRepeat asks for: a key held
-// since its press for platform_repeat_delay ms comes again as a key press
-// (with the same symbol, modifiers and character) every
-// platform_repeat_interval ms until it is released or another is pressed.
-// The browser's own repeated presses are left out there.
+// browser's), the key repeat that SDL_EnableKeyRepeat asks for, as SDL 1.2
+// makes it: the last key pressed, while held, comes again as a key press
+// (the same symbol, modifiers and character) once more than
+// platform_repeat_delay ms have passed since the press and then more than
+// platform_repeat_interval ms since the latest repeat, at most one each
+// time the queue is found empty. The browser's own repeated presses are
+// left out by the page.
 const int platform_repeat_delay = 500;
 const int platform_repeat_interval = 30;
 int platform_poll_event(SDL_Event *ev);
@@ -44,7 +46,10 @@ void platform_delay(Uint32 ms, bool at_rest);
 struct platform_repeat_struct {
     bool held;
     SDL_Event press;
-    Uint32 next;
+    // When the press or the latest repeat came (or the delay ended).
+    Uint32 since;
+    // The delay has not ended yet.
+    bool first;
 };
 bool platform_repeat_step(platform_repeat_struct *state, const SDL_Event *last, Uint32 now,
                           SDL_Event *repeat);

@@ -1,5 +1,6 @@
-// The key repeat the browser build emulates: a held key comes again after
-// the delay, then at the interval, until released or another is pressed.
+// The key repeat the browser build emulates as SDL 1.2 makes it: a held key
+// comes again after the delay and one interval, then at the interval, until
+// released or another is pressed.
 #include <gtest/gtest.h>
 
 #include "platform.h"
@@ -44,21 +45,32 @@ TEST(PlatformRepeat, HeldKeysComeAgainAfterTheDelayThenAtTheInterval) {
         const char *expected;
     } cases[] = {
         {"nothing held", {{0, '.'}, {600, '.'}}, ""},
-        {"held: none before 500 ms, then one per 30 ms",
-         {{100, 'a'}, {599, '.'}, {600, '.'}, {615, '.'}, {630, '.'}, {660, '.'}},
-         "600a 630a 660a "},
-        {"released before the delay", {{0, 'a'}, {499, 'A'}, {600, '.'}}, ""},
-        {"released after repeating", {{0, 'a'}, {500, '.'}, {510, 'A'}, {900, '.'}}, "500a "},
+        {"held: the end of the delay starts the first interval",
+         {{100, 'a'},
+          {599, '.'},
+          {600, '.'},
+          {601, '.'},
+          {631, '.'},
+          {632, '.'},
+          {662, '.'},
+          {663, '.'}},
+         "632a 663a "},
+        {"one repeat each time the queue is empty, however late",
+         {{0, 'a'}, {501, '.'}, {2000, '.'}, {2001, '.'}, {2040, '.'}},
+         "2000a 2040a "},
+        {"released before the delay", {{0, 'a'}, {499, 'A'}, {501, '.'}, {600, '.'}}, ""},
+        {"released after repeating",
+         {{0, 'a'}, {501, '.'}, {532, '.'}, {540, 'A'}, {900, '.'}},
+         "532a "},
         {"another key pressed takes over, with its own delay",
-         {{0, 'a'}, {400, 'b'}, {600, '.'}, {900, '.'}},
-         "900b "},
+         {{0, 'a'}, {400, 'b'}, {501, '.'}, {600, '.'}, {901, '.'}, {932, '.'}},
+         "932b "},
         {"the earlier key's release leaves the later one repeating",
-         {{0, 'a'}, {100, 'b'}, {200, 'A'}, {600, '.'}},
-         "600b "},
-        {"a late frame gives one repeat, not a burst",
-         {{0, 'a'}, {2000, '.'}, {2001, '.'}, {2030, '.'}},
-         "2000a 2030a "},
-        {"the clock wrapping round", {{0xFFFFFF00u, 'a'}, {0xFFFFFF00u + 500, '.'}}, "244a "},
+         {{0, 'a'}, {100, 'b'}, {200, 'A'}, {601, '.'}, {632, '.'}},
+         "632b "},
+        {"the clock wrapping round",
+         {{0xFFFFFF00u, 'a'}, {0xFFFFFF00u + 501, '.'}, {0xFFFFFF00u + 532, '.'}},
+         "276a "},
     };
     for (const case_struct &c : cases) {
         EXPECT_EQ(repeats(c.steps), c.expected) << c.what;
@@ -71,7 +83,8 @@ TEST(PlatformRepeat, TheRepeatIsThePressAgain) {
     press.key.keysym.mod = KMOD_LSHIFT;
     SDL_Event repeat = {};
     platform_repeat_step(&state, &press, 10, &repeat);
-    ASSERT_TRUE(platform_repeat_step(&state, nullptr, 510, &repeat));
+    EXPECT_FALSE(platform_repeat_step(&state, nullptr, 511, &repeat));
+    ASSERT_TRUE(platform_repeat_step(&state, nullptr, 542, &repeat));
     EXPECT_EQ(repeat.key.keysym.sym, SDLK_RIGHT);
     EXPECT_EQ(repeat.key.keysym.mod, KMOD_LSHIFT);
     EXPECT_EQ(repeat.key.keysym.unicode, press.key.keysym.unicode);

@@ -326,3 +326,47 @@ test('a folder opened in the page gives back a zip of exactly its changed files,
     await context.close();
   }
 });
+
+// The x of the object with id in the temporary list of level 0 of dir.
+function objectX(dir, id) {
+  const text = execFileSync(path.join(build, 'tools', 'quorvedit-level'), ['export', '0'],
+                            { cwd: dir, encoding: 'utf8' });
+  const found = new RegExp('\\{"id":' + id + ',"x":(-?\\d+),').exec(text);
+  assert.ok(found, 'no object ' + id + ' in ' + dir);
+  return Number(found[1]);
+}
+
+test('a key held down repeats after half a second, as on the desktop', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const dir = sample('held');
+    const before = objectX(dir, 19);
+    const page = await editorPage(context);
+    await openFolder(page, dir);
+    const point = await b.pagePoint(page, 300, 335);
+    await page.mouse.click(point.x, point.y);
+    await b.pause(200);
+    const held = 1000;
+    await page.keyboard.down('ArrowRight');
+    await b.pause(held);
+    await page.keyboard.up('ArrowRight');
+    await b.pause(200);
+    await page.keyboard.press('Backquote');
+    await b.pause(500);
+    const saved = path.join(b.temporary('quorvedit-held-'), 'held');
+    scratch.push(path.dirname(saved));
+    fs.cpSync(dir, saved, { recursive: true });
+    for (const file of ['LEVEL000.DAT', 'TEMP010.OBS', 'PERM020.OBS']) {
+      fs.writeFileSync(path.join(saved, 'LEVELS', file),
+                       await pageFile(page, '/home/web_user/folders/held/LEVELS/' + file));
+    }
+    // Right moves it 8 pixels a press: the press itself, then repeats from
+    // 530 ms on, at most one every 30 ms (fewer where frames are slower).
+    const steps = (objectX(saved, 19) - before) / 8;
+    assert.ok(Number.isInteger(steps), 'moved by ' + steps * 8);
+    assert.ok(steps >= 3 && steps <= 1 + Math.floor((held + 100 - 500) / 30),
+              'the held key moved it ' + steps + ' times');
+  } finally {
+    await context.close();
+  }
+});
