@@ -128,9 +128,13 @@ function verdict(ok) {
     });
     // The display server is counted with the desktop editor, as the
     // browser's compositing processes are with the page.
-    const shares = await Promise.all([cpuShare(editor.pid), cpuShare(xvfb.pid)]);
-    editor.kill();
-    xvfb.kill();
+    let shares;
+    try {
+      shares = await Promise.all([cpuShare(editor.pid), cpuShare(xvfb.pid)]);
+    } finally {
+      editor.kill();
+      xvfb.kill();
+    }
     const desktopShare = shares[0] + shares[1];
     console.log('at rest on a level, share of one core over ' + seconds + ' s: page (the whole ' +
                 'browser) ' + (100 * pageShare).toFixed(1) + '% (' + (100 * openedShare).toFixed(1) +
