@@ -210,6 +210,63 @@ const keys_command_struct rows[keys_command_count] = {
      "F1, Escape", "close the help; the picture returns as it was"},
 };
 
+// What each command of a group listed on one line of the help (the row
+// with the keys and those after it without) does on its own: the help of a
+// single command, as a preferences file describes it.
+struct own_help_struct {
+    int command;
+    const char *help;
+};
+
+const own_help_struct own_help[] = {
+    {keys_command_move_left, "move the selected objects 8 pixels left"},
+    {keys_command_move_right, "move the selected objects 8 pixels right"},
+    {keys_command_move_up, "move the selected objects 2 pixels up"},
+    {keys_command_move_down, "move the selected objects 2 pixels down"},
+    {keys_command_scroll_up, "scroll the view up while held (not while Ctrl is held)"},
+    {keys_command_scroll_left, "scroll the view left while held (not while Ctrl is held)"},
+    {keys_command_scroll_down, "scroll the view down while held (not while Ctrl is held)"},
+    {keys_command_scroll_right, "scroll the view right while held (not while Ctrl is held)"},
+    {keys_command_send_back,
+     "send the selected objects one place back in the drawing order (behind the object "
+     "before them)"},
+    {keys_command_send_to_back, "send the selected objects to the back of their list"},
+    {keys_command_bring_forward, "bring the selected objects one place forward"},
+    {keys_command_bring_to_front, "bring the selected objects to the front of their list"},
+    {keys_command_toggle_grid, "show or hide a grid"},
+    {keys_command_toggle_edges, "show or hide the level's edges"},
+    {keys_command_toggle_boxes,
+     "show or hide a box around every object (objects the style does not define show and "
+     "can be clicked while the boxes show)"},
+    {keys_command_palette_left, "move the highlight one definition left"},
+    {keys_command_palette_right, "move the highlight one definition right"},
+    {keys_command_palette_up, "move the highlight one row up"},
+    {keys_command_palette_down, "move the highlight one row down"},
+    {keys_command_palette_click, "give the selected object the clicked kind, or place one"},
+    {keys_command_palette_scroll_up, "scroll the palette a row up"},
+    {keys_command_palette_scroll_down, "scroll the palette a row down"},
+    {keys_command_palette_wheel, "scroll the palette a row a notch"},
+    {keys_command_properties_up, "choose the field above"},
+    {keys_command_properties_down, "choose the field below"},
+    {keys_command_properties_type, "type a new value into the chosen field"},
+    {keys_command_properties_set, "set the value typed (Escape abandons it)"},
+    {keys_command_properties_decrease, "lower the value by 1 (with Shift by 10)"},
+    {keys_command_properties_increase, "raise the value by 1 (with Shift by 10)"},
+    {keys_command_levels_left, "move the highlight one level left"},
+    {keys_command_levels_right, "move the highlight one level right"},
+    {keys_command_levels_up, "move the highlight one row up"},
+    {keys_command_levels_down, "move the highlight one row down"},
+    {keys_command_levels_click, "open the level clicked (asking first about unsaved edits)"},
+    {keys_command_start_up, "choose the folder above"},
+    {keys_command_start_down, "choose the folder below"},
+    {keys_command_help_line_up, "scroll a line up"},
+    {keys_command_help_line_down, "scroll a line down"},
+    {keys_command_help_page_up, "scroll a page up"},
+    {keys_command_help_page_down, "scroll a page down"},
+    {keys_command_help_top, "go to the top"},
+    {keys_command_help_end, "go to the end"},
+};
+
 // What each mode's section of the help begins with (a new mode adds its
 // own); the level view's keys and its mouse actions have a heading each.
 const char *const level_keys_heading = "keys:\n";
@@ -739,6 +796,21 @@ std::string keys_shown(int command) {
     }
     std::string rebound = rebound_keys(row);
     return rebound.empty() ? row->keys : rebound;
+}
+
+std::string keys_own_help(int command) {
+    const keys_command_struct *row = keys_command(command);
+    if (row == nullptr) {
+        return "";
+    }
+    for (const own_help_struct &own : own_help) {
+        if (own.command == command) {
+            return own.help;
+        }
+    }
+    std::string help = row->help;
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    return help;
 }
 
 std::string keys_help_text(void) {

@@ -223,6 +223,12 @@ std::string keys_bound_text(int command);
 // was rebound ("no key" when none is left).
 std::string keys_shown(int command);
 
+// What command does on its own, in one line: the row's help, or for a row
+// of a group that the help lists on one line (move_left with move_right,
+// send_back with send_to_back) a text of that command's own; "" for no
+// command. No two commands of a mode have the same.
+std::string keys_own_help(int command);
+
 // The help of every mode as --help prints it: the level view's keys, its
 // mouse actions, then each other mode's section, from the rows' help.
 std::string keys_help_text(void);
