@@ -534,7 +534,8 @@ std::string preferences_text(const preferences_struct *preferences) {
             mode = row->mode;
             text += mode_heading(mode);
         }
-        text += "; " + keys_own_help(command) + " (default: " + preferences->default_keys[command] + ")\n";
+        text += "; " + keys_own_help(command) + " (default: " + preferences->default_keys[command] +
+                ")\n";
         text += std::string(row->name) + " = " + keys_in_force(command) + "\n";
     }
     text += "\n" + preferences_mouse_text(preferences) + "\n";

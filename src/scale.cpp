@@ -47,7 +47,8 @@ int scale_fit(int w, int h, int desktop_w, int desktop_h) {
 int scale_fit_window(int w, int h, int desktop_w, int desktop_h) {
     int fit = scale_min;
     for (int n = scale_min + 1; n <= scale_max; n++) {
-        if (static_cast<long long>(n) * w <= desktop_w && static_cast<long long>(n) * h <= desktop_h) {
+        if (static_cast<long long>(n) * w <= desktop_w &&
+            static_cast<long long>(n) * h <= desktop_h) {
             fit = n;
         }
     }
@@ -389,7 +390,7 @@ void scale_read_desktop(int desktop_w, int desktop_h, int picture_w, int picture
     int fit = scale_fit_window(picture_w, picture_h, scale_window.desktop_width,
                                scale_window.desktop_height);
     if (scale_window.desktop_width > 0 && scale_window.desktop_height > 0 &&
-               scale_window.scale > fit) {
+        scale_window.scale > fit) {
         // A window larger than the desktop would hang off its edges.
         message_print("quorvedit: a window of scale %d (%d x %d) does not fit the desktop of %d "
                       "x %d; the scale is %d",

@@ -639,13 +639,16 @@ TEST_F(level_tool_test, the_folder_named_by_c_or_data_is_worked_in_and_writes_ar
         const char *written;
     };
     const folder_case cases[] = {
-        {{"-C", "game", "export", "1", "-o", "one.json"}, "level 1 exported to one.json\n",
+        {{"-C", "game", "export", "1", "-o", "one.json"},
+         "level 1 exported to one.json\n",
          "game/one.json"},
-        {{"export", "1", "--data", "game", "-o", "two.json"}, "level 1 exported to two.json\n",
+        {{"export", "1", "--data", "game", "-o", "two.json"},
+         "level 1 exported to two.json\n",
          "game/two.json"},
         // Relative to the folder before, as git -C is.
         {{"-C", "game/inner", "-C", "..", "export", "1", "-o", "three.json"},
-         "level 1 exported to three.json\n", "game/three.json"},
+         "level 1 exported to three.json\n",
+         "game/three.json"},
         {{"--data=game", "import", "one.json", "7"}, nullptr, "game/LEVELS/LEVEL007.DAT"},
         {{"-C", "game", "new", "9"}, nullptr, "game/LEVELS/LEVEL009.DAT"},
     };

@@ -177,7 +177,8 @@ TEST_F(render_test, the_folder_named_by_c_or_data_is_rendered_as_if_started_ther
     const golden_case cases[] = {
         {{"-C", "..", "1", "via_c.png"}, "level001.png", "via_c.png"},
         {{"--sheet", "0", "--data", "..", "sheet_c.png"}, "sheet000.png", "sheet_c.png"},
-        {{"--data=..", "0", "screen_c.png", "--screen", "600", "100"}, "screen000_600_100.png",
+        {{"--data=..", "0", "screen_c.png", "--screen", "600", "100"},
+         "screen000_600_100.png",
          "screen_c.png"},
     };
     ASSERT_EQ(mkdir("elsewhere", 0777), 0);

@@ -21,9 +21,9 @@
 #include "tool_folder.h"
 #include "version.h"
 
-static const char *const usage_line =
-    "usage: quorvedit-level [-C DIR] export LEVEL [-o FILE] | import FILE LEVEL | show FILE [--style N] | "
-    "check LEVEL | new LEVEL [--like M]\n";
+static const char *const usage_line = "usage: quorvedit-level [-C DIR] export LEVEL [-o FILE] | "
+                                      "import FILE LEVEL | show FILE [--style N] | "
+                                      "check LEVEL | new LEVEL [--like M]\n";
 
 static const char *const help_text =
     "Works on level LEVEL (a decimal number) of the game data in the current\n"

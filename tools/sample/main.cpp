@@ -24,7 +24,8 @@ static const char *const help_text =
     "  --help              this text\n"
     "  --version           the version and the license\n"
     "\n"
-    "A line says where the sample was written. Without --force a DIR that holds anything is left alone: the exit status\n"
+    "A line says where the sample was written. Without --force a DIR that holds anything is left "
+    "alone: the exit status\n"
     "is 1, as when a file cannot be written; wrong arguments give 2.\n";
 
 int main(int argc, char **argv) {
@@ -57,8 +58,8 @@ int main(int argc, char **argv) {
     }
     // What the lines call it: as the user named it.
     std::string shown = directory == nullptr ? folder
-                        : folder.empty()      ? std::string(directory)
-                                              : folder + "/" + directory;
+                        : folder.empty()     ? std::string(directory)
+                                             : folder + "/" + directory;
     if (directory == nullptr) {
         directory = ".";
     }
