@@ -66,6 +66,10 @@ const keys_command_struct rows[keys_command_count] = {
      "doubles every move and scroll step"},
     {keys_command_palette, "palette", editor_mode_level, keys_kind_command, false, "Tab",
      "open the object palette (below)"},
+    {keys_command_place, "place", editor_mode_level, keys_kind_command, false, "Space",
+     "place another object of the kind picked last in the\n"
+     "palette at the pointer, selected (each one undone\n"
+     "by Ctrl+Z)"},
     {keys_command_send_back, "send_back", editor_mode_level, keys_kind_command, true,
      "- (minus), keypad -",
      "send the selected objects one place back in the\n"
@@ -100,6 +104,10 @@ const keys_command_struct rows[keys_command_count] = {
      "Shift+left drag",
      "from where no object is: add every object wholly\n"
      "inside the rectangle to the selection"},
+    {keys_command_place_click, "place_click", editor_mode_level, keys_kind_mouse, false,
+     "Ctrl+left click",
+     "once a kind is picked in the palette: place another\n"
+     "object of it there, selected (without one: select)"},
     {keys_command_drag, "drag", editor_mode_level, keys_kind_mouse, false, "left drag",
      "move the selected objects on the 8 x 2 grid"},
     {keys_command_edge_scroll, "edge_scroll", editor_mode_level, keys_kind_mouse, false,
@@ -333,6 +341,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_s, 0, keys_command_scroll_down},
     {SDLK_d, 0, keys_command_scroll_right},
     {SDLK_TAB, 0, keys_command_palette},
+    {SDLK_SPACE, 0, keys_command_place},
     {SDLK_l, 0, keys_command_level_list},
     {SDLK_p, 0, keys_command_properties},
     {SDLK_g, 0, keys_command_toggle_grid},

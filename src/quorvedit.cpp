@@ -38,6 +38,7 @@
 #include "selection.h"
 #include "session.h"
 #include "spatial.h"
+#include "stamp.h"
 #include "start_screen.h"
 #include "style.h"
 #include "tribe.h"
@@ -344,6 +345,14 @@ static void level_view_command(int command) {
     case keys_command_palette:
         mode_open(editor_mode_palette);
         break;
+    case keys_command_place:
+        // Draggable as an object the palette placed is.
+        editor.selection_draggable =
+            stamp_place(static_cast<long long>(editor.mouse_x) + editor.level_x,
+                        static_cast<long long>(editor.mouse_y) + editor.level_y,
+                        &editor.selection) ||
+            editor.selection_draggable;
+        break;
     case keys_command_send_back:
         restack_selected(selection_back_one);
         break;
@@ -518,6 +527,15 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         message_print("click inside object_panel");
     } else if (point_in_rectangle(x, y, &panels.preview_panel)) {
         panels.preview_panel_shoved = !panels.preview_panel_shoved;
+    } else if (ev->button == SDL_BUTTON_LEFT && editor.control_held && stamp.picked) {
+        // Another object of the kind picked last, as one edit; held, it drags.
+        selection_struct before = editor.selection;
+        edit_begin(&before);
+        editor.selection_draggable =
+            stamp_place(static_cast<long long>(x) + editor.level_x,
+                        static_cast<long long>(y) + editor.level_y, &editor.selection);
+        selection_struct after = editor.selection;
+        edit_end(&after);
     } else {
         editor.selection_draggable = true;
         click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
@@ -622,6 +640,7 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.mode = editor_mode_level;
     view_aids_reset();
+    stamp_reset();
 }
 
 // The primary as a command set it, alone.
