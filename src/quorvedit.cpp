@@ -28,6 +28,7 @@
 #include "mode.h"
 #include "names.h"
 #include "options.h"
+#include "orientation.h"
 #include "overview.h"
 #include "panel_cache.h"
 #include "panels.h"
@@ -1543,17 +1544,26 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
 }
 
 void editor_level_view_draw(const frame_state_struct *frame, damage_struct *damage) {
+    if (orientation_went()) {
+        // The first edit: the view again without the line over it.
+        editor.drawn.valid = false;
+        redraw_whole();
+    }
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
         if (unchanged_since_drawn(fingerprints)) {
             // The picture is the one the redraw would draw: nothing to send.
             level_view_drawn(fingerprints);
-        } else if (only_partly_changed_since_drawn(fingerprints)) {
-            redraw_changed_parts(fingerprints, damage);
         } else {
-            draw_whole_level_view(fingerprints);
-            damage_whole(damage);
+            if (only_partly_changed_since_drawn(fingerprints)) {
+                redraw_changed_parts(fingerprints, damage);
+            } else {
+                draw_whole_level_view(fingerprints);
+                damage_whole(damage);
+            }
+            // Over the view as it was just drawn, under the outlines and panels.
+            orientation_draw(display_surface, panels.level_panel.h, damage);
         }
     }
     editor_draw_overlays(frame, damage);
