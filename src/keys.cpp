@@ -216,6 +216,12 @@ const keys_command_struct rows[keys_command_count] = {
      "scroll three lines"},
     {keys_command_help_close, "help_close", editor_mode_help, keys_kind_command, false,
      "F1, Escape", "close the help; the picture returns as it was"},
+    {keys_command_no_data_view, "no_data_view", editor_mode_no_data, keys_kind_command, false,
+     "Return, keypad Enter", "close the page onto the empty level view"},
+    {keys_command_no_data_help, "no_data_help", editor_mode_no_data, keys_kind_command, false, "F1",
+     "the help page"},
+    {keys_command_no_data_quit, "no_data_quit", editor_mode_no_data, keys_kind_command, false,
+     "Escape", "quit"},
 };
 
 // What each command of a group listed on one line of the help (the row
@@ -294,6 +300,9 @@ const char *const mode_headings[editor_mode_count] = {
     "start screen (quorvedit --start): the data folders opened before:\n",
     "\n"
     "help page (F1): this page:\n",
+    "\n"
+    "page of a folder without game data (at start-up there): what it lacks, and\n"
+    "how to get the sample data or open another folder:\n",
 };
 
 // A key and its modifiers bound by default to a command.
@@ -435,6 +444,10 @@ const default_binding_struct default_bindings[] = {
     {SDLK_KP1, 0, keys_command_help_end},
     {SDLK_F1, 0, keys_command_help_close},
     {SDLK_ESCAPE, 0, keys_command_help_close},
+    {SDLK_RETURN, 0, keys_command_no_data_view},
+    {SDLK_KP_ENTER, 0, keys_command_no_data_view},
+    {SDLK_F1, 0, keys_command_no_data_help},
+    {SDLK_ESCAPE, 0, keys_command_no_data_quit},
 };
 
 // The names of the keys that are not one printable character.

@@ -119,6 +119,10 @@ enum keys_command_id {
     keys_command_help_end,
     keys_command_help_wheel,
     keys_command_help_close,
+    // The page of a folder without game data's.
+    keys_command_no_data_view,
+    keys_command_no_data_help,
+    keys_command_no_data_quit,
     keys_command_count
 };
 

@@ -4,6 +4,7 @@
 
 #include "help_page.h"
 #include "level_list.h"
+#include "no_data_page.h"
 #include "object_palette.h"
 #include "overview.h"
 #include "properties.h"
@@ -49,6 +50,9 @@ void mode_open(int mode) {
     case editor_mode_help:
         help_page_open();
         break;
+    case editor_mode_no_data:
+        no_data_page_open();
+        break;
     default:
         break;
     }
@@ -73,6 +77,9 @@ void mode_close(void) {
         break;
     case editor_mode_help:
         help_page_close();
+        break;
+    case editor_mode_no_data:
+        no_data_page_close();
         break;
     default:
         return;
@@ -115,6 +122,9 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_help:
         help_page_event(ev);
         break;
+    case editor_mode_no_data:
+        no_data_page_event(ev);
+        break;
     default:
         break;
     }
@@ -143,6 +153,9 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
     case editor_mode_help:
         help_page_draw(frame, damage);
         break;
+    case editor_mode_no_data:
+        no_data_page_draw(frame, damage);
+        break;
     default:
         break;
     }
@@ -170,6 +183,8 @@ bool mode_scrolls(void) {
         return false;
     case editor_mode_help:
         return help_page_scrolls();
+    case editor_mode_no_data:
+        return no_data_page_scrolls();
     default:
         return false;
     }

@@ -27,6 +27,7 @@
 #include "message.h"
 #include "mode.h"
 #include "names.h"
+#include "no_data_page.h"
 #include "options.h"
 #include "orientation.h"
 #include "overview.h"
@@ -1797,7 +1798,10 @@ int quorvedit_main(int argc, char **argv) {
     // A stop signal that ended the wait for the level's lock ends the run.
     editor.quit = session_signalled();
     session_start_clock(SDL_GetTicks());
-    if (options.start) {
+    if (!session.level_loaded && no_data_page_needed()) {
+        // Not a black window: what the folder lacks and how to get data.
+        mode_open(editor_mode_no_data);
+    } else if (options.start) {
         mode_open(start_screen_next_mode());
     }
 

@@ -321,6 +321,7 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
         {"On the properties page (P):", editor_mode_properties},
         {"On the start screen (quorvedit --start):", editor_mode_start},
         {"On the help page (F1):", editor_mode_help},
+        {"On the page of a folder without game data:", editor_mode_no_data},
     };
     std::set<int> listed;
     for (const auto &table : readme_tables) {
@@ -345,6 +346,7 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     EXPECT_EQ(manual_tables(manual, "PROPERTIES"), keys_of_mode(editor_mode_properties));
     EXPECT_EQ(manual_tables(manual, "START SCREEN"), keys_of_mode(editor_mode_start));
     EXPECT_EQ(manual_tables(manual, "HELP PAGE"), keys_of_mode(editor_mode_help));
+    EXPECT_EQ(manual_tables(manual, "NO GAME DATA"), keys_of_mode(editor_mode_no_data));
 }
 
 TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {
