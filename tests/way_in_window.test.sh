@@ -5,8 +5,8 @@
 # Escape quits; an empty level of the sample shows the line until its first
 # edit (an object from the palette), and Space places another object of that
 # kind at the pointer. Screenshots go into the build directory:
-# way_in_no_data.png, way_in_orientation.png, way_in_empty_level.png and
-# way_in_placed.png. Arguments:
+# way_in_no_data.png, way_in_orientation.png, way_in_empty_level.png,
+# way_in_placed.png and way_in_level_list.png. Arguments:
 # the build directory and the source directory.
 set -eu
 logs="editor.out editor.err sample.out level.out"
@@ -68,6 +68,13 @@ frames
 import -window root "$build/way_in_placed.png" 2>/dev/null || true
 xdotool key ctrl+s
 await title_matches "quorvedit: level 5, saved at [0-9:]{8}" || fail "Ctrl+S did not save: $(title)"
+# The level list from its first row, each thumbnail in its own style's
+# colours, and nothing of the level view beside the panels.
+key l
+await [ "$(colour_at 630 470)" = ffffff ] || fail "the level list left the view beside the panels"
+frames
+import -window root "$build/way_in_level_list.png" 2>/dev/null || true
+key Escape
 key Escape
 end_editor
 objects=$("$build/tools/quorvedit-level" -C "$work/data" export 5 | grep -c '"id":' || true)
