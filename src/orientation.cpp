@@ -4,6 +4,7 @@
 #include "builtin_font.h"
 #include "history.h"
 #include "level.h"
+#include "session.h"
 #include "text_page.h"
 
 const char *const orientation_text =
@@ -18,7 +19,8 @@ static const int padding_y = 3;
 static bool was_shown = false;
 
 bool orientation_shown(void) {
-    return level.objects[0] == 0 && level.objects[1] == 0 && history.steps.empty() &&
+    // A level that did not load is never saved: placing objects there is no way in.
+    return session.level_loaded && level.objects[0] == 0 && level.objects[1] == 0 && history.steps.empty() &&
            history.last_state == 0 && !history_open_changed(&history);
 }
 

@@ -10,8 +10,9 @@
 // What the line says.
 extern const char *const orientation_text;
 
-// Whether the line shows: the level has no object in either list and no
-// edit was made since it was opened (nothing to undo or redo).
+// Whether the line shows: the level loaded (a new one counts as loaded), it
+// has no object in either list, and no edit was made since it was opened
+// (nothing to undo or redo).
 bool orientation_shown(void);
 
 // The line's bar on a surface of w x h whose bottom panels_height pixels

@@ -9,6 +9,7 @@
 #include "level_fields.h"
 #include "orientation.h"
 #include "panels.h"
+#include "session.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ class editor_orientation : public editor_test {
         set_objects(0, {});
         set_objects(1, {});
         selection_set_single(&editor.selection, 0, -1);
+        session.level_loaded = true;
     }
     void TearDown() override {
         history_clear(&history);
@@ -145,8 +147,13 @@ TEST_F(editor_orientation, the_line_shows_on_an_empty_level_until_its_first_edit
     }
 }
 
-// A level with objects shows no line, nor does one emptied by deleting.
+// A level with objects shows no line, nor does one emptied by deleting, nor
+// one that did not load (it is never saved).
 TEST_F(editor_orientation, a_level_with_objects_never_shows_it) {
+    session.level_loaded = false;
+    compose();
+    expect_line(false, "a level that did not load");
+    session.level_loaded = true;
     set_objects(0, {{100, 16, 8, -1}});
     history_clear(&history);
     compose();

@@ -1,8 +1,8 @@
 #!/bin/sh
 # A new user's first windows, in a real window: started in a folder without
 # game data the editor shows the page that says what is missing (not a black
-# window), Return shows the empty level view with the orientation line, and
-# Escape quits; an empty level of the sample shows the line until its first
+# window), Return shows the empty level view (without the orientation line:
+# nothing there can be saved), and Escape quits; an empty level of the sample shows the line until its first
 # edit (an object from the palette), and Space places another object of that
 # kind at the pointer. Screenshots go into the build directory:
 # way_in_no_data.png, way_in_orientation.png, way_in_empty_level.png,
@@ -43,8 +43,10 @@ import -window root "$build/way_in_no_data.png" 2>/dev/null || true
 accent=$(import -window root -crop 200x30+32+24 -depth 8 txt:- 2>/dev/null | grep -ci fad060 || true)
 [ "$accent" -gt 0 ] || fail "the page shows no title"
 key Return
-await line_shown || fail "Return did not show the empty level with its line: $(colour_at 28 213)"
+await panel_drawn || fail "Return did not show the level view"
 page_shown && fail "the page stayed after Return"
+# Nothing loaded there, so nothing can be saved: no line invites edits.
+line_gone || fail "the level that did not load shows the orientation line"
 import -window root "$build/way_in_orientation.png" 2>/dev/null || true
 key Escape
 end_editor
