@@ -6,7 +6,7 @@
 # edit (an object from the palette), and Space places another object of that
 # kind at the pointer. Screenshots go into the build directory:
 # way_in_no_data.png, way_in_orientation.png, way_in_empty_level.png,
-# way_in_placed.png and way_in_level_list.png. Arguments:
+# way_in_placed.png, way_in_level_list.png and way_in_start_list.png. Arguments:
 # the build directory and the source directory.
 set -eu
 logs="editor.out editor.err sample.out level.out"
@@ -81,4 +81,19 @@ key Escape
 end_editor
 objects=$("$build/tools/quorvedit-level" -C "$work/data" export 5 | grep -c '"id":' || true)
 [ "$objects" -eq 2 ] || fail "level 5 holds $objects objects, not the palette's and Space's"
+
+# The start screen reopens the level saved last (the new level 5), and
+# Return there brings the list of its levels over it with nothing of the
+# start screen's foot left.
+mkdir "$work/elsewhere"
+start_editor "$work/elsewhere" --start
+await page_shown || fail "no start screen"
+key Return
+await title_matches "quorvedit: level 5.*" || fail "Return did not reopen level 5: $(whole_title)"
+await [ "$(colour_at 630 470)" = ffffff ] || fail "the start screen's foot stayed under the list"
+frames
+import -window root "$build/way_in_start_list.png" 2>/dev/null || true
+key Escape
+key Escape
+end_editor
 echo "the page without data, the orientation line and the placing work in a real window"
