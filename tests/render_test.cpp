@@ -131,8 +131,10 @@ class render_test : public scratch_test {
         std::string path = out.empty() ? arguments[1] : out;
         std::string output;
         ASSERT_EQ(run_render(arguments, &output), 0) << output;
-        EXPECT_EQ(output, "");
         ASSERT_TRUE(read_png(path, picture)) << path;
+        // One line: the picture written, named as given, and its size.
+        EXPECT_EQ(output, path + " written, " + std::to_string(picture->width) + " x " +
+                              std::to_string(picture->height) + " pixels\n");
     }
 
     // Gives sample level n the header size w x h, keeping its objects.

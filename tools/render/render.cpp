@@ -52,6 +52,7 @@ static const char *const help_text =
     "  quorvedit-render --help                      this text\n"
     "  quorvedit-render --version                   the version and the license\n"
     "\n"
+    "One line names the picture written and its size.\n"
     "Exit status: 0 when the picture was written; 1 when a file it needs did not\n"
     "load, the level has no area or the picture would be too large, or OUT.png\n"
     "cannot be written (an old OUT.png then stays as it was); 2 for wrong\n"
@@ -207,6 +208,9 @@ static int write_and_release(const char *out_path, render_picture_struct *pictur
     SDL_Color colours[256];
     render_palette(colours);
     int result = render_png_write(out_path, picture, colours) == 0 ? 0 : 1;
+    if (result == 0) {
+        printf("%s written, %d x %d pixels\n", out_path, picture->width, picture->height);
+    }
     render_picture_free(picture);
     release_all();
     return result;
