@@ -10,7 +10,8 @@
 #include "keys.h"
 #include "level.h"
 #include "level_folder.h"
-#include "quorvedit.h"
+#include "quorvedit_version.h"
+#include "screen.h"
 
 namespace {
 
@@ -105,37 +106,36 @@ bool no_data_page_scrolls(void) {
     return false;
 }
 
-void no_data_page_event(const SDL_Event *ev) {
+int no_data_page_event(const SDL_Event *ev) {
     if (ev->type != SDL_KEYDOWN) {
-        return;
+        return mode_stay;
     }
-    editor.redraw = true;
+    mode_redraw[editor_mode_no_data] = true;
     switch (keys_lookup(editor_mode_no_data, ev->key.keysym.sym, ev->key.keysym.mod)) {
     case keys_command_no_data_view:
-        mode_close();
-        break;
+        return mode_leave;
     case keys_command_no_data_help:
-        mode_open(editor_mode_help);
-        break;
+        return editor_mode_help;
     case keys_command_no_data_quit:
         editor.quit = true;
         break;
     default:
         break;
     }
+    return mode_stay;
 }
 
 void no_data_page_draw(const frame_state_struct *frame, damage_struct *damage) {
     (void)frame;
     SDL_Surface *dest = display_surface;
-    if (dest == nullptr || !editor.redraw) {
+    if (dest == nullptr || !mode_redraw[editor_mode_no_data]) {
         return;
     }
-    editor.redraw = false;
+    mode_redraw[editor_mode_no_data] = false;
     damage_whole(damage);
     text_page_fill(dest, 0, 0, dest->w, dest->h, text_page_background);
     builtin_font_blit_scaled(dest, page_x, 24, text_page_accent, 3, "quorvedit");
-    const std::string version = std::string("version ") + quorvedit_version + ", level editor";
+    const std::string version = std::string("version ") + QUORVEDIT_VERSION + ", level editor";
     builtin_font_blit(dest, page_x + 9 * builtin_font_advance * 3 + 12, 40, text_page_dim,
                       version.c_str());
     const std::vector<std::string> lines = no_data_page_lines(page.folder, page.missing);

@@ -30,11 +30,13 @@ void no_data_page_open(void);
 void no_data_page_close(void);
 bool no_data_page_scrolls(void);
 
-// Return (or keypad Enter) closes the page onto the empty level view, F1
-// opens the help page over it, Escape quits (the keys are the table's).
-void no_data_page_event(const SDL_Event *ev);
+// Return (or keypad Enter) answers mode_leave (the empty level view), F1
+// the help page over it, Escape quits (editor.quit; the keys are the
+// table's); every key draws the page again.
+int no_data_page_event(const SDL_Event *ev);
 
-// The page over the whole picture when editor.redraw is set: the program's
+// The page over the whole picture while mode_redraw[editor_mode_no_data] is
+// set (which it clears): the program's
 // name, the folder, what it lacks, how to get the sample and open another
 // folder, and the keys; all of it counts as changed.
 void no_data_page_draw(const frame_state_struct *frame, damage_struct *damage);

@@ -119,7 +119,7 @@ TEST_F(editor_orientation, the_line_shows_on_an_empty_level_until_its_first_edit
         set_objects(1, {});
         history_clear(&history);
         editor.mode = editor_mode_level;
-        editor.drawn.valid = false;
+        editor_level_view_covered();
         editor.redraw = true;
         compose();
         expect_line(true, "before");
