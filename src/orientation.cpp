@@ -20,8 +20,8 @@ static bool was_shown = false;
 
 bool orientation_shown(void) {
     // A level that did not load is never saved: placing objects there is no way in.
-    return session.level_loaded && level.objects[0] == 0 && level.objects[1] == 0 && history.steps.empty() &&
-           history.last_state == 0 && !history_open_changed(&history);
+    return session.level_loaded && level.objects[0] == 0 && level.objects[1] == 0 &&
+           history.steps.empty() && history.last_state == 0 && !history_open_changed(&history);
 }
 
 SDL_Rect orientation_bar(int w, int h, int panels_height) {
