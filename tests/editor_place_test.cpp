@@ -191,7 +191,7 @@ TEST_F(editor_place, a_placing_without_a_kind_refuses_and_ctrl_click_then_select
     EXPECT_EQ(level.objects[0], 2);
 }
 
-// Space and Ctrl sit beside the specified keys, which keep their meaning:
+// Space and Ctrl sit beside the keys that were there, which keep their meaning:
 // Insert still duplicates 8 right and 8 down, Return alone does nothing, a
 // plain click selects, Shift+click adds to the selection.
 TEST_F(editor_place, the_keys_beside_it_keep_their_meaning) {
