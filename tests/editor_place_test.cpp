@@ -152,6 +152,36 @@ TEST_F(editor_place, every_object_placed_is_an_edit_of_its_own) {
     EXPECT_EQ(level.objects[0], 1);
 }
 
+// A Ctrl+click held drags the object it placed on the 8 x 2 grid, as one
+// more edit: undo takes back the drag, then the placing.
+TEST_F(editor_place, a_ctrl_click_held_drags_the_object_it_placed) {
+    pick_in_palette(0);
+    point_at(300, 200);
+    control(true);
+    click(SDL_BUTTON_LEFT, 300, 200);
+    control(false);
+    ASSERT_EQ(level.objects[0], 3);
+    const level_object_struct placed = level.object[0][2];
+    for (int x = 301; x <= 316; x++) {
+        SDL_Event ev = {};
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion = motion_event(x, 200, SDL_BUTTON(1), 1, 0);
+        editor_handle_event(&ev);
+    }
+    release(SDL_BUTTON_LEFT, 316, 200);
+    SDL_Event rest = {};
+    rest.type = SDL_MOUSEMOTION;
+    rest.motion = motion_event(316, 200, 0, 0, 0);
+    editor_handle_event(&rest);
+    EXPECT_EQ(level.object[0][2].x, placed.x + 16);
+    EXPECT_EQ(level.object[0][2].y, placed.y);
+    key(SDLK_z, KMOD_LCTRL);
+    ASSERT_EQ(level.objects[0], 3);
+    EXPECT_EQ(level.object[0][2], placed);
+    key(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(level.objects[0], 2);
+}
+
 // The kind is the one picked last, also by re-kinding a selected object; a
 // placing is refused with a line, changing nothing, when nothing was picked
 // or the style no longer has the kind; Ctrl+click without a kind selects.
