@@ -28,16 +28,19 @@ const int editor_mode_start = 5;
 // that mode, which stays open under it and has the window again when the
 // help closes.
 const int editor_mode_help = 6;
+// The page of a folder without game data (src/no_data_page), opened at
+// start-up in such a folder instead of a black level view.
+const int editor_mode_no_data = 7;
 // The messages page (src/messages_page): every line this run printed,
 // opened by its key in any mode; it lies over that mode as the help does.
-const int editor_mode_messages = 7;
+const int editor_mode_messages = 8;
 // The question before quitting with unsaved edits (src/quit_question).
-const int editor_mode_quit = 8;
+const int editor_mode_quit = 9;
 // The folder browser (src/folder_browser), opened from the start screen,
 // which stays open under it.
-const int editor_mode_folders = 9;
+const int editor_mode_folders = 10;
 // How many modes there are; a new mode takes this number and raises it.
-const int editor_mode_count = 10;
+const int editor_mode_count = 11;
 
 // What one frame reads once, at its start, and hands to whatever needs it.
 struct frame_state_struct {

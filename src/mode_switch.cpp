@@ -6,6 +6,7 @@
 #include "help_page.h"
 #include "level_list.h"
 #include "messages_page.h"
+#include "no_data_page.h"
 #include "object_palette.h"
 #include "overview.h"
 #include "properties.h"
@@ -63,6 +64,9 @@ void mode_open(int mode) {
     case editor_mode_folders:
         folder_browser_open();
         break;
+    case editor_mode_no_data:
+        no_data_page_open();
+        break;
     default:
         break;
     }
@@ -96,6 +100,9 @@ void mode_close(void) {
         break;
     case editor_mode_folders:
         folder_browser_close();
+        break;
+    case editor_mode_no_data:
+        no_data_page_close();
         break;
     default:
         return;
@@ -161,6 +168,9 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_folders:
         act_on(folder_browser_event(ev));
         break;
+    case editor_mode_no_data:
+        act_on(no_data_page_event(ev));
+        break;
     default:
         break;
     }
@@ -199,6 +209,9 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
     case editor_mode_folders:
         folder_browser_draw(frame, damage);
         break;
+    case editor_mode_no_data:
+        no_data_page_draw(frame, damage);
+        break;
     default:
         break;
     }
@@ -227,6 +240,8 @@ bool mode_scrolls(void) {
         return quit_question_scrolls();
     case editor_mode_folders:
         return folder_browser_scrolls();
+    case editor_mode_no_data:
+        return no_data_page_scrolls();
     default:
         return false;
     }
