@@ -9,6 +9,7 @@
 #include "panels.h"
 #include "quorvedit.h"
 #include "style.h"
+#include "zoom.h"
 
 overview_struct overview;
 
@@ -234,8 +235,8 @@ bool overview_scrolls(void) {
 void overview_draw(const frame_state_struct *frame, damage_struct *damage) {
     // The map lies over the level view, which shows around it.
     editor_level_view_draw(frame, damage);
-    overview_draw_map(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
-                      surface_height);
+    overview_draw_map(display_surface, &overview, editor.level_x, editor.level_y,
+                      zoom.factor * surface_width, zoom.factor * surface_height);
     damage_whole(damage);
 }
 

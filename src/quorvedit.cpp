@@ -44,6 +44,7 @@
 #include "version.h"
 #include "video_driver.h"
 #include "view_aids.h"
+#include "zoom.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
 
@@ -186,6 +187,8 @@ static int carry(int *snap, int grid);
 static void drag_by(int dx, int dy);
 static void wheel_scroll(int direction);
 static void pan_by(int dx, int dy);
+static void zoom_about(int factor, int x, int y);
+static void zoom_by_key(int factor);
 
 static void toggle_display_mode(void);
 
@@ -374,6 +377,15 @@ static void level_view_command(int command) {
     case keys_command_toggle_boxes:
         view_aids.boxes = !view_aids.boxes;
         break;
+    case keys_command_zoom_out:
+        zoom_by_key(zoom_out_factor(zoom.factor));
+        break;
+    case keys_command_zoom_in:
+        zoom_by_key(zoom_in_factor(zoom.factor));
+        break;
+    case keys_command_zoom_reset:
+        zoom_by_key(zoom_min_factor);
+        break;
     default:
         break;
     }
@@ -492,9 +504,16 @@ static void click_in_view(int button, int x, int y, int px, int py) {
 
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     // With wheel = scroll a notch scrolls, carrying a drag along in its one step.
+    // With Ctrl a notch zooms about the pointer instead: up in, down out.
     if (preferences.wheel_scroll &&
         (ev->button == SDL_BUTTON_WHEELUP || ev->button == SDL_BUTTON_WHEELDOWN)) {
-        wheel_scroll(ev->button == SDL_BUTTON_WHEELDOWN ? 1 : -1);
+        if (editor.control_held) {
+            zoom_about(ev->button == SDL_BUTTON_WHEELUP ? zoom_in_factor(zoom.factor)
+                                                        : zoom_out_factor(zoom.factor),
+                       ev->x, ev->y);
+        } else {
+            wheel_scroll(ev->button == SDL_BUTTON_WHEELDOWN ? 1 : -1);
+        }
         return;
     }
     end_drag_edit();
@@ -520,7 +539,8 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         panels.preview_panel_shoved = !panels.preview_panel_shoved;
     } else {
         editor.selection_draggable = true;
-        click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
+        click_in_view(ev->button, x, y, editor.level_x + zoom.factor * x,
+                      editor.level_y + zoom.factor * y);
     }
     redraw_whole();
 }
@@ -552,15 +572,16 @@ void editor_track_pointer(const SDL_MouseMotionEvent *ev) {
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor_track_pointer(ev);
-    editor.mouse_snap_x += ev->xrel;
-    editor.mouse_snap_y += ev->yrel;
+    // In level pixels: at zoom 1/k the pointer's travel is k times as far.
+    editor.mouse_snap_x += zoom.factor * ev->xrel;
+    editor.mouse_snap_y += zoom.factor * ev->yrel;
     if (editor.panning && (ev->state & SDL_BUTTON(SDL_BUTTON_MIDDLE)) == 0) {
         editor.panning = false;
     }
     if (editor.panning) {
         // The level moves with the pointer: the level point under it stays,
         // and so does an object being dragged.
-        pan_by(-ev->xrel, -ev->yrel);
+        pan_by(-zoom.factor * ev->xrel, -zoom.factor * ev->yrel);
         return;
     }
     if (editor.rectangle_active) {
@@ -622,6 +643,7 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.mode = editor_mode_level;
     view_aids_reset();
+    zoom_reset();
 }
 
 // The primary as a command set it, alone.
@@ -748,8 +770,8 @@ static void paste(void) {
         return;
     }
     std::vector<clipboard_object_struct> placed;
-    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
-                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
+    clipboard_place(&clipboard, snap_down(editor.level_x + zoom.factor * editor.mouse_x, 8),
+                    snap_down(editor.level_y + zoom.factor * editor.mouse_y, 2), &placed);
     selection_struct *selected = &editor.selection;
     selection_set_single(selected, 0, -1);
     for (size_t i = 0; i < placed.size(); i++) {
@@ -816,8 +838,8 @@ static void end_drag_edit(void) {
 // The level rectangle between the rectangle selection's corner and the
 // pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
 static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
-    long long x = static_cast<long long>(editor.rectangle_pointer_x) + editor.level_x;
-    long long y = static_cast<long long>(editor.rectangle_pointer_y) + editor.level_y;
+    long long x = static_cast<long long>(editor.rectangle_pointer_x) * zoom.factor + editor.level_x;
+    long long y = static_cast<long long>(editor.rectangle_pointer_y) * zoom.factor + editor.level_y;
     *left = x < editor.rectangle_x ? x : editor.rectangle_x;
     *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
     *top = y < editor.rectangle_y ? y : editor.rectangle_y;
@@ -851,7 +873,7 @@ static void wheel_scroll(int direction) {
     bool sideways = editor.shift_held;
     int *origin = sideways ? &editor.level_x : &editor.level_y;
     int before = *origin;
-    *origin = editor_clamp_origin(*origin + direction * wheel_step,
+    *origin = editor_clamp_origin(*origin + direction * wheel_step * zoom.factor,
                                   sideways ? level.width : level.height);
     if (dragging()) {
         int *snap = sideways ? &editor.mouse_snap_x : &editor.mouse_snap_y;
@@ -899,7 +921,8 @@ static bool scroll_axis(int back, int forward, int pointer, int last, int size, 
     if (!back_held && !forward_held && pointer != 0 && pointer != last) {
         return false;
     }
-    int m = editor.delta_multipier;
+    // The steps are the view's pixels: k level pixels each at zoom 1/k.
+    int m = editor.delta_multipier * zoom.factor;
     int forward_step = pointer == last ? 4 * m : forward_held ? 2 * m : 0;
     int back_step = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
     int delta = forward_step - back_step;
@@ -922,9 +945,39 @@ int editor_clamp_origin(int origin, int size) {
 }
 
 void editor_centre_view(int x, int y) {
-    editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
-    editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
+    editor.level_x = editor_clamp_origin(x - zoom.factor * (surface_width / 2), level.width);
+    editor.level_y = editor_clamp_origin(y - zoom.factor * (surface_height / 2), level.height);
     redraw_whole();
+}
+
+// Zooms to factor about the view's pixel (x, y): the level point under it
+// stays there, unless the origin is clamped as scrolling clamps it.
+static void zoom_about(int factor, int x, int y) {
+    if (!zoom_valid_factor(factor) || factor == zoom.factor) {
+        return;
+    }
+    long long origin_x = zoom_origin_about(editor.level_x, x, zoom.factor, factor);
+    long long origin_y = zoom_origin_about(editor.level_y, y, zoom.factor, factor);
+    editor.level_x = editor_clamp_origin(static_cast<int>(origin_x), level.width);
+    editor.level_y = editor_clamp_origin(static_cast<int>(origin_y), level.height);
+    zoom.factor = factor;
+    redraw_whole();
+}
+
+// A zoom key: about the pointer while it is over the level view (in the
+// window and on no panel), else about the view's centre.
+static void zoom_by_key(int factor) {
+    int x = editor.mouse_x;
+    int y = editor.mouse_y;
+    bool over_view = (SDL_GetAppState() & SDL_APPMOUSEFOCUS) != 0 &&
+                     !point_in_rectangle(x, y, &panels.level_panel) &&
+                     !point_in_rectangle(x, y, &panels.object_panel) &&
+                     !point_in_rectangle(x, y, &panels.preview_panel);
+    if (!over_view) {
+        x = surface_width / 2;
+        y = surface_height / 2;
+    }
+    zoom_about(factor, x, y);
 }
 
 void editor_scroll(void) {
@@ -1142,10 +1195,14 @@ static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
     const style_box_struct box =
         style_box(s != nullptr ? s : &one_cell, static_cast<long long>(o->x) - editor.level_x,
                   static_cast<long long>(o->y) - editor.level_y);
-    long long width = box.right - box.left + 2;
-    long long height = box.bottom - box.top + 2;
-    long long x = box.left - 1;
-    long long y = box.top - 1;
+    // Around the pixels that show the box at the zoom (at least one).
+    long long left, right, top, bottom;
+    zoom_span(box.left, box.right, zoom.factor, &left, &right);
+    zoom_span(box.top, box.bottom, zoom.factor, &top, &bottom);
+    long long width = right - left + 2;
+    long long height = bottom - top + 2;
+    long long x = left - 1;
+    long long y = top - 1;
     if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
         return false;
     }
@@ -1180,10 +1237,12 @@ static void place_rectangle_frame(void) {
     auto clamp = [](long long value, long long last) {
         return value < -1 ? -1 : value > last + 1 ? last + 1 : value;
     };
-    long long x0 = clamp(left - editor.level_x, display_surface->w);
-    long long y0 = clamp(top - editor.level_y, display_surface->h);
-    long long x1 = clamp(right - 1 - editor.level_x, display_surface->w);
-    long long y1 = clamp(bottom - 1 - editor.level_y, display_surface->h);
+    // The view pixels that show the corner pixels at the zoom.
+    const int k = zoom.factor;
+    long long x0 = clamp(zoom_pixel_of(left - editor.level_x, k), display_surface->w);
+    long long y0 = clamp(zoom_pixel_of(top - editor.level_y, k), display_surface->h);
+    long long x1 = clamp(zoom_pixel_of(right - 1 - editor.level_x, k), display_surface->w);
+    long long y1 = clamp(zoom_pixel_of(bottom - 1 - editor.level_y, k), display_surface->h);
     editor.rectangle_frame =
         rectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1),
                   static_cast<int>(y1 - y0 + 1));
@@ -1318,6 +1377,7 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
     drawn->pitch = display_surface->pitch;
     drawn->level_x = editor.level_x;
     drawn->level_y = editor.level_y;
+    drawn->zoom = zoom.factor;
     drawn->selected = *&editor.selection;
     drawn->box = selected_box();
     drawn->preview_panel = panels.preview_panel;
@@ -1339,8 +1399,15 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
 
 // The whole level view, for the style's definitions of these fingerprints.
 static void draw_whole_level_view(const unsigned long long fingerprints[2]) {
-    compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
-    view_aids_draw(display_surface, editor.level_x, editor.level_y);
+    if (zoom.factor != 1) {
+        resolve_style_ids(0, fingerprints[0]);
+        resolve_style_ids(1, fingerprints[1]);
+        zoom_compose(display_surface, editor.level_x, editor.level_y, zoom.factor);
+        zoom_aids_draw(display_surface, editor.level_x, editor.level_y, zoom.factor);
+    } else {
+        compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
+        view_aids_draw(display_surface, editor.level_x, editor.level_y);
+    }
     place_frames();
     level_view_drawn(fingerprints);
 }
@@ -1362,7 +1429,9 @@ void editor_draw_level_view(void) {
 static bool only_partly_changed_since_drawn(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &editor.drawn;
     // The aids are drawn over the whole view only.
+    // The parts are drawn at zoom 1 only; a zoomed view is drawn whole.
     if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
+        zoom.factor != 1 || drawn->zoom != zoom.factor ||
         drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
         drawn->w != display_surface->w || drawn->h != display_surface->h ||
         drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
@@ -1420,7 +1489,7 @@ static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
         drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
         drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
         drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
-        !same_selection(drawn->selected, editor.selection) ||
+        drawn->zoom != zoom.factor || !same_selection(drawn->selected, editor.selection) ||
         !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
         drawn->aids.grid != view_aids.grid || drawn->aids.edges != view_aids.edges ||
         drawn->aids.boxes != view_aids.boxes || drawn->level_width != level.width ||

@@ -47,6 +47,8 @@ struct level_view_drawn_struct {
     int pitch;
     int level_x;
     int level_y;
+    // The zoom factor it was drawn at.
+    int zoom;
     // Every selected object, and the primary one's box on the surface,
     // clipped (size 0 for none).
     selection_struct selected;

@@ -19,6 +19,7 @@
 #include "stop_signal.h"
 #include "title.h"
 #include "view_aids.h"
+#include "zoom.h"
 
 session_struct session;
 
@@ -113,6 +114,7 @@ std::string session_title(const char *message) {
     state.recovery_waiting = session.recovery_waiting;
     state.recovered = session.recovered;
     state.scale = scale_window.scale;
+    state.zoom = zoom.factor;
     state.message = message;
     state.new_level = session.new_level;
     state.missing = session.missing.c_str();
