@@ -234,7 +234,8 @@ bool object_palette_scrolls(void) {
 static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
     // The view covers k level pixels a pixel at zoom 1/k.
     long long view_w = static_cast<long long>(zoom.factor) * surface_width;
-    long long view_h = static_cast<long long>(zoom.factor) * (surface_height - panels.level_panel.h);
+    long long view_h =
+        static_cast<long long>(zoom.factor) * (surface_height - panels.level_panel.h);
     long long left = editor.level_x + floor_div(view_w - style_box_width(d), 2);
     long long top = editor.level_y + floor_div(view_h - style_box_height(d), 2);
     *x = static_cast<Sint16>(static_cast<Uint16>(floor_div(left, 8) * 8 & 0xFFFF));

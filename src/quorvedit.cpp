@@ -1431,11 +1431,11 @@ static bool only_partly_changed_since_drawn(const unsigned long long fingerprint
     // The aids are drawn over the whole view only.
     // The parts are drawn at zoom 1 only; a zoomed view is drawn whole.
     if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
-        zoom.factor != 1 || drawn->zoom != zoom.factor ||
-        drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
-        drawn->w != display_surface->w || drawn->h != display_surface->h ||
-        drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
-        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *&editor.selection) ||
+        zoom.factor != 1 || drawn->zoom != zoom.factor || drawn->surface != display_surface ||
+        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
+        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
+        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
+        !same_selection(drawn->selected, *&editor.selection) ||
         !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
         edit_changes() - drawn->changes != editor.drag_changes ||
         (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {

@@ -212,10 +212,10 @@ void zoom_aids_draw(SDL_Surface *dest, int level_x, int level_y, int factor) {
             const long long rx = static_cast<long long>(o->x) - level_x;
             const long long ry = static_cast<long long>(o->y) - level_y;
             const int k = object_style_id(o, &style, type);
-            const long long bw = k < 0 ? view_aids_unknown_width
-                                       : style_box_width(&style.object[type][k]);
-            const long long bh = k < 0 ? view_aids_unknown_height
-                                       : style_box_height(&style.object[type][k]);
+            const long long bw =
+                k < 0 ? view_aids_unknown_width : style_box_width(&style.object[type][k]);
+            const long long bh =
+                k < 0 ? view_aids_unknown_height : style_box_height(&style.object[type][k]);
             long long x0, x1, y0, y1;
             zoom_span(rx, rx + bw, factor, &x0, &x1);
             zoom_span(ry, ry + bh, factor, &y0, &y1);
