@@ -68,40 +68,101 @@ static void find_near(int type, long long x, long long y, long long w, long long
                  y - box_h + 1, x + w, y + h, found);
 }
 
+// Which pixels of the view already show their front-most object. The view
+// is drawn from the front back, each pixel by the first object that covers
+// it: at 1/8 every pixel may lie under a hundred objects, and once a stretch
+// is settled the objects behind it are passed over a row at a time.
+struct cover_struct {
+    int w;
+    int h;
+    int tiles_across;
+    // One byte a pixel, row by row: 1 once written.
+    std::vector<Uint8> settled;
+    // Pixels not yet settled in each stretch of tile_width of each row; and
+    // in the whole view.
+    std::vector<Uint16> open;
+    long long open_total;
+};
+
+static const int tile_shift = 6;
+
+static void cover_start(cover_struct *cover, int w, int h) {
+    cover->w = w;
+    cover->h = h;
+    cover->tiles_across = (w + (1 << tile_shift) - 1) >> tile_shift;
+    cover->settled.assign(static_cast<size_t>(w) * h, 0);
+    cover->open.assign(static_cast<size_t>(cover->tiles_across) * h, 0);
+    for (int y = 0; y < h; y++) {
+        for (int t = 0; t < cover->tiles_across; t++) {
+            int end = (t + 1) << tile_shift;
+            cover->open[static_cast<size_t>(y) * cover->tiles_across + t] =
+                static_cast<Uint16>((end > w ? w : end) - (t << tile_shift));
+        }
+    }
+    cover->open_total = static_cast<long long>(w) * h;
+}
+
 // Writes the sampled pixels of one frame's cells (width cells across) of a
 // box_w x box_h box whose top-left lies at level offset (rx, ry) from the
-// view origin: a cell below limit names a block, any other draws nothing.
-static void sample_cells(SDL_Surface *dest, long long rx, long long ry, int factor,
-                         const Uint16 *cells, int width, long long box_w, long long box_h,
-                         const style_block *blocks, unsigned limit) {
-    long long x0 = zoom_ceil_div(rx, factor);
-    long long x1 = zoom_ceil_div(rx + box_w, factor);
-    long long y0 = zoom_ceil_div(ry, factor);
-    long long y1 = zoom_ceil_div(ry + box_h, factor);
+// view origin, at the factor 1 << shift, where no object in front of it has
+// been drawn: a cell below limit names a block, any other draws nothing.
+// Shifts, not divisions: a zoomed-out frame may visit a million objects of
+// a pixel or two each.
+static void sample_cells(SDL_Surface *dest, cover_struct *cover, long long rx, long long ry,
+                         int shift, const Uint16 *cells, int width, long long box_w,
+                         long long box_h, const style_block *blocks, unsigned limit) {
+    const long long round_up = (1LL << shift) - 1;
+    // ceil(a / k) as floor((a + k - 1) / k), the shift rounding down for
+    // either sign.
+    long long x0 = (rx + round_up) >> shift;
+    long long x1 = (rx + box_w + round_up) >> shift;
+    long long y0 = (ry + round_up) >> shift;
+    long long y1 = (ry + box_h + round_up) >> shift;
     x0 = x0 < 0 ? 0 : x0;
     y0 = y0 < 0 ? 0 : y0;
-    x1 = x1 > dest->w ? dest->w : x1;
-    y1 = y1 > dest->h ? dest->h : y1;
+    x1 = x1 > cover->w ? cover->w : x1;
+    y1 = y1 > cover->h ? cover->h : y1;
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    const long long t0 = x0 >> tile_shift;
+    const long long t1 = (x1 - 1) >> tile_shift;
     Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
     for (long long y = y0; y < y1; y++) {
-        const long long ly = factor * y - ry;
+        Uint16 *open = cover->open.data() + y * cover->tiles_across;
+        bool any_open = false;
+        for (long long t = t0; t <= t1 && !any_open; t++) {
+            any_open = open[t] != 0;
+        }
+        if (!any_open) {
+            continue;
+        }
+        const long long ly = (y << shift) - ry;
         const Uint16 *row = cells + (ly >> 1) * width;
         const int in_block = static_cast<int>(ly & 1) * 8;
         Uint8 *out = pixels + y * dest->pitch;
+        Uint8 *settled = cover->settled.data() + y * cover->w;
         for (long long x = x0; x < x1; x++) {
-            const long long lx = factor * x - rx;
+            if (settled[x] != 0) {
+                continue;
+            }
+            const long long lx = (x << shift) - rx;
             const unsigned v = row[lx >> 3];
             if (v < limit) {
                 out[x] = blocks[v][in_block + (lx & 7)];
+                settled[x] = 1;
+                open[x >> tile_shift]--;
+                cover->open_total--;
             }
         }
     }
 }
 
 // The listed objects of list type whose id is at least id_min, sampled
-// into dest as a full-size view would show them, in list order.
-static void sample_listed(SDL_Surface *dest, int level_x, int level_y, int factor, int type,
-                          int id_min, const std::vector<int> &listed) {
+// into dest as a full-size view would show them, from the last one back,
+// frame 1 before frame 0; stops once every pixel is settled.
+static void sample_listed(SDL_Surface *dest, cover_struct *cover, int level_x, int level_y,
+                          int shift, int type, int id_min, const std::vector<int> &listed) {
     const style_block *blocks = style.block[type];
     if (blocks == nullptr || style.object[type] == nullptr) {
         return;
@@ -109,8 +170,8 @@ static void sample_listed(SDL_Surface *dest, int level_x, int level_y, int facto
     const long long count = style.blocks[type];
     const unsigned limit =
         count < style_empty_cell ? static_cast<unsigned>(count) : style_empty_cell;
-    for (int j : listed) {
-        const level_object_struct *o = &level.object[type][j];
+    for (size_t i = listed.size(); i-- > 0 && cover->open_total > 0;) {
+        const level_object_struct *o = &level.object[type][listed[i]];
         const int k = o->style_id;
         if (static_cast<int>(o->id) < id_min || k < 0 || k >= style.objects[type]) {
             continue;
@@ -122,9 +183,9 @@ static void sample_listed(SDL_Surface *dest, int level_x, int level_y, int facto
         const long long rx = static_cast<long long>(o->x) - level_x;
         const long long ry = static_cast<long long>(o->y) - level_y;
         const int frames = d->frames < 2 ? d->frames : 2;
-        for (int f = 0; f < frames; f++) {
+        for (int f = frames; f-- > 0;) {
             if (d->frame[f] != nullptr) {
-                sample_cells(dest, rx, ry, factor, d->frame[f], d->width, style_box_width(d),
+                sample_cells(dest, cover, rx, ry, shift, d->frame[f], d->width, style_box_width(d),
                              style_box_height(d), blocks, limit);
             }
         }
@@ -135,10 +196,6 @@ void zoom_compose(SDL_Surface *dest, int level_x, int level_y, int factor) {
     if (dest == nullptr || dest->pixels == nullptr || dest->w <= 0 || dest->h <= 0) {
         return;
     }
-    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
-    for (int row = 0; row < dest->h; row++) {
-        memset(pixels + static_cast<size_t>(row) * dest->pitch, 0, static_cast<size_t>(dest->w));
-    }
     const long long w = static_cast<long long>(dest->w) * factor;
     const long long h = static_cast<long long>(dest->h) * factor;
     std::vector<int> near[2];
@@ -148,8 +205,24 @@ void zoom_compose(SDL_Surface *dest, int level_x, int level_y, int factor) {
         spatial_largest_box(&style, t, &box_w, &box_h);
         find_near(t, level_x, level_y, w, h, box_w, box_h, &near[t]);
     }
-    for (const level_pass_struct &pass : level_passes) {
-        sample_listed(dest, level_x, level_y, factor, pass.type, pass.id_min, near[pass.type]);
+    int shift = 0;
+    while ((1 << shift) < factor) {
+        shift++;
+    }
+    cover_struct cover;
+    cover_start(&cover, dest->w, dest->h);
+    for (int pass = level_pass_count; pass-- > 0;) {
+        const level_pass_struct &p = level_passes[pass];
+        sample_listed(dest, &cover, level_x, level_y, shift, p.type, p.id_min, near[p.type]);
+    }
+    // What no object covers is the background.
+    Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
+    for (int y = 0; y < dest->h && cover.open_total > 0; y++) {
+        const Uint8 *settled = cover.settled.data() + static_cast<size_t>(y) * dest->w;
+        Uint8 *out = pixels + static_cast<size_t>(y) * dest->pitch;
+        for (int x = 0; x < dest->w; x++) {
+            out[x] = settled[x] != 0 ? out[x] : 0;
+        }
     }
 }
 
