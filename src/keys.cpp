@@ -292,6 +292,10 @@ const default_binding_struct default_bindings[] = {
     {SDLK_F1, 0, keys_command_help},
     {SDLK_MINUS, keys_mod_ctrl, keys_command_zoom_out},
     {SDLK_KP_MINUS, keys_mod_ctrl, keys_command_zoom_out},
+    // With Shift held too, Ctrl still zooms rather than restack.
+    {SDLK_MINUS, keys_mod_ctrl | keys_mod_shift, keys_command_zoom_out},
+    {SDLK_KP_MINUS, keys_mod_ctrl | keys_mod_shift, keys_command_zoom_out},
+    {SDLK_KP_PLUS, keys_mod_ctrl | keys_mod_shift, keys_command_zoom_in},
     {SDLK_PLUS, keys_mod_ctrl, keys_command_zoom_in},
     {SDLK_EQUALS, keys_mod_ctrl, keys_command_zoom_in},
     {SDLK_KP_PLUS, keys_mod_ctrl, keys_command_zoom_in},

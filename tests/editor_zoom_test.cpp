@@ -209,6 +209,32 @@ TEST_F(editor_zoom, selection_frames_lie_around_the_pixels_that_show_the_box) {
     }
 }
 
+TEST_F(editor_zoom, ctrl_makes_the_restacking_and_duplicating_keys_zoom) {
+    const struct {
+        SDLKey sym;
+        int mod;
+        int command;
+    } cases[] = {
+        {SDLK_MINUS, KMOD_NONE, keys_command_send_back},
+        {SDLK_MINUS, KMOD_LSHIFT, keys_command_send_to_back},
+        {SDLK_MINUS, KMOD_LCTRL, keys_command_zoom_out},
+        {SDLK_MINUS, KMOD_RCTRL | KMOD_LSHIFT, keys_command_zoom_out},
+        {SDLK_KP_MINUS, KMOD_LCTRL, keys_command_zoom_out},
+        {SDLK_EQUALS, KMOD_NONE, keys_command_bring_forward},
+        {SDLK_EQUALS, KMOD_LCTRL, keys_command_zoom_in},
+        {SDLK_EQUALS, KMOD_LCTRL | KMOD_RSHIFT, keys_command_zoom_in},
+        {SDLK_PLUS, KMOD_LCTRL, keys_command_zoom_in},
+        {SDLK_KP_PLUS, KMOD_LCTRL | KMOD_LSHIFT, keys_command_zoom_in},
+        {SDLK_0, KMOD_LCTRL, keys_command_zoom_reset},
+        {SDLK_KP0, KMOD_NONE, keys_command_duplicate},
+        {SDLK_KP0, KMOD_RCTRL, keys_command_zoom_reset},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(keys_lookup(editor_mode_level, c.sym, static_cast<SDLMod>(c.mod)), c.command)
+            << keys_key_text(c.sym, keys_mods_of(static_cast<SDLMod>(c.mod)));
+    }
+}
+
 TEST_F(editor_zoom, keys_and_the_wheel_zoom_about_the_pointer_or_the_views_centre) {
     set_definitions(0, {{100, 2, 4, {10}}});
     struct step {
