@@ -216,6 +216,10 @@ void editor_handle_event(const SDL_Event *ev) {
         editor.quit = true;
         return;
     }
+    if (ev->type == SDL_ACTIVEEVENT && (ev->active.state & SDL_APPMOUSEFOCUS) != 0 &&
+        ev->active.gain == 0) {
+        editor.pointer_in_window = false;
+    }
     // The window system may have dropped the window's picture: it is sent
     // whole again.
     if (ev->type == SDL_VIDEOEXPOSE || (ev->type == SDL_ACTIVEEVENT && ev->active.gain != 0 &&
@@ -568,6 +572,7 @@ void editor_track_pointer(const SDL_MouseMotionEvent *ev) {
     editor.mouse_x = ev->x;
     editor.mouse_y = ev->y;
     editor.mouse_state = ev->state;
+    editor.pointer_in_window = true;
 }
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
@@ -634,6 +639,7 @@ void editor_reset(void) {
     editor.mouse_x = 0;
     editor.mouse_y = 0;
     editor.mouse_state = 0;
+    editor.pointer_in_window = false;
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
     editor.key_state = nullptr;
@@ -969,8 +975,7 @@ static void zoom_about(int factor, int x, int y) {
 static void zoom_by_key(int factor) {
     int x = editor.mouse_x;
     int y = editor.mouse_y;
-    bool over_view = (SDL_GetAppState() & SDL_APPMOUSEFOCUS) != 0 &&
-                     !point_in_rectangle(x, y, &panels.level_panel) &&
+    bool over_view = editor.pointer_in_window && !point_in_rectangle(x, y, &panels.level_panel) &&
                      !point_in_rectangle(x, y, &panels.object_panel) &&
                      !point_in_rectangle(x, y, &panels.preview_panel);
     if (!over_view) {

@@ -119,6 +119,9 @@ struct editor_struct {
     int mouse_x;
     int mouse_y;
     int mouse_state;
+    // A motion event came since the start or since the pointer last left
+    // the window: (mouse_x, mouse_y) is where the pointer is.
+    bool pointer_in_window;
     // Mouse movement not yet applied to a dragged object.
     int mouse_snap_x;
     int mouse_snap_y;

@@ -238,7 +238,8 @@ TEST_F(editor_zoom, ctrl_makes_the_restacking_and_duplicating_keys_zoom) {
 TEST_F(editor_zoom, keys_and_the_wheel_zoom_about_the_pointer_or_the_views_centre) {
     set_definitions(0, {{100, 2, 4, {10}}});
     struct step {
-        // A key with Ctrl, or a wheel button with Ctrl; at the pointer (x, y).
+        // A key with Ctrl, or a wheel button with Ctrl; at the pointer (x, y),
+        // or after the pointer left the window (x and y -1).
         SDLKey key;
         int wheel;
         int x;
@@ -279,6 +280,11 @@ TEST_F(editor_zoom, keys_and_the_wheel_zoom_about_the_pointer_or_the_views_centr
          1000,
          500,
          {{SDLK_MINUS, 0, 10, 450, 2, 680, 260}, {SDLK_PLUS, 0, 10, 450, 1, 1000, 500}}},
+        {"with the pointer gone from the window, about the view's centre",
+         false,
+         1000,
+         500,
+         {{SDLK_MINUS, 0, 100, 50, 2, 900, 450}, {SDLK_MINUS, 0, -1, -1, 4, 260, 0}}},
         {"clamped at the level's end",
          false,
          3500,
@@ -305,7 +311,15 @@ TEST_F(editor_zoom, keys_and_the_wheel_zoom_about_the_pointer_or_the_views_centr
         editor.level_y = c.level_y;
         compose();
         for (const step &s : c.steps) {
-            point_at(s.x, s.y);
+            if (s.x < 0) {
+                SDL_Event left = {};
+                left.type = SDL_ACTIVEEVENT;
+                left.active.gain = 0;
+                left.active.state = SDL_APPMOUSEFOCUS;
+                editor_handle_event(&left);
+            } else {
+                point_at(s.x, s.y);
+            }
             if (s.wheel != 0) {
                 SDL_SetModState(KMOD_LCTRL);
                 editor_sample_modifiers();
