@@ -45,12 +45,12 @@ long long zoom_ceil_div(long long a, long long b);
 // object keeps a frame of at least one pixel. At factor 1 the stretch itself.
 void zoom_span(long long start, long long end, int factor, long long *first, long long *end_pixel);
 
-// The view pixel on one axis that shows level offset offset (from the view
-// origin): offset / factor rounded down.
+// The view pixel on one axis whose factor level pixels hold level offset
+// offset (from the view origin): offset / factor rounded down.
 long long zoom_pixel_of(long long offset, int factor);
 
-// Draws into dest the level view of the global level and style at factor,
-// dest's top-left pixel showing level point (level_x, level_y): each pixel
+// Draws into dest the level view of the global level and style at factor
+// (1, 2, 4 or 8), dest's top-left pixel showing level point (level_x, level_y): each pixel
 // (x, y) is what a level view factor times as wide and high would show at
 // (factor * x, factor * y): entry 0 where no object is, else the three
 // passes of both lists in their order, each object's frame 0 and, when its
