@@ -14,6 +14,7 @@
 #include "selection.h"
 #include "spatial.h"
 #include "style.h"
+#include "view_cache.h"
 #include "zoom.h"
 
 namespace {
@@ -102,7 +103,7 @@ void bm_redrawn(benchmark::State &state, bool dense, int factor) {
     frame_state_struct frame = {0};
     for (auto _ : state) {
         editor.redraw = true;
-        editor.drawn.valid = false;
+        view_cache_forget();
         editor_compose(&frame);
         benchmark::ClobberMemory();
     }
