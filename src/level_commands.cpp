@@ -1,6 +1,6 @@
 // The level view's commands beyond moving, inserting, deleting and stepping
 // through objects and kinds: undo and redo, the clipboard, the drawing
-// order, centring the view and the view aids.
+// order, centring the view, the view aids and the zoom.
 #include "level_commands.h"
 
 #include <cstddef>
