@@ -70,73 +70,86 @@ static void find_near(int type, long long x, long long y, long long w, long long
 
 // Which pixels of the view already show their front-most object. The view
 // is drawn from the front back, each pixel by the first object that covers
-// it: at 1/8 every pixel may lie under a hundred objects, and once a stretch
-// is settled the objects behind it are passed over a row at a time.
+// it: at 1/8 every pixel may lie under a hundred objects, and once the
+// squares of 8 x 8 pixels under an object are settled it is passed over
+// without a look at its cells.
 struct cover_struct {
     int w;
     int h;
-    int tiles_across;
+    int squares_across;
     // One byte a pixel, row by row: 1 once written.
     std::vector<Uint8> settled;
-    // Pixels not yet settled in each stretch of tile_width of each row; and
+    // Pixels not yet settled in each square of square_side, row by row; and
     // in the whole view.
-    std::vector<Uint16> open;
+    std::vector<Uint8> open;
     long long open_total;
 };
 
-static const int tile_shift = 6;
+static const int square_shift = 3;
 
 static void cover_start(cover_struct *cover, int w, int h) {
     cover->w = w;
     cover->h = h;
-    cover->tiles_across = (w + (1 << tile_shift) - 1) >> tile_shift;
+    const int side = 1 << square_shift;
+    cover->squares_across = (w + side - 1) >> square_shift;
+    const int squares_down = (h + side - 1) >> square_shift;
     cover->settled.assign(static_cast<size_t>(w) * h, 0);
-    cover->open.assign(static_cast<size_t>(cover->tiles_across) * h, 0);
+    cover->open.assign(static_cast<size_t>(cover->squares_across) * squares_down, 0);
     for (int y = 0; y < h; y++) {
-        for (int t = 0; t < cover->tiles_across; t++) {
-            int end = (t + 1) << tile_shift;
-            cover->open[static_cast<size_t>(y) * cover->tiles_across + t] =
-                static_cast<Uint16>((end > w ? w : end) - (t << tile_shift));
+        for (int x = 0; x < w; x++) {
+            cover->open[static_cast<size_t>(y >> square_shift) * cover->squares_across +
+                        (x >> square_shift)]++;
         }
     }
     cover->open_total = static_cast<long long>(w) * h;
 }
 
-// Writes the sampled pixels of one frame's cells (width cells across) of a
-// box_w x box_h box whose top-left lies at level offset (rx, ry) from the
-// view origin, at the factor 1 << shift, where no object in front of it has
-// been drawn: a cell below limit names a block, any other draws nothing.
-// Shifts, not divisions: a zoomed-out frame may visit a million objects of
-// a pixel or two each.
-static void sample_cells(SDL_Surface *dest, cover_struct *cover, long long rx, long long ry,
-                         int shift, const Uint16 *cells, int width, long long box_w,
-                         long long box_h, const style_block *blocks, unsigned limit) {
+// The view pixels [x0, x1) x [y0, y1) whose sampled level points lie in a
+// box of box_w x box_h at level offset (rx, ry) from the view origin, at the
+// factor 1 << shift, cut to the view; false when there are none. Shifts, not
+// divisions: a zoomed-out frame may visit a million objects of a pixel or
+// two each.
+static bool sampled_span(const cover_struct *cover, long long rx, long long ry, int shift,
+                         long long box_w, long long box_h, long long *x0, long long *y0,
+                         long long *x1, long long *y1) {
     const long long round_up = (1LL << shift) - 1;
     // ceil(a / k) as floor((a + k - 1) / k), the shift rounding down for
     // either sign.
-    long long x0 = (rx + round_up) >> shift;
-    long long x1 = (rx + box_w + round_up) >> shift;
-    long long y0 = (ry + round_up) >> shift;
-    long long y1 = (ry + box_h + round_up) >> shift;
-    x0 = x0 < 0 ? 0 : x0;
-    y0 = y0 < 0 ? 0 : y0;
-    x1 = x1 > cover->w ? cover->w : x1;
-    y1 = y1 > cover->h ? cover->h : y1;
-    if (x0 >= x1 || y0 >= y1) {
-        return;
+    *x0 = (rx + round_up) >> shift;
+    *x1 = (rx + box_w + round_up) >> shift;
+    *y0 = (ry + round_up) >> shift;
+    *y1 = (ry + box_h + round_up) >> shift;
+    *x0 = *x0 < 0 ? 0 : *x0;
+    *y0 = *y0 < 0 ? 0 : *y0;
+    *x1 = *x1 > cover->w ? cover->w : *x1;
+    *y1 = *y1 > cover->h ? cover->h : *y1;
+    return *x0 < *x1 && *y0 < *y1;
+}
+
+// Whether any pixel of [x0, x1) x [y0, y1) is not yet settled, by squares.
+static bool any_open(const cover_struct *cover, long long x0, long long y0, long long x1,
+                     long long y1) {
+    for (long long sy = y0 >> square_shift; sy <= (y1 - 1) >> square_shift; sy++) {
+        const Uint8 *open = cover->open.data() + sy * cover->squares_across;
+        for (long long sx = x0 >> square_shift; sx <= (x1 - 1) >> square_shift; sx++) {
+            if (open[sx] != 0) {
+                return true;
+            }
+        }
     }
-    const long long t0 = x0 >> tile_shift;
-    const long long t1 = (x1 - 1) >> tile_shift;
+    return false;
+}
+
+// Writes, in the view pixels [x0, x1) x [y0, y1) not yet settled, the
+// samples of one frame's cells (width cells across) of a box whose top-left
+// lies at level offset (rx, ry): a cell below limit names a block, any
+// other draws nothing.
+static void sample_cells(SDL_Surface *dest, cover_struct *cover, long long rx, long long ry,
+                         int shift, const Uint16 *cells, int width, long long x0, long long y0,
+                         long long x1, long long y1, const style_block *blocks, unsigned limit) {
     Uint8 *pixels = static_cast<Uint8 *>(dest->pixels);
     for (long long y = y0; y < y1; y++) {
-        Uint16 *open = cover->open.data() + y * cover->tiles_across;
-        bool any_open = false;
-        for (long long t = t0; t <= t1 && !any_open; t++) {
-            any_open = open[t] != 0;
-        }
-        if (!any_open) {
-            continue;
-        }
+        Uint8 *open = cover->open.data() + (y >> square_shift) * cover->squares_across;
         const long long ly = (y << shift) - ry;
         const Uint16 *row = cells + (ly >> 1) * width;
         const int in_block = static_cast<int>(ly & 1) * 8;
@@ -151,7 +164,7 @@ static void sample_cells(SDL_Surface *dest, cover_struct *cover, long long rx, l
             if (v < limit) {
                 out[x] = blocks[v][in_block + (lx & 7)];
                 settled[x] = 1;
-                open[x >> tile_shift]--;
+                open[x >> square_shift]--;
                 cover->open_total--;
             }
         }
@@ -182,11 +195,17 @@ static void sample_listed(SDL_Surface *dest, cover_struct *cover, int level_x, i
         }
         const long long rx = static_cast<long long>(o->x) - level_x;
         const long long ry = static_cast<long long>(o->y) - level_y;
+        long long x0, y0, x1, y1;
+        if (!sampled_span(cover, rx, ry, shift, style_box_width(d), style_box_height(d), &x0, &y0,
+                          &x1, &y1) ||
+            !any_open(cover, x0, y0, x1, y1)) {
+            continue;
+        }
         const int frames = d->frames < 2 ? d->frames : 2;
         for (int f = frames; f-- > 0;) {
             if (d->frame[f] != nullptr) {
-                sample_cells(dest, cover, rx, ry, shift, d->frame[f], d->width, style_box_width(d),
-                             style_box_height(d), blocks, limit);
+                sample_cells(dest, cover, rx, ry, shift, d->frame[f], d->width, x0, y0, x1, y1,
+                             blocks, limit);
             }
         }
     }
