@@ -580,3 +580,22 @@ TEST_F(editor_zoom, the_aids_follow_the_zoomed_level) {
     EXPECT_GT(dashes, 0);
     view_aids_reset();
 }
+
+TEST_F(editor_zoom, centring_puts_the_object_at_the_middle_of_the_zoomed_view) {
+    set_definitions(0, {{100, 2, 4, {10}}});
+    set_objects(0, {{100, 2000, 1000, -1}});
+    selection_set_single(&editor.selection, 0, 0);
+    // The box's middle (2008, 1004) under the view's (320, 240).
+    const struct {
+        int k;
+        int level_x;
+        int level_y;
+    } cases[] = {{1, 1688, 764}, {2, 1368, 524}, {4, 728, 44}, {8, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.k);
+        zoom.factor = c.k;
+        press(SDLK_f);
+        EXPECT_EQ(editor.level_x, c.level_x);
+        EXPECT_EQ(editor.level_y, c.level_y);
+    }
+}
