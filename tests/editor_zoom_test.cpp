@@ -18,6 +18,7 @@
 #include "selection.h"
 #include "session.h"
 #include "spatial.h"
+#include "stamp.h"
 #include "view_aids.h"
 #include "zoom.h"
 
@@ -598,4 +599,23 @@ TEST_F(editor_zoom, centring_puts_the_object_at_the_middle_of_the_zoomed_view) {
         EXPECT_EQ(editor.level_x, c.level_x);
         EXPECT_EQ(editor.level_y, c.level_y);
     }
+}
+
+TEST_F(editor_zoom, space_and_ctrl_click_place_at_the_pointers_level_point) {
+    set_definitions(0, {{100, 2, 4, {10}}});
+    set_objects(0, {});
+    stamp_remember(0, 100);
+    zoom.factor = 4;
+    compose();
+    // The 16 x 8 box centred on level (204, 104), its corner on the grid.
+    point_at(51, 26);
+    press(SDLK_SPACE);
+    // Ctrl+click at the view's (30, 40): level (120, 160).
+    SDL_SetModState(KMOD_LCTRL);
+    editor_sample_modifiers();
+    click(SDL_BUTTON_LEFT, 30, 40);
+    release(SDL_BUTTON_LEFT, 30, 40);
+    SDL_SetModState(KMOD_NONE);
+    editor_sample_modifiers();
+    EXPECT_EQ(list(0), object_list({{100, 192, 100, -1}, {100, 112, 156, -1}}));
 }
