@@ -277,13 +277,12 @@ TEST_F(editor_level_list, the_arrows_move_the_highlight_within_the_list) {
 
 // What the list shows of one entry, the thumbnail's pixels and place too.
 static std::string entry_text(const level_list_entry_struct &e) {
-    std::string text = std::to_string(e.number) + " " + std::to_string(e.loaded) + " " +
-                       std::to_string(e.header_read) + " " + std::to_string(e.style) + " " +
-                       std::to_string(e.objects[0]) + " " + std::to_string(e.objects[1]) + " " +
-                       std::to_string(e.thumbnail.area.x) + "," +
-                       std::to_string(e.thumbnail.area.y) + "," +
-                       std::to_string(e.thumbnail.area.w) + "," +
-                       std::to_string(e.thumbnail.area.h) + " ";
+    std::string text =
+        std::to_string(e.number) + " " + std::to_string(e.loaded) + " " +
+        std::to_string(e.header_read) + " " + std::to_string(e.style) + " " +
+        std::to_string(e.objects[0]) + " " + std::to_string(e.objects[1]) + " " +
+        std::to_string(e.thumbnail.area.x) + "," + std::to_string(e.thumbnail.area.y) + "," +
+        std::to_string(e.thumbnail.area.w) + "," + std::to_string(e.thumbnail.area.h) + " ";
     text.append(e.thumbnail.pixels.begin(), e.thumbnail.pixels.end());
     return text;
 }
@@ -309,9 +308,10 @@ TEST_F(editor_level_list, a_folder_of_a_thousand_levels_and_many_other_files_lis
     // temporaries of killed saves, which the list removes as a load does.
     for (int k = 0; k < 3000; k++) {
         char name[64];
-        snprintf(name, sizeof name, k % 3 == 0 ? "LEVELS/NOTE%04d.TXT"
-                                    : k % 3 == 1 ? "LEVELS/LEVEL%04d.DAT.bak"
-                                                 : "LEVELS/level%03d.dat",
+        snprintf(name, sizeof name,
+                 k % 3 == 0   ? "LEVELS/NOTE%04d.TXT"
+                 : k % 3 == 1 ? "LEVELS/LEVEL%04d.DAT.bak"
+                              : "LEVELS/level%03d.dat",
                  k);
         write_file(name, {1, 2, 3});
     }
