@@ -58,8 +58,10 @@ void render_sheet(render_picture_struct *picture, int style_number);
 // (replacing what it held): every row unfiltered, one zlib stream at the
 // default level, deflated in stripes of about a megabyte on up to 8 threads
 // (each stripe primed with the 32 KiB of rows before it, so that it loses
-// nothing of the matches a single deflate finds), in IDAT chunks of up to a
-// megabyte. Returns 0, or -1 when the encoder fails.
+// none of the matches a single deflate finds), in IDAT chunks of up to a
+// megabyte. A picture of one stripe gets libpng's own stream; one that
+// deflates to less than 1/64 of its rows gets the shorter of the striped
+// stream and a single one. Returns 0, or -1 when the encoder fails.
 int render_png_encode(const render_picture_struct *picture, const SDL_Color colours[256],
                       std::vector<Uint8> *out);
 

@@ -29,6 +29,7 @@ struct stripe_struct {
     int first_row;
     int end_row;
     bool last;
+    int memory_level;
     std::vector<Uint8> deflated;
     uLong adler;
     uLong length;
@@ -61,7 +62,8 @@ static void deflate_stripe(const render_picture_struct *picture, stripe_struct *
     stripe->adler = adler32(adler32(0L, Z_NULL, 0), raw.data(), static_cast<uInt>(raw.size()));
     z_stream z;
     memset(&z, 0, sizeof z);
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, stripe->memory_level,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
         return;
     }
     bool ok = true;
@@ -139,6 +141,35 @@ static void deflate_stripes(const render_picture_struct *picture,
     }
 }
 
+// The picture's zlib stream into *stream, deflated in stripes of
+// rows_per_stripe rows at zlib's memory level memory_level: its header
+// (deflate, 32 KiB window, the default level), the stripes one after the
+// other, the Adler-32 of all the rows. false when zlib failed.
+static bool deflate_picture(const render_picture_struct *picture, int rows_per_stripe,
+                            int memory_level, std::vector<Uint8> *stream) {
+    std::vector<stripe_struct> stripes;
+    for (int y = 0; y < picture->height; y += rows_per_stripe) {
+        stripe_struct stripe = {};
+        stripe.first_row = y;
+        stripe.end_row = std::min(picture->height, y + rows_per_stripe);
+        stripe.last = stripe.end_row == picture->height;
+        stripe.memory_level = memory_level;
+        stripes.push_back(stripe);
+    }
+    deflate_stripes(picture, &stripes);
+    *stream = {0x78, 0x9C};
+    uLong adler = adler32(0L, Z_NULL, 0);
+    for (const stripe_struct &stripe : stripes) {
+        if (!stripe.done) {
+            return false;
+        }
+        stream->insert(stream->end(), stripe.deflated.begin(), stripe.deflated.end());
+        adler = adler32_combine(adler, stripe.adler, static_cast<z_off_t>(stripe.length));
+    }
+    put_u32_big(stream, static_cast<Uint32>(adler));
+    return true;
+}
+
 int render_png_encode(const render_picture_struct *picture, const SDL_Color colours[256],
                       std::vector<Uint8> *out) {
     out->clear();
@@ -146,30 +177,30 @@ int render_png_encode(const render_picture_struct *picture, const SDL_Color colo
         return -1;
     }
     const size_t row = static_cast<size_t>(picture->width) + 1;
+    const size_t rows_bytes = row * static_cast<size_t>(picture->height);
     const int rows_per_stripe =
         static_cast<int>(std::max<size_t>(1, (stripe_bytes + row - 1) / row));
-    std::vector<stripe_struct> stripes;
-    for (int y = 0; y < picture->height; y += rows_per_stripe) {
-        stripe_struct stripe = {};
-        stripe.first_row = y;
-        stripe.end_row = std::min(picture->height, y + rows_per_stripe);
-        stripe.last = stripe.end_row == picture->height;
-        stripes.push_back(stripe);
+    // One stripe is deflated as libpng deflates a picture (memory level 8);
+    // over several, level 9 (twice the hash and block buffer) finds a little
+    // more than the stripes' restarts cost.
+    const bool striped = picture->height > rows_per_stripe;
+    std::vector<Uint8> stream;
+    if (!deflate_picture(picture, rows_per_stripe, striped ? 9 : 8, &stream)) {
+        return -1;
     }
-    deflate_stripes(picture, &stripes);
-
-    // The zlib stream: its header (deflate, 32 KiB window, the default
-    // level), the stripes one after the other, the Adler-32 of all the rows.
-    std::vector<Uint8> stream = {0x78, 0x9C};
-    uLong adler = adler32(0L, Z_NULL, 0);
-    for (const stripe_struct &stripe : stripes) {
-        if (!stripe.done) {
+    // A picture that deflates to a sliver of its rows fits in a few deflate
+    // blocks, so each stripe's first block header weighs: it is deflated
+    // once more as one stream, as libpng deflates it, which is quick for
+    // such a picture, and the shorter stream kept.
+    if (striped && stream.size() < rows_bytes / 64) {
+        std::vector<Uint8> whole;
+        if (!deflate_picture(picture, picture->height, 8, &whole)) {
             return -1;
         }
-        stream.insert(stream.end(), stripe.deflated.begin(), stripe.deflated.end());
-        adler = adler32_combine(adler, stripe.adler, static_cast<z_off_t>(stripe.length));
+        if (whole.size() < stream.size()) {
+            stream.swap(whole);
+        }
     }
-    put_u32_big(&stream, static_cast<Uint32>(adler));
 
     static const Uint8 signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     out->assign(signature, signature + 8);
