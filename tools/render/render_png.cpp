@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,10 +14,12 @@
 #include "binary.h"
 #include "render.h"
 
-// A stripe holds at least this many bytes of the filtered rows: enough that
+// A stripe holds at least this many bytes of the filtered rows, enough that
 // the restart of a stripe (its first block, its flush) costs nothing to speak
-// of, few enough that a picture of the size of a real level takes a few.
-static const size_t stripe_bytes = 1 << 20;
+// of; a larger picture is cut into two stripes per thread, which the threads
+// take in turn as each finishes one, so that one slow thread on a busy
+// machine holds up the others by half its share at most.
+static const size_t least_stripe_bytes = 1 << 18;
 static const unsigned most_threads = 8;
 // zlib's window: a stripe is primed with this much of the rows before it.
 static const size_t window_bytes = 32768;
@@ -29,7 +32,6 @@ struct stripe_struct {
     int first_row;
     int end_row;
     bool last;
-    int memory_level;
     std::vector<Uint8> deflated;
     uLong adler;
     uLong length;
@@ -62,8 +64,7 @@ static void deflate_stripe(const render_picture_struct *picture, stripe_struct *
     stripe->adler = adler32(adler32(0L, Z_NULL, 0), raw.data(), static_cast<uInt>(raw.size()));
     z_stream z;
     memset(&z, 0, sizeof z);
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, stripe->memory_level,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         return;
     }
     bool ok = true;
@@ -109,51 +110,48 @@ static void put_chunk(std::vector<Uint8> *out, const char type[4], const Uint8 *
     put_u32_big(out, static_cast<Uint32>(crc));
 }
 
+static unsigned thread_count(void) {
+    return std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), most_threads);
+}
+
 // Deflates the stripes, on threads of their own while there is more than one.
 static void deflate_stripes(const render_picture_struct *picture,
                             std::vector<stripe_struct> *stripes) {
     const size_t count = stripes->size();
-    unsigned threads =
-        std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), most_threads);
-    threads = static_cast<unsigned>(std::min<size_t>(threads, count));
-    std::vector<std::thread> workers;
-    // Stripe k goes to worker k % threads; this thread takes the first share.
-    auto share = [picture, stripes, count, threads](unsigned worker) {
-        for (size_t k = worker; k < count; k += threads) {
+    const unsigned threads = static_cast<unsigned>(std::min<size_t>(thread_count(), count));
+    std::atomic<size_t> next(0);
+    auto work = [picture, stripes, count, &next]() {
+        for (size_t k = next++; k < count; k = next++) {
             deflate_stripe(picture, &(*stripes)[k]);
         }
     };
-    unsigned started = 1;
-    for (; started < threads; started++) {
+    std::vector<std::thread> workers;
+    for (unsigned started = 1; started < threads; started++) {
         try {
-            workers.emplace_back(share, started);
+            workers.emplace_back(work);
         } catch (const std::system_error &) {
+            // Fewer threads share the stripes.
             break;
         }
     }
-    share(0);
+    work();
     for (std::thread &worker : workers) {
         worker.join();
-    }
-    // The shares of workers that could not be started.
-    for (unsigned worker = started; worker < threads; worker++) {
-        share(worker);
     }
 }
 
 // The picture's zlib stream into *stream, deflated in stripes of
-// rows_per_stripe rows at zlib's memory level memory_level: its header
+// rows_per_stripe rows: its header
 // (deflate, 32 KiB window, the default level), the stripes one after the
 // other, the Adler-32 of all the rows. false when zlib failed.
 static bool deflate_picture(const render_picture_struct *picture, int rows_per_stripe,
-                            int memory_level, std::vector<Uint8> *stream) {
+                            std::vector<Uint8> *stream) {
     std::vector<stripe_struct> stripes;
     for (int y = 0; y < picture->height; y += rows_per_stripe) {
         stripe_struct stripe = {};
         stripe.first_row = y;
         stripe.end_row = std::min(picture->height, y + rows_per_stripe);
         stripe.last = stripe.end_row == picture->height;
-        stripe.memory_level = memory_level;
         stripes.push_back(stripe);
     }
     deflate_stripes(picture, &stripes);
@@ -178,14 +176,14 @@ int render_png_encode(const render_picture_struct *picture, const SDL_Color colo
     }
     const size_t row = static_cast<size_t>(picture->width) + 1;
     const size_t rows_bytes = row * static_cast<size_t>(picture->height);
+    const size_t stripe_bytes = std::max(least_stripe_bytes, rows_bytes / (2 * thread_count()));
     const int rows_per_stripe =
         static_cast<int>(std::max<size_t>(1, (stripe_bytes + row - 1) / row));
-    // One stripe is deflated as libpng deflates a picture (memory level 8);
-    // over several, level 9 (twice the hash and block buffer) finds a little
-    // more than the stripes' restarts cost.
+    // Each stripe is deflated as libpng deflates a picture (memory level 8);
+    // the stripes' restarts cost less than libpng's IDAT chunks of 8 KiB.
     const bool striped = picture->height > rows_per_stripe;
     std::vector<Uint8> stream;
-    if (!deflate_picture(picture, rows_per_stripe, striped ? 9 : 8, &stream)) {
+    if (!deflate_picture(picture, rows_per_stripe, &stream)) {
         return -1;
     }
     // A picture that deflates to a sliver of its rows fits in a few deflate
@@ -194,7 +192,7 @@ int render_png_encode(const render_picture_struct *picture, const SDL_Color colo
     // such a picture, and the shorter stream kept.
     if (striped && stream.size() < rows_bytes / 64) {
         std::vector<Uint8> whole;
-        if (!deflate_picture(picture, picture->height, 8, &whole)) {
+        if (!deflate_picture(picture, picture->height, &whole)) {
             return -1;
         }
         if (whole.size() < stream.size()) {
