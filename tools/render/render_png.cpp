@@ -16,9 +16,9 @@
 
 // A stripe holds at least this many bytes of the filtered rows, enough that
 // the restart of a stripe (its first block, its flush) costs nothing to speak
-// of; a larger picture is cut into two stripes per thread, which the threads
-// take in turn as each finishes one, so that one slow thread on a busy
-// machine holds up the others by half its share at most.
+// of; a larger picture is cut into up to two stripes per thread, which the
+// threads take in turn as each finishes one, so that one slow thread on a
+// busy machine holds up the others by half its share at most.
 static const size_t least_stripe_bytes = 1 << 18;
 static const unsigned most_threads = 8;
 // zlib's window: a stripe is primed with this much of the rows before it.
@@ -176,9 +176,16 @@ int render_png_encode(const render_picture_struct *picture, const SDL_Color colo
     }
     const size_t row = static_cast<size_t>(picture->width) + 1;
     const size_t rows_bytes = row * static_cast<size_t>(picture->height);
-    const size_t stripe_bytes = std::max(least_stripe_bytes, rows_bytes / (2 * thread_count()));
-    const int rows_per_stripe =
-        static_cast<int>(std::max<size_t>(1, (stripe_bytes + row - 1) / row));
+    // As many stripes of least_stripe_bytes as the rows fill, two per thread
+    // at most, and a whole number per thread once there are more than
+    // threads, so that the last round of stripes keeps every thread busy.
+    const size_t threads = thread_count();
+    size_t count = std::min(std::max<size_t>(1, rows_bytes / least_stripe_bytes), 2 * threads);
+    if (count > threads) {
+        count -= count % threads;
+    }
+    const int rows_per_stripe = static_cast<int>(
+        std::max<size_t>(1, (static_cast<size_t>(picture->height) + count - 1) / count));
     // Each stripe is deflated as libpng deflates a picture (memory level 8);
     // the stripes' restarts cost less than libpng's IDAT chunks of 8 KiB.
     const bool striped = picture->height > rows_per_stripe;
