@@ -761,7 +761,7 @@ TEST(render_png, the_striped_stream_gives_every_pixel_and_is_no_larger_than_libp
     }
 }
 
-#ifdef QUORVEDIT_RENDER_TOOL
+#ifdef QUORVEDIT_RENDER_WITHOUT_DISPLAY
 // The command as a user runs it, which loads no display library, draws every
 // golden picture as the library's own code does with the display library's
 // surfaces and fill (the test above).
