@@ -16,8 +16,8 @@
 #include "binary.h"
 #include "level.h"
 #include "level_list.h"
+#include "open_level.h"
 #include "options.h"
-#include "quorvedit.h"
 #include "sample.h"
 #include "session.h"
 

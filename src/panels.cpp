@@ -9,10 +9,11 @@
 
 #include "blit.h"
 #include "damage.h"
+#include "editor.h"
 #include "graphics.h"
 #include "level.h"
 #include "panel_cache.h"
-#include "quorvedit.h"
+#include "screen.h"
 #include "spatial.h"
 #include "style.h"
 
