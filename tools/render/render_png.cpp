@@ -186,8 +186,9 @@ int render_png_encode(const render_picture_struct *picture, const SDL_Color colo
     }
     const int rows_per_stripe = static_cast<int>(
         std::max<size_t>(1, (static_cast<size_t>(picture->height) + count - 1) / count));
-    // Each stripe is deflated as libpng deflates a picture (memory level 8);
-    // the stripes' restarts cost less than libpng's IDAT chunks of 8 KiB.
+    // Each stripe is deflated with libpng's settings (the default level and
+    // memory level 8); in every picture measured, what the stripes' restarts
+    // cost was less than what chunks of 1 MiB save against libpng's 8 KiB.
     const bool striped = picture->height > rows_per_stripe;
     std::vector<Uint8> stream;
     if (!deflate_picture(picture, rows_per_stripe, &stream)) {
@@ -230,6 +231,7 @@ int render_png_encode(const render_picture_struct *picture, const SDL_Color colo
     put_chunk(out, "IEND", nullptr, 0);
     return 0;
 }
+
 int render_png_write(const char *path, const render_picture_struct *picture,
                      const SDL_Color colours[256]) {
     std::vector<Uint8> encoded;
