@@ -718,7 +718,10 @@ struct encode_case {
 
 } // namespace
 
-TEST(render_png, the_striped_stream_gives_every_pixel_and_is_no_larger_than_libpngs) {
+// The files it compares are written in a fresh directory of its own.
+class render_png : public scratch_test {};
+
+TEST_F(render_png, the_striped_stream_gives_every_pixel_and_is_no_larger_than_libpngs) {
     const encode_case cases[] = {
         {"one pixel", 1, 1, 2},
         {"a few rows", 7, 3, 1},
