@@ -89,6 +89,9 @@ const keys_command_struct rows[keys_command_count] = {
      ""},
     {keys_command_toggle_boxes, "toggle_boxes", editor_mode_level, keys_kind_command, false, "",
      ""},
+    {keys_command_reload_style, "reload_style", editor_mode_level, keys_kind_command, false, "R",
+     "read the level's style and tribe again (after\n"
+     "quorvedit-style import wrote them)"},
     {keys_command_help, "help", editor_mode_level, keys_kind_command, false, "F1",
      "the help page: every key and mouse action of every\n"
      "mode; F1 or Escape closes it"},
@@ -281,6 +284,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_g, 0, keys_command_toggle_grid},
     {SDLK_e, 0, keys_command_toggle_edges},
     {SDLK_b, 0, keys_command_toggle_boxes},
+    {SDLK_r, 0, keys_command_reload_style},
     {SDLK_F1, 0, keys_command_help},
     {SDLK_MINUS, 0, keys_command_send_back},
     {SDLK_KP_MINUS, 0, keys_command_send_back},

@@ -54,6 +54,7 @@ enum keys_command_id {
     keys_command_toggle_grid,
     keys_command_toggle_edges,
     keys_command_toggle_boxes,
+    keys_command_reload_style,
     keys_command_help,
     // The level view's mouse actions.
     keys_command_select,

@@ -374,6 +374,9 @@ static void level_view_command(int command) {
     case keys_command_toggle_boxes:
         view_aids.boxes = !view_aids.boxes;
         break;
+    case keys_command_reload_style:
+        editor_reload_style();
+        break;
     default:
         break;
     }
@@ -1626,6 +1629,15 @@ void editor_load_style_and_tribe(void) {
         redraw_whole();
         display.send_whole = true;
     }
+}
+
+void editor_reload_style(void) {
+    // Forgetting what is loaded makes the next load read both from disk.
+    session.loaded_style = -1;
+    session.loaded_tribe = -1;
+    editor_load_style_and_tribe();
+    message_print("style %d and tribe %d read again", static_cast<int>(level.style),
+                  static_cast<int>(level.tribe));
 }
 
 void editor_follow_header(void) {
