@@ -1,0 +1,609 @@
+// quorvedit-style: export and import give back every file byte for byte
+// (the sample styles and styles made here to reach the format's edges), a
+// changed frame keeps, reuses and adds blocks, a new object made from a PNG
+// is drawn as its pixels, every refusal names its place and writes nothing,
+// check and show say what the files hold.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "level.h"
+#include "level_tool.h"
+#include "render.h"
+#include "sample.h"
+#include "style.h"
+#include "style_pack.h"
+#include "style_picture.h"
+#include "style_text.h"
+#include "style_tool.h"
+#include "test_support.h"
+
+namespace {
+
+int run_style_tool(const std::vector<std::string> &arguments, std::string *output) {
+    return run_main(style_tool_main, "quorvedit-style", arguments, output);
+}
+
+std::string text_of(const bytes &data) {
+    return std::string(data.begin(), data.end());
+}
+
+// The paths of style n's files, in style_pack_file order.
+std::vector<std::string> style_paths(int n) {
+    char name[style_name_size];
+    std::vector<std::string> paths(style_pack_files);
+    style_file_name(name, style_palette_file, 0, n);
+    paths[style_pack_palette] = name;
+    for (int type = 0; type < 2; type++) {
+        for (style_file kind : {style_objects_file, style_frames_file, style_blocks_file}) {
+            style_file_name(name, kind, type, n);
+            paths[style_pack_file_of(kind, type)] = name;
+        }
+    }
+    style_file_name(name, style_animations_file, 0, n);
+    paths[style_pack_animation_index] = std::string(name) + ".IND";
+    paths[style_pack_animation_stream] = std::string(name) + ".CMP";
+    return paths;
+}
+
+void write_style(int n, const style_files_struct &files) {
+    std::vector<std::string> paths = style_paths(n);
+    for (int i = 0; i < style_pack_files; i++) {
+        if (files.present[i]) {
+            write_file(paths[i], files.bytes[i]);
+        }
+    }
+}
+
+style_files_struct no_files() {
+    style_files_struct files;
+    for (int i = 0; i < style_pack_files; i++) {
+        files.present[i] = false;
+    }
+    return files;
+}
+
+// Every name and byte under STYLES/, to show that a refused import wrote nothing.
+std::vector<std::pair<std::string, bytes>> styles_directory() {
+    std::vector<std::pair<std::string, bytes>> files;
+    for (const std::string &name : list_directory("STYLES")) {
+        files.push_back({name, read_file("STYLES/" + name)});
+    }
+    return files;
+}
+
+// Export to a folder in memory, read its text, import it: the same files.
+void expect_memory_round_trip(const style_files_struct &files, const std::string &what,
+                              style_pack_folder *folder_out = nullptr) {
+    style_pack_folder folder;
+    std::string problem;
+    ASSERT_EQ(style_pack_export(files, &folder, &problem), 0) << what << ": " << problem;
+    const bytes &text = folder[style_pack_text_name];
+    style_pack_struct pack;
+    ASSERT_EQ(style_text_read(reinterpret_cast<const char *>(text.data()), text.size(), &pack,
+                              &problem),
+              0)
+        << what << ": " << problem;
+    // Writing the text read gives the same text: nothing of it is lost.
+    std::string again;
+    style_text_write(pack, &again);
+    EXPECT_EQ(again, text_of(text)) << what;
+    style_files_struct back = no_files();
+    std::string report;
+    ASSERT_EQ(style_pack_import(pack, folder, {false, -1}, &back, &report, &problem), 0)
+        << what << ": " << problem;
+    EXPECT_EQ(report, "") << what;
+    for (int i = 0; i < style_pack_files; i++) {
+        EXPECT_EQ(back.present[i], files.present[i]) << what << " file " << i;
+        EXPECT_EQ(back.bytes[i], files.bytes[i]) << what << " file " << i;
+    }
+    if (folder_out != nullptr) {
+        folder_out->swap(folder);
+    }
+}
+
+// Builders of style files, field by field as the format lays them out.
+void put_record(bytes *obj, Uint16 id, Uint16 frl, int width, int height, int frames,
+                Uint16 u0 = 0, Uint16 u1 = 0, Uint16 u2 = 0, Uint16 u3 = 0) {
+    put_u16(obj, id);
+    put_u16(obj, u0);
+    put_u16(obj, frl);
+    put_u16(obj, u1);
+    put_u8(obj, static_cast<unsigned>(width));
+    put_u8(obj, static_cast<unsigned>(height));
+    put_u8(obj, static_cast<unsigned>(frames));
+    put_u16(obj, u2);
+    put_u16(obj, u3);
+}
+
+// Appends a dense entry of cells at the end of frl; returns its offset.
+size_t put_dense(bytes *frl, const std::vector<Uint16> &cells) {
+    size_t at = frl->size();
+    put_u8(frl, 1);
+    put_u16(frl, static_cast<unsigned>(cells.size()));
+    for (Uint16 v : cells) {
+        put_u16(frl, v);
+    }
+    return at;
+}
+
+// Block k of a test style: its 16 record bytes, from the style's own colours.
+void put_blocks(bytes *blk, int count, int seed) {
+    for (int k = 0; k < count; k++) {
+        for (int i = 0; i < 16; i++) {
+            put_u8(blk, static_cast<unsigned>(32 + (k * 7 + i * 3 + seed) % 208));
+        }
+    }
+}
+
+bytes palette_bytes(size_t size) {
+    bytes pal;
+    for (size_t i = 0; i < size; i++) {
+        pal.push_back(static_cast<Uint8>(i * 5 % 64));
+    }
+    return pal;
+}
+
+// A style of one definition per type, 1 x 1 and 2 x 1 cells of dense frames.
+style_files_struct small_style() {
+    style_files_struct files = no_files();
+    files.bytes[style_pack_palette] = palette_bytes(624);
+    for (int type = 0; type < 2; type++) {
+        bytes obj;
+        bytes frl;
+        put_u16(&frl, 2);
+        put_dense(&frl, {0, 1});
+        put_record(&obj, static_cast<Uint16>(10 + type), 0, 2, 1, 1);
+        bytes blk;
+        put_blocks(&blk, 3, type);
+        files.bytes[style_pack_file_of(style_objects_file, type)] = obj;
+        files.bytes[style_pack_file_of(style_frames_file, type)] = frl;
+        files.bytes[style_pack_file_of(style_blocks_file, type)] = blk;
+    }
+    for (int i = 0; i < style_pack_animation_index; i++) {
+        files.present[i] = true;
+    }
+    return files;
+}
+
+class style_tool_test : public scratch_test {};
+
+TEST_F(style_tool_test, the_sample_styles_come_back_byte_for_byte_through_the_commands) {
+    ASSERT_EQ(sample_write("."), 0);
+    sample_content_struct content;
+    sample_build(&content);
+    ASSERT_FALSE(content.styles.empty());
+    for (const sample_style_struct &sample : content.styles) {
+        int n = sample.number;
+        std::string what = "style " + std::to_string(n);
+        std::string dir = "export" + std::to_string(n);
+        std::string output;
+        ASSERT_EQ(run_style_tool({"export", std::to_string(n), dir}, &output), 0) << output;
+        // One picture per frame of a definition with cells, as the sample made them.
+        for (int type = 0; type < 2; type++) {
+            size_t pictures = 0;
+            for (const sample_definition_struct &d : sample.definitions[type]) {
+                pictures += d.width * d.height > 0 ? d.frames.size() : 0;
+            }
+            EXPECT_EQ(list_directory(dir + (type == 0 ? "/perm" : "/temp")).size(), pictures)
+                << what;
+        }
+        // Into another number, then into its own: the same bytes both times.
+        int other = n + 40;
+        ASSERT_EQ(run_style_tool({"import", dir, std::to_string(other)}, &output), 0) << output;
+        std::vector<std::string> own = style_paths(n);
+        std::vector<std::string> copy = style_paths(other);
+        for (int i = 0; i < style_pack_files; i++) {
+            EXPECT_EQ(read_file(copy[i]), read_file(own[i])) << what << " " << own[i];
+        }
+        std::vector<bytes> before;
+        for (const std::string &path : own) {
+            before.push_back(read_file(path));
+        }
+        ASSERT_EQ(run_style_tool({"import", dir, std::to_string(n)}, &output), 0) << output;
+        for (int i = 0; i < style_pack_files; i++) {
+            EXPECT_EQ(read_file(own[i]), before[i]) << what << " " << own[i];
+        }
+        // The check of a clean style finds nothing that import would refuse.
+        EXPECT_EQ(run_style_tool({"check", std::to_string(n)}, &output), 0) << output;
+    }
+}
+
+TEST_F(style_tool_test, styles_at_the_edges_of_the_format_come_back_byte_for_byte) {
+    struct edge_case {
+        const char *name;
+        style_files_struct files;
+    };
+    std::vector<edge_case> cases;
+    {
+        // Empty lists, a palette cut short inside an entry, no animation set.
+        style_files_struct f = no_files();
+        f.bytes[style_pack_palette] = palette_bytes(100);
+        for (int i = 0; i < style_pack_animation_index; i++) {
+            f.present[i] = true;
+        }
+        cases.push_back({"empty lists, short palette", f});
+    }
+    {
+        // One-block objects, bytes after the last whole records, a palette
+        // longer than 624 bytes, unused blocks, an animation set.
+        style_files_struct f = small_style();
+        f.bytes[style_pack_palette] = palette_bytes(630);
+        for (int type = 0; type < 2; type++) {
+            bytes obj;
+            bytes frl;
+            put_u16(&frl, 4);
+            put_u16(&frl, 0);
+            put_dense(&frl, {2});
+            put_record(&obj, 7, 0, 1, 1, 1, 1, 2, 3, 4);
+            put_record(&obj, 7, 0, 1, 1, 1);
+            obj.insert(obj.end(), {1, 2, 3, 4, 5, 6, 7});
+            bytes blk;
+            put_blocks(&blk, 5, 3);
+            blk.insert(blk.end(), {9, 9, 9, 9, 9});
+            f.bytes[style_pack_file_of(style_objects_file, type)] = obj;
+            f.bytes[style_pack_file_of(style_frames_file, type)] = frl;
+            f.bytes[style_pack_file_of(style_blocks_file, type)] = blk;
+        }
+        f.bytes[style_pack_animation_index] = {1, 0, 1, 0, 1, 0};
+        f.bytes[style_pack_animation_stream] = {0x11, 5, 0xFF, 0xFF, 0xFF, 0xFF};
+        f.present[style_pack_animation_index] = true;
+        f.present[style_pack_animation_stream] = true;
+        cases.push_back({"one-block objects, trailing bytes, unused blocks", f});
+    }
+    {
+        // The largest definition: 255 x 255 cells, and a 255-frame strip.
+        style_files_struct f = small_style();
+        bytes obj;
+        bytes frl;
+        put_u16(&frl, 2);
+        std::vector<Uint16> cells(255 * 255);
+        for (size_t c = 0; c < cells.size(); c++) {
+            cells[c] = c % 17 == 0 ? style_empty_cell : static_cast<Uint16>(c % 40);
+        }
+        put_dense(&frl, cells);
+        put_record(&obj, 65535, 0, 255, 255, 1);
+        size_t table = frl.size();
+        for (int j = 0; j < 255; j++) {
+            put_u16(&frl, 0);
+        }
+        for (int j = 0; j < 255; j++) {
+            size_t entry = put_dense(&frl, {static_cast<Uint16>(j % 40)});
+            frl[table + 2 * j] = static_cast<Uint8>(entry & 0xFF);
+            frl[table + 2 * j + 1] = static_cast<Uint8>(entry >> 8);
+        }
+        put_record(&obj, 0, static_cast<Uint16>(table), 1, 1, 255);
+        bytes blk;
+        put_blocks(&blk, 40, 1);
+        f.bytes[style_pack_perm_objects] = obj;
+        f.bytes[style_pack_perm_frames] = frl;
+        f.bytes[style_pack_perm_blocks] = blk;
+        cases.push_back({"the largest sizes", f});
+    }
+    {
+        // Frame lists as only a reader of offsets sees them: a table two
+        // definitions share, a sparse entry with a record given twice and one
+        // outside the grid, an entry of an unknown type, a cell naming no
+        // block, a definition of width 0 with frames, one without frames, a
+        // table past the end of the file, and bytes nothing reaches.
+        style_files_struct f = small_style();
+        bytes frl = {0xAB, 0xCD, 0xEF};
+        size_t shared_table = frl.size();
+        put_u16(&frl, 0);
+        put_u16(&frl, 0);
+        size_t sparse = frl.size();
+        put_u8(&frl, 0);
+        put_u16(&frl, 4);
+        put_u16(&frl, static_cast<unsigned>(sparse + 5));
+        for (unsigned record : {0x0000u, 0x0100u, 0x0000u, 0x0305u}) {
+            put_u8(&frl, record >> 8);  // column
+            put_u8(&frl, record & 0xF); // row
+            put_u16(&frl, record == 0x0100u ? 2u : record == 0x0305u ? 1u : 0u);
+        }
+        size_t unknown_type = frl.size();
+        frl.insert(frl.end(), {7, 1, 0, 0, 0});
+        size_t dangling = put_dense(&frl, {1, 900});
+        frl.insert(frl.end(), {0x55, 0x66});
+        frl[shared_table] = static_cast<Uint8>(sparse);
+        frl[shared_table + 2] = static_cast<Uint8>(unknown_type);
+        size_t own_table = frl.size();
+        put_u16(&frl, static_cast<unsigned>(dangling));
+        bytes obj;
+        put_record(&obj, 1, static_cast<Uint16>(shared_table), 2, 1, 2);
+        put_record(&obj, 2, static_cast<Uint16>(shared_table), 2, 1, 2);
+        put_record(&obj, 3, static_cast<Uint16>(own_table), 2, 1, 1);
+        put_record(&obj, 4, 40000, 0, 3, 4);
+        put_record(&obj, 5, 0, 3, 3, 0);
+        put_record(&obj, 6, 60000, 1, 1, 1);
+        f.bytes[style_pack_temp_objects] = obj;
+        f.bytes[style_pack_temp_frames] = frl;
+        cases.push_back({"frame lists reached by offsets", f});
+    }
+    {
+        // A frame that uses all 256 indices and has no empty cell.
+        style_files_struct f = small_style();
+        bytes blk;
+        for (int i = 0; i < 256; i++) {
+            put_u8(&blk, static_cast<unsigned>(i));
+        }
+        bytes frl;
+        put_u16(&frl, 2);
+        put_dense(&frl, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+        bytes obj;
+        put_record(&obj, 1, 0, 4, 4, 1);
+        f.bytes[style_pack_perm_objects] = obj;
+        f.bytes[style_pack_perm_frames] = frl;
+        f.bytes[style_pack_perm_blocks] = blk;
+        cases.push_back({"every index in one frame", f});
+    }
+    for (const edge_case &c : cases) {
+        for (int i = 0; i < style_pack_animation_index; i++) {
+            ASSERT_TRUE(c.files.present[i]) << c.name;
+        }
+        expect_memory_round_trip(c.files, c.name);
+    }
+    // One of them through the commands and the disk as well.
+    write_style(3, cases[3].files);
+    std::string output;
+    ASSERT_EQ(run_style_tool({"export", "3", "edge"}, &output), 0) << output;
+    ASSERT_EQ(run_style_tool({"import", "edge", "4"}, &output), 0) << output;
+    std::vector<std::string> from = style_paths(3);
+    std::vector<std::string> to = style_paths(4);
+    for (int i = 0; i < style_pack_animation_index; i++) {
+        EXPECT_EQ(read_file(to[i]), read_file(from[i])) << from[i];
+    }
+    // Its check names the cell that names no block and the unused blocks.
+    EXPECT_EQ(run_style_tool({"check", "3"}, &output), 1);
+    EXPECT_NE(output.find("temp definition 2 (id 3) frame 0 cell (1, 0): block 900, past the 3 "
+                          "blocks of the type"),
+              std::string::npos)
+        << output;
+}
+
+TEST_F(style_tool_test, an_export_refuses_a_frame_that_leaves_no_index_for_its_empty_cells) {
+    style_files_struct f = small_style();
+    bytes blk;
+    for (int i = 0; i < 256; i++) {
+        put_u8(&blk, static_cast<unsigned>(i));
+    }
+    bytes frl;
+    put_u16(&frl, 2);
+    put_dense(&frl, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, style_empty_cell});
+    bytes obj;
+    put_record(&obj, 1, 0, 17, 1, 1);
+    f.bytes[style_pack_perm_objects] = obj;
+    f.bytes[style_pack_perm_frames] = frl;
+    f.bytes[style_pack_perm_blocks] = blk;
+    style_pack_folder folder;
+    std::string problem;
+    EXPECT_EQ(style_pack_export(f, &folder, &problem), -1);
+    EXPECT_EQ(problem, "perm/0000-1-0.png: the frame uses all 256 indices and has empty cells, so "
+                       "no index is left to mark them transparent");
+}
+
+// Encodes width x height RGBA pixels as a PNG of colour type RGBA, the kind
+// a paint program writes.
+bytes rgba_png(int width, int height, const std::vector<Uint8> &rgba) {
+    bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return bytes();
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            bytes *target = static_cast<bytes *>(png_get_io_ptr(p));
+            target->insert(target->end(), data, data + length);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; y++) {
+        png_write_row(png, rgba.data() + static_cast<size_t>(y) * width * 4);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// The pack of a folder's text.
+style_pack_struct pack_of(const style_pack_folder &folder) {
+    const bytes &text = folder.at(style_pack_text_name);
+    style_pack_struct pack;
+    std::string problem;
+    EXPECT_EQ(style_text_read(reinterpret_cast<const char *>(text.data()), text.size(), &pack,
+                              &problem),
+              0)
+        << problem;
+    return pack;
+}
+
+TEST_F(style_tool_test, a_changed_frame_keeps_reuses_and_adds_blocks) {
+    ASSERT_EQ(sample_write("."), 0);
+    std::string output;
+    ASSERT_EQ(run_style_tool({"export", "0", "out"}, &output), 0) << output;
+    style_struct old_style = {};
+    ASSERT_EQ(style_load(&old_style, 0), 0);
+    // The first perm definition whose first three cells name three blocks,
+    // the first two different.
+    int d = -1;
+    for (int k = 0; k < old_style.objects[0] && d < 0; k++) {
+        const style_object_struct &def = old_style.object[0][k];
+        if (def.width * def.height >= 3 && def.frame[0][0] != def.frame[0][1] &&
+            def.frame[0][0] != style_empty_cell && def.frame[0][1] != style_empty_cell &&
+            def.frame[0][2] != style_empty_cell) {
+            d = k;
+        }
+    }
+    ASSERT_GE(d, 0);
+    const style_object_struct &def = old_style.object[0][d];
+    int w = def.width;
+    char name[64];
+    snprintf(name, sizeof name, "out/perm/%04d-%u-0.png", d, static_cast<unsigned>(def.id));
+    bytes png = read_file(name);
+    style_picture_struct picture;
+    std::string reason;
+    ASSERT_EQ(style_picture_decode(png.data(), png.size(), &picture, &reason), 0) << reason;
+    ASSERT_TRUE(picture.by_index);
+    int transparent = -1;
+    for (size_t i = 0; i < picture.index.size(); i++) {
+        if (picture.rgba[4 * i + 3] == 0) {
+            transparent = picture.index[i];
+        }
+    }
+    // Cell 1 gets cell 0's pixels; cell 2 a pattern no block has.
+    auto at = [&](int c, int p) {
+        return static_cast<size_t>((c / w * 2 + p / 8) * w * 8 + c % w * 8 + p % 8);
+    };
+    style_block pattern;
+    for (int p = 0; p < 16; p++) {
+        picture.index[at(1, p)] = picture.index[at(0, p)];
+        pattern[p] = static_cast<Uint8>(32 + (p * 13 + 5) % 208);
+        picture.index[at(2, p)] = pattern[p];
+    }
+    for (int k = 0; k < old_style.blocks[0]; k++) {
+        ASSERT_NE(memcmp(old_style.block[0][k], pattern, 16), 0) << "the pattern is block " << k;
+    }
+    style_pack_folder folder;
+    style_pack_struct pack = pack_of({{style_pack_text_name, read_file("out/style.json")}});
+    SDL_Color colours[256];
+    style_pack_colours(pack.palette, colours);
+    bytes changed;
+    ASSERT_EQ(style_picture_encode(picture.width, picture.height, picture.index, colours,
+                                   transparent, &changed),
+              0);
+    write_file(name, changed);
+    bytes old_frl = read_file("STYLES/PERM000.FRL");
+    ASSERT_EQ(run_style_tool({"import", "out", "0"}, &output), 0) << output;
+    EXPECT_EQ(output, "perm: 1 new blocks after the " + std::to_string(old_style.blocks[0]) +
+                          " kept\nstyle 0: 9 files written from out\n");
+    style_struct now = {};
+    ASSERT_EQ(style_load(&now, 0), 0);
+    ASSERT_EQ(now.objects[0], old_style.objects[0]);
+    ASSERT_EQ(now.blocks[0], old_style.blocks[0] + 1);
+    EXPECT_EQ(memcmp(now.block[0][old_style.blocks[0]], pattern, 16), 0);
+    for (int k = 0; k < now.objects[0]; k++) {
+        const style_object_struct &a = old_style.object[0][k];
+        const style_object_struct &b = now.object[0][k];
+        ASSERT_EQ(b.frames, a.frames);
+        for (int j = 0; j < a.frames; j++) {
+            for (int c = 0; c < a.width * a.height; c++) {
+                Uint16 expected = a.frame[j][c];
+                if (k == d && j == 0 && c == 1) {
+                    expected = a.frame[0][0];
+                } else if (k == d && j == 0 && c == 2) {
+                    expected = static_cast<Uint16>(old_style.blocks[0]);
+                }
+                EXPECT_EQ(b.frame[j][c], expected) << "definition " << k << " frame " << j
+                                                   << " cell " << c;
+            }
+        }
+        // Only the changed definition's frames moved to the end of the file.
+        if (k == d) {
+            EXPECT_EQ(b.frl, old_frl.size());
+        } else {
+            EXPECT_EQ(b.frl, a.frl) << "definition " << k;
+        }
+    }
+    EXPECT_EQ(read_file("STYLES/PERM000.FRL.bak"), old_frl);
+    style_free(&now);
+    style_free(&old_style);
+}
+
+TEST_F(style_tool_test, a_new_object_from_a_png_is_drawn_by_the_renderer_as_its_pixels) {
+    ASSERT_EQ(sample_write("."), 0);
+    std::string output;
+    ASSERT_EQ(run_main(level_tool_main, "quorvedit-level", {"new", "9", "--like", "0"}, &output),
+              0)
+        << output;
+    level_struct header = {};
+    ASSERT_EQ(level_load(&header, 9), 0);
+    int n = header.style;
+    level_free(&header);
+    ASSERT_EQ(run_style_tool({"export", std::to_string(n), "out"}, &output), 0) << output;
+    style_pack_struct pack = pack_of({{style_pack_text_name, read_file("out/style.json")}});
+    SDL_Color colours[256];
+    style_pack_colours(pack.palette, colours);
+    // Indices whose colour no lower index of the style has, so that a colour
+    // names one index.
+    std::vector<int> unique;
+    for (int k = 32; k < 240; k++) {
+        bool first = true;
+        for (int e = 32; e < k && first; e++) {
+            first = colours[e].r != colours[k].r || colours[e].g != colours[k].g ||
+                    colours[e].b != colours[k].b;
+        }
+        if (first) {
+            unique.push_back(k);
+        }
+    }
+    ASSERT_GE(unique.size(), 16u);
+    // 3 x 2 cells; cell (1, 1) wholly transparent.
+    const int width = 24;
+    const int height = 4;
+    std::vector<int> expected(width * height);
+    std::vector<Uint8> rgba(width * height * 4);
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            int i = y * width + x;
+            bool clear = x / 8 == 1 && y / 2 == 1;
+            int k = unique[(x * 3 + y * 5) % unique.size()];
+            expected[i] = clear ? -1 : k;
+            rgba[4 * i] = colours[k].r;
+            rgba[4 * i + 1] = colours[k].g;
+            rgba[4 * i + 2] = colours[k].b;
+            rgba[4 * i + 3] = clear ? 0 : 255;
+        }
+    }
+    write_file("out/new.png", rgba_png(width, height, rgba));
+    std::string text = text_of(read_file("out/style.json"));
+    size_t list = text.find("\"definitions\": [", text.find("\"perm\""));
+    ASSERT_NE(list, std::string::npos);
+    list += strlen("\"definitions\": [");
+    text.insert(list, "\n      {\"id\": 900, \"frames\": [\"new.png\"]},");
+    write_file("out/style.json", bytes(text.begin(), text.end()));
+    ASSERT_EQ(run_style_tool({"import", "out", std::to_string(n)}, &output), 0) << output;
+
+    // Placed with the level tool, drawn by the renderer.
+    ASSERT_EQ(run_main(level_tool_main, "quorvedit-level", {"export", "9", "-o", "l.json"}, &output),
+              0);
+    std::string level_text = text_of(read_file("l.json"));
+    size_t perm = level_text.find("\"perm_objects\": [");
+    ASSERT_NE(perm, std::string::npos);
+    level_text.insert(perm + strlen("\"perm_objects\": ["), "{\"id\": 900, \"x\": 64, \"y\": 40}");
+    write_file("l.json", bytes(level_text.begin(), level_text.end()));
+    ASSERT_EQ(run_main(level_tool_main, "quorvedit-level", {"import", "l.json", "9"}, &output), 0)
+        << output;
+    ASSERT_EQ(run_main(render_main, "quorvedit-render", {"9", "view.png"}, &output), 0) << output;
+    bytes view = read_file("view.png");
+    style_picture_struct drawn;
+    std::string reason;
+    ASSERT_EQ(style_picture_decode(view.data(), view.size(), &drawn, &reason), 0) << reason;
+    ASSERT_TRUE(drawn.by_index);
+    ASSERT_GE(drawn.width, 64 + width);
+    ASSERT_GE(drawn.height, 40 + height);
+    int wrong = 0;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            Uint8 got = drawn.index[static_cast<size_t>(40 + y) * drawn.width + 64 + x];
+            // The empty cell shows the background, entry 0.
+            int want = expected[y * width + x] < 0 ? 0 : expected[y * width + x];
+            wrong += got != want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Around it, the background: nothing else was drawn.
+    EXPECT_EQ(drawn.index[static_cast<size_t>(39) * drawn.width + 64], 0);
+    EXPECT_EQ(drawn.index[static_cast<size_t>(40) * drawn.width + 64 + width], 0);
+}
+
+} // namespace
