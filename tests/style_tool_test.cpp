@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,9 @@ void expect_memory_round_trip(const style_files_struct &files, const std::string
     ASSERT_EQ(style_pack_export(files, &folder, &problem), 0) << what << ": " << problem;
     const bytes &text = folder[style_pack_text_name];
     style_pack_struct pack;
-    ASSERT_EQ(style_text_read(reinterpret_cast<const char *>(text.data()), text.size(), &pack,
-                              &problem),
-              0)
+    ASSERT_EQ(
+        style_text_read(reinterpret_cast<const char *>(text.data()), text.size(), &pack, &problem),
+        0)
         << what << ": " << problem;
     // Writing the text read gives the same text: nothing of it is lost.
     std::string again;
@@ -108,8 +109,8 @@ void expect_memory_round_trip(const style_files_struct &files, const std::string
 }
 
 // Builders of style files, field by field as the format lays them out.
-void put_record(bytes *obj, Uint16 id, Uint16 frl, int width, int height, int frames,
-                Uint16 u0 = 0, Uint16 u1 = 0, Uint16 u2 = 0, Uint16 u3 = 0) {
+void put_record(bytes *obj, Uint16 id, Uint16 frl, int width, int height, int frames, Uint16 u0 = 0,
+                Uint16 u1 = 0, Uint16 u2 = 0, Uint16 u3 = 0) {
     put_u16(obj, id);
     put_u16(obj, u0);
     put_u16(obj, frl);
@@ -420,9 +421,9 @@ style_pack_struct pack_of(const style_pack_folder &folder) {
     const bytes &text = folder.at(style_pack_text_name);
     style_pack_struct pack;
     std::string problem;
-    EXPECT_EQ(style_text_read(reinterpret_cast<const char *>(text.data()), text.size(), &pack,
-                              &problem),
-              0)
+    EXPECT_EQ(
+        style_text_read(reinterpret_cast<const char *>(text.data()), text.size(), &pack, &problem),
+        0)
         << problem;
     return pack;
 }
@@ -503,8 +504,8 @@ TEST_F(style_tool_test, a_changed_frame_keeps_reuses_and_adds_blocks) {
                 } else if (k == d && j == 0 && c == 2) {
                     expected = static_cast<Uint16>(old_style.blocks[0]);
                 }
-                EXPECT_EQ(b.frame[j][c], expected) << "definition " << k << " frame " << j
-                                                   << " cell " << c;
+                EXPECT_EQ(b.frame[j][c], expected)
+                    << "definition " << k << " frame " << j << " cell " << c;
             }
         }
         // Only the changed definition's frames moved to the end of the file.
@@ -522,8 +523,7 @@ TEST_F(style_tool_test, a_changed_frame_keeps_reuses_and_adds_blocks) {
 TEST_F(style_tool_test, a_new_object_from_a_png_is_drawn_by_the_renderer_as_its_pixels) {
     ASSERT_EQ(sample_write("."), 0);
     std::string output;
-    ASSERT_EQ(run_main(level_tool_main, "quorvedit-level", {"new", "9", "--like", "0"}, &output),
-              0)
+    ASSERT_EQ(run_main(level_tool_main, "quorvedit-level", {"new", "9", "--like", "0"}, &output), 0)
         << output;
     level_struct header = {};
     ASSERT_EQ(level_load(&header, 9), 0);
@@ -574,8 +574,8 @@ TEST_F(style_tool_test, a_new_object_from_a_png_is_drawn_by_the_renderer_as_its_
     ASSERT_EQ(run_style_tool({"import", "out", std::to_string(n)}, &output), 0) << output;
 
     // Placed with the level tool, drawn by the renderer.
-    ASSERT_EQ(run_main(level_tool_main, "quorvedit-level", {"export", "9", "-o", "l.json"}, &output),
-              0);
+    ASSERT_EQ(
+        run_main(level_tool_main, "quorvedit-level", {"export", "9", "-o", "l.json"}, &output), 0);
     std::string level_text = text_of(read_file("l.json"));
     size_t perm = level_text.find("\"perm_objects\": [");
     ASSERT_NE(perm, std::string::npos);
@@ -604,6 +604,285 @@ TEST_F(style_tool_test, a_new_object_from_a_png_is_drawn_by_the_renderer_as_its_
     // Around it, the background: nothing else was drawn.
     EXPECT_EQ(drawn.index[static_cast<size_t>(39) * drawn.width + 64], 0);
     EXPECT_EQ(drawn.index[static_cast<size_t>(40) * drawn.width + 64 + width], 0);
+}
+
+// The small style's export in memory, with its text as a string.
+struct small_export {
+    style_pack_folder folder;
+    std::string text;
+    SDL_Color colours[256];
+};
+
+void export_small(small_export *out) {
+    std::string problem;
+    ASSERT_EQ(style_pack_export(small_style(), &out->folder, &problem), 0) << problem;
+    out->text = text_of(out->folder[style_pack_text_name]);
+    style_pack_colours(pack_of(out->folder).palette, out->colours);
+}
+
+// A 16 x 2 RGBA picture of the perm definition (2 x 1 cells) of the small
+// style, every pixel style index 40, with pixel (x, y) set to rgba.
+bytes small_picture(const SDL_Color colours[256], int x, int y, std::vector<Uint8> pixel) {
+    std::vector<Uint8> rgba;
+    for (int i = 0; i < 32; i++) {
+        std::vector<Uint8> p = {colours[40].r, colours[40].g, colours[40].b, 255};
+        if (i == y * 16 + x) {
+            p = pixel;
+        }
+        rgba.insert(rgba.end(), p.begin(), p.end());
+    }
+    return rgba_png(16, 2, rgba);
+}
+
+// Replaces the first from in text with to.
+void replace_first(std::string *text, const std::string &from, const std::string &to) {
+    size_t at = text->find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text->replace(at, from.size(), to);
+}
+
+std::string new_definition(const std::string &line) {
+    return "\"definitions\": [\n      " + line + ",";
+}
+
+TEST_F(style_tool_test, every_refusal_names_its_place_and_makes_nothing) {
+    const std::string picture = "perm/0000-10-0.png";
+    struct refusal {
+        const char *name;
+        std::function<void(small_export *, style_pack_options_struct *)> change;
+        std::string problem;
+    };
+    std::string many_frames = "{\"id\": 5, \"width\": 1, \"height\": 1, \"frames\": [";
+    for (int j = 0; j < 256; j++) {
+        many_frames += j == 0 ? "null" : ", null";
+    }
+    many_frames += "]}";
+    std::string many_cells = "{\"id\": 5, \"width\": 255, \"height\": 255, \"frames\": [";
+    for (int j = 0; j < 70; j++) {
+        many_cells += j == 0 ? "{\"picture\": null}" : ", {\"picture\": null}";
+    }
+    many_cells += "]}";
+    std::vector<refusal> cases = {
+        {"malformed JSON", [](small_export *e, style_pack_options_struct *) { e->text.resize(40); },
+         "parse error at line 3, column 6"},
+        {"an unknown member",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "{\n", "{\n  \"colours\": 1,\n");
+         },
+         "/colours: not a member of this form"},
+        {"a member given twice",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "{\n", "{\n  \"palette\": [],\n");
+         },
+         "the member \"palette\" is given twice"},
+        {"another format",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "quorvedit-style 1", "quorvedit-style 2");
+         },
+         "/format: \"quorvedit-style 2\" is not \"quorvedit-style 1\""},
+        {"a width beyond 255",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"width\": 2", "\"width\": 300");
+         },
+         "/perm/definitions/0/width: 300 is not a whole number from 0 to 255"},
+        {"a palette entry of two components before the last",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "[0, 5, 10]", "[0, 5]");
+         },
+         "/palette/0: not [red, green, blue] (only the last entry of a short palette file has "
+         "fewer)"},
+        {"a palette component beyond a byte",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "[0, 5, 10]", "[0, 5, 300]");
+         },
+         "/palette/0/2: 300 is not a whole number from 0 to 255"},
+        {"a cell value of the empty cell's number",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "[[0, 1]]", "[[0, 65535]]");
+         },
+         "/perm/definitions/0/frames/0/cells/0/1: 65535 is not a whole number from 0 to 65534"},
+        {"a name outside the folder",
+         [&](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"" + picture + "\"", "\"../x.png\"");
+         },
+         "/perm/definitions/0/frames/0/picture: \"../x.png\" is not a name inside the folder"},
+        {"more than 255 frames",
+         [&](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"definitions\": [", new_definition(many_frames));
+         },
+         "/perm/definitions/0/frames: 256 frames, more than the 255 a definition holds"},
+        {"a missing picture",
+         [&](small_export *e, style_pack_options_struct *) { e->folder.erase(picture); },
+         picture + ": perm definition 0 (id 10) frame 0: the picture is missing"},
+        {"a picture that is no PNG",
+         [&](small_export *e, style_pack_options_struct *) {
+             e->folder[picture] = {'h', 'e', 'l', 'l', 'o', ' ', 'p', 'n', 'g'};
+         },
+         picture + ": perm definition 0 (id 10) frame 0: not a PNG file"},
+        {"a picture of the wrong size",
+         [&](small_export *e, style_pack_options_struct *) {
+             std::vector<Uint8> rgba(8 * 2 * 4, 255);
+             e->folder[picture] = rgba_png(8, 2, rgba);
+         },
+         picture + ": perm definition 0 (id 10) frame 0: 8 x 2 pixels, not the 16 x 2 of 2 x 1 "
+                   "cells of 8 x 2"},
+        {"a partly transparent cell",
+         [&](small_export *e, style_pack_options_struct *) {
+             e->folder[picture] = small_picture(e->colours, 9, 1, {0, 0, 0, 0});
+         },
+         picture + ": perm definition 0 (id 10) frame 0 cell (1, 0) at pixels (8, 0): 1 of its 16 "
+                   "pixels are transparent (a cell is wholly drawn or wholly empty; --fill INDEX "
+                   "fills them)"},
+        {"a colour not the style's",
+         [&](small_export *e, style_pack_options_struct *) {
+             e->folder[picture] = small_picture(e->colours, 3, 1, {1, 2, 3, 255});
+         },
+         picture + ": perm definition 0 (id 10) frame 0 cell (0, 0) at pixels (0, 0): pixel (3, "
+                   "1) has colour #010203, not one of the style's colours (indices 32 to 239; "
+                   "--nearest takes the nearest)"},
+        {"an index the style does not set, in a new block",
+         [&](small_export *e, style_pack_options_struct *) {
+             std::vector<Uint8> pixels(32, 40);
+             pixels[20] = 5;
+             style_picture_encode(16, 2, pixels, e->colours, -1, &e->folder[picture]);
+         },
+         picture + ": perm definition 0 (id 10) frame 0 cell (0, 0) at pixels (0, 0): pixel (4, "
+                   "1) has index 5 (#191919), not one of the style's colours"},
+        {"cells of the wrong shape",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "[[0, 1]]", "[[0], [1]]");
+         },
+         "style.json: perm definition 0 (id 10) frame 0: the cells are not 1 rows of 2, as the "
+         "2 x 1 definition has"},
+        {"a new definition without a size or a picture",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"definitions\": [",
+                           new_definition("{\"id\": 5, \"frames\": [{\"picture\": null}]}"));
+         },
+         "style.json: perm definition 0 (id 5): width and height are needed when no frame has a "
+         "picture"},
+        {"a picture for a definition without cells",
+         [&](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"definitions\": [",
+                           new_definition("{\"id\": 5, \"width\": 0, \"height\": 1, "
+                                          "\"frames\": [\"" +
+                                          picture + "\"]}"));
+         },
+         picture + ": perm definition 0 (id 5) frame 0: a definition of 0 x 1 cells has no "
+                   "picture"},
+        {"more cells than a style loads",
+         [&](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"definitions\": [", new_definition(many_cells));
+         },
+         "style.json: perm definition 0 (id 5): the perm definitions up to here ask for 4551750 "
+         "cells in 70 frames, more than a style loads (4194304 cells, 65536 frames)"},
+        {"frame entries past the reach of 16-bit offsets",
+         [](small_export *e, style_pack_options_struct *) {
+             e->folder["base/PERM.FRL"].resize(65530, 0);
+             replace_first(&e->text, "\"definitions\": [",
+                           new_definition("{\"id\": 5, \"width\": 1, \"height\": 1, "
+                                          "\"frames\": [{\"cells\": [[0]]}, {\"cells\": "
+                                          "[[1]]}]}"));
+         },
+         "style.json: perm definition 0 (id 5): its frames need a frame entry at byte 65539 of "
+         "the perm frame-list file, past the 65535 its offsets reach"},
+        {"more blocks than cells can name",
+         [](small_export *e, style_pack_options_struct *) {
+             e->folder["base/PERM.BLK"].assign(65536 * 16, 40);
+         },
+         "base/PERM.BLK: more than the 65535 blocks a type holds"},
+        {"a whole record after the last one",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"objects_beyond\": null", "\"objects_beyond\": \"base/x\"");
+             e->folder["base/x"].assign(15, 1);
+         },
+         "base/x: 15 bytes, a whole record or more (at most 14 follow the last one)"},
+        {"a kept file missing",
+         [](small_export *e, style_pack_options_struct *) { e->folder.erase("base/PERM.BLK"); },
+         "base/PERM.BLK: missing"},
+    };
+    for (const refusal &c : cases) {
+        small_export e;
+        export_small(&e);
+        style_pack_options_struct options = {false, -1};
+        c.change(&e, &options);
+        style_pack_struct pack;
+        std::string problem;
+        int read = style_text_read(e.text.data(), e.text.size(), &pack, &problem);
+        style_files_struct files = no_files();
+        files.bytes[0] = {42};
+        std::string report;
+        if (read == 0) {
+            EXPECT_EQ(style_pack_import(pack, e.folder, options, &files, &report, &problem), -1)
+                << c.name;
+        }
+        EXPECT_NE(problem.find(c.problem), std::string::npos)
+            << c.name << ": " << problem << "\nnot: " << c.problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << c.name;
+        EXPECT_EQ(files.bytes[0], bytes{42}) << c.name;
+    }
+}
+
+TEST_F(style_tool_test, nearest_and_fill_take_what_the_refusals_would_refuse) {
+    const std::string picture = "perm/0000-10-0.png";
+    small_export e;
+    export_small(&e);
+    // (1, 2, 3) is nearest to the style's darkest colour.
+    e.folder[picture] = small_picture(e.colours, 3, 1, {1, 2, 3, 255});
+    style_pack_struct pack = pack_of(e.folder);
+    style_files_struct files = no_files();
+    std::string report;
+    std::string problem;
+    ASSERT_EQ(style_pack_import(pack, e.folder, {true, -1}, &files, &report, &problem), 0)
+        << problem;
+    EXPECT_EQ(report, picture + ": 1 pixels took the nearest colour of the style\n"
+                                "perm: 2 new blocks after the 3 kept\n");
+    int blocks = 0;
+    style_block *block = nullptr;
+    ASSERT_EQ(style_parse_blocks(files.bytes[style_pack_perm_blocks].data(),
+                                 files.bytes[style_pack_perm_blocks].size(), "b", &blocks, &block),
+              0);
+    ASSERT_EQ(blocks, 5);
+    // The style's palette file starts with the entry (0, 5, 10): index 32,
+    // the nearest; the rest of the cell stays index 40.
+    EXPECT_EQ(block[3][8 + 3], 32);
+    EXPECT_EQ(block[3][0], 40);
+    EXPECT_EQ(block[4][0], 40);
+    free(block);
+
+    e.folder[picture] = small_picture(e.colours, 9, 1, {0, 0, 0, 0});
+    ASSERT_EQ(style_pack_import(pack, e.folder, {false, 200}, &files, &report, &problem), 0)
+        << problem;
+    ASSERT_EQ(style_parse_blocks(files.bytes[style_pack_perm_blocks].data(),
+                                 files.bytes[style_pack_perm_blocks].size(), "b", &blocks, &block),
+              0);
+    ASSERT_EQ(blocks, 5);
+    EXPECT_EQ(block[4][8 + 1], 200);
+    free(block);
+}
+
+TEST_F(style_tool_test, a_refused_import_writes_nothing_and_says_where) {
+    write_style(2, small_style());
+    std::string output;
+    ASSERT_EQ(run_style_tool({"export", "2", "out"}, &output), 0) << output;
+    small_export e;
+    export_small(&e);
+    write_file("out/perm/0000-10-0.png", small_picture(e.colours, 9, 1, {0, 0, 0, 0}));
+    std::vector<std::pair<std::string, bytes>> before = styles_directory();
+    EXPECT_EQ(run_style_tool({"import", "out", "2"}, &output), 1);
+    EXPECT_EQ(output, "out/perm/0000-10-0.png: perm definition 0 (id 10) frame 0 cell (1, 0) at "
+                      "pixels (8, 0): 1 of its 16 pixels are transparent (a cell is wholly drawn "
+                      "or wholly empty; --fill INDEX fills them)\n");
+    EXPECT_EQ(styles_directory(), before);
+    // A link in the folder is not followed, even to a file that would do.
+    ASSERT_EQ(rename("out/perm/0000-10-0.png", "elsewhere.png"), 0);
+    ASSERT_EQ(symlink("../../elsewhere.png", "out/perm/0000-10-0.png"), 0);
+    EXPECT_EQ(run_style_tool({"import", "out", "2", "--fill", "40"}, &output), 1);
+    EXPECT_NE(output.find("out/perm/0000-10-0.png"), std::string::npos) << output;
+    EXPECT_EQ(styles_directory(), before);
+    EXPECT_EQ(run_style_tool({"import", "out", "2", "--fill", "256"}, &output), 2);
+    EXPECT_EQ(run_style_tool({"import", "out"}, &output), 2);
+    EXPECT_EQ(run_style_tool({"export", "x", "out"}, &output), 2);
 }
 
 } // namespace
