@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "bench_style_tool.h"
 #include "bench_window.h"
 #include "blit.h"
 #include "cmp.h"
@@ -749,6 +750,7 @@ static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("palette/open_draw/1000/all_reduced", bm_palette_open_draw, 1)
         ->Unit(benchmark::kMicrosecond);
     bench_window_register();
+    bench_style_tool_register();
 }
 
 // Keeps the median CPU time of every benchmark (or its single run) in
