@@ -885,4 +885,80 @@ TEST_F(style_tool_test, a_refused_import_writes_nothing_and_says_where) {
     EXPECT_EQ(run_style_tool({"export", "x", "out"}, &output), 2);
 }
 
+TEST_F(style_tool_test, check_and_show_say_what_the_files_hold) {
+    style_files_struct f = no_files();
+    f.bytes[style_pack_palette] = bytes(624, 0);
+    f.bytes[style_pack_palette][4] = 70;
+    bytes obj;
+    put_record(&obj, 10, 0, 2, 1, 1);
+    put_record(&obj, 10, 0, 2, 1, 1, 0, 0, 0, 7);
+    bytes frl;
+    put_u16(&frl, 2);
+    put_dense(&frl, {0, style_empty_cell});
+    bytes blk;
+    put_blocks(&blk, 2, 0);
+    f.bytes[style_pack_perm_objects] = obj;
+    f.bytes[style_pack_perm_frames] = frl;
+    f.bytes[style_pack_perm_blocks] = blk;
+    obj.clear();
+    put_record(&obj, 11, 0, 1, 1, 1);
+    frl.clear();
+    put_u16(&frl, 2);
+    put_dense(&frl, {7});
+    blk.resize(16);
+    f.bytes[style_pack_temp_objects] = obj;
+    f.bytes[style_pack_temp_frames] = frl;
+    f.bytes[style_pack_temp_blocks] = blk;
+    for (int i = 0; i < style_pack_animation_index; i++) {
+        f.present[i] = true;
+    }
+    write_style(6, f);
+    // Level 0 of style 6 places perm id 10 only.
+    bytes header(30, 0);
+    header[6] = 1;
+    header[8] = 2;
+    header[10] = 6;
+    write_file("LEVELS/LEVEL000.DAT", header);
+    write_file("LEVELS/TEMP001.OBS", bytes());
+    write_file("LEVELS/PERM002.OBS", level_objects_row(1, 10));
+    std::string output;
+    EXPECT_EQ(run_style_tool({"check", "6"}, &output), 1);
+    EXPECT_EQ(output, "perm definitions 0 and 1 have the same id 10; levels get only the first\n"
+                      "note: perm: 1 blocks no frame names: 1\n"
+                      "note: temp definition 0 (id 11): no level of LEVELS/ places it\n"
+                      "temp definition 0 (id 11) frame 0 cell (0, 0): block 7, past the 1 blocks "
+                      "of the type; it draws nothing\n"
+                      "note: temp: 1 blocks no frame names: 0\n"
+                      "note: palette entry 1: component 70 is beyond 63\n");
+    EXPECT_EQ(run_style_tool({"show", "6"}, &output), 0) << output;
+    std::vector<std::string> lines = text_lines(output);
+    ASSERT_EQ(lines.size(), 208u + 11u) << output;
+    EXPECT_EQ(lines[1], "colour 1 (index 33): 0 70 0");
+    std::vector<std::string> definitions = {
+        "perm: 2 definitions, 2 blocks",
+        "perm definition 0: id 10 width 2 height 1 frames 1 frl 0 unknown 0 0 0 0",
+        "  frame 0",
+        "    0 .",
+        "perm definition 1: id 10 width 2 height 1 frames 1 frl 0 unknown 0 0 0 7",
+        "  frame 0",
+        "    0 .",
+        "temp: 1 definitions, 1 blocks",
+        "temp definition 0: id 11 width 1 height 1 frames 1 frl 0 unknown 0 0 0 0",
+        "  frame 0",
+        "    7"};
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 208, lines.end()), definitions);
+    // One file each, as git's textconv runs it: a block one line.
+    bytes one_block = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0xEE};
+    write_file("PERM009.BLK", one_block);
+    EXPECT_EQ(run_style_tool({"show", "PERM009.BLK"}, &output), 0);
+    EXPECT_EQ(output, "PERM009.BLK: 17 bytes\n"
+                      "block 0: 00 04 08 0c 01 05 09 0d / 02 06 0a 0e 03 07 0b 0f\n"
+                      "beyond the last record: ee\n");
+    EXPECT_EQ(run_style_tool({"show", "STYLES/TEMP006.OBJ"}, &output), 0);
+    EXPECT_EQ(output, "STYLES/TEMP006.OBJ: 15 bytes\n"
+                      " definition 0: id 11 width 1 height 1 frames 1 frl 0 unknown 0 0 0 0\n");
+    EXPECT_EQ(run_style_tool({"show", "STYLES/TEMP006.FRL"}, &output), 0);
+    EXPECT_EQ(output, "STYLES/TEMP006.FRL: 7 bytes\n000000: 02 00 01 01 00 07 00\n");
+}
+
 } // namespace

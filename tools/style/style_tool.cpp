@@ -627,7 +627,7 @@ int style_tool_main(int argc, char **argv) {
             return usage_error(command, " takes one N");
         }
         bool numbered = parse_number(operands[0], INT_MAX, &n);
-        if (command[1] == 'h') {
+        if (strcmp(command, "check") == 0) {
             return numbered ? check_style(n)
                             : usage_error("N is a decimal number, not ", operands[0]);
         }
