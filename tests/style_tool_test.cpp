@@ -951,14 +951,14 @@ TEST_F(style_tool_test, check_and_show_say_what_the_files_hold) {
     bytes one_block = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0xEE};
     write_file("PERM009.BLK", one_block);
     EXPECT_EQ(run_style_tool({"show", "PERM009.BLK"}, &output), 0);
-    EXPECT_EQ(output, "PERM009.BLK: 17 bytes\n"
+    EXPECT_EQ(output, "block file, 17 bytes\n"
                       "block 0: 00 04 08 0c 01 05 09 0d / 02 06 0a 0e 03 07 0b 0f\n"
                       "beyond the last record: ee\n");
     EXPECT_EQ(run_style_tool({"show", "STYLES/TEMP006.OBJ"}, &output), 0);
-    EXPECT_EQ(output, "STYLES/TEMP006.OBJ: 15 bytes\n"
+    EXPECT_EQ(output, "object file, 15 bytes\n"
                       " definition 0: id 11 width 1 height 1 frames 1 frl 0 unknown 0 0 0 0\n");
     EXPECT_EQ(run_style_tool({"show", "STYLES/TEMP006.FRL"}, &output), 0);
-    EXPECT_EQ(output, "STYLES/TEMP006.FRL: 7 bytes\n000000: 02 00 01 01 00 07 00\n");
+    EXPECT_EQ(output, "frame-list file, 7 bytes\n000000: 02 00 01 01 00 07 00\n");
 }
 
 } // namespace

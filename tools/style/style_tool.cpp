@@ -529,7 +529,13 @@ static int show_file(const char *path) {
     }
     size_t length = strlen(path);
     const char *extension = length >= 4 ? path + length - 4 : "";
-    std::string text = std::string(path) + ": " + std::to_string(bytes.size()) + " bytes\n";
+    // The path is not shown: git's temporary copy of the old file has another.
+    const char *kind = strcasecmp(extension, ".PAL") == 0   ? "palette file"
+                       : strcasecmp(extension, ".OBJ") == 0 ? "object file"
+                       : strcasecmp(extension, ".BLK") == 0 ? "block file"
+                       : strcasecmp(extension, ".FRL") == 0 ? "frame-list file"
+                                                            : "file";
+    std::string text = std::string(kind) + ", " + std::to_string(bytes.size()) + " bytes\n";
     if (strcasecmp(extension, ".PAL") == 0) {
         show_palette(bytes, &text);
     } else if (strcasecmp(extension, ".OBJ") == 0) {
