@@ -25,7 +25,9 @@ static const size_t blocks_most = 0xFFFF;
 static const int style_first_index = 32;
 static const int style_last_index = 239;
 
+namespace {
 typedef std::array<Uint8, 16> block_pixels;
+} // namespace
 
 int style_pack_file_of(int kind, int type) {
     int base = type == 0 ? style_pack_perm_objects : style_pack_temp_objects;
@@ -64,6 +66,7 @@ void style_pack_colours(const std::vector<std::vector<Uint8>> &palette, SDL_Colo
 }
 
 // The definitions of one type, released when it goes.
+namespace {
 struct parsed_type_struct {
     int objects = 0;
     style_object_struct *object = nullptr;
@@ -78,6 +81,7 @@ struct parsed_type_struct {
         style_free(&holder);
     }
 };
+} // namespace
 
 static std::string picture_name(int type, int definition, Uint16 id, int frame) {
     char name[64];
@@ -316,12 +320,14 @@ static int exact_index(const SDL_Color colours[256], Uint8 r, Uint8 g, Uint8 b) 
 
 // The blocks of a type while an import makes them: those of the kept block
 // file, the new ones after them, and which block each picture of 16 pixels is first.
+namespace {
 struct block_table_struct {
     std::vector<block_pixels> blocks;
     size_t kept;
     std::vector<Uint8> beyond;
     std::map<block_pixels, Uint16> first;
 };
+} // namespace
 
 static Uint16 block_for(block_table_struct *table, const block_pixels &pixels, bool *full) {
     std::map<block_pixels, Uint16>::const_iterator found = table->first.find(pixels);
@@ -339,6 +345,7 @@ static Uint16 block_for(block_table_struct *table, const block_pixels &pixels, b
 }
 
 // One definition as the import makes it.
+namespace {
 struct made_definition_struct {
     Uint16 id;
     Uint8 width;
@@ -347,8 +354,10 @@ struct made_definition_struct {
     Uint16 unknown[4];
     std::vector<std::vector<Uint16>> frames;
 };
+} // namespace
 
 // What one import carries from cell to cell.
+namespace {
 struct import_state_struct {
     const style_pack_options_struct *options;
     const SDL_Color *colours;
@@ -356,6 +365,7 @@ struct import_state_struct {
     std::string *report;
     std::string *problem;
 };
+} // namespace
 
 // The cells of frame j of definition d from its picture and its cells in the
 // text. Returns false with *problem set.

@@ -65,11 +65,13 @@ int style_picture_encode(int width, int height, const std::vector<Uint8> &pixels
 }
 
 // The bytes libpng reads, and how far it has read.
+namespace {
 struct memory_source_struct {
     const Uint8 *data;
     size_t size;
     size_t position;
 };
+} // namespace
 
 static void read_bytes(png_structp png, png_bytep data, png_size_t length) {
     memory_source_struct *source = static_cast<memory_source_struct *>(png_get_io_ptr(png));
@@ -90,11 +92,13 @@ static void keep_error(png_structp png, png_const_charp message) {
 static void ignore_warning(png_structp, png_const_charp) {}
 
 // What the jump back from libpng must release; kept outside the setjmp frame.
+namespace {
 struct decode_state_struct {
     png_structp png;
     png_infop info;
     std::vector<png_bytep> rows;
 };
+} // namespace
 
 static int decode(const Uint8 *data, size_t size, style_picture_struct *picture,
                   decode_state_struct *state, std::string *reason) {

@@ -288,12 +288,14 @@ static int import_style(const char *directory, int n, const style_pack_options_s
 }
 
 // The definitions and blocks of both types, released when it goes.
+namespace {
 struct loaded_struct {
     style_struct style = {};
     ~loaded_struct() {
         style_free(&style);
     }
 };
+} // namespace
 
 static bool parse_files(const style_files_struct &files, loaded_struct *loaded) {
     for (int type = 0; type < 2; type++) {
