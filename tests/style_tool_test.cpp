@@ -11,6 +11,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "level.h"
@@ -881,6 +883,14 @@ TEST_F(style_tool_test, a_refused_import_writes_nothing_and_says_where) {
     EXPECT_NE(output.find("out/perm/0000-10-0.png"), std::string::npos) << output;
     EXPECT_EQ(styles_directory(), before);
     EXPECT_EQ(run_style_tool({"import", "out", "2", "--fill", "256"}, &output), 2);
+    // Export writes into a folder of its own only.
+    ASSERT_EQ(mkdir("mine", 0777), 0);
+    write_file("mine/notes.txt", {'x'});
+    EXPECT_EQ(run_style_tool({"export", "2", "mine"}, &output), 1);
+    EXPECT_EQ(output, "mine holds files but no style.json: export into a new or empty folder, or "
+                      "into one of an earlier export\n");
+    EXPECT_EQ(list_directory("mine"), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(run_style_tool({"export", "2", "out"}, &output), 0) << output;
     EXPECT_EQ(run_style_tool({"import", "out"}, &output), 2);
     EXPECT_EQ(run_style_tool({"export", "x", "out"}, &output), 2);
 }

@@ -341,6 +341,7 @@ int style_text_read(const char *data, size_t size, style_pack_struct *pack, std:
     // parsing, so neither costs a tree.
     std::vector<std::set<std::string>> keys;
     size_t depth = 0;
+    size_t values = 0;
     json::parser_callback_t callback = [&](int, json::parse_event_t event, json &parsed) {
         switch (event) {
         case json::parse_event_t::object_start:
@@ -365,6 +366,11 @@ int style_text_read(const char *data, size_t size, style_pack_struct *pack, std:
             }
             break;
         case json::parse_event_t::value:
+            if (++values > style_text_values_limit) {
+                throw std::runtime_error("more than the " +
+                                         std::to_string(style_text_values_limit) +
+                                         " values a style.json may hold");
+            }
             break;
         }
         return true;

@@ -28,6 +28,11 @@ extern const char *const style_text_format;
 // style files a style can load.
 const size_t style_text_limit = size_t(64) << 20;
 
+// The most values (numbers, strings, nulls) a style.json may hold: the cells
+// both types can load and some room for the rest; a text of small values
+// beyond it is refused while it is parsed, before it costs a tree.
+const size_t style_text_values_limit = 2 * (size_t(1) << 22) + (size_t(1) << 20);
+
 // Appends nothing: sets *text to the form of pack.
 void style_text_write(const style_pack_struct &pack, std::string *text);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <map>
 #include <set>
 #include <strings.h>
@@ -188,6 +189,28 @@ static int export_style(int n, const char *directory) {
         return 1;
     }
     std::string root = directory;
+    // A folder of files of someone else's is never written into: only a new
+    // or empty one, or one an earlier export made (its style.json there).
+    struct stat status;
+    std::string earlier = root + "/" + style_pack_text_name;
+    if (lstat(root.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+        lstat(earlier.c_str(), &status) != 0) {
+        DIR *listing = opendir(root.c_str());
+        bool empty = listing != nullptr;
+        for (struct dirent *entry = listing != nullptr ? readdir(listing) : nullptr;
+             entry != nullptr && empty; entry = readdir(listing)) {
+            empty = strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0;
+        }
+        if (listing != nullptr) {
+            closedir(listing);
+        }
+        if (!empty) {
+            printf("%s holds files but no %s: export into a new or empty folder, or into one "
+                   "of an earlier export\n",
+                   directory, style_pack_text_name);
+            return 1;
+        }
+    }
     if (make_directory(root) != 0) {
         return 1;
     }
