@@ -799,6 +799,21 @@ TEST_F(style_tool_test, every_refusal_names_its_place_and_makes_nothing) {
              e->folder["base/x"].assign(15, 1);
          },
          "base/x: 15 bytes, a whole record or more (at most 14 follow the last one)"},
+        {"an animation index without its stream",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"animation_index\": null", "\"animation_index\": \"i\"");
+             e->folder["i"] = {1, 0, 1, 0, 1, 0};
+         },
+         "style.json: the animation set needs both its index and its stream file"},
+        {"an animation set longer than a style loads",
+         [](small_export *e, style_pack_options_struct *) {
+             replace_first(&e->text, "\"animation_index\": null", "\"animation_index\": \"i\"");
+             replace_first(&e->text, "\"animation_stream\": null", "\"animation_stream\": \"s\"");
+             e->folder["i"].assign(65537, 0);
+             e->folder["s"] = {};
+         },
+         "the animation set is longer than the 65536 bytes of index and 8388608 of stream a "
+         "style loads"},
         {"a kept file missing",
          [](small_export *e, style_pack_options_struct *) { e->folder.erase("base/PERM.BLK"); },
          "base/PERM.BLK: missing"},

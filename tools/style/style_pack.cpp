@@ -9,6 +9,7 @@
 #include <set>
 
 #include "binary.h"
+#include "cmp.h"
 #include "memory.h"
 #include "style.h"
 #include "style_text.h"
@@ -658,6 +659,13 @@ int style_pack_import(const style_pack_struct &pack, const style_pack_folder &fo
     if (!pack.animation_index.empty()) {
         if (!kept(pack.animation_index, &made_files.bytes[style_pack_animation_index]) ||
             !kept(pack.animation_stream, &made_files.bytes[style_pack_animation_stream])) {
+            return -1;
+        }
+        if (made_files.bytes[style_pack_animation_index].size() > cmp_index_file_limit ||
+            made_files.bytes[style_pack_animation_stream].size() > cmp_stream_file_limit) {
+            *problem = "the animation set is longer than the " +
+                       std::to_string(cmp_index_file_limit) + " bytes of index and " +
+                       std::to_string(cmp_stream_file_limit) + " of stream a style loads";
             return -1;
         }
         made_files.present[style_pack_animation_index] = true;

@@ -568,8 +568,6 @@ static int show_file(const char *path) {
         for (size_t d = 0; d < records; d++) {
             // Only the record: the frames are in the frame-list file.
             std::vector<Uint8> one(bytes.begin() + d * 15, bytes.begin() + d * 15 + 15);
-            int objects = 0;
-            style_object_struct *object = nullptr;
             style_object_struct def = {};
             binary_reader_struct reader = binary_reader(one);
             binary_read_u16(&reader, &def.id);
@@ -581,8 +579,6 @@ static int show_file(const char *path) {
             binary_read_u8(&reader, &def.frames);
             binary_read_u16(&reader, &def.unknown[2]);
             binary_read_u16(&reader, &def.unknown[3]);
-            (void)objects;
-            (void)object;
             show_definition_record(def, static_cast<int>(d), "", &text);
         }
         if (records * 15 < bytes.size()) {
