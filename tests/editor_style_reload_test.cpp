@@ -4,6 +4,7 @@
 
 #include "editor_fixture.h"
 #include "history.h"
+#include "open_level.h"
 #include "options.h"
 #include "render.h"
 #include "sample.h"
