@@ -1,8 +1,8 @@
 // One quorvedit-style import under injected faults: a child process runs the
 // import under strace with an error or a SIGKILL at every system call it
-// makes; a fresh read of the style afterwards (which finishes or undoes an
-// interrupted import) must find its files all old or all new, with nothing
-// else left in STYLES/ but backups of the old bytes.
+// makes; the editor's load of the style afterwards (which finishes or undoes
+// an interrupted import) must leave its files all old or all new, with
+// nothing else left in STYLES/ but backups of the old bytes.
 #include <fstream>
 #include <ftw.h>
 #include <map>
@@ -259,7 +259,7 @@ TEST_F(faulty_style_import, every_fault_of_an_import_leaves_the_old_files_or_the
             } else if (code == 1 && right_after != 0) {
                 failure = where + " the import failed after changing a file";
             } else if (run_quietly({STYLE_IMPORT_CHILD, "load", "run"}) != 0) {
-                failure = where + " the next read failed";
+                failure = where + " the next load failed";
             } else if (files_now() == 2) {
                 failure = where + " the files are mixed";
             } else if (!strays().empty()) {

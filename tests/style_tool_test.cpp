@@ -4,6 +4,7 @@
 // is drawn as its pixels, every refusal names its place and writes nothing,
 // check and show say what the files hold.
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "commit.h"
 #include "level.h"
 #include "level_tool.h"
 #include "render.h"
@@ -984,6 +986,61 @@ TEST_F(style_tool_test, check_and_show_say_what_the_files_hold) {
                       " definition 0: id 11 width 1 height 1 frames 1 frl 0 unknown 0 0 0 0\n");
     EXPECT_EQ(run_style_tool({"show", "STYLES/TEMP006.FRL"}, &output), 0);
     EXPECT_EQ(output, "frame-list file, 7 bytes\n000000: 02 00 01 01 00 07 00\n");
+}
+
+TEST_F(style_tool_test, a_journal_in_styles_that_names_no_style_file_is_set_aside_unread) {
+    style_files_struct f = small_style();
+    f.bytes[style_pack_animation_index] = {1, 0, 1, 0, 1, 0};
+    f.bytes[style_pack_animation_stream] = {0xFF, 0xFF, 0xFF, 0xFF};
+    f.present[style_pack_animation_index] = true;
+    f.present[style_pack_animation_stream] = true;
+    write_style(0, f);
+    bytes names = {'p', 'e', 'r', 'm', ' ', '1', '0', ' ', 'x', '\n'};
+    write_file("STYLES/quorvedit-names-000.txt", names);
+    // A commit recorded as done that would put other bytes into the names
+    // file, and one into two styles' files at once.
+    struct hostile {
+        std::vector<std::string> files;
+        std::string reason;
+    } cases[] = {
+        {{"quorvedit-names-000.txt"}, "it names quorvedit-names-000.txt, which is no style's file"},
+        {{"DATA000.PAL", "PERM001.OBJ"}, "it names files of two styles in one import"},
+    };
+    for (const hostile &c : cases) {
+        bytes planted = {'o', 'w', 'n', 'e', 'd'};
+        commit_journal_record_struct record;
+        record.state = commit_state_committed;
+        int k = 0;
+        for (const std::string &name : c.files) {
+            std::string temporary =
+                std::string(commit_temporary_prefix) + "1-" + std::to_string(++k) + "-3";
+            write_file("STYLES/" + temporary, planted);
+            record.entries.push_back({commit_kind_rename, name, temporary,
+                                      static_cast<Uint32>(planted.size()),
+                                      static_cast<Uint32>(crc32(0, planted.data(), 5))});
+        }
+        bytes journal;
+        commit_journal_encode(record, &journal);
+        write_file(std::string("STYLES/") + commit_journal_name, journal);
+        bytes palette = read_file("STYLES/DATA000.PAL");
+        capture_stdout();
+        style_struct loaded = {};
+        int result = style_load(&loaded, 0);
+        std::string said = captured_stdout();
+        style_free(&loaded);
+        EXPECT_EQ(result, 0) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(read_file("STYLES/quorvedit-names-000.txt"), names);
+        EXPECT_EQ(read_file("STYLES/DATA000.PAL"), palette);
+        EXPECT_FALSE(file_exists(std::string("STYLES/") + commit_journal_name));
+        // The journal lies set aside, the planted temporaries are gone.
+        for (const std::string &name : list_directory("STYLES")) {
+            EXPECT_FALSE(commit_temporary_named(name)) << name;
+            if (name.compare(0, 19, ".quorvedit-journal-") == 0) {
+                ASSERT_EQ(remove(("STYLES/" + name).c_str()), 0);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The process the style fault-injection test runs under strace: one
 // quorvedit-style import of the folder DIRECTORY/../folder as style 4, or
-// only the read of style 4 that recovers an interrupted import. The step
+// only the editor's load of style 4, which recovers an interrupted import. The step
 // lies between two marker calls, so that a trace tells its system calls
 // from those of the start-up.
 //   style_import_child import DIRECTORY [stop]  exit 0: imported, 1: refused or failed
@@ -13,6 +13,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include "style.h"
 #include "style_tool.h"
 
 static void mark(const char *name) {
@@ -38,8 +39,9 @@ int main(int argc, char **argv) {
         char *arguments[] = {program, command, folder, number, nullptr};
         result = style_tool_main(4, arguments);
     } else {
-        style_files_struct files;
-        result = style_tool_read(4, &files) == 0 ? 0 : 1;
+        style_struct loaded = {};
+        result = style_load(&loaded, 4) == 0 ? 0 : 1;
+        style_free(&loaded);
     }
     fflush(stdout);
     mark("quorvedit-step-ends");

@@ -98,7 +98,7 @@ static void style_paths(int n, std::string paths[style_pack_files]) {
 
 static commit_area_struct styles_area() {
     commit_area_struct area;
-    area.directory = "STYLES";
+    area.directory = style_directory;
     area.data_folder = ".";
     area.follow_outside = false;
     return area;
@@ -115,17 +115,12 @@ static void report_failure(const commit_failure_struct &failure) {
 // Takes the lock of STYLES/ and finishes or undoes an interrupted import.
 // Returns the lock, or -1 after the lines saying why.
 static int lock_styles() {
-    int lock = commit_lock("STYLES");
+    int lock = commit_lock(style_directory);
     if (lock < 0) {
-        printf("STYLES\ncannot lock the directory: %s\n", strerror(errno));
+        printf("%s\ncannot lock the directory: %s\n", style_directory, strerror(errno));
         return -1;
     }
-    std::vector<commit_failure_struct> problems;
-    int recovered = commit_recover(styles_area(), &problems);
-    for (const commit_failure_struct &problem : problems) {
-        report_failure(problem);
-    }
-    if (recovered != 0) {
+    if (style_recover() != 0) {
         commit_unlock(lock);
         return -1;
     }
