@@ -587,7 +587,7 @@ const char *keys_name_of(int command) {
     return row != nullptr ? row->name : "";
 }
 
-int keys_mods_of(SDLMod mod) {
+int keys_mods_of(unsigned mod) {
     int mods = 0;
     if ((mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0) {
         mods |= keys_mod_shift;
@@ -645,7 +645,7 @@ const keys_binding_struct *keys_binding(size_t index) {
     return index < in_force.size() ? &in_force[index] : nullptr;
 }
 
-int keys_lookup(int mode, SDLKey sym, SDLMod mod) {
+int keys_lookup(int mode, SDLKey sym, unsigned mod) {
     const int held = keys_mods_of(mod);
     int command = keys_command_none;
     int most = -1;

@@ -167,8 +167,9 @@ const int keys_mod_shift = 1;
 const int keys_mod_ctrl = 2;
 const int keys_mod_alt = 4;
 
-// The keys_mod_* bits of the display library's modifier state.
-int keys_mods_of(SDLMod mod);
+// The keys_mod_* bits of the display library's modifier state (its SDLMod;
+// the browser's library gives a key event's as a Uint16).
+int keys_mods_of(unsigned mod);
 
 // A key and the modifiers that must be held with it, bound to a command of
 // a mode (the command's own).
@@ -200,7 +201,7 @@ const keys_binding_struct *keys_binding(size_t index);
 // the most of them when several are (Ctrl+Shift+Z before Ctrl+Z; Shift
 // with Left is still Left, Shift doubling the step); keys_command_none when
 // there is none.
-int keys_lookup(int mode, SDLKey sym, SDLMod mod);
+int keys_lookup(int mode, SDLKey sym, unsigned mod);
 
 // Whether a key bound to command is held down in key_state (the display
 // library's key-state array, null reading as nothing held), whatever the

@@ -27,6 +27,7 @@
 #include "mode.h"
 #include "options.h"
 #include "panels.h"
+#include "platform.h"
 #include "preferences.h"
 #include "quorvedit_version.h"
 #include "scale.h"
@@ -763,6 +764,7 @@ int video_init(int w, int h, int fullscreen) {
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
+    platform_mode_set(window);
     if (was_init && palette_buffer_filled) {
         SDL_SetColors(window, palette_buffer, 0, 256);
     }
@@ -1235,10 +1237,13 @@ void editor_frame(void) {
     Uint32 deadline = frame.ticks + frame_milliseconds;
     editor_sample_modifiers();
     SDL_Event ev;
+    bool took_events = false;
     // Once the start screen has chosen a level, the events after it are the
     // level view's: they wait in the queue for its first frame.
-    while (!(editor.mode == editor_mode_start && start_screen_has_chosen()) && SDL_PollEvent(&ev)) {
+    while (!(editor.mode == editor_mode_start && start_screen_has_chosen()) &&
+           platform_poll_event(&ev)) {
         editor_handle_event(&ev);
+        took_events = true;
     }
     launch_reap();
     if (session_signalled()) {
@@ -1255,7 +1260,8 @@ void editor_frame(void) {
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
     if (delay > 0) {
-        SDL_Delay(static_cast<Uint32>(delay));
+        platform_delay(static_cast<Uint32>(delay),
+                       !took_events && !damage.whole && damage.count == 0);
     }
 }
 
@@ -1370,7 +1376,7 @@ int quorvedit_main(int argc, char **argv) {
         return 1;
     }
     SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
-    editor.key_state = SDL_GetKeyState(nullptr);
+    editor.key_state = platform_key_state();
     if (options.start && !choose_on_the_start_screen(&options)) {
         display_unlock();
         scale_release();
@@ -1385,7 +1391,7 @@ int quorvedit_main(int argc, char **argv) {
     spatial_forget(&spatial[1]);
     editor_load_style_and_tribe();
     display_lock();
-    editor.key_state = SDL_GetKeyState(nullptr);
+    editor.key_state = platform_key_state();
     // A stop signal that ended the wait for the level's lock ends the run.
     editor.quit = session_signalled();
     session_start_clock(SDL_GetTicks());
