@@ -45,6 +45,7 @@ enum keys_command_id {
     keys_command_scroll_right,
     keys_command_double_step,
     keys_command_palette,
+    keys_command_place,
     keys_command_send_back,
     keys_command_send_to_back,
     keys_command_bring_forward,
@@ -60,6 +61,7 @@ enum keys_command_id {
     keys_command_select,
     keys_command_select_toggle,
     keys_command_select_rectangle,
+    keys_command_place_click,
     keys_command_drag,
     keys_command_edge_scroll,
     keys_command_shove_preview,
@@ -118,6 +120,10 @@ enum keys_command_id {
     keys_command_help_end,
     keys_command_help_wheel,
     keys_command_help_close,
+    // The page of a folder without game data's.
+    keys_command_no_data_view,
+    keys_command_no_data_help,
+    keys_command_no_data_quit,
     keys_command_count
 };
 
@@ -224,6 +230,12 @@ std::string keys_bound_text(int command);
 // ("F1, Escape"): the row's own text, or the keys in force when any of them
 // was rebound ("no key" when none is left).
 std::string keys_shown(int command);
+
+// What command does on its own, in one line: the row's help, or for a row
+// of a group that the help lists on one line (move_left with move_right,
+// send_back with send_to_back) a text of that command's own; "" for no
+// command. No two commands of a mode have the same.
+std::string keys_own_help(int command);
 
 // The help of every mode as --help prints it: the level view's keys, its
 // mouse actions, then each other mode's section, from the rows' help.

@@ -25,7 +25,9 @@
 #include "level_commands.h"
 #include "message.h"
 #include "mode.h"
+#include "no_data_page.h"
 #include "options.h"
+#include "orientation.h"
 #include "panels.h"
 #include "platform.h"
 #include "preferences.h"
@@ -34,9 +36,11 @@
 #include "selection.h"
 #include "session.h"
 #include "spatial.h"
+#include "stamp.h"
 #include "start_screen.h"
 #include "style.h"
 #include "tribe.h"
+#include "usage.h"
 #include "version.h"
 #include "video_driver.h"
 #include "view_aids.h"
@@ -404,6 +408,15 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         message_print("click inside object_panel");
     } else if (point_in_rectangle(x, y, &panels.preview_panel)) {
         panels.preview_panel_shoved = !panels.preview_panel_shoved;
+    } else if (ev->button == SDL_BUTTON_LEFT && editor.control_held && stamp.picked) {
+        // Another object of the kind picked last, as one edit; held, it drags.
+        selection_struct before = editor.selection;
+        edit_begin(&before);
+        editor.selection_draggable =
+            stamp_place(static_cast<long long>(x) + editor.level_x,
+                        static_cast<long long>(y) + editor.level_y, &editor.selection);
+        selection_struct after = editor.selection;
+        edit_end(&after);
     } else {
         editor.selection_draggable = true;
         click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
@@ -502,6 +515,7 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.mode = editor_mode_level;
     view_aids_reset();
+    stamp_reset();
 }
 
 // The primary as a command set it, alone.
@@ -1191,17 +1205,26 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
 }
 
 void editor_level_view_draw(const frame_state_struct *frame, damage_struct *damage) {
+    if (orientation_went()) {
+        // The first edit: the view again without the line over it.
+        view_cache_forget();
+        editor_redraw_whole();
+    }
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
         if (unchanged_since_drawn(fingerprints)) {
             // The picture is the one the redraw would draw: nothing to send.
             level_view_drawn(fingerprints);
-        } else if (view_cache_only_drag_changes(fingerprints)) {
-            redraw_changed_parts(fingerprints, damage);
         } else {
-            draw_whole_level_view(fingerprints);
-            damage_whole(damage);
+            if (view_cache_only_drag_changes(fingerprints)) {
+                redraw_changed_parts(fingerprints, damage);
+            } else {
+                draw_whole_level_view(fingerprints);
+                damage_whole(damage);
+            }
+            // Over the view as it was just drawn, under the outlines and panels.
+            orientation_draw(display_surface, panels.level_panel.h, damage);
         }
     }
     editor_draw_overlays(frame, damage);
@@ -1333,10 +1356,7 @@ int quorvedit_main(int argc, char **argv) {
         return preferences.problems.empty() ? 0 : 1;
     }
     if (options.help) {
-        fputs(options_usage_text, stdout);
-        fputs(keys_help_text().c_str(), stdout);
-        fputs(preferences_help_text(&preferences).c_str(), stdout);
-        fputs(options_usage_end, stdout);
+        fputs(usage_help_text().c_str(), stdout);
         return 0;
     }
     if (options.version) {
@@ -1395,7 +1415,10 @@ int quorvedit_main(int argc, char **argv) {
     // A stop signal that ended the wait for the level's lock ends the run.
     editor.quit = session_signalled();
     session_start_clock(SDL_GetTicks());
-    if (options.start) {
+    if (!session.level_loaded && no_data_page_needed()) {
+        // Not a black window: what the folder lacks and how to get data.
+        mode_open(editor_mode_no_data);
+    } else if (options.start) {
         mode_open(start_screen_next_mode());
     }
 
