@@ -910,6 +910,14 @@ TEST_F(style_tool_test, a_refused_import_writes_nothing_and_says_where) {
     EXPECT_EQ(run_style_tool({"export", "2", "out"}, &output), 0) << output;
     EXPECT_EQ(run_style_tool({"import", "out"}, &output), 2);
     EXPECT_EQ(run_style_tool({"export", "x", "out"}, &output), 2);
+    // From elsewhere, with -C: the folder then is relative to the data folder.
+    ASSERT_EQ(mkdir("elsewhere", 0777), 0);
+    ASSERT_EQ(chdir("elsewhere"), 0);
+    EXPECT_EQ(run_style_tool({"-C", "..", "export", "2", "again"}, &output), 0) << output;
+    // The tool stays in the folder it entered; the test goes back to its own.
+    ASSERT_EQ(chdir(directory.c_str()), 0);
+    EXPECT_TRUE(file_exists("again/style.json"));
+    EXPECT_EQ(run_style_tool({"--data"}, &output), 2);
 }
 
 TEST_F(style_tool_test, check_and_show_say_what_the_files_hold) {

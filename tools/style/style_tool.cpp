@@ -22,11 +22,12 @@
 #include "level_folder.h"
 #include "style.h"
 #include "style_text.h"
+#include "tool_folder.h"
 #include "version.h"
 
 static const char *const usage_line =
-    "usage: quorvedit-style export N DIR | import DIR N [--nearest] [--fill INDEX] | check N | "
-    "show N | show FILE\n";
+    "usage: quorvedit-style [-C DIR] export N DIR | import DIR N [--nearest] [--fill INDEX] | "
+    "check N | show N | show FILE\n";
 
 static const char *const help_text =
     "Works on style N (a decimal number) of the game data in the current\n"
@@ -53,6 +54,8 @@ static const char *const help_text =
     "                      components beyond 63\n"
     "  show N              the style as text: palette, definitions, cells\n"
     "  show FILE           one style file as text lines (for git diff)\n"
+    "  -C DIR, --data DIR  work in DIR, as if started there (every other path\n"
+    "                      then relative to it)\n"
     "  --help, --version   this text, the version and the license\n"
     "\n"
     "Exit status: 0 on success; 1 when a file cannot be read or written, a\n"
@@ -610,6 +613,14 @@ static int show_file(const char *path) {
 int style_tool_main(int argc, char **argv) {
     if (version_answer(argc, argv, "quorvedit-style", usage_line, help_text)) {
         return 0;
+    }
+    std::string folder;
+    const int entered = tool_folder_enter("quorvedit-style", &argc, argv, &folder);
+    if (entered != 0) {
+        if (entered == 2) {
+            fputs(usage_line, stdout);
+        }
+        return entered;
     }
     if (argc < 2) {
         return usage_error("a command is needed", "");
