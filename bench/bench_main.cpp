@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
 #include "bench_style_tool.h"
+#include "bench_support.h"
 #include "bench_window.h"
+#include "bench_zoom.h"
 #include "blit.h"
 #include "cmp.h"
 #include "edit.h"
@@ -751,6 +752,7 @@ static void register_benchmarks(void) {
         ->Unit(benchmark::kMicrosecond);
     bench_window_register();
     bench_style_tool_register();
+    bench_zoom_register();
 }
 
 // Keeps the median CPU time of every benchmark (or its single run) in

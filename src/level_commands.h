@@ -1,7 +1,8 @@
 // The level view's commands beyond moving, inserting, deleting and stepping
 // through objects and kinds: undo and redo, the clipboard, the drawing
-// order, centring the view, the view aids, placing more of a kind and
-// reading the style again.
+// order, centring the view, the view aids, placing more of a kind, the
+// zoom (about the pointer while it is over the level view, else about the
+// view's centre) and reading the style again.
 #pragma once
 
 // Does command (a keys_command_* of the level view) when it is one of these
@@ -17,3 +18,8 @@
 // centred on the pointer (src/stamp), selected and draggable; R reads the
 // style and the tribe again (editor_reload_style).
 bool level_commands_run(int command);
+
+// Zooms the view to factor (1, 2, 4 or 8) about the view's pixel (x, y): the
+// level point under it stays there, unless the origin is clamped as
+// scrolling clamps it; redraws. Nothing for another factor or the one in force.
+void level_commands_zoom_about(int factor, int x, int y);
