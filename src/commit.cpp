@@ -167,10 +167,54 @@ void commit_journal_encode(const commit_journal_record_struct &record, std::vect
         binary_put_u32(out, entry.crc);
     }
     binary_put_u32(out, checksum(out->data() + start, out->size() - start));
+    out->insert(out->end(), record.seal, record.seal + journal_seal_size);
 }
 
-static std::vector<Uint8> journal_record(Uint8 state,
-                                         const std::vector<commit_entry_struct> &entries) {
+// The identity of directory as it is now, which its journals' seals bind.
+static bool directory_identity(const std::string &directory, unsigned long long *device,
+                               unsigned long long *inode) {
+    struct stat status;
+    if (stat(directory.c_str(), &status) != 0) {
+        return false;
+    }
+    *device = static_cast<unsigned long long>(status.st_dev);
+    *inode = static_cast<unsigned long long>(status.st_ino);
+    return true;
+}
+
+// The seal record should bear in area, into seal; false with *reason.
+static bool seal_of(const commit_area_struct &area, const commit_journal_record_struct &record,
+                    Uint8 seal[journal_seal_size], std::string *reason) {
+    std::vector<Uint8> key;
+    if (journal_seal_key(&key, reason) != 0) {
+        return false;
+    }
+    unsigned long long device = 0, inode = 0;
+    if (!directory_identity(area.directory, &device, &inode)) {
+        *reason = area.directory + ": " + because("cannot look at it");
+        return false;
+    }
+    std::vector<Uint8> bytes;
+    commit_journal_encode(record, &bytes);
+    // Up to the CRC: the seal is not sealed.
+    journal_seal_compute(key, bytes.data(), bytes.size() - journal_seal_size, device, inode, seal);
+    return true;
+}
+
+int commit_journal_seal(const commit_area_struct &area, commit_journal_record_struct *record,
+                        std::string *reason) {
+    Uint8 seal[journal_seal_size];
+    if (!seal_of(area, *record, seal, reason)) {
+        return -1;
+    }
+    memcpy(record->seal, seal, journal_seal_size);
+    return 0;
+}
+
+// The sealed record of a commit in area; false with *failure when it cannot be sealed.
+static bool journal_record(const commit_area_struct &area, Uint8 state,
+                           const std::vector<commit_entry_struct> &entries, std::vector<Uint8> *out,
+                           commit_failure_struct *failure) {
     commit_journal_record_struct record;
     record.state = state;
     for (const commit_entry_struct &entry : entries) {
@@ -178,9 +222,15 @@ static std::vector<Uint8> journal_record(Uint8 state,
                                               entry.size, entry.crc};
         record.entries.push_back(stored);
     }
-    std::vector<Uint8> out;
-    commit_journal_encode(record, &out);
-    return out;
+    std::string reason;
+    if (commit_journal_seal(area, &record, &reason) != 0) {
+        fail(failure, joined(area.directory, commit_journal_name),
+             "cannot seal the journal of the save: " + reason);
+        return false;
+    }
+    out->clear();
+    commit_journal_encode(record, out);
+    return true;
 }
 
 // Reads one whole record at the reader's position; false when none is there
@@ -209,7 +259,13 @@ static bool read_record(binary_reader_struct *reader, commit_journal_record_stru
     }
     Uint32 expected_crc = checksum(reader->data + start, reader->position - start);
     Uint32 stored_crc = 0;
-    return binary_read_u32(reader, &stored_crc) && stored_crc == expected_crc;
+    if (!binary_read_u32(reader, &stored_crc) || stored_crc != expected_crc ||
+        binary_remaining(reader) < journal_seal_size) {
+        return false;
+    }
+    memcpy(record->seal, reader->data + reader->position, journal_seal_size);
+    binary_seek(reader, reader->position + journal_seal_size);
+    return true;
 }
 
 // Text of a name from a journal for a message: printable bytes as they are,
@@ -704,6 +760,21 @@ static int read_journal(const commit_area_struct &area, commit_journal_struct *j
     if (commit_journal_parse(bytes.data(), bytes.size(), journal, reason) != 0) {
         return commit_journal_refused;
     }
+    // Only a journal this user's editor wrote for this directory is acted
+    // on: a pack's, another user's or one of another folder is not.
+    for (const commit_journal_record_struct &record : journal->records) {
+        Uint8 seal[journal_seal_size];
+        std::string why;
+        if (!seal_of(area, record, seal, &why)) {
+            // Not knowing is not refusing: the journal waits for a key that can be read.
+            fail(failure, path, "cannot check its seal: " + why);
+            return commit_journal_unreadable;
+        }
+        if (!journal_seal_equal(seal, record.seal)) {
+            *reason = "not sealed by this user's editor for this folder";
+            return commit_journal_refused;
+        }
+    }
     located->assign(journal->records.size(), std::vector<commit_entry_struct>());
     for (size_t r = 0; r < journal->records.size(); r++) {
         for (const commit_journal_entry_struct &stored : journal->records[r].entries) {
@@ -1197,7 +1268,11 @@ int commit_files(const commit_area_struct &area, const std::vector<commit_file_s
     if (outside) {
         // No look into this directory would find a temporary beside a file
         // that a link leads elsewhere, so the journal names it first.
-        if (!append_record(journal, journal_record(commit_state_prepared, entries), failure)) {
+        std::vector<Uint8> prepared;
+        if (!journal_record(area, commit_state_prepared, entries, &prepared, failure)) {
+            return -1;
+        }
+        if (!append_record(journal, prepared, failure)) {
             return undo_commit(area, entries, 0, true, false, failure);
         }
         if (binary_sync_directory(directory.c_str()) != 0) {
@@ -1215,7 +1290,11 @@ int commit_files(const commit_area_struct &area, const std::vector<commit_file_s
             return undo_commit(area, entries, entries.size(), outside, false, failure);
         }
     }
-    if (!append_record(journal, journal_record(commit_state_committed, entries), failure)) {
+    std::vector<Uint8> committed;
+    if (!journal_record(area, commit_state_committed, entries, &committed, failure)) {
+        return undo_commit(area, entries, entries.size(), outside, false, failure);
+    }
+    if (!append_record(journal, committed, failure)) {
         return undo_commit(area, entries, entries.size(), true, true, failure);
     }
     // The temporaries' names and the journal's must be durable before any

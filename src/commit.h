@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "journal_seal.h"
+
 // Where a commit or a recovery failed: the path a user knows (a file as the
 // caller named it, its .bak, or the journal) and one line saying why.
 // one_line: path and reason are said together in one line (a journal set aside).
@@ -57,8 +59,10 @@ int commit_link_end(const commit_area_struct &area, const std::string &path, std
 // kind (1 byte: 0 renamed over, 1 rewritten in place), its name in the
 // journal's directory and its temporary's name (each a 16-bit length and the
 // bytes), the new contents' size and CRC-32 (32 bits each); then the CRC-32
-// of the record. All little-endian. A record cut short by a crash fails its
-// CRC and ends the journal. A file that is a link has its temporary beside
+// of the record, then its seal (journal_seal_size bytes: src/journal_seal
+// over the record's bytes up to its CRC and the identity of the journal's
+// directory). All little-endian. A record cut short by a crash fails its
+// CRC, or lacks its seal, and ends the journal. A file that is a link has its temporary beside
 // the link's end: the journal never says where, a recovery follows the link
 // again.
 struct commit_journal_entry_struct {
@@ -72,6 +76,7 @@ struct commit_journal_entry_struct {
 struct commit_journal_record_struct {
     Uint8 state;
     std::vector<commit_journal_entry_struct> entries;
+    Uint8 seal[journal_seal_size] = {};
 };
 
 const Uint8 commit_state_prepared = 0;
@@ -95,12 +100,20 @@ const size_t commit_journal_limit = 1 << 16;
 int commit_journal_parse(const Uint8 *data, size_t size, commit_journal_struct *journal,
                          std::string *reason);
 
-// Appends the bytes of record to *out, as commit_journal_parse reads them.
+// Appends the bytes of record to *out, as commit_journal_parse reads them,
+// its seal as it holds it.
 void commit_journal_encode(const commit_journal_record_struct &record, std::vector<Uint8> *out);
+
+// Seals record with this user's key (journal_seal_key) for area.directory as
+// it is now. Returns 0, or -1 with *reason when there is no key or the
+// directory cannot be looked at.
+int commit_journal_seal(const commit_area_struct &area, commit_journal_record_struct *record,
+                        std::string *reason);
 
 // Reads the journal of area: 1 when there is one to act on (in *journal),
 // 0 when there is none, -1 with *reason when it must not be acted on (not a
-// regular file, not this user's, not parsed, or a file or temporary it names
+// regular file, not this user's, not parsed, a record not sealed with this
+// user's key for this directory, or a file or temporary it names
 // is not a regular file or lies through a link outside the area), -2 when it
 // cannot be read now (*failure says why).
 const int commit_journal_refused = -1;

@@ -91,7 +91,7 @@ static level_role role_of(const std::string &name, Uint16 *number) {
         }
         long value = strtol(digits.c_str(), nullptr, 10);
         char made[level_name_size];
-        if (roles[i] == role_level) {
+        if (roles[i] == role_level && value <= level_number_max) {
             level_file_name(made, static_cast<int>(value));
         } else if (value <= 65535) {
             level_objects_file_name(made, roles[i] == role_temp ? 1 : 0,
@@ -103,6 +103,37 @@ static level_role role_of(const std::string &name, Uint16 *number) {
         return std::string(made) == "LEVELS/" + name ? roles[i] : role_none;
     }
     return role_none;
+}
+
+// Whether the level file of some level of area (as it is on disk) names the
+// object file name (a name in LEVELS/).
+// True too when a level file cannot be read now: not knowing is the
+// recovery's to tell, whose own reads then wait.
+static bool named_by_a_header(const commit_area_struct &area, const std::string &name) {
+    for (int n = level_number_min; n <= level_number_max; n++) {
+        char level_n[level_name_size];
+        level_file_name(level_n, n);
+        std::vector<Uint8> bytes;
+        std::string path = area.directory + "/" + (level_n + strlen("LEVELS/"));
+        int loaded = binary_load_file(path.c_str(), &bytes, level_file_limit);
+        if (loaded == binary_load_failed && errno != ENOENT) {
+            return true;
+        }
+        if (loaded != 0) {
+            continue;
+        }
+        level_struct header = {};
+        level_parse_header(bytes.data(), bytes.size(), &header);
+        char names[2][level_name_size];
+        level_objects_file_name(names[0], 0, header.perm);
+        level_objects_file_name(names[1], 1, header.temp);
+        for (const char *named : names) {
+            if (name == named + strlen("LEVELS/")) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Whether a journal of area names nothing but a level's own files: each
@@ -133,13 +164,20 @@ static bool journal_names_a_level(const commit_area_struct &area,
                 *reason = "it names object files without their level file";
                 return false;
             }
+            // One object file alone: a level's header must name it as it is now.
+            if (!record.entries.empty() && !named_by_a_header(area, record.entries[0].name)) {
+                *reason = "it names " + record.entries[0].name + ", which no level's header names";
+                return false;
+            }
             continue;
         }
         if (of_role[role_temp] == nullptr || of_role[role_perm] == nullptr) {
             *reason = "it names " + of_role[role_level]->name + " without both its object files";
             return false;
         }
-        // Its new header, where it can be read whole, names the object files.
+        // Its new header, where it can be read whole, names the object
+        // files (one that cannot be read now is the recovery's to tell:
+        // a commit it cannot finish is undone, a read that fails waits).
         std::vector<Uint8> header;
         if (record.state == commit_state_committed &&
             commit_journal_contents(area, *of_role[role_level], &header)) {
@@ -265,12 +303,14 @@ static std::string lock_failure(const char *doing) {
     return because(doing);
 }
 
-static int lock_and_recover(const commit_area_struct &area, bool *recovered) {
+static int lock_and_recover(const commit_area_struct &area, bool *recovered, bool *waited) {
     *recovered = true;
+    *waited = false;
     int lock = commit_lock(area.directory.c_str());
     if (lock < 0) {
         // A wait that ended reads nothing: another save may be under way.
-        *recovered = errno != EINTR && errno != ETIMEDOUT;
+        *waited = errno == EINTR || errno == ETIMEDOUT;
+        *recovered = !*waited;
         if (errno != ENOENT && errno != ENOTDIR) {
             report(failure_of(area.directory, lock_failure("cannot lock it")));
         }
@@ -358,15 +398,20 @@ static int read_locked(const char *root, int n, int flags, level_files_struct *f
 // the recovery of an interrupted save, the files as read_locked reads them.
 // Returns as read_locked does, and 0 when the recovery failed (reported);
 // seen, when given, starts with the directory the files were read from.
+// A journal that could be neither acted on nor set aside stops no reading:
+// the files are read as they are, after the lines that said so, and seen
+// tells it (journal_left) so that the title can.
 static int read_level(const char *root, int n, int flags, level_files_struct *files,
                       level_seen_struct *seen) {
     bool recovered = true;
-    int lock = lock_and_recover(area_of(root), &recovered);
+    bool waited = false;
+    int lock = lock_and_recover(area_of(root), &recovered, &waited);
     int read = 0;
-    if (recovered) {
+    if (!waited) {
         read = read_locked(root, n, flags, files);
         if (seen != nullptr && read > 0) {
             see_directory(seen, lock);
+            seen->journal_left = recovered ? 0 : 1;
         }
     }
     commit_unlock(lock);

@@ -37,8 +37,11 @@ struct level_file_seen_struct {
 
 // The files level_load read, and the identity of the LEVELS/ directory they
 // were read from; known 0 when nothing was read.
+// journal_left: a journal of LEVELS/ could be neither finished, undone nor
+// set aside, and the files were read as they are.
 struct level_seen_struct {
     int known;
+    int journal_left;
     unsigned long long directory_device;
     unsigned long long directory_inode;
     level_file_seen_struct file[3];
@@ -71,6 +74,11 @@ struct level_struct {
 
 // The level being edited; starts zeroed.
 extern level_struct level;
+
+// The level numbers every tool, the level list and the recent file take:
+// the level files are named with three digits.
+const int level_number_min = 0;
+const int level_number_max = 999;
 
 // LEVELS/LEVEL<n>.DAT, the level file of level n.
 void level_file_name(char name[level_name_size], int n);

@@ -39,6 +39,17 @@ bytes encoded(const std::vector<commit_journal_record_struct> &records) {
     return out;
 }
 
+// records as this user's editor writes them for directory: sealed with the
+// user's key for that folder.
+bytes sealed(const std::string &directory, std::vector<commit_journal_record_struct> records) {
+    commit_area_struct area = {directory, ".", false};
+    for (commit_journal_record_struct &record : records) {
+        std::string reason;
+        EXPECT_EQ(commit_journal_seal(area, &record, &reason), 0) << reason;
+    }
+    return encoded(records);
+}
+
 class commit_journal : public scratch_test {
   protected:
     void TearDown() override {
@@ -113,7 +124,7 @@ TEST(commit_journal_parse, a_record_cut_short_ends_it_and_what_is_no_record_refu
     }
     // A record whose CRC is wrong counts as cut short.
     bytes wrong = whole;
-    wrong.back() ^= 1;
+    wrong[wrong.size() - journal_seal_size - 1] ^= 1;
     ASSERT_EQ(commit_journal_parse(wrong.data(), wrong.size(), &parsed, &reason), 0);
     EXPECT_EQ(parsed.records.size(), 1u);
 
@@ -197,7 +208,7 @@ TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links)
         {commit_kind_in_place, "PERM005.OBS", ".quorvedit-9-2-1",
          static_cast<Uint32>(new_perm.size()), crc_of(new_perm)},
     };
-    write_file("real/.quorvedit-journal", encoded({record}));
+    write_file("real/.quorvedit-journal", sealed("LEVELS", {record}));
 
     level_struct loaded = {};
     capture_stdout();
@@ -214,6 +225,85 @@ TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links)
               (std::vector<std::string>{"LEVEL004.DAT", "PERM005.OBS", "TEMP003.OBS"}));
     EXPECT_EQ(list_directory("elsewhere"),
               (std::vector<std::string>{"LEVEL004.DAT", "PERM005.OBS"}));
+}
+
+// A journal is acted on only when this user's editor sealed it for this
+// folder: one a pack ships, one sealed with another key, or one of the
+// user's own for another folder, is set aside with its line, and the
+// level's files are read as they are, whatever the journal says of them.
+TEST_F(commit_journal, only_a_journal_sealed_by_this_user_for_this_folder_is_acted_on) {
+    bytes header(30, 0);
+    header[6] = 3;
+    header[8] = 5;
+    bytes new_temp = level_objects_row(3, 77);
+    auto record = [&]() {
+        commit_journal_record_struct r;
+        r.state = commit_state_committed;
+        r.entries = {{commit_kind_rename, "TEMP003.OBS", ".quorvedit-9-1-1",
+                      static_cast<Uint32>(new_temp.size()), crc_of(new_temp)}};
+        return r;
+    };
+    ASSERT_EQ(mkdir("other", 0755), 0);
+    struct seal_case {
+        const char *what;
+        bytes journal;
+        bool acted_on;
+    } cases[] = {
+        {"sealed by this user for this folder", sealed("LEVELS", {record()}), true},
+        {"not sealed", encoded({record()}), false},
+        {"sealed for another folder of this user's", sealed("other", {record()}), false},
+        {"sealed with another key",
+         [&] {
+             std::string state = state_directory;
+             std::string elsewhere = directory + "/another-user";
+             EXPECT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+             setenv("XDG_STATE_HOME", elsewhere.c_str(), 1);
+             bytes b = sealed("LEVELS", {record()});
+             setenv("XDG_STATE_HOME", state.c_str(), 1);
+             return b;
+         }(),
+         false},
+        {"a sealed record after one not sealed",
+         [&] {
+             bytes b = encoded({record()});
+             bytes s = sealed("LEVELS", {record()});
+             b.insert(b.end(), s.begin(), s.end());
+             return b;
+         }(),
+         false},
+    };
+    for (const seal_case &c : cases) {
+        for (const std::string &name : list_directory("LEVELS")) {
+            ASSERT_EQ(unlink(("LEVELS/" + name).c_str()), 0);
+        }
+        write_file("LEVELS/LEVEL004.DAT", header);
+        write_file("LEVELS/TEMP003.OBS", level_objects_row(2, 77));
+        write_file("LEVELS/PERM005.OBS", level_objects_row(2, 10008));
+        write_file("LEVELS/.quorvedit-9-1-1", new_temp);
+        write_file("LEVELS/.quorvedit-journal", c.journal);
+        level_struct loaded = {};
+        capture_stdout();
+        EXPECT_EQ(level_load(&loaded, 4), 0) << c.what;
+        std::string output = captured_stdout();
+        EXPECT_EQ(loaded.objects[1], c.acted_on ? 3 : 2) << c.what;
+        level_free(&loaded);
+        EXPECT_EQ(read_file("LEVELS/TEMP003.OBS"), c.acted_on ? new_temp : level_objects_row(2, 77))
+            << c.what;
+        bool set_aside = false;
+        for (const std::string &name : list_directory("LEVELS")) {
+            set_aside = set_aside || name.compare(0, 19, ".quorvedit-journal-") == 0;
+        }
+        EXPECT_EQ(set_aside, !c.acted_on) << c.what;
+        if (c.acted_on) {
+            EXPECT_EQ(output, "") << c.what;
+        } else {
+            EXPECT_NE(output.find("not acted on: not sealed by this user's editor for this folder"),
+                      std::string::npos)
+                << c.what << ": " << output;
+            // One line: it names the journal and says why.
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.what << output;
+        }
+    }
 }
 
 TEST_F(commit_journal, a_load_removes_only_temporaries_of_our_pattern) {

@@ -30,8 +30,10 @@ struct seen_file {
     mode_t mode;
     std::string contents;
     long long modified;
+    nlink_t links;
     bool operator==(const seen_file &other) const {
-        return mode == other.mode && contents == other.contents && modified == other.modified;
+        return mode == other.mode && contents == other.contents && modified == other.modified &&
+               links == other.links;
     }
 };
 
@@ -39,7 +41,7 @@ std::map<std::string, seen_file> *seen_now = nullptr;
 size_t seen_root = 0;
 
 int see_entry(const char *path, const struct stat *status, int, struct FTW *) {
-    seen_file file = {status->st_mode, "", 0};
+    seen_file file = {status->st_mode, "", 0, S_ISDIR(status->st_mode) ? 0 : status->st_nlink};
     if (S_ISREG(status->st_mode)) {
         bytes contents = read_file(path);
         file.contents.assign(contents.begin(), contents.end());
@@ -119,6 +121,9 @@ enum hostile_kind {
     level_file_linked_to_fifo,   // the perm file a link to a FIFO outside
     recovery_levels_linked,      // the recovery copy's LEVELS/ a link to a victim directory
     recovery_journal_absolute,   // the recovery copy carries a journal naming ~/.bashrc
+    journal_other_level,         // a stranger's journal that rewrites level 5 at any read of 4
+    journal_other_folder,        // the user's own journal of another folder, copied in
+    journal_object_file_alone,   // one object file that no level's header names
     level_file_linked_inside,    // a link into another folder of the pack: fine
 };
 
@@ -178,6 +183,12 @@ const hostile_case cases[] = {
     {"a recovery copy whose journal names ~/.bashrc", recovery_journal_absolute, "",
      "not acted on: it names \"/"},
     {"a level file linked into another folder of the pack", level_file_linked_inside, "", ""},
+    {"a stranger's journal that rewrites level 5", journal_other_level,
+     "not acted on: not sealed by this user's editor for this folder", nullptr},
+    {"the user's journal of another folder", journal_other_folder,
+     "not acted on: not sealed by this user's editor for this folder", nullptr},
+    {"a journal of one object file that no header names", journal_object_file_alone,
+     "not acted on: it names TEMP009.OBS, which no level's header names", nullptr},
 };
 
 class hostile_pack : public scratch_test {
@@ -241,6 +252,13 @@ class hostile_pack : public scratch_test {
         write_file(pack + "/LEVELS/LEVEL004.DAT", level_header);
         write_file(pack + "/LEVELS/TEMP003.OBS", level_objects_row(20, 77));
         write_file(pack + "/LEVELS/PERM005.OBS", level_objects_row(30, 10008));
+        // Level 5, which no run here may write.
+        bytes header_5(30, 0);
+        header_5[6] = 6;
+        header_5[8] = 7;
+        write_file(pack + "/LEVELS/LEVEL005.DAT", header_5);
+        write_file(pack + "/LEVELS/TEMP006.OBS", level_objects_row(5, 77));
+        write_file(pack + "/LEVELS/PERM007.OBS", level_objects_row(5, 10008));
         std::string levels = pack + "/LEVELS/";
         std::string journal = levels + commit_journal_name;
         std::string temporary = levels + ".quorvedit-7-0-1";
@@ -356,6 +374,32 @@ class hostile_pack : public scratch_test {
             ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/LEVELS/LEVEL004.DAT").c_str(), times, 0), 0);
             break;
         }
+        case journal_other_level:
+        case journal_other_folder: {
+            // Level 5's three files, a new header that names its own object
+            // files, every temporary beside them and CRCs that agree.
+            bytes new_header = header_5;
+            new_header[0] = 66;
+            write_file(levels + ".quorvedit-7-0-1", new_header);
+            write_file(levels + ".quorvedit-7-0-2", evil);
+            write_file(levels + ".quorvedit-7-0-3", evil);
+            std::vector<crafted> entries = {{"LEVEL005.DAT", ".quorvedit-7-0-1", new_header},
+                                            {"TEMP006.OBS", ".quorvedit-7-0-2"},
+                                            {"PERM007.OBS", ".quorvedit-7-0-3"}};
+            if (c.kind == journal_other_level) {
+                write_journal(journal, entries, commit_state_committed, false);
+            } else {
+                std::string other = outside + "/victim/levels/.quorvedit-journal";
+                write_journal(other, entries);
+                ASSERT_EQ(rename(other.c_str(), journal.c_str()), 0);
+            }
+            break;
+        }
+        case journal_object_file_alone:
+            write_file(levels + "TEMP009.OBS", level_objects_row(1, 77));
+            write_file(temporary, evil);
+            write_journal(journal, {{"TEMP009.OBS", ".quorvedit-7-0-1"}});
+            break;
         case level_file_linked_inside:
             ASSERT_EQ(mkdir((pack + "/inside").c_str(), 0755), 0);
             ASSERT_EQ(rename((levels + "LEVEL004.DAT").c_str(), (pack + "/inside/L4").c_str()), 0);
@@ -374,14 +418,22 @@ class hostile_pack : public scratch_test {
 
     // A journal as this editor writes one, with right CRCs: a stranger can
     // compute them as easily.
+    // Sealed, unless not sealed, with this user's key for the journal's own
+    // folder, as if this user's editor had written it: what is refused then
+    // is refused for what it names, not only for its seal.
     void write_journal(const std::string &path, const std::vector<crafted> &entries,
-                       Uint8 state = commit_state_committed) {
+                       Uint8 state = commit_state_committed, bool seal = true) {
         commit_journal_record_struct record;
         record.state = state;
         for (const crafted &entry : entries) {
             record.entries.push_back({commit_kind_rename, entry.name, entry.temporary,
                                       static_cast<Uint32>(entry.contents.size()),
                                       crc_of(entry.contents)});
+        }
+        std::string reason;
+        commit_area_struct area = {path.substr(0, path.rfind('/')), ".", false};
+        if (seal) {
+            EXPECT_EQ(commit_journal_seal(area, &record, &reason), 0) << reason;
         }
         std::vector<Uint8> out;
         commit_journal_encode(record, &out);
@@ -443,6 +495,15 @@ class hostile_pack : public scratch_test {
         return finish_child(child, channel, output);
     }
 
+    // Level 5 of the pack, which no run of level 4 may write.
+    std::map<std::string, seen_file> level_5_files() {
+        std::map<std::string, seen_file> all = snapshot(pack + "/LEVELS"), files;
+        for (const char *name : {"/LEVEL005.DAT", "/TEMP006.OBS", "/PERM007.OBS"}) {
+            files[name] = all[name];
+        }
+        return files;
+    }
+
     std::string pack;
     std::string outside;
     bytes level_header;
@@ -488,6 +549,7 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
             write_victims();
             write_pack(c);
             std::map<std::string, seen_file> before = snapshot(outside);
+            std::map<std::string, seen_file> level_5_before = level_5_files();
             ASSERT_GT(before.size(), 8u);
             std::string output;
             bool editor = run.arguments.empty();
@@ -498,6 +560,7 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
             runs_done++;
             EXPECT_NE(code, -1) << what << "it did not end within seconds\n" << output;
             EXPECT_EQ(differences(before, snapshot(outside)), "") << what << output;
+            EXPECT_EQ(differences(level_5_before, level_5_files()), "") << what << output;
             bool import = run.arguments.size() > 1 && run.arguments[1] == "import";
             const char *line = editor && c.editor_line != nullptr   ? c.editor_line
                                : import && c.import_line != nullptr ? c.import_line

@@ -64,8 +64,13 @@ class save_metadata : public scratch_test {
     int save_as_nobody(std::string *output) {
         std::vector<std::string> save = {LEVEL_SAVE_CHILD, "save", ".", "4"};
         if (getuid() == 0) {
-            save.insert(save.begin(),
-                        {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+            // A state folder of nobody's own, for the key of its journals' seals.
+            std::string state = directory + "/nobody-state";
+            mkdir(state.c_str(), 0700);
+            EXPECT_EQ(chown(state.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid),
+                      0);
+            save.insert(save.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                       "--clear-groups", "env", "XDG_STATE_HOME=" + state});
         }
         int channel = -1;
         int child = start_child(save, &channel);
