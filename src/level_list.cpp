@@ -184,12 +184,11 @@ static void go(int k) {
         const level_list_entry_struct &like =
             level_list.entries[static_cast<size_t>(level_list.highlight)];
         level_struct made = {};
-        // The level in memory gives its header as it stands, edits and all.
-        bool current = like.number == session.level_number;
-        if (current && !session.level_loaded && !session.new_level) {
-            level_list.message = "this level did not load; a new level needs another's header";
-            return;
-        }
+        // The level in memory gives its header as it stands, edits and all;
+        // one that did not load gives the header its level file holds, or
+        // says why it cannot.
+        bool current =
+            like.number == session.level_number && (session.level_loaded || session.new_level);
         if ((current ? level_folder_new_like("", &level, &level, &made)
                      : level_folder_new("", like.number, &level, &made)) != 0) {
             level_list.message = "the new level could not be made; standard output says why";
@@ -211,7 +210,7 @@ static void ask_or_go(int k) {
         mode_close();
         return;
     }
-    if (session.level_loaded && session_unsaved()) {
+    if (session_unsaved()) {
         level_list.asking = true;
         level_list.ask_entry = k;
         return;

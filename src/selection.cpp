@@ -125,6 +125,20 @@ void selection_move(const selection_struct *selection, int dx, int dy) {
     }
 }
 
+// Where the primary stands among the members of list type, or -1 when it
+// is in the other list or nothing is selected.
+static int primary_place(const selection_struct *selection, int type) {
+    if (selection->selected_type != type || selection->selected_id < 0) {
+        return -1;
+    }
+    const std::vector<int> &members = selection->members[type];
+    auto found = std::lower_bound(members.begin(), members.end(), selection->selected_id);
+    if (found == members.end() || *found != selection->selected_id) {
+        return -1;
+    }
+    return static_cast<int>(found - members.begin());
+}
+
 bool selection_duplicate(selection_struct *selection, int dx, int dy) {
     if (!edit_has_room(0, selection->members[0].size()) ||
         !edit_has_room(1, selection->members[1].size())) {
@@ -138,13 +152,14 @@ bool selection_duplicate(selection_struct *selection, int dx, int dy) {
             edit_duplicate(t, members[i], dx, dy);
         }
         // Afterwards the j-th member (from 0) stands j places further on,
-        // with its copy right after it.
+        // with its copy right after it. The primary is found before any
+        // member changes: a copy's index may equal a later member's.
+        const int primary = primary_place(selection, t);
         for (size_t j = 0; j < members.size(); j++) {
-            int copy = members[j] + static_cast<int>(j) + 1;
-            if (t == selection->selected_type && members[j] == selection->selected_id) {
-                selection->selected_id = copy;
-            }
-            members[j] = copy;
+            members[j] += static_cast<int>(j) + 1;
+        }
+        if (primary >= 0) {
+            selection->selected_id = members[primary];
         }
     }
     return true;
@@ -211,14 +226,11 @@ bool selection_restack(selection_struct *selection, int how) {
                 }
             }
         }
-        for (int j = 0; j < m; j++) {
-            if (places[j] != members[j]) {
-                moved = true;
-                if (t == selection->selected_type && members[j] == selection->selected_id) {
-                    selection->selected_id = places[j];
-                }
-            }
-            members[j] = places[j];
+        const int primary = primary_place(selection, t);
+        moved = moved || places != members;
+        members.swap(places);
+        if (primary >= 0) {
+            selection->selected_id = members[primary];
         }
     }
     return moved;

@@ -2,9 +2,11 @@
 // state and the window title, the recovery copy, and the signals that end a run.
 #include "session.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -103,7 +105,7 @@ std::string session_title(const char *message) {
     title_state_struct state;
     state.level_number = session.level_number;
     state.not_loaded = !session.level_loaded;
-    state.unsaved = session.level_loaded && session_unsaved();
+    state.unsaved = session_unsaved();
     state.last_save = session.last_save;
     struct tm local = {};
     localtime_r(&session.saved_time, &local);
@@ -163,7 +165,9 @@ static int write_recovery_copy(Uint32 ticks) {
 }
 
 void session_keep_recovery_copy(const frame_state_struct *frame) {
-    if (!session.level_loaded || !session_unsaved()) {
+    // Edits of a level that did not load count as any others: they are kept,
+    // though a save refuses to write them.
+    if (!session_unsaved()) {
         return;
     }
     // A copy of these very edits is there already (an open drag is newer).
@@ -180,9 +184,6 @@ void session_keep_recovery_copy(const frame_state_struct *frame) {
 // On the way out: unsaved edits go into the recovery copy, and a copy whose
 // edits were saved or undone goes away.
 void session_end(void) {
-    if (!session.level_loaded) {
-        return;
-    }
     if (!session_unsaved()) {
         if (session.recovery_owned) {
             remove_recovery_copy();
@@ -197,7 +198,9 @@ void session_end(void) {
     }
 }
 
-// The files of level n that do not load, by name, after a failed load.
+// The files of level n that do not load, by name, after a failed load. The
+// load stops at the first file it cannot read, so of the ones after it only
+// those that are not there at all are named.
 static std::string missing_files(const level_struct *read, int n) {
     char names_n[3][level_name_size];
     level_file_name(names_n[0], n);
@@ -207,10 +210,17 @@ static std::string missing_files(const level_struct *read, int n) {
     level_objects_file_name(names_n[1], 1, read->temp);
     level_objects_file_name(names_n[2], 0, read->perm);
     std::string missing;
+    bool failed_one_named = false;
     for (int i = 1; i < 3; i++) {
-        if (read->seen.file[i].name[0] == '\0') {
+        if (read->seen.file[i].name[0] != '\0') {
+            continue;
+        }
+        struct stat status;
+        bool absent = lstat(names_n[i], &status) != 0 && errno == ENOENT;
+        if (!failed_one_named || absent) {
             missing += (missing.empty() ? "" : " ") + std::string(names_n[i]);
         }
+        failed_one_named = true;
     }
     return missing;
 }
@@ -238,6 +248,15 @@ void session_open_level(const options_struct *options) {
     if (options->recover && newer) {
         session.level_loaded = level_load_at(session.recovery_folder.c_str(), &level,
                                              session.level_number, level_files_no_links) == 0;
+        // A copy of a level whose own files did not load is saved no more
+        // than that level was: its save would replace object files (another
+        // level's, say) that it never read.
+        level_struct own = {};
+        if (session.level_loaded && level_load(&own, session.level_number) != 0) {
+            session.level_loaded = false;
+            session.missing = missing_files(&own, session.level_number);
+        }
+        level_free(&own);
         session.recovered = true;
         session.recovery_owned = true;
         // The files hold something else until the first save.

@@ -273,3 +273,148 @@ TEST_F(editor_level_list, the_arrows_move_the_highlight_within_the_list) {
 }
 
 } // namespace
+
+namespace {
+
+// Level 9: level 1's header, but its temporary objects in TEMP099.OBS, which
+// is not there, and its permanent ones in level 1's own file, which the load
+// never reaches.
+class editor_level_not_loaded : public editor_level_list {
+  protected:
+    void SetUp() override {
+        editor_level_list::SetUp();
+        level_struct one = {};
+        ASSERT_EQ(level_load(&one, 1), 0);
+        shared_perm = one.perm;
+        level_free(&one);
+        std::vector<Uint8> header = file("LEVELS/LEVEL%03d.DAT", 1);
+        header[6] = 99; // temp, little-endian
+        header[7] = 0;
+        write_file("LEVELS/LEVEL009.DAT", header);
+        perm_before = file("LEVELS/PERM%03d.OBS", shared_perm);
+        testing::internal::CaptureStdout();
+        session_switch_level(9);
+        editor_level_changed();
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(session.level_loaded);
+    }
+    // Places the highlighted kind of the palette, as Tab and Return do.
+    static void place_from_palette() {
+        key(SDLK_TAB);
+        ASSERT_EQ(editor.mode, editor_mode_palette);
+        key(SDLK_RETURN);
+        ASSERT_EQ(editor.mode, editor_mode_level);
+    }
+    int shared_perm = 0;
+    std::vector<Uint8> perm_before;
+};
+
+TEST_F(editor_level_not_loaded, the_title_names_only_the_file_that_is_missing) {
+    std::string title = session_title();
+    EXPECT_NE(title.find("missing LEVELS/TEMP099.OBS"), std::string::npos) << title;
+    EXPECT_EQ(title.find("PERM"), std::string::npos) << title;
+    // Both gone: both are named.
+    session_switch_level(1);
+    char perm_n[32];
+    snprintf(perm_n, sizeof perm_n, "LEVELS/PERM%03d.OBS", shared_perm);
+    ASSERT_EQ(unlink(perm_n), 0);
+    testing::internal::CaptureStdout();
+    session_switch_level(9);
+    testing::internal::GetCapturedStdout();
+    title = session_title();
+    EXPECT_NE(title.find("missing LEVELS/TEMP099.OBS " + std::string(perm_n)), std::string::npos)
+        << title;
+}
+
+TEST_F(editor_level_not_loaded, its_edits_are_unsaved_asked_about_kept_and_never_written) {
+    place_from_palette();
+    ASSERT_EQ(level.objects[0] + level.objects[1], 1);
+    EXPECT_TRUE(session_unsaved());
+    EXPECT_NE(session_title().find("unsaved edits"), std::string::npos) << session_title();
+
+    // The save refuses, as before.
+    testing::internal::CaptureStdout();
+    key(SDLK_BACKQUOTE);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "LEVELS/LEVEL009.DAT did not load, nothing was written\n");
+
+    // Another level from the list asks first; K keeps the edits.
+    key(SDLK_l);
+    ASSERT_EQ(editor.mode, editor_mode_levels);
+    key(SDLK_LEFT);
+    key(SDLK_RETURN);
+    ASSERT_TRUE(level_list.asking);
+    testing::internal::CaptureStdout();
+    key(SDLK_k);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("unsaved edits of level 9 kept in "), std::string::npos) << output;
+    EXPECT_NE(session.level_number, 9);
+    std::string folder;
+    ASSERT_EQ(recovery_folder(9, &folder), 0);
+    EXPECT_TRUE(recovery_newer(9, folder));
+
+    // Opened from the copy, the edits are back, and still never written over
+    // the object files level 9 never read.
+    options_struct options = {};
+    options.level_number = 9;
+    options.recover = true;
+    session_end();
+    level_free(&level);
+    level = level_struct{};
+    history_clear(&history);
+    session_reset();
+    testing::internal::CaptureStdout();
+    session_open_level(&options);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(level.objects[0] + level.objects[1], 1);
+    EXPECT_FALSE(session.level_loaded);
+    testing::internal::CaptureStdout();
+    session_save();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "LEVELS/LEVEL009.DAT did not load, nothing was written\n");
+    EXPECT_EQ(file("LEVELS/PERM%03d.OBS", shared_perm), perm_before);
+    EXPECT_FALSE(file_exists("LEVELS/TEMP099.OBS"));
+}
+
+TEST_F(editor_level_not_loaded, quitting_keeps_its_edits) {
+    place_from_palette();
+    testing::internal::CaptureStdout();
+    session_end();
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("unsaved edits of level 9 kept in "), std::string::npos) << output;
+}
+
+TEST_F(editor_level_not_loaded, n_makes_a_new_level_from_its_header) {
+    key(SDLK_l);
+    ASSERT_EQ(editor.mode, editor_mode_levels);
+    // The highlight stands on the open level.
+    ASSERT_EQ(level_list.entries[static_cast<size_t>(level_list.highlight)].number, 9);
+    testing::internal::CaptureStdout();
+    key(SDLK_n);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find(" is new; the first save writes it\n"), std::string::npos) << output;
+    EXPECT_EQ(editor.mode, editor_mode_level);
+    EXPECT_TRUE(session.new_level);
+    level_struct nine = {};
+    level_load(&nine, 9);
+    EXPECT_EQ(level.style, nine.style);
+    EXPECT_EQ(level.width, nine.width);
+    EXPECT_NE(level.temp, 99);
+    EXPECT_NE(level.perm, shared_perm);
+    level_free(&nine);
+    // Its header gone too, N says why in a line and the list stays open.
+    session_switch_level(9);
+    ASSERT_EQ(unlink("LEVELS/LEVEL009.DAT"), 0);
+    key(SDLK_l);
+    ASSERT_EQ(editor.mode, editor_mode_levels);
+    testing::internal::CaptureStdout();
+    key(SDLK_n);
+    output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(
+        output.find("LEVELS/LEVEL009.DAT did not load, so a new level cannot take its header"),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(editor.mode, editor_mode_levels);
+}
+
+} // namespace

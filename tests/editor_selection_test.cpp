@@ -9,9 +9,11 @@
 
 #include "blit.h"
 #include "clipboard.h"
+#include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
 #include "panels.h"
+#include "session.h"
 
 namespace {
 
@@ -840,5 +842,153 @@ TEST_F(editor_many, duplicates_and_placements_stop_at_the_list_limit) {
     EXPECT_EQ(history.steps.size(), steps);
     EXPECT_EQ(editor.selection.selected_id, -1);
 }
+
+} // namespace
+
+namespace {
+
+// A group whose members stand side by side in their list, with the primary
+// first, in the middle or last among them: every group edit must leave the
+// primary on the same object (or its copy), which the panels, the preview
+// and the id keys then act on.
+struct primary_case {
+    const char *name;
+    int type;
+    indices members;
+    int primary;
+};
+
+class editor_group_primary : public editor_many,
+                             public ::testing::WithParamInterface<primary_case> {
+  protected:
+    // Four objects in each list, each with its own x, so that an object is
+    // known by its place.
+    void SetUp() override {
+        editor_many::SetUp();
+        set_definitions(0, {{100, 2, 3, {1}}, {101, 1, 1, {2}}});
+        set_definitions(1, {{200, 4, 4, {3}}, {201, 1, 1, {4}}});
+        object_list perm, temp;
+        for (int i = 0; i < 4; i++) {
+            perm.push_back({100, static_cast<Sint16>(40 * i), 0, -1});
+            temp.push_back({200, static_cast<Sint16>(40 * i), 100, -1});
+        }
+        set_objects(0, perm);
+        set_objects(1, temp);
+        const primary_case &c = GetParam();
+        indices lists[2];
+        lists[c.type] = c.members;
+        lists[1 - c.type] = {0};
+        select_members(lists[0], lists[1], c.type, c.primary);
+        primary_x = list(c.type)[c.primary].x;
+    }
+    // The primary, which must be the object first at x primary_x (or, with
+    // copied, its copy, 8 pixels right of it).
+    void expect_primary_at(Sint16 x) const {
+        const selection_struct &s = editor.selection;
+        ASSERT_EQ(s.selected_type, GetParam().type);
+        ASSERT_GE(s.selected_id, 0);
+        EXPECT_EQ(list(s.selected_type)[s.selected_id].x, x);
+        EXPECT_TRUE(selection_contains(&s, s.selected_type, s.selected_id));
+    }
+    Sint16 primary_x = 0;
+};
+
+const primary_case primary_cases[] = {
+    {"perm_first", 0, {1, 2, 3}, 1},     {"perm_middle", 0, {1, 2, 3}, 2},
+    {"perm_last", 0, {1, 2, 3}, 3},      {"temp_first", 1, {0, 1}, 0},
+    {"temp_last", 1, {0, 1}, 1},         {"temp_middle", 1, {0, 1, 2, 3}, 2},
+    {"perm_first_of_all", 0, {0, 1}, 0},
+};
+
+TEST_P(editor_group_primary, insert_makes_the_copy_of_the_primary_the_primary) {
+    press(SDLK_INSERT);
+    expect_primary_at(primary_x + 8);
+    compose();
+    // The next id key re-kinds that copy and nothing else.
+    const int type = GetParam().type;
+    const int primary = editor.selection.selected_id;
+    const object_list before = list(type);
+    press(SDLK_END);
+    const object_list after = list(type);
+    for (size_t i = 0; i < after.size(); i++) {
+        if (static_cast<int>(i) == primary) {
+            EXPECT_NE(after[i].id, before[i].id) << "the primary was not re-kinded";
+        } else {
+            EXPECT_EQ(after[i], before[i]) << "object " << i << " was re-kinded";
+        }
+    }
+    // And the save writes that new kind on the copy of the primary.
+    level.temp = 4;
+    level.perm = 5;
+    session.level_number = 7;
+    session.level_loaded = true;
+    press(SDLK_BACKQUOTE);
+    EXPECT_EQ(read_file(type == 0 ? "LEVELS/PERM005.OBS" : "LEVELS/TEMP004.OBS"),
+              level_objects_bytes(after));
+    // Undone, the primary is the original again.
+    press(SDLK_z, KMOD_LCTRL);
+    press(SDLK_z, KMOD_LCTRL);
+    expect_primary_at(primary_x);
+}
+
+TEST_P(editor_group_primary, restacking_keeps_the_primary_on_its_object) {
+    const int hows[] = {selection_back_one, selection_forward_one, selection_to_start,
+                        selection_to_end};
+    for (int how : hows) {
+        edit_begin(&editor.selection);
+        selection_restack(&editor.selection, how);
+        edit_end(&editor.selection);
+        expect_primary_at(primary_x);
+    }
+}
+
+TEST_P(editor_group_primary, copy_and_paste_keep_the_primary_on_its_copy) {
+    press(SDLK_c, KMOD_LCTRL);
+    editor.mouse_x = 304;
+    editor.mouse_y = 200;
+    press(SDLK_v, KMOD_LCTRL);
+    // The primary is pasted at the pointer.
+    expect_primary_at(static_cast<Sint16>(304 + editor.level_x));
+}
+
+TEST_P(editor_group_primary, delete_selects_what_stood_before_the_primary) {
+    const primary_case &c = GetParam();
+    const object_list before = list(c.type);
+    press(SDLK_DELETE);
+    // The object before the first member, or when there is none the last
+    // object left in the list.
+    const int first = c.members.front();
+    const Sint16 expected = first > 0 ? before[first - 1].x : before.back().x;
+    if (first == 0 && c.members.back() == static_cast<int>(before.size()) - 1) {
+        EXPECT_EQ(editor.selection.selected_id, -1);
+        return;
+    }
+    expect_primary_at(expected);
+}
+
+TEST_P(editor_group_primary, a_pick_from_the_palette_re_kinds_the_primary_alone) {
+    const int type = GetParam().type;
+    const int primary = editor.selection.selected_id;
+    const object_list before = list(type);
+    key(SDLK_TAB);
+    ASSERT_EQ(editor.mode, editor_mode_palette);
+    key(SDLK_RIGHT);
+    key(SDLK_RETURN);
+    ASSERT_EQ(editor.mode, editor_mode_level);
+    const object_list after = list(type);
+    for (size_t i = 0; i < after.size(); i++) {
+        if (static_cast<int>(i) == primary) {
+            EXPECT_NE(after[i].id, before[i].id) << "the primary was not re-kinded";
+        } else {
+            EXPECT_EQ(after[i], before[i]) << "object " << i << " was re-kinded";
+        }
+    }
+    expect_primary_at(primary_x);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, editor_group_primary, ::testing::ValuesIn(primary_cases),
+                         [](const ::testing::TestParamInfo<primary_case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
