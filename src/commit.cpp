@@ -867,8 +867,13 @@ int commit_journal_set_aside(const commit_area_struct &area, const std::string &
         problems->push_back(problem);
         return 0;
     }
-    add_problem(problems, journal,
-                because(("must not be acted on (" + reason + ") and cannot be set aside").c_str()));
+    std::string why = strerror(errno);
+    commit_failure_struct problem;
+    fail(&problem, journal,
+         "not acted on: " + reason + "; it cannot be set aside (" + why +
+             "), the level's files are read as they are");
+    problem.one_line = true;
+    problems->push_back(problem);
     return -1;
 }
 

@@ -118,6 +118,7 @@ std::string session_title(const char *message) {
     state.message = message;
     state.new_level = session.new_level;
     state.missing = session.missing.c_str();
+    state.journal_left = level.seen.journal_left != 0;
     std::string aids = view_aids_names();
     state.aids = aids.c_str();
     // The selected object's name, when its style's names file has one.

@@ -33,12 +33,16 @@ struct title_state_struct {
     // name: each null or "" for none.
     bool new_level;
     const char *missing;
+    // The level's files were read as they are beside a journal that could
+    // be neither acted on nor set aside.
+    bool journal_left;
     const char *aids;
     const char *object_name;
 };
 
 // Writes the title for state into text (at most size bytes, always ended):
 // "quorvedit: level N", ", new" for a new level, then each part that applies
-// after a comma ("missing FILES", "showing AIDS" and the object's name last),
+// after a comma ("missing FILES", "LEVELS/.quorvedit-journal left unread",
+// "showing AIDS" and the object's name last),
 // then " - " and the message when there is one.
 void title_format(const title_state_struct *state, char *text, size_t size);

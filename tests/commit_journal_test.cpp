@@ -4,6 +4,8 @@
 // and a recovery copy is removed without following its links.
 #include <algorithm>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -304,6 +306,55 @@ TEST_F(commit_journal, only_a_journal_sealed_by_this_user_for_this_folder_is_act
             EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.what << output;
         }
     }
+}
+
+// A pack that the user may only read: its journal, a stranger's, can be
+// neither acted on nor set aside. It stops nothing: the level loads as its
+// files are, after one line naming the journal, and the record tells it.
+TEST_F(commit_journal, a_journal_that_cannot_be_set_aside_stops_no_load) {
+    bytes header(30, 0);
+    header[6] = 3;
+    header[8] = 5;
+    write_file("LEVELS/LEVEL004.DAT", header);
+    write_file("LEVELS/TEMP003.OBS", level_objects_row(2, 77));
+    write_file("LEVELS/PERM005.OBS", level_objects_row(2, 10008));
+    write_file("LEVELS/.quorvedit-9-1-1", level_objects_row(3, 77));
+    commit_journal_record_struct record;
+    record.state = commit_state_committed;
+    record.entries = {{commit_kind_rename, "TEMP003.OBS", ".quorvedit-9-1-1", 18,
+                       crc_of(level_objects_row(3, 77))}};
+    write_file("LEVELS/.quorvedit-journal", encoded({record}));
+    ASSERT_EQ(chmod("LEVELS", 0555), 0);
+    std::vector<std::string> load = {LEVEL_SAVE_CHILD, "load", ".", "4"};
+    if (getuid() == 0) {
+        // Root may write anything: the load runs as a user who may not.
+        ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+        // The pack as that user unpacked it: its files are theirs.
+        for (const std::string &name : list_directory("LEVELS")) {
+            ASSERT_EQ(chown(("LEVELS/" + name).c_str(), getpwnam("nobody")->pw_uid,
+                            getgrnam("nogroup")->gr_gid),
+                      0);
+        }
+        std::string state = directory + "/nobody-state";
+        ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+        ASSERT_EQ(chown(state.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid),
+                  0);
+        load.insert(load.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                   "--clear-groups", "env", "XDG_STATE_HOME=" + state});
+    }
+    int channel = -1;
+    int child = start_child(load, &channel);
+    std::string output;
+    EXPECT_EQ(finish_child(child, channel, &output), 0) << output;
+    ASSERT_EQ(chmod("LEVELS", 0755), 0);
+    EXPECT_NE(output.find("LEVELS/.quorvedit-journal: not acted on: not sealed by this user's "
+                          "editor for this folder; it cannot be set aside ("),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("the level's files are read as they are"), std::string::npos) << output;
+    EXPECT_EQ(read_file("LEVELS/TEMP003.OBS"), level_objects_row(2, 77));
+    EXPECT_TRUE(file_exists("LEVELS/.quorvedit-journal"));
+
 }
 
 TEST_F(commit_journal, a_load_removes_only_temporaries_of_our_pattern) {
