@@ -156,6 +156,13 @@ static bool journal_names_a_level(const commit_area_struct &area,
                 *reason = "it names " + of_role[role]->name + " and " + entry.name + " in one save";
                 return false;
             }
+            // Bounded before any byte of it is held: no load reads more.
+            size_t limit = role == role_level ? level_file_limit : level_objects_file_limit;
+            if (entry.size > limit) {
+                *reason = "it gives " + entry.name + " " + std::to_string(entry.size) +
+                          " bytes, more than the " + std::to_string(limit) + " a load reads";
+                return false;
+            }
             of_role[role] = &entry;
             numbers[role] = number;
         }

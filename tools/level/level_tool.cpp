@@ -66,19 +66,28 @@ static int usage_error(const char *reason, const char *argument) {
     return 2;
 }
 
-// Whole decimal numbers only: "12abc" or "" is a mistake, not level 12 or 0.
-static bool parse_level_number(const char *text, int *n) {
+// Whole decimal numbers only, up to max: "12abc" or "" is a mistake, not
+// level 12 or 0.
+static bool parse_number(const char *text, long max, int *n) {
     if (text[0] < '0' || text[0] > '9') {
         return false;
     }
     char *end = nullptr;
     errno = 0;
     long value = strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > INT_MAX) {
+    if (errno != 0 || *end != '\0' || value > max) {
         return false;
     }
     *n = static_cast<int>(value);
     return true;
+}
+
+static const std::string level_number_rule =
+    "LEVEL is a whole number from 0 to " + std::to_string(level_number_max) + ", not ";
+
+// A level number: one whose level file has a name (level_number_max).
+static bool parse_level_number(const char *text, int *n) {
+    return parse_number(text, level_number_max, n);
 }
 
 // Only a regular file is read; a FIFO or a device is refused without a wait.
@@ -280,7 +289,9 @@ int level_tool_main(int argc, char **argv) {
         } else if ((strcmp(command, "new") == 0 && strcmp(argv[i], "--like") == 0) ||
                    (strcmp(command, "show") == 0 && strcmp(argv[i], "--style") == 0)) {
             int *target = command[0] == 'n' ? &like : &style;
-            if (*target >= 0 || i + 1 >= argc || !parse_level_number(argv[i + 1], target)) {
+            // A style number is a header's 16-bit field.
+            long max = command[0] == 'n' ? level_number_max : 65535;
+            if (*target >= 0 || i + 1 >= argc || !parse_number(argv[i + 1], max, target)) {
                 return usage_error(argv[i], " takes one decimal number, once");
             }
             i++;
@@ -298,7 +309,7 @@ int level_tool_main(int argc, char **argv) {
             return usage_error(command, " takes one LEVEL");
         }
         if (!parse_level_number(operands[0], &n)) {
-            return usage_error("LEVEL is a decimal number, not ", operands[0]);
+            return usage_error(level_number_rule.c_str(), operands[0]);
         }
         return export_command ? export_level(n, out_path) : level_check(n);
     }
@@ -307,7 +318,7 @@ int level_tool_main(int argc, char **argv) {
             return usage_error("import takes FILE and LEVEL", "");
         }
         if (!parse_level_number(operands[1], &n)) {
-            return usage_error("LEVEL is a decimal number, not ", operands[1]);
+            return usage_error(level_number_rule.c_str(), operands[1]);
         }
         return import_level(operands[0], n);
     }
@@ -325,7 +336,7 @@ int level_tool_main(int argc, char **argv) {
             return usage_error("new takes one LEVEL", "");
         }
         if (!parse_level_number(operands[0], &n)) {
-            return usage_error("LEVEL is a decimal number, not ", operands[0]);
+            return usage_error(level_number_rule.c_str(), operands[0]);
         }
         return new_level(n, like);
     }
