@@ -124,6 +124,7 @@ enum hostile_kind {
     journal_other_level,         // a stranger's journal that rewrites level 5 at any read of 4
     journal_other_folder,        // the user's own journal of another folder, copied in
     journal_object_file_alone,   // one object file that no level's header names
+    journal_huge_temporary,      // a temporary of 2 GiB that the journal says is the new file
     level_file_linked_inside,    // a link into another folder of the pack: fine
 };
 
@@ -189,6 +190,8 @@ const hostile_case cases[] = {
      "not acted on: not sealed by this user's editor for this folder", nullptr},
     {"a journal of one object file that no header names", journal_object_file_alone,
      "not acted on: it names TEMP009.OBS, which no level's header names", nullptr},
+    {"a journal whose temporary claims 2 GiB", journal_huge_temporary,
+     "not acted on: it gives TEMP003.OBS 2147483648 bytes, more than the", nullptr},
 };
 
 class hostile_pack : public scratch_test {
@@ -395,6 +398,17 @@ class hostile_pack : public scratch_test {
             }
             break;
         }
+        case journal_huge_temporary: {
+            // Sparse: it costs no disk, only a reader that holds it whole.
+            int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(ftruncate(fd, 2147483648LL), 0);
+            close(fd);
+            write_journal(journal, {{"LEVEL004.DAT", ".quorvedit-7-0-2", level_header},
+                                    {"TEMP003.OBS", ".quorvedit-7-0-1", bytes(), 2147483648u},
+                                    {"PERM005.OBS", ".quorvedit-7-0-3"}});
+            break;
+        }
         case journal_object_file_alone:
             write_file(levels + "TEMP009.OBS", level_objects_row(1, 77));
             write_file(temporary, evil);
@@ -414,6 +428,7 @@ class hostile_pack : public scratch_test {
         std::string name;
         std::string temporary;
         bytes contents = evil;
+        Uint32 size = 0; // the contents' size when 0
     };
 
     // A journal as this editor writes one, with right CRCs: a stranger can
@@ -426,9 +441,10 @@ class hostile_pack : public scratch_test {
         commit_journal_record_struct record;
         record.state = state;
         for (const crafted &entry : entries) {
-            record.entries.push_back({commit_kind_rename, entry.name, entry.temporary,
-                                      static_cast<Uint32>(entry.contents.size()),
-                                      crc_of(entry.contents)});
+            record.entries.push_back(
+                {commit_kind_rename, entry.name, entry.temporary,
+                 entry.size != 0 ? entry.size : static_cast<Uint32>(entry.contents.size()),
+                 crc_of(entry.contents)});
         }
         std::string reason;
         commit_area_struct area = {path.substr(0, path.rfind('/')), ".", false};
@@ -497,9 +513,10 @@ class hostile_pack : public scratch_test {
 
     // Level 5 of the pack, which no run of level 4 may write.
     std::map<std::string, seen_file> level_5_files() {
-        std::map<std::string, seen_file> all = snapshot(pack + "/LEVELS"), files;
+        std::map<std::string, seen_file> files;
         for (const char *name : {"/LEVEL005.DAT", "/TEMP006.OBS", "/PERM007.OBS"}) {
-            files[name] = all[name];
+            std::map<std::string, seen_file> one = snapshot(pack + "/LEVELS" + name);
+            files[name] = one[""];
         }
         return files;
     }
