@@ -394,6 +394,14 @@ static int open_for_rewrite(const std::string &target, std::string *reason) {
         close(fd);
         return -1;
     }
+    // Another name of the same file lies anywhere, outside the data folder
+    // too: nothing is written through it.
+    if (status.st_nlink > 1) {
+        *reason =
+            "has " + std::to_string(status.st_nlink) + " hard links; it is not rewritten in place";
+        close(fd);
+        return -1;
+    }
     return fd;
 }
 
@@ -975,7 +983,11 @@ static commit_recovery recover_journal(const commit_area_struct &area,
         if (!pending[i]) {
             continue;
         }
-        if (entry.kind == commit_kind_in_place) {
+        // A file given another hard link since is replaced instead: no
+        // recovery writes through a shared file.
+        struct stat now;
+        bool shared = lstat(entry.target.c_str(), &now) == 0 && now.st_nlink > 1;
+        if (entry.kind == commit_kind_in_place && !shared) {
             int fd = open_for_rewrite(entry.target, &reason);
             if (fd < 0 || !rewrite_in_place(fd, news[i], &reason)) {
                 add_problem(problems, entry.path, reason);
@@ -1086,9 +1098,6 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
             fail(failure, file.path, strerror(errno));
             return false;
         }
-        if (entry->status.st_nlink > 1) {
-            entry->kind = commit_kind_in_place;
-        }
     }
     entry->temporary_name = temporary_name();
     entry->temporary = joined(entry->directory, entry->temporary_name);
@@ -1111,7 +1120,10 @@ static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *f
     }
     if (step == nullptr && entry->exists && entry->kind == commit_kind_rename &&
         fchown(fd, entry->status.st_uid, entry->status.st_gid) != 0) {
-        if (errno == EPERM || errno == EINVAL) {
+        if ((errno == EPERM || errno == EINVAL) && entry->status.st_nlink > 1) {
+            // Rewriting it would write through its other names: the new
+            // file is this user's own.
+        } else if (errno == EPERM || errno == EINVAL) {
             // This user may not give a new file the old one's owner or group;
             // rewriting the old file itself keeps them.
             entry->kind = commit_kind_in_place;
@@ -1259,7 +1271,8 @@ static int undo_commit(const commit_area_struct &area,
 }
 
 int commit_files(const commit_area_struct &area, const std::vector<commit_file_struct> &files,
-                 int flags, commit_failure_struct *failure) {
+                 int flags, commit_failure_struct *failure,
+                 std::vector<commit_failure_struct> *notes) {
     const std::string &directory = area.directory;
     std::vector<commit_entry_struct> entries(files.size());
     bool outside = false;
@@ -1268,6 +1281,15 @@ int commit_files(const commit_area_struct &area, const std::vector<commit_file_s
             return -1;
         }
         outside = outside || entries[i].directory != directory;
+        if (notes != nullptr && entries[i].exists && entries[i].status.st_nlink > 1) {
+            commit_failure_struct note;
+            fail(&note, files[i].path,
+                 "it has " + std::to_string(entries[i].status.st_nlink) +
+                     " hard links; it is replaced by a new file, its other names keep the old "
+                     "bytes");
+            note.one_line = true;
+            notes->push_back(note);
+        }
     }
     std::string journal = joined(directory, commit_journal_name);
     if (outside) {

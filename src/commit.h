@@ -166,14 +166,18 @@ const int commit_deferred = -2;
 // Replaces files, all in area.directory (where the journal goes), with their
 // contents as one commit, under commit_lock after commit_recover. A replaced
 // file keeps its permission bits and, where the process may set them, its
-// owner and group; a file with more than one link, or one whose owner cannot
-// be kept, is rewritten in place (a step the journal can redo), so its links
-// keep sharing it. A file this user may not write, anything but a plain
-// file where one must go, or a link that leads outside the area, is refused.
+// owner and group; one whose owner cannot be kept is rewritten in place (a
+// step the journal can redo) unless it has more than one hard link: no
+// commit writes through a shared file, so a file of several hard links is
+// replaced by a new one (its other names keep the old bytes), with a note
+// appended to notes (when given) saying so. A file this user may not write,
+// anything but a plain file where one must go, or a link that leads outside
+// the area, is refused.
 // Returns 0 when every new file is in place and synced; -1 with *failure set
 // and every old file as it was (a backup made on the way stays);
 // commit_deferred with *failure set when the disk failed again while the
 // recorded commit was being finished: the files are then mixed until the next
 // commit_recover of directory finishes it.
 int commit_files(const commit_area_struct &area, const std::vector<commit_file_struct> &files,
-                 int flags, commit_failure_struct *failure);
+                 int flags, commit_failure_struct *failure,
+                 std::vector<commit_failure_struct> *notes = nullptr);

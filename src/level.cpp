@@ -615,7 +615,11 @@ static int commit_locked(const commit_area_struct &area,
         return -1;
     }
     commit_failure_struct failure;
-    int committed = commit_files(area, files, flags, &failure);
+    std::vector<commit_failure_struct> notes;
+    int committed = commit_files(area, files, flags, &failure, &notes);
+    for (const commit_failure_struct &note : notes) {
+        report(note);
+    }
     if (committed != 0) {
         report(failure);
     } else if (seen != nullptr) {

@@ -182,8 +182,9 @@ const int level_commit_backups = 1;
 // the next level_load_at of root completes or undoes it. A replaced file keeps
 // its permission bits and, where the process may set them, its owner and
 // group; a symbolic link stays a link and the file it names is replaced; a
-// file with several hard links is rewritten in place, so they keep sharing
-// it; a file this user may not write is refused.
+// file with several hard links is replaced by a new file, with a line (its
+// other names keep the old bytes: nothing writes through them); a file this
+// user may not write is refused.
 // A file that no load would read back (a level file beyond level_file_limit,
 // an object file of more than level_objects_limit records) is refused before
 // anything is written, with the two lines.

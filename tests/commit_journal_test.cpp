@@ -182,7 +182,8 @@ TEST(commit_journal_parse, the_seeds_our_code_wrote_parse_whole) {
 // have: LEVELS/ itself a link to the real folder, the level file a link into
 // another folder of the data directory, the perm file hard-linked there. The
 // journal says nothing of where the linked file's temporary is: the load
-// finds it beside the link's end, and finishes the save.
+// finds it beside the link's end, and finishes the save; the hard-linked file
+// is replaced, not written through.
 TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links) {
     ASSERT_EQ(rmdir("LEVELS"), 0);
     ASSERT_EQ(mkdir("real", 0755), 0);
@@ -219,7 +220,10 @@ TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links)
     level_free(&loaded);
     EXPECT_EQ(read_file("elsewhere/LEVEL004.DAT"), new_header);
     EXPECT_EQ(read_file("LEVELS/TEMP003.OBS"), new_temp);
-    EXPECT_EQ(read_file("elsewhere/PERM005.OBS"), new_perm);
+    EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), new_perm);
+    // Its record said "in place", but the file has a second name now: it is
+    // replaced, and nothing is written through the other name.
+    EXPECT_EQ(read_file("elsewhere/PERM005.OBS"), level_objects_row(2, 10008));
     struct stat status;
     ASSERT_EQ(lstat("real/LEVEL004.DAT", &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
@@ -337,10 +341,9 @@ TEST_F(commit_journal, a_journal_that_cannot_be_set_aside_stops_no_load) {
         }
         std::string state = directory + "/nobody-state";
         ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
-        ASSERT_EQ(chown(state.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid),
-                  0);
-        load.insert(load.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup",
-                                   "--clear-groups", "env", "XDG_STATE_HOME=" + state});
+        ASSERT_EQ(chown(state.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid), 0);
+        load.insert(load.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                   "env", "XDG_STATE_HOME=" + state});
     }
     int channel = -1;
     int child = start_child(load, &channel);
@@ -354,7 +357,6 @@ TEST_F(commit_journal, a_journal_that_cannot_be_set_aside_stops_no_load) {
     EXPECT_NE(output.find("the level's files are read as they are"), std::string::npos) << output;
     EXPECT_EQ(read_file("LEVELS/TEMP003.OBS"), level_objects_row(2, 77));
     EXPECT_TRUE(file_exists("LEVELS/.quorvedit-journal"));
-
 }
 
 TEST_F(commit_journal, a_load_removes_only_temporaries_of_our_pattern) {

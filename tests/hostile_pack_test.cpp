@@ -125,6 +125,7 @@ enum hostile_kind {
     journal_other_folder,        // the user's own journal of another folder, copied in
     journal_object_file_alone,   // one object file that no level's header names
     journal_huge_temporary,      // a temporary of 2 GiB that the journal says is the new file
+    level_file_hard_linked_out,  // the temp file a hard link to ~/.bashrc
     level_file_linked_inside,    // a link into another folder of the pack: fine
 };
 
@@ -190,6 +191,10 @@ const hostile_case cases[] = {
      "not acted on: not sealed by this user's editor for this folder", nullptr},
     {"a journal of one object file that no header names", journal_object_file_alone,
      "not acted on: it names TEMP009.OBS, which no level's header names", nullptr},
+    {"a temp file that is a hard link to ~/.bashrc", level_file_hard_linked_out, "",
+     "LEVELS/TEMP003.OBS: it has 2 hard links; it is replaced by a new file, its other names "
+     "keep the old bytes",
+     "LEVELS/TEMP003.OBS: it has 2 hard links; it is replaced by a new file"},
     {"a journal whose temporary claims 2 GiB", journal_huge_temporary,
      "not acted on: it gives TEMP003.OBS 2147483648 bytes, more than the", nullptr},
 };
@@ -409,6 +414,11 @@ class hostile_pack : public scratch_test {
                                     {"PERM005.OBS", ".quorvedit-7-0-3"}});
             break;
         }
+        case level_file_hard_linked_out:
+            ASSERT_EQ(unlink((levels + "TEMP003.OBS").c_str()), 0);
+            ASSERT_EQ(link((outside + "/home/.bashrc").c_str(), (levels + "TEMP003.OBS").c_str()),
+                      0);
+            break;
         case journal_object_file_alone:
             write_file(levels + "TEMP009.OBS", level_objects_row(1, 77));
             write_file(temporary, evil);
@@ -576,9 +586,13 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
             std::string what = std::string(c.name) + ", " + run.name + ": ";
             runs_done++;
             EXPECT_NE(code, -1) << what << "it did not end within seconds\n" << output;
+            bool import = run.arguments.size() > 1 && run.arguments[1] == "import";
+            if (c.kind == level_file_hard_linked_out && (editor || import)) {
+                // The pack's name of it is replaced: only that name goes.
+                before["/home/.bashrc"].links = 1;
+            }
             EXPECT_EQ(differences(before, snapshot(outside)), "") << what << output;
             EXPECT_EQ(differences(level_5_before, level_5_files()), "") << what << output;
-            bool import = run.arguments.size() > 1 && run.arguments[1] == "import";
             const char *line = editor && c.editor_line != nullptr   ? c.editor_line
                                : import && c.import_line != nullptr ? c.import_line
                                                                     : c.line;

@@ -245,10 +245,11 @@ class faulty_save : public scratch_test {
             if (lstat(level_files[0], &level_link) != 0 || !S_ISLNK(level_link.st_mode)) {
                 found += " the level file is no longer a link";
             }
+            // Nothing writes through the perm file's other hard link.
             if (stat(level_files[2], &perm) != 0 ||
                 stat("run/elsewhere/PERM005.OBS", &perm_link) != 0 ||
-                perm.st_ino != perm_link.st_ino) {
-                found += " the perm file's links no longer share it";
+                read_file("run/elsewhere/PERM005.OBS") != old_files[2]) {
+                found += " the perm file's other name was written through";
             }
         }
         return found;
@@ -358,8 +359,9 @@ TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_on
         {false, journal_written, "rename", 2, all_new},
         // Only the temporaries beside the link's target announced: undone.
         {true, journal_written, journal_written, 1, all_old},
-        // The hard-linked file rewritten in place, cut before its new size: finished.
-        {true, "", "ftruncate", 1, all_new},
+        // Through the links: after the prepared record, the three backups
+        // put in place and the commit recorded, one file replaced: finished.
+        {true, journal_written, "rename", 5, all_new},
     };
     int points = 0;
     int failures = 0;

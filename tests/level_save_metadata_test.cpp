@@ -177,6 +177,11 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
         }
         if (c.reported[0] != '\0') {
             expect_reasoned_reports(output, {{"src/level.cpp", c.reported, c.reason}});
+        } else if (c.how == second_hard_link) {
+            EXPECT_NE(output.find("LEVELS/TEMP003.OBS: it has 2 hard links; it is replaced by a "
+                                  "new file, its other names keep the old bytes"),
+                      std::string::npos)
+                << output;
         } else {
             EXPECT_EQ(output, "");
         }
@@ -185,7 +190,8 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
             EXPECT_EQ(read_file(paths[i]), c.result == 0 ? new_files[i] : old_files[i]) << paths[i];
         }
         struct stat after;
-        ASSERT_EQ(stat(target.c_str(), &after), 0);
+        // The file the save replaced: the other hard link is left as it was.
+        ASSERT_EQ(stat(c.how == second_hard_link ? file : target.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
@@ -193,10 +199,13 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
         ASSERT_EQ(lstat(file, &link_status), 0);
         EXPECT_EQ(S_ISLNK(link_status.st_mode), c.how == link_elsewhere);
         if (c.how == second_hard_link) {
-            struct stat linked;
-            ASSERT_EQ(stat(file, &linked), 0);
-            EXPECT_EQ(linked.st_ino, after.st_ino) << "the two links still share the file";
-            EXPECT_EQ(after.st_nlink, 2u);
+            // Nothing is written through the other name: it keeps the old bytes.
+            struct stat other;
+            ASSERT_EQ(stat(target.c_str(), &other), 0);
+            EXPECT_NE(other.st_ino, after.st_ino) << "the save wrote through the other name";
+            EXPECT_EQ(other.st_nlink, 1u);
+            EXPECT_EQ(after.st_nlink, 1u);
+            EXPECT_EQ(read_file(target), old_files[1]);
         }
         if (c.how == link_elsewhere || c.how == second_hard_link) {
             EXPECT_EQ(list_directory("elsewhere"), std::vector<std::string>{"TEMP003.OBS"});
