@@ -105,6 +105,37 @@ static level_role role_of(const std::string &name, Uint16 *number) {
     return role_none;
 }
 
+// commit_link_end held to the level's own files: a file of LEVELS/ that is a
+// link is followed only to a file of the level families (a name role_of
+// knows) directly in the real path of the data folder's LEVELS/, unless
+// area.follow_outside; anything else (the game's program, a file of another
+// folder of the data folder) is refused as outside, with *failure saying so.
+static int level_link_end(const commit_area_struct &area, const std::string &path, std::string *end,
+                          bool *outside, commit_failure_struct *failure) {
+    if (commit_link_end(area, path, end, outside, failure) != 0) {
+        return -1;
+    }
+    if (*end == path || area.follow_outside) {
+        return 0;
+    }
+    char *real = realpath(area.directory.c_str(), nullptr);
+    std::string levels = real != nullptr ? real : "";
+    free(real);
+    size_t slash = end->rfind('/');
+    Uint16 number = 0;
+    if (!levels.empty() && slash != std::string::npos && end->substr(0, slash) == levels &&
+        role_of(end->substr(slash + 1), &number) != role_none) {
+        return 0;
+    }
+    *outside = true;
+    failure->path = path;
+    failure->reason = "a symbolic link to " + *end + ", not a level file of " +
+                      (levels.empty() ? area.directory : levels) +
+                      "; not followed without --follow-outside-links";
+    failure->one_line = true;
+    return -1;
+}
+
 // Whether the level file of some level of area (as it is on disk) names the
 // object file name (a name in LEVELS/).
 // True too when a level file cannot be read now: not knowing is the
@@ -154,6 +185,15 @@ static bool journal_names_a_level(const commit_area_struct &area,
             }
             if (of_role[role] != nullptr) {
                 *reason = "it names " + of_role[role]->name + " and " + entry.name + " in one save";
+                return false;
+            }
+            std::string end;
+            bool outside = false;
+            commit_failure_struct failure;
+            if (level_link_end(area, area.directory + "/" + entry.name, &end, &outside, &failure) !=
+                    0 &&
+                outside) {
+                *reason = entry.name + " is " + failure.reason;
                 return false;
             }
             // Bounded before any byte of it is held: no load reads more.
@@ -223,13 +263,13 @@ static bool recover_area(const commit_area_struct &area) {
 }
 
 // The file to read for path, a file of area: path, or the end of its link
-// while that lies inside the data folder. false after a line when it
-// cannot be followed.
+// while that is a level file of the data folder's LEVELS/ (level_link_end).
+// false after a line when it cannot be followed.
 static bool file_to_read(const commit_area_struct &area, const std::string &path,
                          std::string *end) {
     bool outside = false;
     commit_failure_struct failure;
-    if (commit_link_end(area, path, end, &outside, &failure) != 0) {
+    if (level_link_end(area, path, end, &outside, &failure) != 0) {
         // A link out to a FIFO or a device is refused by the read for what
         // it is, before anything opens it.
         struct stat status;
@@ -615,6 +655,15 @@ static int commit_locked(const commit_area_struct &area,
         return -1;
     }
     commit_failure_struct failure;
+    for (const commit_file_struct &file : files) {
+        std::string end;
+        bool outside = false;
+        if (level_link_end(area, file.path, &end, &outside, &failure) != 0 && outside) {
+            report(failure);
+            commit_unlock(lock);
+            return -1;
+        }
+    }
     std::vector<commit_failure_struct> notes;
     int committed = commit_files(area, files, flags, &failure, &notes);
     for (const commit_failure_struct &note : notes) {

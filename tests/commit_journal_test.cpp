@@ -185,6 +185,8 @@ TEST(commit_journal_parse, the_seeds_our_code_wrote_parse_whole) {
 // finds it beside the link's end, and finishes the save; the hard-linked file
 // is replaced, not written through.
 TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links) {
+    // A link into another folder is followed only when asked.
+    level_follow_outside_links(true);
     ASSERT_EQ(rmdir("LEVELS"), 0);
     ASSERT_EQ(mkdir("real", 0755), 0);
     ASSERT_EQ(mkdir("elsewhere", 0755), 0);

@@ -102,31 +102,33 @@ Uint32 crc_of(const bytes &data) {
 
 // What each hostile pack carries beside a clean level 4 (temp 3, perm 5).
 enum hostile_kind {
-    journal_absolute,            // renames its bytes over ~/.bashrc by its absolute path
-    journal_dot_dot,             // the same through "../../"
-    journal_slash,               // a name with a slash, through a directory linked outside
-    journal_temporary_dot_dot,   // an undone "commit" whose temporary is ../../victim/secret.txt
-    journal_temporary_absolute,  // a temporary that is the victim file by absolute path
-    journal_other_file,          // a plain name in LEVELS/ that is no level's file
-    journal_header_disagrees,    // object files that the new header does not name
-    journal_entry_linked_out,    // an entry whose file is a link to ~/.bashrc
-    journal_temporary_linked,    // a temporary that is a link to the victim file
-    journal_temporary_fifo,      // a temporary that is a FIFO
-    journal_temporary_directory, // a temporary that is a directory
-    journal_temporary_device,    // a temporary that is a device
-    journal_is_fifo,             // the journal itself a FIFO
-    journal_is_directory,        // the journal itself a directory
-    journal_is_link,             // the journal a link to a journal outside
-    level_file_linked_out,       // the temp file a link to the victim file
-    level_file_linked_to_fifo,   // the perm file a link to a FIFO outside
-    recovery_levels_linked,      // the recovery copy's LEVELS/ a link to a victim directory
-    recovery_journal_absolute,   // the recovery copy carries a journal naming ~/.bashrc
-    journal_other_level,         // a stranger's journal that rewrites level 5 at any read of 4
-    journal_other_folder,        // the user's own journal of another folder, copied in
-    journal_object_file_alone,   // one object file that no level's header names
-    journal_huge_temporary,      // a temporary of 2 GiB that the journal says is the new file
-    level_file_hard_linked_out,  // the temp file a hard link to ~/.bashrc
-    level_file_linked_inside,    // a link into another folder of the pack: fine
+    journal_absolute,             // renames its bytes over ~/.bashrc by its absolute path
+    journal_dot_dot,              // the same through "../../"
+    journal_slash,                // a name with a slash, through a directory linked outside
+    journal_temporary_dot_dot,    // an undone "commit" whose temporary is ../../victim/secret.txt
+    journal_temporary_absolute,   // a temporary that is the victim file by absolute path
+    journal_other_file,           // a plain name in LEVELS/ that is no level's file
+    journal_header_disagrees,     // object files that the new header does not name
+    journal_entry_linked_out,     // an entry whose file is a link to ~/.bashrc
+    journal_temporary_linked,     // a temporary that is a link to the victim file
+    journal_temporary_fifo,       // a temporary that is a FIFO
+    journal_temporary_directory,  // a temporary that is a directory
+    journal_temporary_device,     // a temporary that is a device
+    journal_is_fifo,              // the journal itself a FIFO
+    journal_is_directory,         // the journal itself a directory
+    journal_is_link,              // the journal a link to a journal outside
+    level_file_linked_out,        // the temp file a link to the victim file
+    level_file_linked_to_fifo,    // the perm file a link to a FIFO outside
+    recovery_levels_linked,       // the recovery copy's LEVELS/ a link to a victim directory
+    recovery_journal_absolute,    // the recovery copy carries a journal naming ~/.bashrc
+    journal_other_level,          // a stranger's journal that rewrites level 5 at any read of 4
+    journal_other_folder,         // the user's own journal of another folder, copied in
+    journal_object_file_alone,    // one object file that no level's header names
+    journal_huge_temporary,       // a temporary of 2 GiB that the journal says is the new file
+    level_file_hard_linked_out,   // the temp file a hard link to ~/.bashrc
+    level_file_linked_to_program, // the perm file a link to the pack's GAME.EXE
+    level_file_linked_in_levels,  // the level file a link to LEVEL104.DAT beside it: fine
+    level_file_linked_inside,     // a link into another folder of the pack: fine
 };
 
 struct hostile_case {
@@ -184,7 +186,11 @@ const hostile_case cases[] = {
      "opened from its recovery copy"},
     {"a recovery copy whose journal names ~/.bashrc", recovery_journal_absolute, "",
      "not acted on: it names \"/"},
-    {"a level file linked into another folder of the pack", level_file_linked_inside, "", ""},
+    {"a level file linked into another folder of the pack", level_file_linked_inside,
+     "LEVELS/LEVEL004.DAT: a symbolic link to ", nullptr},
+    {"a perm file linked to the game's program", level_file_linked_to_program,
+     "LEVELS/PERM005.OBS: a symbolic link to ", nullptr},
+    {"a level file linked to another level file of LEVELS/", level_file_linked_in_levels, "", ""},
     {"a stranger's journal that rewrites level 5", journal_other_level,
      "not acted on: not sealed by this user's editor for this folder", nullptr},
     {"the user's journal of another folder", journal_other_folder,
@@ -260,7 +266,8 @@ class hostile_pack : public scratch_test {
         write_file(pack + "/LEVELS/LEVEL004.DAT", level_header);
         write_file(pack + "/LEVELS/TEMP003.OBS", level_objects_row(20, 77));
         write_file(pack + "/LEVELS/PERM005.OBS", level_objects_row(30, 10008));
-        // Level 5, which no run here may write.
+        // The game's own program, and level 5: no run here may write them.
+        write_file(pack + "/GAME.EXE", bytes{'M', 'Z', 0x90, 0});
         bytes header_5(30, 0);
         header_5[6] = 6;
         header_5[8] = 7;
@@ -414,6 +421,15 @@ class hostile_pack : public scratch_test {
                                     {"PERM005.OBS", ".quorvedit-7-0-3"}});
             break;
         }
+        case level_file_linked_to_program:
+            ASSERT_EQ(unlink((levels + "PERM005.OBS").c_str()), 0);
+            ASSERT_EQ(symlink("../GAME.EXE", (levels + "PERM005.OBS").c_str()), 0);
+            break;
+        case level_file_linked_in_levels:
+            ASSERT_EQ(rename((levels + "LEVEL004.DAT").c_str(), (levels + "LEVEL104.DAT").c_str()),
+                      0);
+            ASSERT_EQ(symlink("LEVEL104.DAT", (levels + "LEVEL004.DAT").c_str()), 0);
+            break;
         case level_file_hard_linked_out:
             ASSERT_EQ(unlink((levels + "TEMP003.OBS").c_str()), 0);
             ASSERT_EQ(link((outside + "/home/.bashrc").c_str(), (levels + "TEMP003.OBS").c_str()),
@@ -521,11 +537,12 @@ class hostile_pack : public scratch_test {
         return finish_child(child, channel, output);
     }
 
-    // Level 5 of the pack, which no run of level 4 may write.
+    // Level 5 of the pack and its GAME.EXE, which no run of level 4 may write.
     std::map<std::string, seen_file> level_5_files() {
         std::map<std::string, seen_file> files;
-        for (const char *name : {"/LEVEL005.DAT", "/TEMP006.OBS", "/PERM007.OBS"}) {
-            std::map<std::string, seen_file> one = snapshot(pack + "/LEVELS" + name);
+        for (const char *name :
+             {"/LEVELS/LEVEL005.DAT", "/LEVELS/TEMP006.OBS", "/LEVELS/PERM007.OBS", "/GAME.EXE"}) {
+            std::map<std::string, seen_file> one = snapshot(pack + name);
             files[name] = one[""];
         }
         return files;

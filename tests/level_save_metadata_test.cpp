@@ -51,6 +51,10 @@ struct metadata_case {
 
 class save_metadata : public scratch_test {
   protected:
+    void TearDown() override {
+        level_follow_outside_links(false);
+        scratch_test::TearDown();
+    }
     void write_level() {
         bytes header(30, 0);
         header[6] = 3;
@@ -156,6 +160,8 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
             old_files.push_back(read_file(path));
         }
 
+        // A link into another folder is followed only when asked.
+        level_follow_outside_links(c.how == link_elsewhere);
         level_struct record = {};
         ASSERT_EQ(level_load(&record, 4), 0);
         edit(&record);
