@@ -17,6 +17,7 @@
 #include <zlib.h>
 
 #include "binary.h"
+#include "quote.h"
 #include "stop_signal.h"
 
 const char *const commit_journal_name = ".quorvedit-journal";
@@ -607,8 +608,8 @@ int commit_link_end(const commit_area_struct &area, const std::string &path, std
     }
     *outside = true;
     fail(failure, path,
-         "a symbolic link to " + *end + ", outside the data folder " + data_folder +
-             "; not followed without --follow-outside-links");
+         "a symbolic link to " + quote_name(*end) + ", outside the data folder " +
+             quote_name(data_folder) + "; not followed without --follow-outside-links");
     failure->one_line = true;
     return -1;
 }

@@ -16,6 +16,7 @@
 #include "commit.h"
 #include "memory.h"
 #include "message.h"
+#include "quote.h"
 #include "style.h"
 
 level_struct level;
@@ -44,12 +45,12 @@ static std::string rooted(const char *root, const char *name) {
 // One failure: the line naming the file, then the line saying why; or one
 // line saying both.
 static void report(const commit_failure_struct &failure) {
+    std::string path = quote_name(failure.path);
     if (failure.one_line) {
-        message_print("%s:%d\t%s: %s", __FILE__, __LINE__, failure.path.c_str(),
-                      failure.reason.c_str());
+        message_print("%s:%d\t%s: %s", __FILE__, __LINE__, path.c_str(), failure.reason.c_str());
         return;
     }
-    message_print("%s:%d\t%s", __FILE__, __LINE__, failure.path.c_str());
+    message_print("%s:%d\t%s", __FILE__, __LINE__, path.c_str());
     message_print("%s", failure.reason.c_str());
 }
 
@@ -129,8 +130,8 @@ static int level_link_end(const commit_area_struct &area, const std::string &pat
     }
     *outside = true;
     failure->path = path;
-    failure->reason = "a symbolic link to " + *end + ", not a level file of " +
-                      (levels.empty() ? area.directory : levels) +
+    failure->reason = "a symbolic link to " + quote_name(*end) + ", not a level file of " +
+                      quote_name(levels.empty() ? area.directory : levels) +
                       "; not followed without --follow-outside-links";
     failure->one_line = true;
     return -1;
@@ -377,10 +378,11 @@ static int read_level_file(const std::string &path, size_t limit, int flags, boo
         return 0;
     }
     if (loaded == binary_load_too_large && objects) {
-        printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, path.c_str(),
+        printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, quote_name(path).c_str(),
                level_objects_limit);
     } else if (loaded == binary_load_too_large) {
-        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path.c_str(), limit);
+        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, quote_name(path).c_str(),
+               limit);
     } else {
         report(failure_of(path, binary_load_reason(loaded, *status, limit)));
     }

@@ -2,6 +2,8 @@
 // saw them for the window title.
 #include "message.h"
 
+#include "quote.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +55,9 @@ void message_print(const char *format, ...) {
         line.resize(static_cast<size_t>(length));
     }
     va_end(arguments);
-    printf("%s\n", line.c_str());
+    // Names in it come from anyone's files: no byte of them reaches the
+    // terminal as a control (the title makes its own of them).
+    printf("%s\n", quote_text(line).c_str());
     // Only the lines of one frame are shown; a flood between two frames
     // keeps its latest.
     if (pending.size() == pending_max) {

@@ -128,7 +128,8 @@ enum hostile_kind {
     level_file_hard_linked_out,   // the temp file a hard link to ~/.bashrc
     level_file_linked_to_program, // the perm file a link to the pack's GAME.EXE
     level_file_linked_in_levels,  // the level file a link to LEVEL104.DAT beside it: fine
-    level_file_linked_inside,     // a link into another folder of the pack: fine
+    level_file_linked_inside,     // a link into another folder of the pack: not followed
+    level_file_linked_to_escapes, // the temp file a link whose target clears the terminal
 };
 
 struct hostile_case {
@@ -191,6 +192,8 @@ const hostile_case cases[] = {
     {"a perm file linked to the game's program", level_file_linked_to_program,
      "LEVELS/PERM005.OBS: a symbolic link to ", nullptr},
     {"a level file linked to another level file of LEVELS/", level_file_linked_in_levels, "", ""},
+    {"a temp file linked to a name with escape sequences", level_file_linked_to_escapes,
+     "LEVELS/TEMP003.OBS: a symbolic link to \"", nullptr},
     {"a stranger's journal that rewrites level 5", journal_other_level,
      "not acted on: not sealed by this user's editor for this folder", nullptr},
     {"the user's journal of another folder", journal_other_folder,
@@ -430,6 +433,12 @@ class hostile_pack : public scratch_test {
                       0);
             ASSERT_EQ(symlink("LEVEL104.DAT", (levels + "LEVEL004.DAT").c_str()), 0);
             break;
+        case level_file_linked_to_escapes:
+            ASSERT_EQ(unlink((levels + "TEMP003.OBS").c_str()), 0);
+            ASSERT_EQ(symlink("../../outside/\x1b[2J\x1b]0;owned\x07\n",
+                              (levels + "TEMP003.OBS").c_str()),
+                      0);
+            break;
         case level_file_hard_linked_out:
             ASSERT_EQ(unlink((levels + "TEMP003.OBS").c_str()), 0);
             ASSERT_EQ(link((outside + "/home/.bashrc").c_str(), (levels + "TEMP003.OBS").c_str()),
@@ -610,6 +619,10 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
             }
             EXPECT_EQ(differences(before, snapshot(outside)), "") << what << output;
             EXPECT_EQ(differences(level_5_before, level_5_files()), "") << what << output;
+            // Whatever the pack's names hold, no line carries a terminal's control.
+            for (char control : {'\x1b', '\x07', '\r'}) {
+                EXPECT_EQ(output.find(control), std::string::npos) << what << output;
+            }
             const char *line = editor && c.editor_line != nullptr   ? c.editor_line
                                : import && c.import_line != nullptr ? c.import_line
                                                                     : c.line;
