@@ -2,8 +2,8 @@
 // frame's picture to the window (through src/scale, which enlarges it).
 #include "display.h"
 
-#include "quorvedit.h"
 #include "scale.h"
+#include "screen.h"
 
 display_struct display;
 

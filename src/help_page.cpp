@@ -6,8 +6,9 @@
 
 #include "builtin_font.h"
 #include "display.h"
+#include "editor.h"
 #include "keys.h"
-#include "quorvedit.h"
+#include "screen.h"
 
 help_page_struct help_page;
 
@@ -53,7 +54,7 @@ void help_page_open(void) {
         start = end + 1;
     }
     help_page.top = 0;
-    editor.redraw = true;
+    mode_redraw[editor_mode_help] = true;
     keep_picture_under();
     text_page_use_colours(&help_page.colours);
 }
@@ -72,21 +73,21 @@ static void scroll_to(int top) {
     top = std::max(0, std::min(top, help_page_last_top()));
     if (top != help_page.top) {
         help_page.top = top;
-        editor.redraw = true;
+        mode_redraw[editor_mode_help] = true;
     }
 }
 
-void help_page_event(const SDL_Event *ev) {
+int help_page_event(const SDL_Event *ev) {
     if (ev->type == SDL_MOUSEBUTTONDOWN) {
         if (ev->button.button == SDL_BUTTON_WHEELUP) {
             scroll_to(help_page.top - wheel_lines);
         } else if (ev->button.button == SDL_BUTTON_WHEELDOWN) {
             scroll_to(help_page.top + wheel_lines);
         }
-        return;
+        return mode_stay;
     }
     if (ev->type != SDL_KEYDOWN) {
-        return;
+        return mode_stay;
     }
     switch (keys_lookup(editor_mode_help, ev->key.keysym.sym, ev->key.keysym.mod)) {
     case keys_command_help_line_up:
@@ -108,11 +109,11 @@ void help_page_event(const SDL_Event *ev) {
         scroll_to(help_page_last_top());
         break;
     case keys_command_help_close:
-        mode_close();
-        break;
+        return mode_leave;
     default:
         break;
     }
+    return mode_stay;
 }
 
 // A line of the text that heads a section (it does not start with a blank).
@@ -123,7 +124,7 @@ static bool heading(const std::string &line) {
 void help_page_draw(const frame_state_struct *frame, damage_struct *damage) {
     (void)frame;
     SDL_Surface *dest = display_surface;
-    if (dest == nullptr || !editor.redraw) {
+    if (dest == nullptr || !mode_redraw[editor_mode_help]) {
         return;
     }
     text_page_fill(dest, 0, 0, dest->w, dest->h, text_page_background);
@@ -144,6 +145,6 @@ void help_page_draw(const frame_state_struct *frame, damage_struct *damage) {
                        std::to_string(last) + " of " + std::to_string(count);
     int foot_y = help_page_top + help_page_rows * builtin_font_line_height + 6;
     builtin_font_blit(dest, help_page_left, foot_y, text_page_dim, foot.c_str());
-    editor.redraw = false;
+    mode_redraw[editor_mode_help] = false;
     damage_whole(damage);
 }

@@ -45,16 +45,17 @@ void help_page_open(void);
 
 // Up and Down (W, S) scroll a line, Page Up and Page Down (Space) a page,
 // Home and End go to the top and the end, the wheel scrolls three lines;
-// F1 or Escape closes the page (mode_close).
-void help_page_event(const SDL_Event *ev);
+// F1 or Escape closes the page (answers mode_leave); every other event
+// answers mode_stay.
+int help_page_event(const SDL_Event *ev);
 
 // Draws the whole page (it covers the panels too) and adds the whole picture
-// to *damage, when a redraw is asked for (editor.redraw, which it clears);
+// to *damage, when a redraw is asked for (mode_redraw[editor_mode_help], which it clears);
 // otherwise nothing, so that a page at rest costs nothing.
 void help_page_draw(const frame_state_struct *frame, damage_struct *damage);
 
 // Gives the picture under the page and palette entries 1 to 6 back, and
-// lets go of the lines; the mode under it is asked to redraw (editor.redraw).
+// lets go of the lines.
 void help_page_close(void);
 
 // The page does not scroll the level view.

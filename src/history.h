@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "level.h"
-#include "selection.h"
+#include "selection_record.h"
 
 // What one change did to list type at index: replaced an object (before by
 // after), inserted after there, or removed before from there.

@@ -11,7 +11,9 @@
 #include "level.h"
 #include "level_folder.h"
 #include "mode.h"
+#include "open_level.h"
 #include "panels.h"
+#include "screen.h"
 #include "session.h"
 #include "style.h"
 #include "text_page.h"
@@ -176,7 +178,7 @@ static void move_highlight(int by) {
 
 // Opens entry k, or a new level like the highlighted one for k = -1; the
 // current level's unsaved edits were saved or kept before.
-static void go(int k) {
+static int go(int k) {
     if (k < 0) {
         // The level in memory counts as written: a new one not saved yet
         // holds its number and its object file numbers too.
@@ -192,33 +194,31 @@ static void go(int k) {
         if ((current ? level_folder_new_like("", &level, &level, &made)
                      : level_folder_new("", like.number, &level, &made)) != 0) {
             level_list.message = "the new level could not be made; standard output says why";
-            return;
+            return mode_stay;
         }
-        mode_close();
         session_open_new_level(n, &made);
     } else {
         int n = level_list.entries[static_cast<size_t>(k)].number;
-        mode_close();
         session_switch_level(n);
     }
     editor_level_changed();
+    return mode_leave;
 }
 
 // Opening entry k (or a new level, -1): at once, or after the question.
-static void ask_or_go(int k) {
+static int ask_or_go(int k) {
     if (k >= 0 && level_list.entries[static_cast<size_t>(k)].number == session.level_number) {
-        mode_close();
-        return;
+        return mode_leave;
     }
     if (session_unsaved()) {
         level_list.asking = true;
         level_list.ask_entry = k;
-        return;
+        return mode_stay;
     }
-    go(k);
+    return go(k);
 }
 
-static void answer(SDLKey key) {
+static int answer(SDLKey key) {
     switch (key) {
     case SDLK_s:
         level_list.asking = false;
@@ -226,34 +226,30 @@ static void answer(SDLKey key) {
         if (session_unsaved()) {
             level_list.message =
                 "the save failed, so the level stays open; standard output says why";
-            return;
+            return mode_stay;
         }
-        go(level_list.ask_entry);
-        break;
+        return go(level_list.ask_entry);
     case SDLK_k:
         level_list.asking = false;
-        go(level_list.ask_entry);
-        break;
+        return go(level_list.ask_entry);
     case SDLK_ESCAPE:
         level_list.asking = false;
         break;
     default:
         break;
     }
+    return mode_stay;
 }
 
-static void key_down(const SDL_KeyboardEvent *ev) {
+static int key_down(const SDL_KeyboardEvent *ev) {
     if (level_list.asking) {
-        answer(ev->keysym.sym);
-        return;
+        return answer(ev->keysym.sym);
     }
     switch (keys_lookup(editor_mode_levels, ev->keysym.sym, ev->keysym.mod)) {
     case keys_command_levels_close:
-        mode_close();
-        break;
+        return mode_leave;
     case keys_command_levels_help:
-        mode_open(editor_mode_help);
-        break;
+        return editor_mode_help;
     case keys_command_levels_left:
         move_highlight(-1);
         break;
@@ -268,23 +264,25 @@ static void key_down(const SDL_KeyboardEvent *ev) {
         break;
     case keys_command_levels_open:
         if (!level_list.entries.empty()) {
-            ask_or_go(level_list.highlight);
+            return ask_or_go(level_list.highlight);
         }
         break;
     case keys_command_levels_new:
         if (!level_list.entries.empty()) {
-            ask_or_go(-1);
+            return ask_or_go(-1);
         }
         break;
     default:
         break;
     }
+    return mode_stay;
 }
 
-void level_list_event(const SDL_Event *ev) {
+int level_list_event(const SDL_Event *ev) {
+    int answer = mode_stay;
     if (ev->type == SDL_KEYDOWN) {
-        key_down(&ev->key);
-        editor.redraw = true;
+        answer = key_down(&ev->key);
+        mode_redraw[editor_mode_levels] = true;
     } else if (ev->type == SDL_MOUSEMOTION) {
         // The level panel goes on showing the pointer.
         editor_track_pointer(&ev->motion);
@@ -293,10 +291,11 @@ void level_list_event(const SDL_Event *ev) {
         int k = level_list_cell_at(ev->button.x, ev->button.y);
         if (k >= 0) {
             level_list.highlight = k;
-            ask_or_go(k);
-            editor.redraw = true;
+            answer = ask_or_go(k);
+            mode_redraw[editor_mode_levels] = true;
         }
     }
+    return answer;
 }
 
 void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
@@ -305,7 +304,7 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
         return;
     }
     int page_h = surface_height - panels.level_panel.h;
-    if (editor.redraw) {
+    if (mode_redraw[editor_mode_levels]) {
         text_page_fill(dest, 0, 0, surface_width, page_h, paper);
         char title[64];
         snprintf(title, sizeof title, "levels %zu", level_list.entries.size());
@@ -340,7 +339,7 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
         if (!level_list.message.empty()) {
             blit_text(dest, 8, page_h - 24, &font, level_list.message.c_str());
         }
-        editor.redraw = false;
+        mode_redraw[editor_mode_levels] = false;
         damage_whole(damage);
     }
     // The highlight, in moving dashes: all that changes while the list rests.

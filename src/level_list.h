@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "damage.h"
+#include "editor.h"
+#include "mode.h"
 #include "overview.h"
-#include "quorvedit.h"
 
 // One level of the folder as the list shows it.
 struct level_list_entry_struct {
@@ -57,7 +58,9 @@ void level_list_open(void);
 // or a left click on a cell opens that level, N makes a new level with the
 // highlighted one's header; with unsaved edits both first ask: S saves
 // them, K keeps them as the recovery copy, Escape stays. Escape or L closes.
-void level_list_event(const SDL_Event *ev);
+// Answers mode_leave when the list closes (a level opened or not),
+// editor_mode_help for F1, else mode_stay.
+int level_list_event(const SDL_Event *ev);
 
 // Draws the list over display_surface.
 void level_list_draw(const frame_state_struct *frame, damage_struct *damage);

@@ -1,10 +1,12 @@
-// The front end's modes: which one has the window, and the one place that
-// hands it the events and the drawing of a frame and ends it.
+// The front end's modes: their numbers, the shape every mode has, what a
+// mode's event answers, each mode's "draw me again" flag, and which one has
+// the window. The switch between them is src/mode_switch.
 #pragma once
 
 #include <SDL.h>
 
 #include "damage.h"
+#include "editor.h"
 
 // What the window shows and takes input for. The level view is the editor
 // as it starts; every other mode lies over it and ends back in it.
@@ -33,64 +35,63 @@ struct frame_state_struct {
     Uint32 ticks;
 };
 
+// What a mode's event answers: stay open, be closed, or open the mode of
+// that number (0 or more) over it or in its place; the front end
+// (src/mode_switch) does it once the event is handled.
+const int mode_stay = -1;
+const int mode_leave = -2;
+
 // Every mode has the same shape. A mode NAME is a module of its own
 // (src/NAME.h, src/NAME.cpp) with these entry points, which take what they
 // need as arguments and keep the mode's own state in the module:
 //
 //   void NAME_open(void);
 //       Entered, through mode_open: set up the mode's state. The mode is
-//       already the current one, the drag remainders are cleared and a
-//       redraw is asked for (editor.redraw).
-//   void NAME_event(const SDL_Event *ev);
-//       One event in picture coordinates. mode_event has already recorded
-//       the pointer of a motion event (editor_track_pointer) and cleared the
+//       already the current one, the drag remainders are cleared, and a
+//       redraw of the level view (editor.redraw) and of the mode
+//       (mode_redraw[editor_mode_NAME]) is asked for.
+//   int NAME_event(const SDL_Event *ev);
+//       One event in picture coordinates; answers mode_stay, mode_leave or
+//       the number of the mode to open. mode_event has already recorded the
+//       pointer of a motion event (editor_track_pointer) and cleared the
 //       drag remainders of a button press; a quit request, an expose event
 //       and events outside the picture never reach a mode.
 //   void NAME_draw(const frame_state_struct *frame, damage_struct *damage);
-//       The frame's picture on display_surface (whatever of the level view
-//       it shows through editor_level_view_draw, the panels through
-//       panels_draw where its picture has them); adds to *damage what it
-//       changed (damage_whole when in doubt). The panels are placed before.
+//       The frame's picture on display_surface, drawn again while
+//       mode_redraw[editor_mode_NAME] is set (which it clears), the panels
+//       through panels_draw where its picture has them; adds to *damage what
+//       it changed (damage_whole when in doubt). The panels are placed
+//       before, and a mode that shows the level view around it has it drawn
+//       first (mode_shows_level_view).
 //   void NAME_close(void);
 //       Left, through mode_close: let go of the mode's state.
 //   bool NAME_scrolls(void);
 //       Whether W, A, S, D and the pointer on a screen edge scroll the level
 //       view while the mode is open.
 //
-// A mode ends itself by calling mode_close (never by setting editor.mode).
-// Its keys are rows of the key table (src/keys) with the mode's number, so
-// that --help, the help page and a preferences file know them; its event
-// handler asks keys_lookup(editor_mode_NAME, ...) which command a key is.
+// A mode never opens or ends a mode itself, nor calls another mode or the
+// front end: its event answers, and src/mode_switch acts. Its keys are rows
+// of the key table (src/keys) with the mode's number, so that --help, the
+// help page and a preferences file know them; its event handler asks
+// keys_lookup(editor_mode_NAME, ...) which command a key is.
 //
 // Adding a mode: its module with the five entry points above; its number
 // here (editor_mode_NAME, and editor_mode_count raised); one case in each
-// switch of src/mode.cpp (open, event, draw, close, scrolls); its rows, its
+// switch of src/mode_switch.cpp (open, event, draw, close, scrolls, and
+// shows_level_view when the level view shows around it); its rows, its
 // bindings and its heading of the help in src/keys.cpp (and its keys in
-// README's and the manual page's tables, which a test compares); and
-// whatever opens it calls mode_open.
+// README's and the manual page's tables, which a test compares); and the
+// command that opens it answers its number.
 
-// Makes mode the current one and opens it; the level view is redrawn under
-// it. Opening the mode that is open already does nothing. Any other mode
-// open is closed first, except under the help page, which keeps the mode it
-// was opened over.
-void mode_open(int mode);
+// Each mode's own "draw me again" flag, by its number: set by the mode when
+// its picture changes and by the switch when the mode opens or has the
+// window again, cleared by the mode's draw. The level view's own is
+// editor.redraw.
+extern bool mode_redraw[editor_mode_count];
 
-// Ends the current mode (unless it is the level view): closes it, clears
-// the drag remainders and returns to the level view, which is drawn again;
-// the help page returns to the mode it lay over instead.
-void mode_close(void);
+// The mode the help page lies over, which it gives the window back to
+// (editor_mode_level when it is not open).
+extern int mode_under_help;
 
 // Whether mode is the current one, or the one the help page lies over.
 bool mode_is_open(int mode);
-
-// Hands one event (in picture coordinates) to the current mode, after
-// recording the pointer of a motion event and clearing the drag remainders
-// of a button press.
-void mode_event(const SDL_Event *ev);
-
-// Draws the current mode's picture of this frame (the level view's, or a
-// mode's over it); adds to *damage what changed.
-void mode_draw(const frame_state_struct *frame, damage_struct *damage);
-
-// Whether the view scrolls while the current mode is open.
-bool mode_scrolls(void);

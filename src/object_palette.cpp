@@ -7,6 +7,7 @@
 
 #include "blit.h"
 #include "edit.h"
+#include "editor.h"
 #include "graphics.h"
 #include "history.h"
 #include "keys.h"
@@ -14,7 +15,7 @@
 #include "message.h"
 #include "names.h"
 #include "panels.h"
-#include "quorvedit.h"
+#include "screen.h"
 #include "selection.h"
 
 // The panels' fill, on which the font's text is drawn, and the level view's
@@ -262,7 +263,6 @@ static void pick(int k) {
     }
     selection_struct after = editor.selection;
     edit_end(&after);
-    mode_close();
 }
 
 // Steps the highlight by direction -1 or +1 in the style's order, wrapping.
@@ -307,7 +307,7 @@ static char typed_character(const SDL_KeyboardEvent *ev) {
 // file, Escape abandons it.
 static void naming_key(const SDL_KeyboardEvent *ev) {
     object_palette_struct *p = &object_palette;
-    editor.redraw = true;
+    mode_redraw[editor_mode_palette] = true;
     switch (ev->keysym.sym) {
     case SDLK_ESCAPE:
         p->naming = false;
@@ -346,15 +346,15 @@ static void naming_key(const SDL_KeyboardEvent *ev) {
     }
 }
 
-static void key_down(const SDL_KeyboardEvent *ev) {
+static int key_down(const SDL_KeyboardEvent *ev) {
     object_palette_struct *p = &object_palette;
     if (p->naming) {
         naming_key(ev);
-        return;
+        return mode_stay;
     }
     const bool alt = (ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
     const bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
-    editor.redraw = true;
+    mode_redraw[editor_mode_palette] = true;
     switch (keys_lookup(editor_mode_palette, ev->keysym.sym, ev->keysym.mod)) {
     case keys_command_palette_name:
         if (p->highlight < style.objects[p->type]) {
@@ -362,18 +362,16 @@ static void key_down(const SDL_KeyboardEvent *ev) {
             p->naming = true;
             p->name = name == nullptr ? "" : name;
         }
-        return;
+        return mode_stay;
     case keys_command_palette_close:
-        mode_close();
-        return;
+        return mode_leave;
     case keys_command_palette_help:
-        mode_open(editor_mode_help);
-        return;
+        return editor_mode_help;
     case keys_command_palette_pick:
         // Alt+Return is the display mode's key, never a pick.
         if (!alt && p->highlight < style.objects[p->type]) {
             pick(p->highlight);
-            return;
+            return mode_leave;
         }
         break;
     case keys_command_palette_left:
@@ -400,27 +398,28 @@ static void key_down(const SDL_KeyboardEvent *ev) {
         if (!control) {
             scroll_by(p, -1);
         }
-        return;
+        return mode_stay;
     case keys_command_palette_scroll_down:
         if (!control) {
             scroll_by(p, +1);
         }
-        return;
+        return mode_stay;
     default:
-        return;
+        return mode_stay;
     }
     follow_highlight(p);
+    return mode_stay;
 }
 
-static void button_down(const SDL_MouseButtonEvent *ev) {
+static int button_down(const SDL_MouseButtonEvent *ev) {
     object_palette_struct *p = &object_palette;
     if (ev->button == SDL_BUTTON_WHEELUP || ev->button == SDL_BUTTON_WHEELDOWN) {
         scroll_by(p, ev->button == SDL_BUTTON_WHEELUP ? -1 : +1);
-        editor.redraw = true;
-        return;
+        mode_redraw[editor_mode_palette] = true;
+        return mode_stay;
     }
     if (ev->button != SDL_BUTTON_LEFT) {
-        return;
+        return mode_stay;
     }
     // The panels lie over the palette.
     const int x = ev->x;
@@ -428,26 +427,26 @@ static void button_down(const SDL_MouseButtonEvent *ev) {
     if (point_in_rectangle(x, y, &panels.level_panel) ||
         point_in_rectangle(x, y, &panels.object_panel) ||
         point_in_rectangle(x, y, &panels.preview_panel)) {
-        return;
+        return mode_stay;
     }
     object_palette_layout_struct layout;
     object_palette_screen_layout(&layout);
     int k = object_palette_cell_at(&layout, p->drawn_first_row, style.objects[p->type], x, y);
     if (k >= 0) {
         pick(k);
+        return mode_leave;
     }
+    return mode_stay;
 }
 
-void object_palette_event(const SDL_Event *ev) {
+int object_palette_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
-        key_down(&ev->key);
-        break;
+        return key_down(&ev->key);
     case SDL_MOUSEBUTTONDOWN:
-        button_down(&ev->button);
-        break;
+        return button_down(&ev->button);
     default:
-        break;
+        return mode_stay;
     }
 }
 
@@ -460,7 +459,7 @@ void object_palette_draw(const frame_state_struct *frame, damage_struct *damage)
     object_palette_struct *p = &object_palette;
     object_palette_layout_struct layout;
     object_palette_screen_layout(&layout);
-    if (editor.redraw) {
+    if (mode_redraw[editor_mode_palette]) {
         object_palette_draw_page(display_surface, &layout, level.style, p->type, p->first_row,
                                  p->current);
         // The page, then the line of keys down to the panels' top line.
@@ -473,7 +472,7 @@ void object_palette_draw(const frame_state_struct *frame, damage_struct *damage)
         blit_text(display_surface, layout.x + 4, help_y + 4, &font,
                   p->naming ? naming.c_str() : keys);
         p->drawn_first_row = p->first_row;
-        editor.redraw = false;
+        mode_redraw[editor_mode_palette] = false;
     }
     const int row = p->highlight / layout.columns;
     if (p->highlight < style.objects[p->type] && row >= p->drawn_first_row &&

@@ -119,7 +119,7 @@ void object_palette_draw_page(SDL_Surface *dest, const object_palette_layout_str
 // first one highlighted; scrolled so that the highlight shows.
 void object_palette_open(void);
 
-// Left without a change (mode_close brings the level view back).
+// Left, with or without a change.
 void object_palette_close(void);
 
 // The level view does not scroll under the palette (W and S scroll it).
@@ -137,11 +137,12 @@ bool object_palette_scrolls(void);
 // type's list with its box centred on the level view above the panels, its
 // corner on the 8 x 2 grid, and is selected and draggable; either as one
 // undoable edit, and the palette closes. Keypad keys act as the navigation
-// keys do in the level view. Every key sets editor.redraw.
-void object_palette_event(const SDL_Event *ev);
+// keys do in the level view. Every key sets mode_redraw[editor_mode_palette].
+// Answers mode_leave when it closes, editor_mode_help for F1, else mode_stay.
+int object_palette_event(const SDL_Event *ev);
 
 // Draws the palette over display_surface: the page and the line of keys when
-// editor.redraw is set (which it clears), and in every call the highlight's
+// mode_redraw[editor_mode_palette] is set (which it clears), and in every call the highlight's
 // dashes, then the panels; all of the surface counts as changed. Does
 // nothing without a surface.
 void object_palette_draw(const frame_state_struct *frame, damage_struct *damage);

@@ -51,3 +51,8 @@ const int options_scale_unset = -1;
 // options_level_max (no digits, other characters, a sign, too large), or a
 // second level number.
 int options_parse(int argc, char **argv, options_struct *options);
+
+// What --help prints: options_usage_text, the help of every mode's keys
+// (src/keys), the preferences' help, then options_usage_end.
+extern const char *const options_usage_text;
+extern const char *const options_usage_end;

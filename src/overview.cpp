@@ -4,10 +4,11 @@
 
 #include <cstring>
 
+#include "editor.h"
 #include "keys.h"
 #include "level.h"
 #include "panels.h"
-#include "quorvedit.h"
+#include "screen.h"
 #include "style.h"
 
 overview_struct overview;
@@ -232,23 +233,21 @@ bool overview_scrolls(void) {
 }
 
 void overview_draw(const frame_state_struct *frame, damage_struct *damage) {
-    // The map lies over the level view, which shows around it.
-    editor_level_view_draw(frame, damage);
+    // The map lies over the level view, which the front end drew around it.
+    (void)frame;
     overview_draw_map(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
                       surface_height);
     damage_whole(damage);
 }
 
-void overview_event(const SDL_Event *ev) {
+int overview_event(const SDL_Event *ev) {
     switch (ev->type) {
     case SDL_KEYDOWN:
         switch (keys_lookup(editor_mode_overview, ev->key.keysym.sym, ev->key.keysym.mod)) {
         case keys_command_overview_close:
-            mode_close();
-            break;
+            return mode_leave;
         case keys_command_overview_help:
-            mode_open(editor_mode_help);
-            break;
+            return editor_mode_help;
         default:
             break;
         }
@@ -260,11 +259,12 @@ void overview_event(const SDL_Event *ev) {
             overview_level_point(&overview, ev->button.x, ev->button.y, &x, &y)) {
             editor_centre_view(x, y);
             editor.selection_draggable = false;
-            mode_close();
+            return mode_leave;
         }
         break;
     }
     default:
         break;
     }
+    return mode_stay;
 }

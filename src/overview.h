@@ -68,13 +68,15 @@ void overview_open(void);
 void overview_close(void);
 bool overview_scrolls(void);
 
-// The level view as it is (src/quorvedit), the map over it with the view
-// outlined; all of the surface counts as changed.
+// The map over the level view (which the front end draws first, as
+// mode_shows_level_view says), the view outlined on it; all of the surface
+// counts as changed.
 void overview_draw(const frame_state_struct *frame, damage_struct *damage);
 
 // The overview mode's input. M or Escape closes the map and leaves the view
 // as it was; a left or right click on the map centres the view on the level
 // point there (as editor_centre_view clamps it), closes the map and, like a
 // click on a panel, makes the selection not draggable; other clicks and keys
-// do nothing.
-void overview_event(const SDL_Event *ev);
+// do nothing. Answers mode_leave when the map closes, editor_mode_help for
+// F1, else mode_stay.
+int overview_event(const SDL_Event *ev);

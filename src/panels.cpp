@@ -8,10 +8,11 @@
 #include <string>
 
 #include "damage.h"
+#include "editor.h"
 #include "graphics.h"
 #include "level.h"
 #include "panel_cache.h"
-#include "quorvedit.h"
+#include "screen.h"
 #include "spatial.h"
 #include "style.h"
 

@@ -5,8 +5,9 @@
 #include <SDL.h>
 
 #include "damage.h"
+#include "editor.h"
+#include "mode.h"
 #include "panel_cache.h"
-#include "quorvedit.h"
 
 // The panels' places and what they showed when last drawn.
 struct panels_struct {

@@ -11,7 +11,9 @@
 #include "level_fields.h"
 #include "message.h"
 #include "mode.h"
+#include "open_level.h"
 #include "panels.h"
+#include "screen.h"
 #include "session.h"
 #include "text_page.h"
 
@@ -83,7 +85,7 @@ static void set_chosen(long value) {
     editor_follow_header();
 }
 
-static void key_down(const SDL_KeyboardEvent *ev) {
+static int key_down(const SDL_KeyboardEvent *ev) {
     bool shift = (ev->keysym.mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0;
     SDLKey key = ev->keysym.sym;
     long value = level_field_get(&level, properties.chosen);
@@ -93,13 +95,13 @@ static void key_down(const SDL_KeyboardEvent *ev) {
         if (!properties.typed.empty()) {
             properties.typed.erase(properties.typed.size() - 1);
         }
-        return;
+        return mode_stay;
     }
     if (key >= SDLK_0 && key <= SDLK_9) {
         if (properties.typed.size() < 6) {
             properties.typed += static_cast<char>('0' + (key - SDLK_0));
         }
-        return;
+        return mode_stay;
     }
     switch (keys_lookup(editor_mode_properties, key, ev->keysym.mod)) {
     case keys_command_properties_close:
@@ -107,12 +109,11 @@ static void key_down(const SDL_KeyboardEvent *ev) {
         if (key == SDLK_ESCAPE && !properties.typed.empty()) {
             properties.typed.clear();
         } else {
-            mode_close();
+            return mode_leave;
         }
         break;
     case keys_command_properties_help:
-        mode_open(editor_mode_help);
-        break;
+        return editor_mode_help;
     case keys_command_properties_up:
         properties.typed.clear();
         properties.chosen = properties.chosen > 0 ? properties.chosen - 1 : 0;
@@ -140,16 +141,19 @@ static void key_down(const SDL_KeyboardEvent *ev) {
     default:
         break;
     }
+    return mode_stay;
 }
 
-void properties_event(const SDL_Event *ev) {
+int properties_event(const SDL_Event *ev) {
+    int answer = mode_stay;
     if (ev->type == SDL_KEYDOWN) {
-        key_down(&ev->key);
-        editor.redraw = true;
+        answer = key_down(&ev->key);
+        mode_redraw[editor_mode_properties] = true;
     } else if (ev->type == SDL_MOUSEMOTION) {
         // The level panel goes on showing the pointer.
         editor_track_pointer(&ev->motion);
     }
+    return answer;
 }
 
 void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
@@ -158,7 +162,7 @@ void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
         return;
     }
     int page_h = surface_height - panels.level_panel.h;
-    if (editor.redraw) {
+    if (mode_redraw[editor_mode_properties]) {
         text_page_fill(dest, 0, 0, surface_width, page_h, paper);
         char title[64];
         snprintf(title, sizeof title, "level %d properties", session.level_number);
@@ -181,7 +185,7 @@ void properties_draw(const frame_state_struct *frame, damage_struct *damage) {
         blit_text(dest, properties_text_x, y, &font, properties.message.c_str());
         blit_text(dest, properties_text_x, page_h - 12, &font,
                   "up down choose  digits return set  left right step  escape p close");
-        editor.redraw = false;
+        mode_redraw[editor_mode_properties] = false;
         damage_whole(damage);
     }
     // The chosen line, in moving dashes: all that changes while the page rests.

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "damage.h"
-#include "quorvedit.h"
+#include "editor.h"
+#include "mode.h"
 
 // The page's state while it is open.
 struct properties_struct {
@@ -39,8 +40,9 @@ void properties_open(void);
 // field that a save recounts or of an object file number, is refused with a
 // line. Escape abandons what is typed, or with nothing typed closes the
 // page, as P does. Each change is one edit (src/edit); a change of the
-// style or the tribe loads it. Every key redraws.
-void properties_event(const SDL_Event *ev);
+// style or the tribe loads it. Every key redraws. Answers mode_leave when the
+// page closes, editor_mode_help for F1, else mode_stay.
+int properties_event(const SDL_Event *ev);
 
 // Draws the page over display_surface: the title, one line per field (name,
 // value or what is typed, range, and why a field cannot be changed), the

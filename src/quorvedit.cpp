@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "blit.h"
-#include "clipboard.h"
 #include "damage.h"
 #include "display.h"
 #include "edit.h"
@@ -23,16 +22,12 @@
 #include "keys.h"
 #include "launch.h"
 #include "level.h"
-#include "level_list.h"
+#include "level_commands.h"
 #include "message.h"
 #include "mode.h"
-#include "names.h"
 #include "options.h"
-#include "overview.h"
-#include "panel_cache.h"
 #include "panels.h"
 #include "preferences.h"
-#include "properties.h"
 #include "quorvedit_version.h"
 #include "scale.h"
 #include "selection.h"
@@ -44,14 +39,13 @@
 #include "version.h"
 #include "video_driver.h"
 #include "view_aids.h"
+#include "view_cache.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
 
 SDL_Surface *display_surface = nullptr;
 int surface_width = 640;
 int surface_height = 480;
-
-editor_struct editor;
 
 // A frame lasts at least this long.
 static const Uint32 frame_milliseconds = 40;
@@ -60,45 +54,6 @@ static const Uint32 frame_milliseconds = 40;
 // when a mode set in between failed and left no surface to copy them from.
 static SDL_Color palette_buffer[256];
 static bool palette_buffer_filled = false;
-
-// --help: this, the help of every mode's keys (src/keys), and usage_end.
-static const char *const usage_text =
-    "usage: quorvedit [LEVEL] [--data DIR] [--scale N|auto] [--recover]\n"
-    "                 [--whole-frames] [--follow-outside-links]\n"
-    "       quorvedit --start\n"
-    "       quorvedit --preferences\n"
-    "Edits level LEVEL (a whole decimal number from 0 to 999, default 0) of the\n"
-    "game data in the current directory (LEVELS/, STYLES/ and GRAPHICS/).\n"
-    "\n"
-    "options (before or after LEVEL):\n"
-    "  --data DIR              the game data in DIR, as if started there\n"
-    "  --start                 the start screen: the data folders opened before\n"
-    "                          (Return opens one, R its recovery copy), S writes\n"
-    "                          the sample data and opens it, Escape quits\n"
-    "  --scale N               show each pixel of the 640 x 480 picture as N x N\n"
-    "                          (1 to 8); --scale auto takes the largest window that\n"
-    "                          fits the desktop; the default is $QUORVEDIT_SCALE, or 1\n"
-    "  --recover               open the level's recovery copy (the unsaved edits\n"
-    "                          an earlier run kept) instead of its files\n"
-    "  --follow-outside-links  read and save a level file that is a symbolic link\n"
-    "                          to a place outside the data folder (refused without)\n"
-    "  --whole-frames          draw the whole view at every redraw and send the\n"
-    "                          whole window in every frame, instead of only what\n"
-    "                          changed (for a display that shows only part of\n"
-    "                          it, and to measure what that saves)\n"
-    "  --help (-h), --version  print this text, or the version, and end\n"
-    "  --preferences           print the preferences in effect as a preferences\n"
-    "                          file, every setting with its default, and end\n"
-    "\n";
-static const char *const usage_end =
-    "\n"
-    "The window title shows the level, unsaved edits and the last save. While\n"
-    "edits are unsaved, a recovery copy is kept every 30 seconds and on quitting\n"
-    "under $XDG_STATE_HOME/quorvedit/recovery/ (~/.local/state/quorvedit/...);\n"
-    "the clipboard is the file $XDG_STATE_HOME/quorvedit/clipboard. Keys of your\n"
-    "own, the wheel, the middle button and keys that run a program (the game on\n"
-    "this level) are set in $XDG_CONFIG_HOME/quorvedit/quorvedit.conf\n"
-    "(~/.config/quorvedit/quorvedit.conf).\n";
 
 // ---- What every part asks: rectangles, definitions, objects near a place, the selection
 
@@ -109,26 +64,6 @@ static SDL_Rect rectangle(int x, int y, int w, int h) {
     rect.w = static_cast<Uint16>(w);
     rect.h = static_cast<Uint16>(h);
     return rect;
-}
-
-bool point_in_rectangle(int x, int y, const SDL_Rect *rect) {
-    return rect->x <= x && x < rect->x + rect->w && rect->y <= y && y < rect->y + rect->h;
-}
-
-// The style object at the object's cached index, or null when the index
-// names no definition of that type.
-const style_object_struct *editor_object_definition(const level_object_struct *o, int type) {
-    if (o->style_id < 0 || o->style_id >= style.objects[type]) {
-        return nullptr;
-    }
-    return &style.object[type][o->style_id];
-}
-
-// The style object that draws o, resolving (and caching) its style index; null
-// when its id has no definition of that type.
-static const style_object_struct *resolved_style_object(level_object_struct *o, int type) {
-    int k = object_style_id(o, &style, type);
-    return k < 0 ? nullptr : &style.object[type][k];
 }
 
 // The objects of list type whose box may reach the level rectangle
@@ -153,33 +88,17 @@ static void find_near(int type, long long x, long long y, long long w, long long
                  y - box_h + 1, x + w, y + h, found);
 }
 
-level_object_struct *editor_selected_object(void) {
-    int t = editor.selection.selected_type;
-    if (editor.selection.selected_id < 0 || t < 0 || t > 1 ||
-        editor.selection.selected_id >= level.objects[t]) {
-        return nullptr;
-    }
-    return &level.object[t][editor.selection.selected_id];
-}
-
 // ---- Input: events, keys, buttons, the pointer and the object under it
 
 // The state changes that input asks for, defined below with the others.
 static void select_primary_alone(void);
-static void redraw_whole(void);
 static void redraw_partly(void);
 static void select_previous(void);
 static void select_next(void);
 static void insert_copies(void);
 static void delete_selected(void);
 static void move_selected(int dx, int dy);
-static void restack_selected(int how);
-static int copy_selected(void);
-static void paste(void);
 static void step_id(const level_object_struct *o, int direction);
-static void centre_on_selected(void);
-static void undo(void);
-static void redo(void);
 static void end_drag_edit(void);
 static void end_rectangle(void);
 static int carry(int *snap, int grid);
@@ -226,7 +145,12 @@ void editor_handle_event(const SDL_Event *ev) {
                                &picture_event)) {
         return;
     }
-    mode_event(&picture_event);
+    if (editor.mode == editor_mode_level) {
+        mode_event(&picture_event);
+        editor_level_view_event(&picture_event);
+    } else {
+        mode_event(&picture_event);
+    }
 }
 
 void editor_sample_modifiers(void) {
@@ -283,37 +207,17 @@ static void level_view_command(int command) {
     case keys_command_save:
         session_save();
         break;
-    case keys_command_undo:
-        undo();
-        break;
-    case keys_command_redo:
-        redo();
-        break;
     case keys_command_fullscreen:
         toggle_display_mode();
         break;
     case keys_command_overview:
         mode_open(editor_mode_overview);
         break;
-    case keys_command_centre:
-        centre_on_selected();
-        break;
     case keys_command_duplicate:
         insert_copies();
         break;
     case keys_command_delete:
         delete_selected();
-        break;
-    case keys_command_copy:
-        copy_selected();
-        break;
-    case keys_command_cut:
-        if (copy_selected() == 0) {
-            delete_selected();
-        }
-        break;
-    case keys_command_paste:
-        paste();
         break;
     case keys_command_previous_object:
         select_previous();
@@ -344,18 +248,6 @@ static void level_view_command(int command) {
     case keys_command_palette:
         mode_open(editor_mode_palette);
         break;
-    case keys_command_send_back:
-        restack_selected(selection_back_one);
-        break;
-    case keys_command_send_to_back:
-        restack_selected(selection_to_start);
-        break;
-    case keys_command_bring_forward:
-        restack_selected(selection_forward_one);
-        break;
-    case keys_command_bring_to_front:
-        restack_selected(selection_to_end);
-        break;
     case keys_command_level_list:
         mode_open(editor_mode_levels);
         break;
@@ -365,22 +257,15 @@ static void level_view_command(int command) {
     case keys_command_help:
         mode_open(editor_mode_help);
         break;
-    case keys_command_toggle_grid:
-        view_aids.grid = !view_aids.grid;
-        break;
-    case keys_command_toggle_edges:
-        view_aids.edges = !view_aids.edges;
-        break;
-    case keys_command_toggle_boxes:
-        view_aids.boxes = !view_aids.boxes;
-        break;
     default:
+        // The commands added to the level view since (src/level_commands).
+        level_commands_run(command);
         break;
     }
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
-    redraw_whole();
+    editor_redraw_whole();
     // A key of the preferences' commands runs its program (none of them is
     // a key of the table's).
     launch_struct *outside = launch_find(ev->keysym.sym, keys_mods_of(ev->keysym.mod));
@@ -522,7 +407,7 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         editor.selection_draggable = true;
         click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
     }
-    redraw_whole();
+    editor_redraw_whole();
 }
 
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
@@ -540,14 +425,8 @@ void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
     if (editor.single_on_release) {
         editor.single_on_release = false;
         select_primary_alone();
-        redraw_whole();
+        editor_redraw_whole();
     }
-}
-
-void editor_track_pointer(const SDL_MouseMotionEvent *ev) {
-    editor.mouse_x = ev->x;
-    editor.mouse_y = ev->y;
-    editor.mouse_state = ev->state;
 }
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
@@ -603,7 +482,7 @@ void editor_reset(void) {
     editor.redraw = true;
     editor.partial_redraw = false;
     editor.drag_changes = 0;
-    editor.drawn = level_view_drawn_struct();
+    view_cache = level_view_drawn_struct();
     display_reset();
     // Whatever lists are installed now are new to the indices.
     spatial_forget(&spatial[0]);
@@ -628,19 +507,6 @@ void editor_reset(void) {
 static void select_primary_alone(void) {
     selection_set_single(&editor.selection, editor.selection.selected_type,
                          editor.selection.selected_id);
-}
-
-// Back to a selection the history kept. It was not made by a click just now,
-// so it is not dragged until it is clicked again.
-static void restore_selection(const selection_struct *selection) {
-    editor.selection = *selection;
-    editor.selection_draggable = false;
-}
-
-// Asks for the whole level view to be drawn again in this frame.
-static void redraw_whole(void) {
-    editor.redraw = true;
-    editor.partial_redraw = false;
 }
 
 // Asks for a redraw of what a drag step or a move of the rectangle
@@ -707,59 +573,6 @@ static void move_selected(int dx, int dy) {
     selection_move(&editor.selection, dx, dy);
 }
 
-// The drawing order: the selected objects move in their lists, the
-// selection with them.
-static void restack_selected(int how) {
-    selection_restack(&editor.selection, how);
-}
-
-// Puts the selected objects on the clipboard. Returns 0, or -1 after the
-// clipboard's lines.
-static int copy_selected(void) {
-    clipboard_struct clipboard;
-    clipboard_copy(&editor.selection, &clipboard);
-    if (clipboard_write(&clipboard) != 0) {
-        return -1;
-    }
-    size_t n = clipboard.objects.size();
-    message_print("copied %zu object%s", n, n == 1 ? "" : "s");
-    return 0;
-}
-
-// A level coordinate rounded down to a multiple of grid.
-static int snap_down(int value, int grid) {
-    int rest = value % grid;
-    return rest < 0 ? value - rest - grid : value - rest;
-}
-
-// Appends the clipboard's objects, the primary at the pointer on the 8 x 2
-// grid, the others around it as they were copied; they become the selection.
-static void paste(void) {
-    clipboard_struct clipboard;
-    if (clipboard_read(&clipboard) != 0) {
-        return;
-    }
-    // All of them or none: a list never grows beyond what a load reads back.
-    size_t more[2] = {0, 0};
-    for (const clipboard_object_struct &o : clipboard.objects) {
-        more[o.type]++;
-    }
-    if (!edit_has_room(0, more[0]) || !edit_has_room(1, more[1])) {
-        return;
-    }
-    std::vector<clipboard_object_struct> placed;
-    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
-                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
-    selection_struct *selected = &editor.selection;
-    selection_set_single(selected, 0, -1);
-    for (size_t i = 0; i < placed.size(); i++) {
-        level_object_struct object = {placed[i].id, placed[i].x, placed[i].y, -1};
-        selection_append(selected, placed[i].type, &object, i == clipboard.primary);
-    }
-    // Not picked by a click: a click on one of them drags them.
-    editor.selection_draggable = false;
-}
-
 // Steps the selected object's kind through the style's definitions of its
 // type by direction -1 or +1, wrapping at both ends.
 static void step_id(const level_object_struct *o, int direction) {
@@ -775,33 +588,6 @@ static void step_id(const level_object_struct *o, int direction) {
         k = direction < 0 ? n - 1 : 0;
     }
     edit_set_kind(t, editor.selection.selected_id, k);
-}
-
-// Centres the view on the selected object's box (of one cell for an object
-// whose id has no definition, as its selection frame).
-static void centre_on_selected(void) {
-    level_object_struct *o = editor_selected_object();
-    const style_object_struct *s = resolved_style_object(o, editor.selection.selected_type);
-    int width = s != nullptr ? s->width : 1;
-    int height = s != nullptr ? s->height : 1;
-    editor_centre_view(o->x + 4 * width, o->y + height);
-}
-
-// An undone or redone change of the header's style or tribe loads it.
-static void undo(void) {
-    selection_struct selection;
-    if (edit_undo(&selection)) {
-        restore_selection(&selection);
-        editor_follow_header();
-    }
-}
-
-static void redo(void) {
-    selection_struct selection;
-    if (edit_redo(&selection)) {
-        restore_selection(&selection);
-        editor_follow_header();
-    }
 }
 
 // The drag's edit lasts from its first step until the pointer moves without
@@ -829,7 +615,7 @@ static void end_rectangle(void) {
     rectangle_bounds(&left, &top, &right, &bottom);
     selection_add_inside(&editor.selection, left, top, right, bottom);
     editor.rectangle_active = false;
-    redraw_whole();
+    editor_redraw_whole();
 }
 
 // The whole grid steps of a drag's pending movement: they leave *snap, which
@@ -859,7 +645,7 @@ static void wheel_scroll(int direction) {
         int travel = carry(snap, sideways ? 8 : 2);
         drag_by(sideways ? travel : 0, sideways ? 0 : travel);
     }
-    redraw_whole();
+    editor_redraw_whole();
 }
 
 // Moves the view origin by (dx, dy), clamped as scrolling clamps it.
@@ -869,7 +655,7 @@ static void pan_by(int dx, int dy) {
     if (x != editor.level_x || y != editor.level_y) {
         editor.level_x = x;
         editor.level_y = y;
-        redraw_whole();
+        editor_redraw_whole();
     }
 }
 
@@ -914,19 +700,6 @@ static bool scroll_axis(int back, int forward, int pointer, int last, int size, 
     return true;
 }
 
-int editor_clamp_origin(int origin, int size) {
-    if (origin < 0) {
-        return 0;
-    }
-    return origin >= size ? size - 1 : origin;
-}
-
-void editor_centre_view(int x, int y) {
-    editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
-    editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
-    redraw_whole();
-}
-
 void editor_scroll(void) {
     int dy = 0;
     if (scroll_axis(keys_command_scroll_up, keys_command_scroll_down, editor.mouse_y,
@@ -935,7 +708,7 @@ void editor_scroll(void) {
         if (dy != 0) {
             drag_by(0, dy);
         }
-        redraw_whole();
+        editor_redraw_whole();
     }
     int dx = 0;
     if (scroll_axis(keys_command_scroll_left, keys_command_scroll_right, editor.mouse_x,
@@ -944,7 +717,7 @@ void editor_scroll(void) {
         if (dx != 0) {
             drag_by(dx, 0);
         }
-        redraw_whole();
+        editor_redraw_whole();
     }
 }
 
@@ -996,7 +769,7 @@ int video_init(int w, int h, int fullscreen) {
     // The picture is composed at w x h whatever the mode: on the window's
     // surface itself, or off the screen and enlarged into it. A new mode's
     // surface holds no level view yet, even where it takes the old one's place.
-    editor.drawn.valid = false;
+    view_cache_forget();
     display_surface = scale_attach(window, w, h);
     if (display_surface == nullptr) {
         printf("%s:%d\n", __FILE__, __LINE__);
@@ -1137,7 +910,7 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
 // the surface. Computed in 64 bits, so that a box far off the surface never
 // wraps onto it in the frame's 16-bit fields.
 static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
-    const style_object_struct *s = resolved_style_object(o, type);
+    const style_object_struct *s = editor_resolved_definition(o, type);
     const style_object_struct one_cell = {0, 1, 1, 0, 0, {0, 0, 0, 0}, nullptr};
     const style_box_struct box =
         style_box(s != nullptr ? s : &one_cell, static_cast<long long>(o->x) - editor.level_x,
@@ -1294,47 +1067,34 @@ static void outline_sides(const SDL_Rect &outline, SDL_Rect sides[4]) {
     sides[3] = damage_clip(x + w - 1, y + 1, 1, h - 2, sw, sh);
 }
 
-static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-static bool same_selection(const selection_struct &a, const selection_struct &b) {
-    return a.selected_type == b.selected_type && a.selected_id == b.selected_id &&
-           a.members[0] == b.members[0] && a.members[1] == b.members[1];
-}
-
-// After the level view was drawn and its outlines placed: what the view was
-// drawn from (fingerprints: the style's).
+// After the level view was drawn and its outlines placed: nothing more to
+// draw, and what the view was drawn from (fingerprints: the style's) kept.
 static void level_view_drawn(const unsigned long long fingerprints[2]) {
     editor.redraw = false;
     editor.partial_redraw = false;
     editor.drag_changes = 0;
-    level_view_drawn_struct *drawn = &editor.drawn;
-    drawn->valid = true;
-    drawn->surface = display_surface;
-    drawn->pixels = display_surface->pixels;
-    drawn->w = display_surface->w;
-    drawn->h = display_surface->h;
-    drawn->pitch = display_surface->pitch;
-    drawn->level_x = editor.level_x;
-    drawn->level_y = editor.level_y;
-    drawn->selected = *&editor.selection;
-    drawn->box = selected_box();
-    drawn->preview_panel = panels.preview_panel;
-    drawn->changes = edit_changes();
-    for (int t = 0; t < 2; t++) {
-        drawn->object[t] = level.object[t];
-        drawn->objects[t] = level.objects[t];
-        drawn->generation[t] = spatial[t].generation;
-        drawn->definitions[t] = fingerprints[t];
-        drawn->drawn_objects[t].assign(level.object[t], level.object[t] + level.objects[t]);
+    view_cache_record(fingerprints, selected_box());
+}
+
+// Whether the picture on display_surface is already the level view due now,
+// its outlines placed now where they were placed then. The scrolling asks
+// for a redraw in every frame the pointer rests on an edge, and most such
+// frames change nothing.
+static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
+    if (!view_cache_same_picture(fingerprints)) {
+        return false;
     }
-    drawn->selection_frame = editor.selection_frame;
-    drawn->member_frames = editor.member_frames;
-    drawn->rectangle_frame = editor.rectangle_frame;
-    drawn->aids = view_aids;
-    drawn->level_width = level.width;
-    drawn->level_height = level.height;
+    // The outlines as a redraw would place them now; those on the picture
+    // stay in place until it is known what is drawn.
+    SDL_Rect selection_frame = editor.selection_frame;
+    std::vector<SDL_Rect> members = editor.member_frames;
+    SDL_Rect outline = editor.rectangle_frame;
+    place_frames();
+    bool same = view_cache_same_outlines();
+    editor.selection_frame = selection_frame;
+    editor.member_frames = members;
+    editor.rectangle_frame = outline;
+    return same;
 }
 
 // The whole level view, for the style's definitions of these fingerprints.
@@ -1354,108 +1114,13 @@ void editor_draw_level_view(void) {
     draw_whole_level_view(fingerprints);
 }
 
-// Whether the picture on display_surface is the level view last drawn, with
-// only drag steps and moves of the rectangle selection's outline since then
-// to tell it from the one due now: the same surface, view, selection,
-// panels and style (of these fingerprints), and lists changed by nothing but
-// those steps.
-static bool only_partly_changed_since_drawn(const unsigned long long fingerprints[2]) {
-    const level_view_drawn_struct *drawn = &editor.drawn;
-    // The aids are drawn over the whole view only.
-    if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
-        drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
-        drawn->w != display_surface->w || drawn->h != display_surface->h ||
-        drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
-        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *&editor.selection) ||
-        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
-        edit_changes() - drawn->changes != editor.drag_changes ||
-        (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
-        return false;
-    }
-    for (int t = 0; t < 2; t++) {
-        if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
-            drawn->generation[t] != spatial[t].generation ||
-            drawn->definitions[t] != fingerprints[t]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static bool same_objects(const std::vector<level_object_struct> &drawn, int type) {
-    if (drawn.size() != static_cast<size_t>(level.objects[type])) {
-        return false;
-    }
-    for (size_t j = 0; j < drawn.size(); j++) {
-        const level_object_struct &a = drawn[j];
-        const level_object_struct &b = level.object[type][j];
-        if (a.id != b.id || a.x != b.x || a.y != b.y || a.style_id != b.style_id) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static bool same_rectangles(const std::vector<SDL_Rect> &a, const std::vector<SDL_Rect> &b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); i++) {
-        if (!same_rectangle(a[i], b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the picture on display_surface is already the level view due now:
-// drawn on this surface from the same view, objects, style (of these
-// fingerprints), selection, preview panel, view aids and level size (the
-// edges aid shows it), with the outlines placed now
-// where they were placed then. The scrolling asks for a redraw in every
-// frame the pointer rests on an edge, and most such frames change nothing.
-static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
-    const level_view_drawn_struct *drawn = &editor.drawn;
-    if (display.whole_frames || !drawn->valid || drawn->surface != display_surface ||
-        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
-        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
-        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
-        !same_selection(drawn->selected, editor.selection) ||
-        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
-        drawn->aids.grid != view_aids.grid || drawn->aids.edges != view_aids.edges ||
-        drawn->aids.boxes != view_aids.boxes || drawn->level_width != level.width ||
-        drawn->level_height != level.height) {
-        return false;
-    }
-    for (int t = 0; t < 2; t++) {
-        if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
-            drawn->generation[t] != spatial[t].generation ||
-            drawn->definitions[t] != fingerprints[t] || !same_objects(drawn->drawn_objects[t], t)) {
-            return false;
-        }
-    }
-    // The outlines as a redraw would place them now; those on the picture
-    // stay in place until it is known what is drawn.
-    SDL_Rect selection_frame = editor.selection_frame;
-    std::vector<SDL_Rect> members = editor.member_frames;
-    SDL_Rect outline = editor.rectangle_frame;
-    place_frames();
-    bool same = same_rectangle(editor.selection_frame, drawn->selection_frame) &&
-                same_rectangles(editor.member_frames, drawn->member_frames) &&
-                same_rectangle(editor.rectangle_frame, drawn->rectangle_frame);
-    editor.selection_frame = selection_frame;
-    editor.member_frames = members;
-    editor.rectangle_frame = outline;
-    return same;
-}
-
 // Draws again only what drag steps and the rectangle selection's outline
 // changed since the level view was drawn, and adds it to *damage: where the
 // dragged objects and their frames were drawn and where they are now (one
 // rectangle around them all), and the old outline's sides.
 static void redraw_changed_parts(const unsigned long long fingerprints[2], damage_struct *damage) {
     // The outlines placed at the last redraw are where the picture shows them.
-    SDL_Rect dragged = damage_union(editor.drawn.box, frames_around());
+    SDL_Rect dragged = damage_union(view_cache.box, frames_around());
     SDL_Rect old_outline = editor.rectangle_frame;
     // The cached style indices, which the frames read, as the drawing leaves them.
     resolve_style_ids(0, fingerprints[0]);
@@ -1465,7 +1130,7 @@ static void redraw_changed_parts(const unsigned long long fingerprints[2], damag
     if (editor.drag_changes != 0) {
         parts.push_back(damage_union(damage_union(dragged, selected_box()), frames_around()));
     }
-    if (!same_rectangle(old_outline, editor.rectangle_frame)) {
+    if (!view_cache_same_rectangle(old_outline, editor.rectangle_frame)) {
         SDL_Rect sides[4];
         outline_sides(old_outline, sides);
         parts.insert(parts.end(), sides, sides + 4);
@@ -1530,7 +1195,7 @@ void editor_level_view_draw(const frame_state_struct *frame, damage_struct *dama
         if (unchanged_since_drawn(fingerprints)) {
             // The picture is the one the redraw would draw: nothing to send.
             level_view_drawn(fingerprints);
-        } else if (only_partly_changed_since_drawn(fingerprints)) {
+        } else if (view_cache_only_drag_changes(fingerprints)) {
             redraw_changed_parts(fingerprints, damage);
         } else {
             draw_whole_level_view(fingerprints);
@@ -1547,11 +1212,19 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage) {
     }
     damage_clear(damage);
     panels_place();
+    if (mode_shows_level_view()) {
+        editor_level_view_draw(frame, damage);
+    }
     mode_draw(frame, damage);
+    if (editor.mode != editor_mode_level) {
+        // A mode over the level view leaves a picture that is not the level
+        // view's: its next drawing starts from nothing.
+        editor_level_view_covered();
+    }
 }
 
 void editor_level_view_covered(void) {
-    editor.drawn.valid = false;
+    view_cache_forget();
 }
 
 // ---- The frame loop and the program
@@ -1564,8 +1237,7 @@ void editor_frame(void) {
     SDL_Event ev;
     // Once the start screen has chosen a level, the events after it are the
     // level view's: they wait in the queue for its first frame.
-    while (!(editor.mode == editor_mode_start && start_screen.action != start_screen_waiting) &&
-           SDL_PollEvent(&ev)) {
+    while (!(editor.mode == editor_mode_start && start_screen_has_chosen()) && SDL_PollEvent(&ev)) {
         editor_handle_event(&ev);
     }
     launch_reap();
@@ -1602,55 +1274,6 @@ static int requested_scale(const options_struct *options) {
     return scale;
 }
 
-void editor_load_style_and_tribe(void) {
-    bool changed = false;
-    if (session.loaded_tribe != level.tribe) {
-        tribe_free(&tribe);
-        tribe_load(&tribe, level.tribe);
-        scale_set_colors(tribe.palette, 0, 32);
-        session.loaded_tribe = level.tribe;
-        changed = true;
-    }
-    if (session.loaded_style != level.style) {
-        style_free(&style);
-        style_load(&style, level.style);
-        names_load(level.style, &names);
-        scale_set_colors(style.palette, 32, 208);
-        session.loaded_style = level.style;
-        // Cached style indices and the lists' indices belong to the old style.
-        spatial_forget(&spatial[0]);
-        spatial_forget(&spatial[1]);
-        changed = true;
-    }
-    if (changed) {
-        redraw_whole();
-        display.send_whole = true;
-    }
-}
-
-void editor_follow_header(void) {
-    if ((session.loaded_style >= 0 && session.loaded_style != level.style) ||
-        (session.loaded_tribe >= 0 && session.loaded_tribe != level.tribe)) {
-        editor_load_style_and_tribe();
-    }
-}
-
-void editor_level_changed(void) {
-    spatial_forget(&spatial[0]);
-    spatial_forget(&spatial[1]);
-    editor.selection = selection_none();
-    editor.selection_draggable = false;
-    editor.rectangle_active = false;
-    editor.level_x = 0;
-    editor.level_y = 0;
-    editor.mouse_snap_x = 0;
-    editor.mouse_snap_y = 0;
-    editor.drawn.valid = false;
-    editor_load_style_and_tribe();
-    redraw_whole();
-    display.send_whole = true;
-}
-
 // Without a display the display library would fall back to a driver that
 // draws into the terminal; with one, only its window system's driver is asked
 // for, unless SDL_VIDEODRIVER names another. Returns 0, or -1 after the
@@ -1676,12 +1299,10 @@ static int ask_for_a_window_driver(void) {
 static bool choose_on_the_start_screen(options_struct *options) {
     display_lock();
     mode_open(editor_mode_start);
-    while (!editor.quit && start_screen.action == start_screen_waiting) {
+    while (!editor.quit && !start_screen_has_chosen()) {
         editor_frame();
     }
-    bool chosen = start_screen.action == start_screen_open_level && !editor.quit;
-    options->level_number = start_screen.level;
-    options->recover = start_screen.recover;
+    bool chosen = start_screen_take_choice(options) && !editor.quit;
     // The help page may lie over the screen when the window is closed.
     while (editor.mode != editor_mode_level) {
         mode_close();
@@ -1706,10 +1327,10 @@ int quorvedit_main(int argc, char **argv) {
         return preferences.problems.empty() ? 0 : 1;
     }
     if (options.help) {
-        fputs(usage_text, stdout);
+        fputs(options_usage_text, stdout);
         fputs(keys_help_text().c_str(), stdout);
         fputs(preferences_help_text(&preferences).c_str(), stdout);
-        fputs(usage_end, stdout);
+        fputs(options_usage_end, stdout);
         return 0;
     }
     if (options.version) {

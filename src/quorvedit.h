@@ -7,25 +7,19 @@
 #include <vector>
 
 #include "damage.h"
+#include "editor.h"
 #include "graphics.h"
 #include "history.h"
 #include "level.h"
-#include "mode.h"
-#include "object_palette.h"
+#include "mode_switch.h"
+#include "open_level.h"
 #include "panel_cache.h"
+#include "screen.h"
 #include "selection.h"
 #include "view_aids.h"
 
 // The program's name and version, printed by the banner and by --version.
 extern const char *const quorvedit_version;
-
-// The 640 x 480 surface every drawing goes to (replaced by each change of
-// display mode): the window's surface at scale 1, otherwise the off-screen
-// picture that src/scale enlarges into the window; and its fixed size, from
-// which all screen geometry is computed.
-extern SDL_Surface *display_surface;
-extern int surface_width;
-extern int surface_height;
 
 // A held key repeats its key-down event after this many milliseconds, then
 // at every interval after that: each repeat of a command key is the command
@@ -33,132 +27,11 @@ extern int surface_height;
 const int editor_key_repeat_delay = 500;
 const int editor_key_repeat_interval = 30;
 
-// What the level view on display_surface was last drawn from: a redraw
-// asked for when none of it changed draws nothing and sends nothing, and a
-// drag step or a move of the rectangle selection's outline that changed
-// nothing else redraws only the parts of it that it changed.
-struct level_view_drawn_struct {
-    bool valid;
-    // The surface and its pixels' place and shape.
-    const SDL_Surface *surface;
-    const void *pixels;
-    int w;
-    int h;
-    int pitch;
-    int level_x;
-    int level_y;
-    // Every selected object, and the primary one's box on the surface,
-    // clipped (size 0 for none).
-    selection_struct selected;
-    SDL_Rect box;
-    SDL_Rect preview_panel;
-    // edit_changes() then, and each list's array, count and index
-    // generation, and the fingerprint of the style's definitions.
-    unsigned long changes;
-    const void *object[2];
-    int objects[2];
-    unsigned long generation[2];
-    unsigned long long definitions[2];
-    // Each list's objects as they were drawn, cached style index included.
-    std::vector<level_object_struct> drawn_objects[2];
-    // The outlines placed over it: the selection frame, the other selected
-    // objects' frames and the rectangle selection's outline.
-    SDL_Rect selection_frame;
-    std::vector<SDL_Rect> member_frames;
-    SDL_Rect rectangle_frame;
-    // The view aids that were on, and the level's size their edges show.
-    view_aids_struct aids;
-    int level_width;
-    int level_height;
-};
-
-// Everything the editor keeps from one frame to the next.
-struct editor_struct {
-    int mode;
-    // The selection (src/selection): every selected object, and the primary
-    // one, selection.selected_type and selection.selected_id (-1 when nothing
-    // is selected), that the panels show and the kind keys change.
-    selection_struct selection;
-    // Screen rectangle of the primary's dashed frame, computed at each redraw.
-    SDL_Rect selection_frame;
-    // The dashed frames of the other selected objects that reach the screen,
-    // computed at each redraw.
-    std::vector<SDL_Rect> member_frames;
-    // A rectangle selection, from a left press with Shift where no object is
-    // until the left button is released: the level point of the press, the
-    // screen point of the pointer since (the press's until it moves), and
-    // the dashed outline between them, computed at each redraw.
-    bool rectangle_active;
-    int rectangle_x;
-    int rectangle_y;
-    int rectangle_pointer_x;
-    int rectangle_pointer_y;
-    SDL_Rect rectangle_frame;
-    // A left press on one of several selected objects keeps them all for a
-    // drag; released before the drag moved them, it selects that one alone.
-    bool single_on_release;
-    // A middle-button drag moves the view ([mouse] middle = pan), from the
-    // middle press until its release.
-    bool panning;
-    // The selection was made by a click in the level view, so it may be dragged.
-    bool selection_draggable;
-    // The level view is drawn again in this frame's composition.
-    bool redraw;
-    // The pending redraw was asked for by drag steps and moves of the
-    // rectangle selection's outline alone; the steps made drag_changes
-    // changes to the lists since the level view was drawn.
-    bool partial_redraw;
-    unsigned long drag_changes;
-    level_view_drawn_struct drawn;
-    // The view origin: level coordinates of the screen's top-left pixel.
-    int level_x;
-    int level_y;
-    // Pointer position and button mask of the latest mouse-motion event.
-    int mouse_x;
-    int mouse_y;
-    int mouse_state;
-    // Mouse movement not yet applied to a dragged object.
-    int mouse_snap_x;
-    int mouse_snap_y;
-
-    // The display library's key-state array (non-zero while a key is down);
-    // null reads as no key held.
-    const Uint8 *key_state;
-    bool quit;
-    // 2 while a Shift key is held, else 1; and whether a Shift key and a
-    // Ctrl key are held; sampled once per frame.
-    int delta_multipier;
-    bool shift_held;
-    bool control_held;
-    // The object palette while the mode is editor_mode_palette.
-    object_palette_struct object_palette;
-};
-
-extern editor_struct editor;
-
-// The selected object, or null when nothing (or nothing that exists) is selected.
-level_object_struct *editor_selected_object(void);
-
 // Gives every field of editor its initial value: nothing selected, the view
 // at the level's origin, the pointer at (0, 0), a redraw pending, windowed.
 // key_state null, delta_multipier 1,
 // the level view's mode.
 void editor_reset(void);
-
-// Loads the style and the tribe that the level's header names, with the
-// style's names, and sets their colours, unless they are the ones loaded;
-// a change redraws the whole view.
-void editor_load_style_and_tribe(void);
-
-// After an edit of the header (or its undo): when the style or the tribe the
-// header names is not the one loaded, editor_load_style_and_tribe; nothing
-// before the first load.
-void editor_follow_header(void);
-
-// After another level was opened in place of the current one: nothing
-// selected, the view at the level's origin, its style and tribe loaded,
-// the lists' indices rebuilt, the whole window redrawn.
-void editor_level_changed(void);
 
 // The whole program: start-up, the frame loop until Escape or a quit
 // request, shut-down. Returns 0, or 1 when the window cannot be opened,
@@ -185,14 +58,12 @@ int video_init(int w, int h, int fullscreen);
 // Objects whose id has no definition in the style are not drawn.
 void draw_objects(int x, int y, int type, int id_min);
 
-// True when rect->x <= x < rect->x + rect->w and the same vertically.
-bool point_in_rectangle(int x, int y, const SDL_Rect *rect);
-
 // Index of the last object of list type whose box contains the level point
 // (x, y) and whose id (unsigned) is at least id_min; -1 when there is none.
 int get_object_by_position(int x, int y, int type, int id_min);
 
-// Hands one event to the current mode (mode_event); a quit request sets
+// Hands one event to the current mode (mode_event, which acts on a mode's
+// answer; in the level view then editor_level_view_event); a quit request sets
 // editor.quit in every mode, an expose event or the window's return from an
 // icon makes the next frame send the whole window, every event type without
 // a handler is ignored. Mouse events are taken from window to picture
@@ -231,10 +102,6 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev);
 // pressed one alone.
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev);
 
-// Records where the pointer is and which buttons are held (what the level
-// panel shows and the next press starts from), in every mode.
-void editor_track_pointer(const SDL_MouseMotionEvent *ev);
-
 // Records the pointer and drags the selected objects on the 8 x 2 grid while
 // the left button is held on a selection made in the level view; during a
 // rectangle selection the rectangle follows the pointer, and ends as on the
@@ -244,14 +111,6 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 // Scrolls the view, vertically then horizontally, by W, A, S, D and by the
 // pointer on a screen edge, clamped to the level; a dragged object travels along.
 void editor_scroll(void);
-
-// The view origin on one axis clamped as scrolling clamps it: below 0 gives
-// 0, otherwise size or more gives size - 1.
-int editor_clamp_origin(int origin, int size);
-
-// Moves the view so that the level point (x, y) lies at the screen's centre,
-// clamped as scrolling clamps it, and redraws.
-void editor_centre_view(int x, int y);
 
 // Sets editor.delta_multipier, editor.shift_held and editor.control_held
 // from the keyboard's modifier state.
@@ -264,21 +123,18 @@ void editor_sample_modifiers(void);
 // a display_surface of any size; does nothing without one.
 void editor_draw_level_view(void);
 
-// The definition that object o of list type was last resolved to (its
-// style_id, which drawing and hit testing keep current), or null when it
-// has none.
-const style_object_struct *editor_object_definition(const level_object_struct *o, int type);
-
 // Draws the dashed frames of the other selected objects and the rectangle
 // selection's outline, then the selection frame (one step of the dashes per
 // frame for all of them, moving together), then the panels; adds to *damage
 // (unless null) the outlines and the panels that changed.
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage = nullptr);
 
-// One frame's picture: places the panels, then the current mode draws
-// (mode_draw): in the level view the level view when redraw is set, then the
-// overlays; in the palette the palette over the level view, then the
-// panels; in the overview the level view and the map over it. Sets *damage
+// One frame's picture: places the panels; in the level view and the modes
+// it shows around (mode_shows_level_view: the overview) the level view when
+// redraw is set, then the overlays; then the mode over it draws (mode_draw:
+// the palette over the level view, then the panels; the overview's map over
+// the level view); under any mode but the level view the picture is no
+// longer the level view's (view_cache_forget). Sets *damage
 // (unless null) to what changed on display_surface: all of it in the
 // palette and the overview. When the
 // redraw was asked for by drag steps and moves of the rectangle selection's
@@ -299,7 +155,3 @@ void editor_compose(const frame_state_struct *frame, damage_struct *damage = nul
 // --whole-frames or when the window may have lost its picture, else only the
 // rectangles the frame changed), and a sleep until 40 ms after the pass began.
 void editor_frame(void);
-
-// Draws text in one line from (x, y) with the glyphs of font, 8 pixels per
-// character; a character without a glyph leaves its cell untouched.
-void blit_text(SDL_Surface *dest, int x, int y, const graphics_struct *font, const char *text);

@@ -7,18 +7,7 @@
 #include <vector>
 
 #include "level.h"
-
-// The selection: the primary object, the one the panels and the preview
-// show (index selected_id of list selected_type, 0 perm or 1 temp;
-// selected_id -1 when nothing is selected), and every selected object by
-// list, indices ascending without repeats, the primary among them. The
-// editor keeps its one selection in such a record (editor.selection), and
-// the history the selections before and after each step.
-struct selection_struct {
-    int selected_type;
-    int selected_id;
-    std::vector<int> members[2];
-};
+#include "selection_record.h"
 
 // Nothing selected (list 0, id -1).
 selection_struct selection_none(void);

@@ -18,6 +18,7 @@
 #include "recent.h"
 #include "recovery.h"
 #include "scale.h"
+#include "screen.h"
 #include "stop_signal.h"
 #include "title.h"
 #include "view_aids.h"

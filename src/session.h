@@ -8,8 +8,9 @@
 #include <ctime>
 #include <string>
 
+#include "editor.h"
+#include "mode.h"
 #include "options.h"
-#include "quorvedit.h"
 
 struct session_struct {
     // The number of the level being edited, which it is loaded and saved by,

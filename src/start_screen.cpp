@@ -15,8 +15,10 @@
 #include "keys.h"
 #include "message.h"
 #include "options.h"
+#include "quorvedit_version.h"
 #include "recovery.h"
 #include "sample.h"
+#include "screen.h"
 #include "user_state.h"
 
 start_screen_struct start_screen;
@@ -74,7 +76,7 @@ void start_screen_open(void) {
         start_screen.entries.push_back(entry);
     }
     // Nothing to give back: a level's tribe replaces the entries.
-    editor.redraw = true;
+    mode_redraw[editor_mode_start] = true;
     text_page_use_colours(nullptr);
 }
 
@@ -86,7 +88,7 @@ void start_screen_close(void) {
 static void say(const std::string &line) {
     message_print("%s", line.c_str());
     start_screen.line = line;
-    editor.redraw = true;
+    mode_redraw[editor_mode_start] = true;
 }
 
 int start_screen_level_of(const start_screen_entry_struct *entry) {
@@ -164,7 +166,7 @@ static void open_sample(void) {
     open_folder(folder, 0, false);
 }
 
-static void key_down(const SDL_KeyboardEvent *ev) {
+static int key_down(const SDL_KeyboardEvent *ev) {
     int count = static_cast<int>(start_screen.entries.size());
     switch (keys_lookup(editor_mode_start, ev->keysym.sym, ev->keysym.mod)) {
     case keys_command_start_up:
@@ -187,14 +189,14 @@ static void key_down(const SDL_KeyboardEvent *ev) {
         open_sample();
         break;
     case keys_command_start_help:
-        mode_open(editor_mode_help);
-        break;
+        return editor_mode_help;
     case keys_command_start_quit:
         editor.quit = true;
         break;
     default:
         break;
     }
+    return mode_stay;
 }
 
 // The row under the picture point (x, y), or -1.
@@ -206,14 +208,13 @@ static int row_at(int x, int y) {
     return row < static_cast<int>(start_screen.entries.size()) ? row : -1;
 }
 
-void start_screen_event(const SDL_Event *ev) {
+int start_screen_event(const SDL_Event *ev) {
     if (ev->type == SDL_KEYDOWN || ev->type == SDL_MOUSEBUTTONDOWN) {
-        editor.redraw = true;
+        mode_redraw[editor_mode_start] = true;
     }
     switch (ev->type) {
     case SDL_KEYDOWN:
-        key_down(&ev->key);
-        break;
+        return key_down(&ev->key);
     case SDL_MOUSEBUTTONDOWN: {
         if (ev->button.button != SDL_BUTTON_LEFT) {
             break;
@@ -232,6 +233,7 @@ void start_screen_event(const SDL_Event *ev) {
     default:
         break;
     }
+    return mode_stay;
 }
 
 // text cut to at most width pixels, its start given up for "..." (a path's
@@ -247,14 +249,14 @@ static std::string fitted(const std::string &text, int width) {
 void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
     (void)frame;
     SDL_Surface *dest = display_surface;
-    if (dest == nullptr || !editor.redraw) {
+    if (dest == nullptr || !mode_redraw[editor_mode_start]) {
         return;
     }
-    editor.redraw = false;
+    mode_redraw[editor_mode_start] = false;
     damage_whole(damage);
     text_page_fill(dest, 0, 0, dest->w, dest->h, start_screen_background);
     builtin_font_blit_scaled(dest, list_x, 24, start_screen_accent, 3, "quorvedit");
-    std::string version = std::string("version ") + quorvedit_version + ", level editor";
+    std::string version = std::string("version ") + QUORVEDIT_VERSION + ", level editor";
     builtin_font_blit(dest, list_x + 9 * builtin_font_advance * 3 + 12, 40, start_screen_dim,
                       version.c_str());
     builtin_font_blit(dest, list_x, list_y - 20, start_screen_dim,
@@ -294,4 +296,14 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
                       "Any other folder: quorvedit --data DIR N, or start quorvedit in it.");
     builtin_font_blit(dest, list_x, foot + 48, start_screen_accent,
                       fitted(start_screen.line, list_width).c_str());
+}
+
+bool start_screen_has_chosen(void) {
+    return start_screen.action != start_screen_waiting;
+}
+
+bool start_screen_take_choice(options_struct *options) {
+    options->level_number = start_screen.level;
+    options->recover = start_screen.recover;
+    return start_screen.action == start_screen_open_level;
 }

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "damage.h"
+#include "editor.h"
 #include "mode.h"
-#include "quorvedit.h"
+#include "options.h"
 #include "recent.h"
 #include "text_page.h"
 
@@ -72,8 +73,8 @@ void start_screen_open(void);
 // the screen; Escape quits (the keys are the table's, src/keys); a click on a
 // folder highlights it, a second click opens it. Opening makes the folder
 // the working directory; a folder that cannot be entered stays listed, with
-// a line saying why.
-void start_screen_event(const SDL_Event *ev);
+// a line saying why. Answers editor_mode_help for F1, else mode_stay.
+int start_screen_event(const SDL_Event *ev);
 
 // The level Return opens in entry: the one opened there last.
 int start_screen_level_of(const start_screen_entry_struct *entry);
@@ -84,9 +85,18 @@ int start_screen_next_mode(void);
 
 // Draws the whole screen on display_surface, without the panels (no level
 // is open), and adds all of it to *damage, when a redraw is asked for
-// (editor.redraw, which it clears); otherwise nothing, so that a screen at
+// (mode_redraw[editor_mode_start], which it clears); otherwise nothing, so that a screen at
 // rest costs nothing.
 void start_screen_draw(const frame_state_struct *frame, damage_struct *damage);
 
 // Let go of the list.
 void start_screen_close(void);
+
+// Whether the screen has made its choice since it opened: a level to open,
+// or none; the events after it wait in the queue for the level view.
+bool start_screen_has_chosen(void);
+
+// The choice into *options: the level chosen and whether its recovery copy
+// is opened (both as the screen left them when nothing was chosen); returns
+// whether a level is to be opened.
+bool start_screen_take_choice(options_struct *options);

@@ -1,8 +1,8 @@
 // The pages' colours, lent by the palette and given back, and their filling.
 #include "text_page.h"
 
-#include "quorvedit.h"
 #include "scale.h"
+#include "screen.h"
 
 static const SDL_Color page_colours[text_page_colour_count] = {
     {24, 28, 44, 0},  {232, 232, 236, 0}, {150, 154, 170, 0},

@@ -14,6 +14,7 @@
 #include "selection.h"
 #include "spatial.h"
 #include "view_aids.h"
+#include "view_cache.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ class editor_partial : public editor_test {
     // the editor is left as it was.
     static void whole_frame(const test_surface &picture, Uint32 ticks) {
         editor_struct kept = editor;
+        level_view_drawn_struct kept_cache = view_cache;
         panels_struct kept_panels = panels;
         panel_cache_clear(&panels.level_panel_cache);
         panel_cache_clear(&panels.object_panel_cache);
@@ -218,6 +220,7 @@ class editor_partial : public editor_test {
         editor_compose(&frame);
         display_surface = window;
         editor = kept;
+        view_cache = kept_cache;
         panels = kept_panels;
     }
 

@@ -108,9 +108,7 @@ class help_page_test : public editor_test {
         frame_state_struct state = {};
         state.ticks = ticks;
         damage_struct damage;
-        damage_clear(&damage);
-        panels_place();
-        mode_draw(&state, &damage);
+        editor_compose(&state, &damage);
         return damage;
     }
 };

@@ -1,9 +1,10 @@
 // The modes' one shape: opening and ending a mode through src/mode, what
 // every opening and ending does for each mode, and which modes scroll.
 #include "editor_fixture.h"
-#include "mode.h"
+#include "mode_switch.h"
 #include "object_palette.h"
 #include "overview.h"
+#include "view_cache.h"
 
 namespace {
 
@@ -74,13 +75,13 @@ TEST_F(mode_test, events_reach_the_current_mode_with_the_pointer_recorded) {
     mode_event(&ev);
     EXPECT_EQ(editor.mode, editor_mode_level);
     EXPECT_FALSE(editor.quit) << "Escape closed the map, not the editor";
-    mode_event(&ev);
+    editor_handle_event(&ev);
     EXPECT_TRUE(editor.quit);
 }
 
 TEST_F(mode_test, a_mode_over_the_level_view_leaves_no_picture_for_a_partial_redraw) {
     compose();
-    ASSERT_TRUE(editor.drawn.valid);
+    ASSERT_TRUE(view_cache.valid);
     for (int mode :
          {editor_mode_palette, editor_mode_overview, editor_mode_properties, editor_mode_levels}) {
         mode_open(mode);
@@ -88,10 +89,10 @@ TEST_F(mode_test, a_mode_over_the_level_view_leaves_no_picture_for_a_partial_red
         frame_state_struct frame = {0};
         editor_compose(&frame, &damage);
         EXPECT_TRUE(damage.whole);
-        EXPECT_FALSE(editor.drawn.valid);
+        EXPECT_FALSE(view_cache.valid);
         mode_close();
         compose();
-        EXPECT_TRUE(editor.drawn.valid);
+        EXPECT_TRUE(view_cache.valid);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "object_palette.h"
 
 namespace {
 
@@ -203,10 +204,11 @@ TEST_F(object_palette_test, the_arrows_step_the_highlight_in_the_style_order_and
         SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
         press(SDLK_TAB);
         object_palette.highlight = c.from;
+        mode_redraw[editor_mode_palette] = false;
         press(c.key);
         EXPECT_EQ(palette().highlight, c.to);
         EXPECT_EQ(editor.mode, editor_mode_palette);
-        EXPECT_TRUE(editor.redraw);
+        EXPECT_TRUE(mode_redraw[editor_mode_palette]);
         press(SDLK_TAB);
         EXPECT_EQ(editor.mode, editor_mode_level);
     }
