@@ -585,6 +585,7 @@ TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {
         {"new", "1000"},
         {"new", "4", "--like", "1000"},
         {"import", "a.json", "1000"},
+        {"show", "1000"},
         {"export", "1", "2"},
         {"export", "1", "-o"},
         {"export", "1", "-o", "a", "-o", "b"},

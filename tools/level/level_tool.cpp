@@ -328,6 +328,9 @@ int level_tool_main(int argc, char **argv) {
         }
         // A whole decimal number is a level, any other operand a file (./12
         // names a file called 12).
+        if (parse_number(operands[0], INT_MAX, &n) && n > level_number_max) {
+            return usage_error(level_number_rule.c_str(), operands[0]);
+        }
         return parse_level_number(operands[0], &n) ? show_level(n, style)
                                                    : show_file(operands[0], style);
     }
