@@ -11,6 +11,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1166,7 +1167,7 @@ static void close_rewrites(std::vector<commit_entry_struct> *entries) {
     }
 }
 
-// The first replacement of a file keeps its old bytes as PATH.bak, so the
+// The first replacement of a file in a run keeps its old bytes as PATH.bak, so
 // files a modder started from always survive the editor. A name that a
 // directory, a link or anything but a plain file holds cannot be a backup.
 static bool keep_backup(const std::string &directory, const commit_entry_struct &entry,
@@ -1175,18 +1176,31 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
         return true;
     }
     std::string backup = entry.path + ".bak";
+    // A backup already made by this run holds what the user started from;
+    // one found from before (a pack may ship its own) is replaced by the
+    // bytes this first save replaces.
+    static std::set<std::string> made_by_this_run;
+    std::string real_directory;
+    char *real = realpath(directory.c_str(), nullptr);
+    if (real != nullptr) {
+        real_directory = real;
+        free(real);
+    }
+    std::string made = real_directory + "/" + base_part(backup);
     struct stat status;
-    if (lstat(backup.c_str(), &status) == 0) {
-        if (S_ISREG(status.st_mode)) {
-            return true;
-        }
+    bool found = lstat(backup.c_str(), &status) == 0;
+    if (found && S_ISREG(status.st_mode) &&
+        (real_directory.empty() || made_by_this_run.count(made) != 0)) {
+        return true;
+    }
+    if (found && !S_ISREG(status.st_mode)) {
         fail(failure, backup,
              S_ISDIR(status.st_mode)   ? "the name of the backup is held by a directory"
              : S_ISLNK(status.st_mode) ? "the name of the backup is held by a symbolic link"
                                        : "the name of the backup is held by something not a file");
         return false;
     }
-    if (errno != ENOENT) {
+    if (!found && errno != ENOENT) {
         fail(failure, backup, because("cannot look at it"));
         return false;
     }
@@ -1224,6 +1238,7 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
         unlink(temporary.c_str());
         return false;
     }
+    made_by_this_run.insert(made);
     return true;
 }
 

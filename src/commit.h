@@ -158,7 +158,7 @@ int commit_recover(const commit_area_struct &area, std::vector<commit_failure_st
 
 // What commit_files does besides replacing the files.
 const int commit_keep_backups =
-    1; // the first replacement of a file keeps its old bytes beside it in PATH.bak
+    1; // the first replacement of a file in this run keeps its old bytes in PATH.bak
 
 // What commit_files returns besides 0 and -1.
 const int commit_deferred = -2;

@@ -130,6 +130,7 @@ enum hostile_kind {
     level_file_linked_in_levels,  // the level file a link to LEVEL104.DAT beside it: fine
     level_file_linked_inside,     // a link into another folder of the pack: not followed
     level_file_linked_to_escapes, // the temp file a link whose target clears the terminal
+    backup_shipped,               // the pack ships its own TEMP003.OBS.bak
 };
 
 struct hostile_case {
@@ -192,6 +193,7 @@ const hostile_case cases[] = {
     {"a perm file linked to the game's program", level_file_linked_to_program,
      "LEVELS/PERM005.OBS: a symbolic link to ", nullptr},
     {"a level file linked to another level file of LEVELS/", level_file_linked_in_levels, "", ""},
+    {"a pack that ships its own backups", backup_shipped, "", ""},
     {"a temp file linked to a name with escape sequences", level_file_linked_to_escapes,
      "LEVELS/TEMP003.OBS: a symbolic link to \"", nullptr},
     {"a stranger's journal that rewrites level 5", journal_other_level,
@@ -433,6 +435,9 @@ class hostile_pack : public scratch_test {
                       0);
             ASSERT_EQ(symlink("LEVEL104.DAT", (levels + "LEVEL004.DAT").c_str()), 0);
             break;
+        case backup_shipped:
+            write_file(levels + "TEMP003.OBS.bak", evil);
+            break;
         case level_file_linked_to_escapes:
             ASSERT_EQ(unlink((levels + "TEMP003.OBS").c_str()), 0);
             ASSERT_EQ(symlink("../../outside/\x1b[2J\x1b]0;owned\x07\n",
@@ -619,6 +624,12 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
             }
             EXPECT_EQ(differences(before, snapshot(outside)), "") << what << output;
             EXPECT_EQ(differences(level_5_before, level_5_files()), "") << what << output;
+            // The first save of a run keeps what it replaced, whatever
+            // backup the pack shipped.
+            if (c.kind == backup_shipped && (editor || import)) {
+                EXPECT_EQ(read_file(pack + "/LEVELS/TEMP003.OBS.bak"), level_objects_row(20, 77))
+                    << what << output;
+            }
             // Whatever the pack's names hold, no line carries a terminal's control.
             for (char control : {'\x1b', '\x07', '\r'}) {
                 EXPECT_EQ(output.find(control), std::string::npos) << what << output;
