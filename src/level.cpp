@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -354,6 +355,15 @@ static std::string lock_failure(const char *doing) {
 static int lock_and_recover(const commit_area_struct &area, bool *recovered, bool *waited) {
     *recovered = true;
     *waited = false;
+    // Only a process that may write LEVELS/ takes its lock: a reader that
+    // may not could otherwise hold every save of those who may. It cannot
+    // finish, undo or set aside anything either, so the recovery only says
+    // what it finds.
+    if (faccessat(AT_FDCWD, area.directory.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS)) {
+        *recovered = recover_area(area);
+        return -1;
+    }
     int lock = commit_lock(area.directory.c_str());
     if (lock < 0) {
         // A wait that ended reads nothing: another save may be under way.

@@ -347,10 +347,17 @@ TEST_F(commit_journal, a_journal_that_cannot_be_set_aside_stops_no_load) {
         load.insert(load.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                                    "env", "XDG_STATE_HOME=" + state});
     }
+    // Traced for the lock: a reader that may not write LEVELS/ never takes
+    // it, so that it cannot hold the saves of those who may.
+    std::string trace = directory + "/flock.trace";
+    load.insert(load.begin(), {"strace", "-f", "-qq", "-e", "trace=flock", "-o", trace});
     int channel = -1;
     int child = start_child(load, &channel);
     std::string output;
     EXPECT_EQ(finish_child(child, channel, &output), 0) << output;
+    bytes traced = read_file(trace);
+    EXPECT_EQ(std::string(traced.begin(), traced.end()).find("flock("), std::string::npos)
+        << std::string(traced.begin(), traced.end());
     ASSERT_EQ(chmod("LEVELS", 0755), 0);
     EXPECT_NE(output.find("LEVELS/.quorvedit-journal: not acted on: not sealed by this user's "
                           "editor for this folder; it cannot be set aside ("),
