@@ -409,6 +409,30 @@ TEST_F(level_tool_test, an_import_replaces_the_files_as_one_save_keeping_backups
     EXPECT_EQ(levels_directory(), before);
 }
 
+// A document whose header names another level's object files would rewrite
+// that level: it is refused, with a line naming the level, unless asked.
+TEST_F(level_tool_test, an_import_never_rewrites_another_levels_objects_unless_asked) {
+    std::string valid = valid_document();
+    write_file("valid.json", bytes(valid.begin(), valid.end()));
+    bytes header_1(30, 0);
+    header_1[6] = 9;
+    header_1[8] = 4; // the perm file the document names
+    write_file(level_path(1), header_1);
+    write_file(objects_path(1, 9), {});
+    write_file(objects_path(0, 4), level_objects_bytes({{5, 6, 7, -1}}));
+    const std::vector<std::pair<std::string, bytes>> before = levels_directory();
+    std::string output;
+    EXPECT_EQ(run_tool({"import", "valid.json", "3"}, &output), 1);
+    EXPECT_NE(output.find("valid.json: its header names LEVELS/PERM004.OBS, an object file of "
+                          "level 1; nothing was written (--share-objects writes it)"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(levels_directory(), before);
+    EXPECT_EQ(run_tool({"import", "valid.json", "3", "--share-objects"}, &output), 0) << output;
+    EXPECT_EQ(read_file(objects_path(0, 4)),
+              level_objects_bytes({{7, 8, 9, -1}, {10, -11, 12, -1}}));
+}
+
 TEST_F(level_tool_test, export_and_import_name_a_file_they_cannot_read_or_write) {
     std::string output;
     // Export reads the level through the one load, which names the file and says why.

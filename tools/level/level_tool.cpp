@@ -36,9 +36,11 @@ static const char *const help_text =
     "                          describes, byte for byte, as one safe save with .bak\n"
     "                          backups; a faulty document is refused with one line\n"
     "                          naming the place, and nothing is written; a level\n"
-    "                          file that is a symbolic link out of the data\n"
-    "                          directory is written through only with\n"
-    "                          --follow-outside-links\n"
+    "                          file that is a symbolic link to anything but a\n"
+    "                          level file of LEVELS/ is written through only with\n"
+    "                          --follow-outside-links; a header that names another\n"
+    "                          level's object files is refused unless\n"
+    "                          --share-objects\n"
     "  show FILE [--style N]   one level or object file as text (for git diff); an\n"
     "                          object file's ids get the names of style N's names\n"
     "                          file (STYLES/quorvedit-names-NNN.txt), or of the style\n"
@@ -123,7 +125,36 @@ static int export_level(int n, const char *out_path) {
     return 0;
 }
 
-static int import_level(const char *path, int n) {
+// Whether another level of the folder than n has a header that names the
+// object file temp or perm: an import would rewrite that level's objects.
+// Says so in a line naming the document (path) and that level.
+static bool names_objects_of_another_level(const char *path, int n, Uint16 temp, Uint16 perm) {
+    std::vector<int> numbers;
+    level_folder_numbers("", &numbers);
+    for (int m : numbers) {
+        char level_m[level_name_size];
+        level_file_name(level_m, m);
+        std::vector<Uint8> bytes;
+        if (m == n || binary_load_file(level_m, &bytes, level_file_limit) != 0) {
+            continue;
+        }
+        level_struct other = {};
+        level_parse_header(bytes.data(), bytes.size(), &other);
+        if (other.temp != temp && other.perm != perm) {
+            continue;
+        }
+        char shared[level_name_size];
+        level_objects_file_name(shared, other.temp == temp ? 1 : 0,
+                                other.temp == temp ? temp : perm);
+        printf("%s: its header names %s, an object file of level %d; nothing was written "
+               "(--share-objects writes it)\n",
+               path, shared, m);
+        return true;
+    }
+    return false;
+}
+
+static int import_level(const char *path, int n, bool share_objects) {
     std::vector<Uint8> document;
     if (read_file(path, level_text_limit, &document) != 0) {
         return 1;
@@ -135,8 +166,12 @@ static int import_level(const char *path, int n) {
         printf("%s: %s\n", path, problem.c_str());
         return 1;
     }
-    if (level_commit("", n, level_text_objects_number(files[0], 1),
-                     level_text_objects_number(files[0], 0), files, level_commit_backups) != 0) {
+    Uint16 temp = level_text_objects_number(files[0], 1);
+    Uint16 perm = level_text_objects_number(files[0], 0);
+    if (!share_objects && names_objects_of_another_level(path, n, temp, perm)) {
+        return 1;
+    }
+    if (level_commit("", n, temp, perm, files, level_commit_backups) != 0) {
         return 1;
     }
     return 0;
@@ -274,12 +309,16 @@ int level_tool_main(int argc, char **argv) {
     const char *command = argv[1];
     // Every run starts without it, even one after another in one process.
     level_follow_outside_links(false);
+    bool share_objects = false;
     const char *out_path = nullptr;
     int like = -1;
     int style = -1;
     std::vector<const char *> operands;
     for (int i = 2; i < argc; i++) {
-        if (strcmp(command, "import") == 0 && strcmp(argv[i], "--follow-outside-links") == 0) {
+        if (strcmp(command, "import") == 0 && strcmp(argv[i], "--share-objects") == 0) {
+            share_objects = true;
+        } else if (strcmp(command, "import") == 0 &&
+                   strcmp(argv[i], "--follow-outside-links") == 0) {
             level_follow_outside_links(true);
         } else if (strcmp(command, "export") == 0 && strcmp(argv[i], "-o") == 0) {
             if (out_path != nullptr || i + 1 >= argc) {
@@ -320,7 +359,7 @@ int level_tool_main(int argc, char **argv) {
         if (!parse_level_number(operands[1], &n)) {
             return usage_error(level_number_rule.c_str(), operands[1]);
         }
-        return import_level(operands[0], n);
+        return import_level(operands[0], n, share_objects);
     }
     if (strcmp(command, "show") == 0) {
         if (operands.size() != 1) {
