@@ -623,10 +623,18 @@ static bool unchanged_since_load(int lock, const char names[3][level_name_size],
                                  const std::vector<commit_file_struct> &files,
                                  level_seen_struct *seen) {
     struct stat status;
-    if (!seen->known || fstat(lock, &status) != 0 ||
-        seen->directory_device != static_cast<unsigned long long>(status.st_dev) ||
-        seen->directory_inode != static_cast<unsigned long long>(status.st_ino)) {
+    if (!seen->known || fstat(lock, &status) != 0) {
         return true;
+    }
+    // LEVELS/ re-pointed (a link to another folder now, say): the save
+    // would write into a folder it never read.
+    if (seen->directory_device != static_cast<unsigned long long>(status.st_dev) ||
+        seen->directory_inode != static_cast<unsigned long long>(status.st_ino)) {
+        std::string directory = files[0].path.substr(0, files[0].path.rfind('/'));
+        report(failure_of(directory, "is another folder than the level was loaded from; save "
+                                     "again to write the level into it"));
+        see_directory(seen, lock);
+        return false;
     }
     bool unchanged = true;
     for (int i = 0; i < 3; i++) {

@@ -368,6 +368,41 @@ TEST_F(commit_journal, a_journal_that_cannot_be_set_aside_stops_no_load) {
     EXPECT_TRUE(file_exists("LEVELS/.quorvedit-journal"));
 }
 
+// LEVELS a link that another user re-points while the level is open: the
+// save does not write into a folder it never read, but says so once.
+TEST_F(commit_journal, a_levels_link_re_pointed_after_the_load_refuses_the_save_once) {
+    ASSERT_EQ(rmdir("LEVELS"), 0);
+    bytes header(30, 0);
+    header[6] = 3;
+    header[8] = 5;
+    for (const char *folder : {"first", "second"}) {
+        ASSERT_EQ(mkdir(folder, 0755), 0);
+        write_file(std::string(folder) + "/LEVEL004.DAT", header);
+        write_file(std::string(folder) + "/TEMP003.OBS", level_objects_row(2, 77));
+        write_file(std::string(folder) + "/PERM005.OBS", level_objects_row(2, 10008));
+    }
+    ASSERT_EQ(symlink("first", "LEVELS"), 0);
+    level_struct loaded = {};
+    ASSERT_EQ(level_load(&loaded, 4), 0);
+    ASSERT_EQ(unlink("LEVELS"), 0);
+    ASSERT_EQ(symlink("second", "LEVELS"), 0);
+    loaded.object[1][0].x = 100;
+    capture_stdout();
+    EXPECT_EQ(level_save(&loaded, 4), -1);
+    std::string output = captured_stdout();
+    EXPECT_NE(output.find("LEVELS\nis another folder than the level was loaded from; save again "
+                          "to write the level into it"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(read_file("second/TEMP003.OBS"), level_objects_row(2, 77));
+    capture_stdout();
+    EXPECT_EQ(level_save(&loaded, 4), 0);
+    captured_stdout();
+    EXPECT_NE(read_file("second/TEMP003.OBS"), level_objects_row(2, 77));
+    EXPECT_EQ(read_file("first/TEMP003.OBS"), level_objects_row(2, 77));
+    level_free(&loaded);
+}
+
 TEST_F(commit_journal, a_load_removes_only_temporaries_of_our_pattern) {
     bytes header(30, 0);
     write_file("LEVELS/LEVEL000.DAT", header);
