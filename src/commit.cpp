@@ -47,6 +47,10 @@ struct commit_entry_struct {
     Uint32 size;
     Uint32 crc;
     int rewrite; // the file open to be rewritten in place, or -1
+    // The file replaced, opened without following a link when the save was
+    // planned (-1 when it did not exist or may not be read): its status,
+    // and the bytes its backup keeps, come from this one descriptor.
+    int source;
 };
 
 static Uint32 checksum(const Uint8 *data, size_t size) {
@@ -702,6 +706,7 @@ static int locate(const commit_area_struct &area, const commit_journal_entry_str
                   commit_entry_struct *entry, std::string *reason, commit_failure_struct *failure) {
     *entry = commit_entry_struct{};
     entry->rewrite = -1;
+    entry->source = -1;
     entry->name = stored.name;
     entry->temporary_name = stored.temporary;
     entry->kind = stored.kind;
@@ -1083,10 +1088,39 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
     }
     entry->directory = entry->target != file.path ? directory_part(entry->target) : area.directory;
     entry->kind = commit_kind_rename;
-    entry->exists = stat(entry->target.c_str(), &entry->status) == 0;
+    entry->source = -1;
+    entry->exists = lstat(entry->target.c_str(), &entry->status) == 0;
     if (!entry->exists && errno != ENOENT) {
         fail(failure, file.path, because("cannot look at it"));
         return false;
+    }
+    if (entry->exists && S_ISLNK(entry->status.st_mode)) {
+        // Its links were followed just now: another process made it one since.
+        fail(failure, file.path, "became a symbolic link while it was saved");
+        return false;
+    }
+    if (entry->exists && S_ISREG(entry->status.st_mode)) {
+        // What is kept of it (its mode, owner and backup) is what this
+        // descriptor reads, whatever takes its name later.
+        entry->source =
+            open(entry->target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat opened;
+        if (entry->source >= 0 && fstat(entry->source, &opened) != 0) {
+            fail(failure, file.path, because("cannot look at it"));
+            return false;
+        }
+        if (entry->source >= 0 &&
+            (opened.st_dev != entry->status.st_dev || opened.st_ino != entry->status.st_ino ||
+             !S_ISREG(opened.st_mode))) {
+            fail(failure, file.path, "was replaced by another file while it was saved");
+            return false;
+        }
+        if (entry->source >= 0) {
+            entry->status = opened;
+        } else if (errno == ELOOP) {
+            fail(failure, file.path, "became a symbolic link while it was saved");
+            return false;
+        }
     }
     if (entry->exists) {
         // A rename cannot put a file where a directory or other non-file stands.
@@ -1167,6 +1201,32 @@ static void close_rewrites(std::vector<commit_entry_struct> *entries) {
     }
 }
 
+// The bytes of the file an entry replaces, read from the descriptor the
+// save planned with; false with errno when they cannot be.
+static bool read_source(const commit_entry_struct &entry, std::vector<Uint8> *bytes) {
+    if (entry.source < 0) {
+        errno = EACCES;
+        return false;
+    }
+    bytes->clear();
+    Uint8 chunk[65536];
+    off_t at = 0;
+    for (;;) {
+        ssize_t got = pread(entry.source, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        bytes->insert(bytes->end(), chunk, chunk + got);
+        at += got;
+    }
+}
+
 // The first replacement of a file in a run keeps its old bytes as PATH.bak, so
 // files a modder started from always survive the editor. A name that a
 // directory, a link or anything but a plain file holds cannot be a backup.
@@ -1205,7 +1265,7 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
         return false;
     }
     std::vector<Uint8> old_bytes;
-    if (binary_load_file(entry.path.c_str(), &old_bytes) != 0) {
+    if (!read_source(entry, &old_bytes)) {
         fail(failure, backup, because("cannot read the file it keeps"));
         return false;
     }
@@ -1286,11 +1346,34 @@ static int undo_commit(const commit_area_struct &area,
     return -1;
 }
 
+static int commit_planned(const commit_area_struct &area,
+                          const std::vector<commit_file_struct> &files, int flags,
+                          commit_failure_struct *failure, std::vector<commit_failure_struct> *notes,
+                          std::vector<commit_entry_struct> &entries);
+
 int commit_files(const commit_area_struct &area, const std::vector<commit_file_struct> &files,
                  int flags, commit_failure_struct *failure,
                  std::vector<commit_failure_struct> *notes) {
-    const std::string &directory = area.directory;
     std::vector<commit_entry_struct> entries(files.size());
+    for (commit_entry_struct &entry : entries) {
+        entry.source = -1;
+        entry.rewrite = -1;
+    }
+    int committed = commit_planned(area, files, flags, failure, notes, entries);
+    for (commit_entry_struct &entry : entries) {
+        if (entry.source >= 0) {
+            close(entry.source);
+        }
+    }
+    return committed;
+}
+
+// commit_files on entries that it has made, whose sources it closes.
+static int commit_planned(const commit_area_struct &area,
+                          const std::vector<commit_file_struct> &files, int flags,
+                          commit_failure_struct *failure, std::vector<commit_failure_struct> *notes,
+                          std::vector<commit_entry_struct> &entries) {
+    const std::string &directory = area.directory;
     bool outside = false;
     for (size_t i = 0; i < files.size(); i++) {
         if (!plan_entry(area, files[i], &entries[i], failure)) {

@@ -490,6 +490,11 @@ int level_load_at(const char *root, level_struct *level, int n, int flags) {
     }
     level_parse_header(files.contents[0].data(), files.contents[0].size(), level);
     level->seen = seen;
+    // Read from elsewhere (a recovery copy): what a save of the working
+    // directory's files finds there is nothing this load saw.
+    if (root[0] != '\0') {
+        level->seen.known = 0;
+    }
     remember(&level->seen.file[0], files.name[0], files.status[0]);
     for (int i = 1; i < read; i++) {
         int type = i == 1 ? 1 : 0;

@@ -36,7 +36,8 @@ struct level_file_seen_struct {
 };
 
 // The files level_load read, and the identity of the LEVELS/ directory they
-// were read from; known 0 when nothing was read.
+// were read from; known 0 when nothing was read, or when they were read from
+// another data directory than the working one (which level_save writes).
 // journal_left: a journal of LEVELS/ could be neither finished, undone nor
 // set aside, and the files were read as they are.
 struct level_seen_struct {
