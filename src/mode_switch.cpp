@@ -4,6 +4,7 @@
 
 #include "help_page.h"
 #include "level_list.h"
+#include "no_data_page.h"
 #include "object_palette.h"
 #include "overview.h"
 #include "properties.h"
@@ -41,6 +42,9 @@ void mode_open(int mode) {
     case editor_mode_help:
         help_page_open();
         break;
+    case editor_mode_no_data:
+        no_data_page_open();
+        break;
     default:
         break;
     }
@@ -65,6 +69,9 @@ void mode_close(void) {
         break;
     case editor_mode_help:
         help_page_close();
+        break;
+    case editor_mode_no_data:
+        no_data_page_close();
         break;
     default:
         return;
@@ -110,6 +117,9 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_help:
         act_on(help_page_event(ev));
         break;
+    case editor_mode_no_data:
+        act_on(no_data_page_event(ev));
+        break;
     default:
         break;
     }
@@ -139,6 +149,9 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
     case editor_mode_help:
         help_page_draw(frame, damage);
         break;
+    case editor_mode_no_data:
+        no_data_page_draw(frame, damage);
+        break;
     default:
         break;
     }
@@ -161,6 +174,8 @@ bool mode_scrolls(void) {
         return false;
     case editor_mode_help:
         return help_page_scrolls();
+    case editor_mode_no_data:
+        return no_data_page_scrolls();
     default:
         return false;
     }

@@ -55,6 +55,28 @@ TEST_F(keys_test, rows_stand_in_the_order_of_their_numbers_with_unique_names) {
     EXPECT_STREQ(keys_name_of(keys_command_save), "save");
 }
 
+// A preferences file describes each command by itself: a command listed in
+// the help with the one before it (send_to_back with send_back) has its own
+// text, and no two commands of a mode share one.
+TEST_F(keys_test, every_command_has_help_of_its_own) {
+    std::set<std::pair<int, std::string>> seen;
+    for (int c = keys_command_none + 1; c < keys_command_count; c++) {
+        const keys_command_struct *row = keys_command(c);
+        if (row->kind == keys_kind_modifier) {
+            continue;
+        }
+        const std::string own = keys_own_help(c);
+        EXPECT_FALSE(own.empty()) << row->name;
+        EXPECT_EQ(own.find('\n'), std::string::npos) << row->name;
+        EXPECT_TRUE(seen.insert({row->mode, own}).second)
+            << row->name << " has the help of another command: " << own;
+    }
+    EXPECT_EQ(keys_own_help(keys_command_properties_set).find("choose"), std::string::npos);
+    EXPECT_NE(keys_own_help(keys_command_send_to_back), keys_own_help(keys_command_send_back));
+    EXPECT_EQ(keys_own_help(keys_command_save), "save the level");
+    EXPECT_EQ(keys_own_help(keys_command_count), "");
+}
+
 TEST_F(keys_test, every_key_row_has_a_default_binding_of_its_own_mode) {
     std::set<int> bound;
     for (size_t i = 0; i < keys_binding_count(); i++) {
@@ -299,6 +321,7 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
         {"On the properties page (P):", editor_mode_properties},
         {"On the start screen (quorvedit --start):", editor_mode_start},
         {"On the help page (F1):", editor_mode_help},
+        {"On the page of a folder without game data:", editor_mode_no_data},
     };
     std::set<int> listed;
     for (const auto &table : readme_tables) {
@@ -323,6 +346,7 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     EXPECT_EQ(manual_tables(manual, "PROPERTIES"), keys_of_mode(editor_mode_properties));
     EXPECT_EQ(manual_tables(manual, "START SCREEN"), keys_of_mode(editor_mode_start));
     EXPECT_EQ(manual_tables(manual, "HELP PAGE"), keys_of_mode(editor_mode_help));
+    EXPECT_EQ(manual_tables(manual, "NO GAME DATA"), keys_of_mode(editor_mode_no_data));
 }
 
 TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {
