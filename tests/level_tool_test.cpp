@@ -679,7 +679,10 @@ TEST_F(level_tool_test, the_folder_named_by_c_or_data_is_worked_in_and_writes_ar
         {{"-C", "game/inner", "-C", "..", "export", "1", "-o", "three.json"},
          "level 1 exported to three.json\n",
          "game/three.json"},
-        {{"--data=game", "import", "one.json", "7"}, nullptr, "game/LEVELS/LEVEL007.DAT"},
+        // Level 1's document names level 1's object files: written on purpose.
+        {{"--data=game", "import", "one.json", "7", "--share-objects"},
+         nullptr,
+         "game/LEVELS/LEVEL007.DAT"},
         {{"-C", "game", "new", "9"}, nullptr, "game/LEVELS/LEVEL009.DAT"},
     };
     for (const folder_case &c : cases) {
@@ -693,7 +696,8 @@ TEST_F(level_tool_test, the_folder_named_by_c_or_data_is_worked_in_and_writes_ar
     }
     // The import names the three files it wrote and the document.
     std::string output;
-    ASSERT_EQ(run_tool({"-C", "game", "import", "one.json", "8"}, &output), 0) << output;
+    ASSERT_EQ(run_tool({"-C", "game", "import", "one.json", "8", "--share-objects"}, &output), 0)
+        << output;
     ASSERT_EQ(chdir(here.c_str()), 0);
     bytes header = read_file("game/" + level_path(8));
     EXPECT_EQ(output, level_path(8) + ", " + objects_path(1, level_text_objects_number(header, 1)) +
