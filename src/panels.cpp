@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "blit.h"
 #include "damage.h"
 #include "editor.h"
 #include "graphics.h"
@@ -15,6 +16,7 @@
 #include "screen.h"
 #include "spatial.h"
 #include "style.h"
+#include "zoom.h"
 
 panels_struct panels;
 
@@ -29,10 +31,8 @@ void panels_reset(void) {
     panel_cache_clear(&panels.preview_panel_cache);
 }
 
-// SDL_FillRect clips the rectangle it is given in place; the panels keep theirs.
 static void fill_panel(const SDL_Rect *panel) {
-    SDL_Rect area = *panel;
-    SDL_FillRect(display_surface, &area, 255);
+    blit_fill_rect(display_surface, panel, 255);
 }
 
 void panels_place(void) {
@@ -157,11 +157,12 @@ static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *chan
     char lines[4][64];
     put_text(lines[0], "   where are  ");
     put_text(lines[1], " the buttons !");
-    // "mx %5d %5d" and "my %5d %5d": the view origin and the pointer.
+    // "mx %5d %5d" and "my %5d %5d": the view origin and the level point
+    // under the pointer (k level pixels a view pixel at zoom 1/k).
     put_number(put_text(put_number(put_text(lines[2], "mx "), editor.level_x), " "),
-               editor.mouse_x + editor.level_x);
+               editor.level_x + zoom.factor * editor.mouse_x);
     put_number(put_text(put_number(put_text(lines[3], "my "), editor.level_y), " "),
-               editor.mouse_y + editor.level_y);
+               editor.level_y + zoom.factor * editor.mouse_y);
     std::string key = panel_key('l', panel);
     for (const char *line : lines) {
         key += line;

@@ -10,6 +10,7 @@
 #include "screen.h"
 #include "spatial.h"
 #include "view_aids.h"
+#include "zoom.h"
 
 level_view_drawn_struct view_cache;
 
@@ -62,6 +63,7 @@ void view_cache_record(const unsigned long long fingerprints[2], SDL_Rect box) {
     drawn->pitch = display_surface->pitch;
     drawn->level_x = editor.level_x;
     drawn->level_y = editor.level_y;
+    drawn->zoom = zoom.factor;
     drawn->selected = *&editor.selection;
     drawn->box = box;
     drawn->preview_panel = panels.preview_panel;
@@ -90,10 +92,11 @@ bool view_cache_only_drag_changes(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &view_cache;
     // The aids are drawn over the whole view only.
     if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
-        drawn->surface != display_surface || drawn->pixels != display_surface->pixels ||
-        drawn->w != display_surface->w || drawn->h != display_surface->h ||
-        drawn->pitch != display_surface->pitch || drawn->level_x != editor.level_x ||
-        drawn->level_y != editor.level_y || !same_selection(drawn->selected, *&editor.selection) ||
+        zoom.factor != 1 || drawn->zoom != zoom.factor || drawn->surface != display_surface ||
+        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
+        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
+        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
+        !same_selection(drawn->selected, *&editor.selection) ||
         !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
         edit_changes() - drawn->changes != editor.drag_changes ||
         (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
@@ -115,7 +118,7 @@ bool view_cache_same_picture(const unsigned long long fingerprints[2]) {
         drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
         drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
         drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
-        !same_selection(drawn->selected, editor.selection) ||
+        drawn->zoom != zoom.factor || !same_selection(drawn->selected, editor.selection) ||
         !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
         drawn->aids.grid != view_aids.grid || drawn->aids.edges != view_aids.edges ||
         drawn->aids.boxes != view_aids.boxes || drawn->level_width != level.width ||

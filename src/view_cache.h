@@ -24,6 +24,8 @@ struct level_view_drawn_struct {
     int pitch;
     int level_x;
     int level_y;
+    // The zoom factor it was drawn at.
+    int zoom;
     // Every selected object, and the primary one's box on the surface,
     // clipped (size 0 for none).
     selection_struct selected;
@@ -57,7 +59,7 @@ extern level_view_drawn_struct view_cache;
 void view_cache_forget(void);
 
 // Keeps what the level view just drawn was drawn from: the surface, the
-// view origin, the selection and box (the primary's, clipped), the preview
+// view origin and zoom, the selection and box (the primary's, clipped), the preview
 // panel, the lists (edit_changes, arrays, counts, index generations, the
 // objects themselves), the style (fingerprints), the outlines placed (from
 // editor), the view aids and the level's size.
@@ -68,11 +70,12 @@ void view_cache_record(const unsigned long long fingerprints[2], SDL_Rect box);
 // to tell it from the one due now (editor.partial_redraw, editor.drag_changes):
 // the same surface, view, selection, panels and style (of these
 // fingerprints), and lists changed by nothing but those steps; never with
-// --whole-frames or a view aid on.
+// --whole-frames, a view aid on or the view zoomed (a zoomed view is drawn
+// whole).
 bool view_cache_only_drag_changes(const unsigned long long fingerprints[2]);
 
 // Whether the level view due now would be drawn from what the one on
-// display_surface was: the same surface, view, objects, style (of these
+// display_surface was: the same surface, view and zoom, objects, style (of these
 // fingerprints), selection, preview panel, view aids and level size (the
 // edges aid shows it); never with --whole-frames.
 bool view_cache_same_picture(const unsigned long long fingerprints[2]);

@@ -21,7 +21,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # Either SDL 1.2 serves: the classic library, or the one on top of SDL2,
 # whose libsdl1.2-compat-shim provides libsdl1.2debian.
 echo "$depends" | grep -q 'libsdl1.2debian (>= ' || fail "no SDL 1.2 runtime in: $depends"
-echo "$depends" | grep -q 'libpng16-16' || fail "no libpng in: $depends"
+# quorvedit-render writes its PNG files with zlib; libpng is needed only to build.
+echo "$depends" | grep -q 'zlib1g (>= ' || fail "no zlib in: $depends"
 # Each dependency names the least version its libraries need.
 echo "$depends" | tr ',' '\n' | while read -r dependency; do
     case $dependency in

@@ -9,15 +9,18 @@
 #include <cstring>
 #include <string>
 
+#include "damage.h"
 #include "graphics.h"
 #include "level.h"
 #include "memory.h"
 #include "object_palette.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "style.h"
 #include "tool_folder.h"
 #include "tribe.h"
 #include "version.h"
+#include "zoom.h"
 
 // Origins of --screen beyond this lie far outside any 16-bit level position,
 // and keep every screen position the drawing computes inside the int range.
@@ -27,7 +30,7 @@ static const long screen_origin_limit = 1000000;
 static const int sheet_margin = 4;
 
 static const char *const usage_line =
-    "usage: quorvedit-render [-C DIR] LEVEL OUT.png [--screen X Y]\n";
+    "usage: quorvedit-render [-C DIR] LEVEL OUT.png [--screen X Y] [--zoom 2|4|8]\n";
 static const char *const sheet_usage_line =
     "       quorvedit-render [-C DIR] --sheet STYLE OUT.png [--tribe N]\n";
 
@@ -42,6 +45,10 @@ static const char *const help_text =
     "                                               of its header, without panels\n"
     "  quorvedit-render LEVEL OUT.png --screen X Y  the editor's 640 x 480 first frame\n"
     "                                               with the view origin at (X, Y)\n"
+    "  --zoom K                                     either of them as the editor's\n"
+    "                                               view shows it at zoom 1/K (K of\n"
+    "                                               2, 4, 8: each pixel the level's\n"
+    "                                               at K times its place)\n"
     "  quorvedit-render --sheet STYLE OUT.png       every object definition of style\n"
     "                                               STYLE with its id, the permanent\n"
     "                                               ones, then the temporary ones, as\n"
@@ -58,6 +65,41 @@ static const char *const help_text =
     "cannot be written (an old OUT.png then stays as it was); 2 for wrong\n"
     "arguments.\n";
 
+// The surface record of a picture with its pixel format and palette, made
+// here rather than by the display library, which this program never loads:
+// what the library's SDL_CreateRGBSurfaceFrom makes of an 8-bit buffer
+// without masks (a software surface, 256 black colours, the whole picture
+// as its clip rectangle). The surface comes first, so that the record is
+// found again from the surface's address.
+struct render_surface_struct {
+    SDL_Surface surface;
+    SDL_PixelFormat format;
+    SDL_Palette palette;
+    SDL_Color colours[256];
+};
+
+static SDL_Surface *surface_over(Uint8 *pixels, int width, int height) {
+    render_surface_struct *made = new render_surface_struct();
+    made->palette.ncolors = 256;
+    made->palette.colors = made->colours;
+    made->format.palette = &made->palette;
+    made->format.BitsPerPixel = 8;
+    made->format.BytesPerPixel = 1;
+    made->format.Rloss = made->format.Gloss = made->format.Bloss = made->format.Aloss = 8;
+    made->format.alpha = SDL_ALPHA_OPAQUE;
+    SDL_Surface *surface = &made->surface;
+    surface->flags = SDL_SWSURFACE | SDL_PREALLOC;
+    surface->format = &made->format;
+    surface->w = width;
+    surface->h = height;
+    surface->pitch = static_cast<Uint16>(width);
+    surface->pixels = pixels;
+    surface->clip_rect.w = static_cast<Uint16>(width);
+    surface->clip_rect.h = static_cast<Uint16>(height);
+    surface->refcount = 1;
+    return surface;
+}
+
 int render_picture_create(render_picture_struct *picture, int width, int height) {
     picture->width = 0;
     picture->height = 0;
@@ -70,23 +112,14 @@ int render_picture_create(render_picture_struct *picture, int width, int height)
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
     picture->pixels = static_cast<Uint8 *>(memory_alloc(size, 1));
     memset(picture->pixels, 0, size);
-    picture->surface =
-        SDL_CreateRGBSurfaceFrom(picture->pixels, width, height, 8, width, 0, 0, 0, 0);
-    if (picture->surface == nullptr) {
-        // The display library could not allocate its small surface record.
-        printf("%s:%d\n", __FILE__, __LINE__);
-        printf("%s\n", SDL_GetError());
-        exit(1);
-    }
+    picture->surface = surface_over(picture->pixels, width, height);
     picture->width = width;
     picture->height = height;
     return 0;
 }
 
 void render_picture_free(render_picture_struct *picture) {
-    if (picture->surface != nullptr) {
-        SDL_FreeSurface(picture->surface);
-    }
+    delete reinterpret_cast<render_surface_struct *>(picture->surface);
     memory_free(picture->pixels);
     picture->surface = nullptr;
     picture->pixels = nullptr;
@@ -123,23 +156,33 @@ void render_palette(SDL_Color colours[256]) {
     }
 }
 
-void render_level_view(render_picture_struct *picture) {
+void render_level_view(render_picture_struct *picture, int zoom_factor) {
     SDL_Surface *previous = display_surface;
     display_surface = picture->surface;
     editor_reset();
+    zoom.factor = zoom_factor;
     editor_draw_level_view();
+    zoom_reset();
     display_surface = previous;
 }
 
-void render_screen(render_picture_struct *picture, int x, int y) {
+void render_screen(render_picture_struct *picture, int x, int y, int zoom_factor) {
     SDL_Surface *previous = display_surface;
     display_surface = picture->surface;
     editor_reset();
     editor.level_x = x;
     editor.level_y = y;
+    zoom.factor = zoom_factor;
     // Nothing is selected, so no animation shows: any clock gives the same picture.
     frame_state_struct frame = {0};
-    editor_compose(&frame);
+    // editor_compose in the level view, where no mode draws over it: called
+    // without it, the command reaches no mode's drawing, nor the display
+    // library that some of them set colours through.
+    damage_struct damage;
+    damage_clear(&damage);
+    panels_place();
+    editor_level_view_draw(&frame, &damage);
+    zoom_reset();
     display_surface = previous;
 }
 
@@ -239,7 +282,7 @@ static int render_sheet_files(int style_number, int tribe_number, const char *ou
 }
 
 static int render_files(int level_number, const char *out_path, bool screen, int screen_x,
-                        int screen_y) {
+                        int screen_y, int zoom_factor) {
     release_all();
     // A picture drawn from files that did not load would show the level
     // other than it is, so each failure ends the run after its loader's line.
@@ -252,8 +295,10 @@ static int render_files(int level_number, const char *out_path, bool screen, int
     render_picture_struct picture;
     if (screen) {
         render_picture_create(&picture, surface_width, surface_height);
-        render_screen(&picture, screen_x, screen_y);
-    } else if (render_picture_create(&picture, level.width, level.height) != 0) {
+        render_screen(&picture, screen_x, screen_y, zoom_factor);
+    } else if (render_picture_create(
+                   &picture, static_cast<int>(zoom_ceil_div(level.width, zoom_factor)),
+                   static_cast<int>(zoom_ceil_div(level.height, zoom_factor))) != 0) {
         char level_n[level_name_size];
         level_file_name(level_n, level_number);
         if (level.width == 0 || level.height == 0) {
@@ -266,7 +311,7 @@ static int render_files(int level_number, const char *out_path, bool screen, int
         release_all();
         return 1;
     } else {
-        render_level_view(&picture);
+        render_level_view(&picture, zoom_factor);
     }
     return write_and_release(out_path, &picture);
 }
@@ -290,6 +335,7 @@ int render_main(int argc, char **argv) {
     long sheet_style = 0;
     bool tribe_given = false;
     long sheet_tribe = 0;
+    long zoom_factor = 0;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) {
@@ -311,6 +357,17 @@ int render_main(int argc, char **argv) {
                                                      : " needs N, a decimal number");
             }
             *given = true;
+            i += 1;
+            continue;
+        }
+        if (strcmp(arg, "--zoom") == 0) {
+            if (zoom_factor != 0) {
+                return usage_error("--zoom given twice", "");
+            }
+            if (i + 1 >= argc || !parse_number(argv[i + 1], 1, zoom_max_factor, &zoom_factor) ||
+                !zoom_valid_factor(static_cast<int>(zoom_factor))) {
+                return usage_error("--zoom takes 2, 4 or 8", "");
+            }
             i += 1;
             continue;
         }
@@ -350,6 +407,9 @@ int render_main(int argc, char **argv) {
         if (screen) {
             return usage_error("--sheet and --screen do not go together", "");
         }
+        if (zoom_factor != 0) {
+            return usage_error("--sheet and --zoom do not go together", "");
+        }
         if (positionals != 1) {
             return usage_error("--sheet STYLE takes OUT.png and nothing else", "");
         }
@@ -367,5 +427,6 @@ int render_main(int argc, char **argv) {
             positional[0]);
     }
     return render_files(static_cast<int>(level_number), positional[1], screen,
-                        static_cast<int>(screen_x), static_cast<int>(screen_y));
+                        static_cast<int>(screen_x), static_cast<int>(screen_y),
+                        zoom_factor != 0 ? static_cast<int>(zoom_factor) : 1);
 }
