@@ -445,7 +445,7 @@ TEST_F(commit_journal, a_load_keeping_leftovers_still_finishes_a_recorded_save) 
         {commit_kind_rename, "PERM000.OBS", ".quorvedit-9-2-1",
          static_cast<Uint32>(new_perm.size()), crc_of(new_perm)},
     };
-    write_file("LEVELS/.quorvedit-journal", encoded({record}));
+    write_file("LEVELS/.quorvedit-journal", sealed("LEVELS", {record}));
 
     level_struct loaded = {};
     capture_stdout();

@@ -339,7 +339,8 @@ TEST_F(editor_launch, a_program_that_cannot_start_is_one_line_with_the_reason) {
     EXPECT_EQ(launch_run(launch_find(SDLK_F6, 0), directory, 7), -1);
     std::string said = captured_stdout();
     EXPECT_EQ(said.substr(said.find('\t')),
-              "\tF6: no-such-program-of-quorvedit cannot start: No such file or directory\n");
+              "\tF6: no-such-program-of-quorvedit cannot start: not found in the absolute "
+              "folders of PATH\n");
     EXPECT_EQ(said.compare(0, 15, "src/launch.cpp:"), 0) << said;
     EXPECT_EQ(launch_find(SDLK_F6, 0)->pid, 0);
     // Without the data folder's path a command that names it does not start.
