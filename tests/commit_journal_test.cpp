@@ -351,10 +351,15 @@ TEST_F(commit_journal, a_journal_that_cannot_be_set_aside_stops_no_load) {
     // it, so that it cannot hold the saves of those who may.
     std::string trace = directory + "/flock.trace";
     load.insert(load.begin(), {"strace", "-f", "-qq", "-e", "trace=flock", "-o", trace});
+    // A traced child cannot run the leak checker, which needs ptrace itself.
+    const char *options = getenv("ASAN_OPTIONS");
+    std::string previous = options != nullptr ? options : "";
+    setenv("ASAN_OPTIONS", (previous + ":detect_leaks=0").c_str(), 1);
     int channel = -1;
     int child = start_child(load, &channel);
     std::string output;
     EXPECT_EQ(finish_child(child, channel, &output), 0) << output;
+    setenv("ASAN_OPTIONS", previous.c_str(), 1);
     bytes traced = read_file(trace);
     EXPECT_EQ(std::string(traced.begin(), traced.end()).find("flock("), std::string::npos)
         << std::string(traced.begin(), traced.end());
