@@ -877,7 +877,7 @@ int commit_journal_set_aside(const commit_area_struct &area, const std::string &
         commit_failure_struct problem;
         fail(&problem, journal,
              "not acted on: " + reason + "; set aside as " + aside +
-                 ", the level's files are read as they are");
+                 ", the files are read as they are");
         problem.one_line = true;
         problems->push_back(problem);
         return 0;

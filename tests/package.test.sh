@@ -44,7 +44,7 @@ echo "$depends" | tr ',' '\n' | while read -r dependency; do
 done
 # Every library a program of the package needs is declared.
 for program in "$build/quorvedit" "$build/tools/quorvedit-render" "$build/tools/quorvedit-level" \
-    "$build/tools/quorvedit-sample"; do
+    "$build/tools/quorvedit-style" "$build/tools/quorvedit-sample"; do
     for library in $(objdump -p "$program" | sed -n 's/^ *NEEDED *//p'); do
         case "$library" in
         libc.so.* | libm.so.*) package=libc6 ;;
@@ -66,8 +66,9 @@ done
 dpkg -x "$deb" "$work/root" || fail "the package does not unpack"
 usr="$work/root/usr"
 for file in bin/quorvedit bin/quorvedit-render bin/quorvedit-sample bin/quorvedit-level \
-    share/man/man6/quorvedit.6.gz share/man/man6/quorvedit-render.6.gz \
+    bin/quorvedit-style share/man/man6/quorvedit.6.gz share/man/man6/quorvedit-render.6.gz \
     share/man/man6/quorvedit-sample.6.gz share/man/man6/quorvedit-level.6.gz \
+    share/man/man6/quorvedit-style.6.gz \
     share/doc/quorvedit/LICENSE share/doc/quorvedit/copyright share/doc/quorvedit/changelog.gz; do
     [ -f "$usr/$file" ] || fail "the package lacks /usr/$file"
 done
