@@ -11,6 +11,8 @@
 #include <deque>
 #include <vector>
 
+#include "quote.h"
+
 // Lines printed since the last message_current, not yet dated.
 static std::vector<std::string> pending;
 // The message shown, and the frame's clock when it was dated.
@@ -75,7 +77,9 @@ void message_print(const char *format, ...) {
         line.resize(static_cast<size_t>(length));
     }
     va_end(arguments);
-    printf("%s\n", line.c_str());
+    // Names in it come from anyone's files: no byte of them reaches the
+    // terminal as a control (the title makes its own of them).
+    printf("%s\n", quote_text(line).c_str());
     if (!keeping_output) {
         keep_line(line);
     }

@@ -162,6 +162,7 @@ std::string session_title(const char *message) {
     state.message = message;
     state.new_level = session.new_level;
     state.missing = session.missing.c_str();
+    state.journal_left = level.seen.journal_left != 0;
     std::string parts = session_not_loaded_parts();
     state.not_loaded_parts = parts.c_str();
     std::string see = messages_page_see();

@@ -1,6 +1,8 @@
 // The window's title, one text made from the editor's state.
 #include "title.h"
 
+#include "commit.h"
+
 #include <cstdio>
 #include <string>
 
@@ -45,6 +47,9 @@ void title_format(const title_state_struct *state, char *text, size_t size) {
     }
     if (state->missing != nullptr && state->missing[0] != '\0') {
         title += std::string(", missing ") + state->missing;
+    }
+    if (state->journal_left) {
+        title += std::string(", LEVELS/") + commit_journal_name + " left unread";
     }
     if (state->not_loaded_parts != nullptr && state->not_loaded_parts[0] != '\0') {
         title += std::string(", ") + state->not_loaded_parts + " did not load";

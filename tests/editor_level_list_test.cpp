@@ -496,7 +496,8 @@ static std::string entry_text(const level_list_entry_struct &e) {
 }
 
 TEST_F(editor_level_list, a_folder_of_a_thousand_levels_and_many_other_files_lists_as_each_loads) {
-    // Levels 3 to 1002 in five kinds: copies of the sample's three, one whose
+    // Levels 3 to 1002 in five kinds (1000 to 1002 beyond the level numbers,
+    // so not listed): copies of the sample's three, one whose
     // temporary objects file is missing, and one cut short in its header.
     const std::vector<Uint8> sample_level[3] = {file("LEVELS/LEVEL%03d.DAT", 0),
                                                 file("LEVELS/LEVEL%03d.DAT", 1),
@@ -535,7 +536,9 @@ TEST_F(editor_level_list, a_folder_of_a_thousand_levels_and_many_other_files_lis
     key(SDLK_l);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(editor.mode, editor_mode_levels);
-    ASSERT_EQ(level_list.entries.size(), 1003u);
+    // LEVEL1000.DAT to LEVEL1002.DAT hold no level a number from 0 to 999
+    // names: they are not listed.
+    ASSERT_EQ(level_list.entries.size(), 1000u);
     for (const std::string &leftover : leftovers) {
         EXPECT_NE(access(leftover.c_str(), F_OK), 0) << leftover;
     }
