@@ -54,6 +54,23 @@ static int read_key(const std::string &path, std::vector<Uint8> *key, std::strin
     return 0;
 }
 
+// Whether a failed link said that the file system has no hard links (the
+// browser's has none).
+static bool without_hard_links(int error) {
+    return error == EPERM || error == EMLINK || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Where no hard link can be made: renames from to to unless to is there,
+// keeping another editor's key. Returns whether from is now at to or to was
+// there already.
+static bool rename_unless_there(const std::string &from, const std::string &to) {
+    struct stat status;
+    if (lstat(to.c_str(), &status) == 0) {
+        return true;
+    }
+    return errno == ENOENT && rename(from.c_str(), to.c_str()) == 0;
+}
+
 // Makes a new key at path: written whole under a name of its own, then
 // linked to path, so that two editors starting at once agree on one key.
 static int make_key(const std::string &directory, const std::string &path, std::string *reason) {
@@ -80,7 +97,8 @@ static int make_key(const std::string &directory, const std::string &path, std::
         return -1;
     }
     // Another editor that made one first has its key kept.
-    if (link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    if (link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST &&
+        !(without_hard_links(errno) && rename_unless_there(temporary, path))) {
         *reason = path + ": " + because("cannot put the key of the journals' seals in place");
         unlink(temporary.c_str());
         return -1;

@@ -1,6 +1,7 @@
 // What the browser build takes from libraries and system calls it cannot
 // have: zlib's CRC-32, inih's stream parser, renameat2, and the spawning of
-// programs (which fails), each as the desktop's version behaves there.
+// programs (which fails), getrandom, each as the desktop's version behaves there;
+// Nettle's HMAC-SHA256 is in web_hmac.cpp.
 #include <cstdio>
 
 #include <zlib.h>
@@ -75,6 +76,21 @@ extern "C" int web_fill_rect(SDL_Surface *dst, const SDL_Rect *rect, Uint32 colo
 // library's is 0777, which would leave every new file unreadable); the
 // desktop's usual one.
 static const int usual_umask = (umask(022), 0);
+
+// The key of the journals' seals is drawn from the browser's own source of
+// randomness (crypto.getRandomValues, behind getentropy), 256 bytes at most a call.
+extern "C" int getentropy(void *buffer, size_t size);
+extern "C" ssize_t getrandom(void *buffer, size_t size, unsigned int) {
+    Uint8 *bytes = static_cast<Uint8 *>(buffer);
+    for (size_t done = 0; done < size;) {
+        size_t take = std::min<size_t>(size - done, 256);
+        if (getentropy(bytes + done, take) != 0) {
+            return -1;
+        }
+        done += take;
+    }
+    return static_cast<ssize_t>(size);
+}
 
 int renameat2(int, const char *, int, const char *, unsigned int) {
     errno = EINVAL;
