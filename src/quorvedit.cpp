@@ -1081,16 +1081,13 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
 // for a redraw in every frame the pointer rests on an edge, and most such
 // frames change nothing.
 static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
-    if (!view_cache_same_picture(fingerprints)) {
-        return false;
-    }
     // The outlines as a redraw would place them now; those on the picture
     // stay in place until it is known what is drawn.
     SDL_Rect selection_frame = editor.selection_frame;
     std::vector<SDL_Rect> members = editor.member_frames;
     SDL_Rect outline = editor.rectangle_frame;
     place_frames();
-    bool same = view_cache_same_outlines();
+    bool same = view_cache_same_picture(fingerprints);
     editor.selection_frame = selection_frame;
     editor.member_frames = members;
     editor.rectangle_frame = outline;
