@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "message.h"
+
 namespace {
 
 // The rows, in the order of keys_command_id (a test holds them to it).
@@ -766,4 +768,14 @@ std::string keys_help_text(void) {
         }
     }
     return out;
+}
+
+const char *const keys_unhandled_text = "no case handles the command ";
+
+int keys_unhandled(int command) {
+    if (command != keys_command_none) {
+        message_print("%s:%d\t%s%s", __FILE__, __LINE__, keys_unhandled_text,
+                      keys_name_of(command));
+    }
+    return mode_stay;
 }

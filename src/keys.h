@@ -226,3 +226,13 @@ std::string keys_shown(int command);
 // The help of every mode as --help prints it: the level view's keys, its
 // mouse actions, then each other mode's section, from the rows' help.
 std::string keys_help_text(void);
+
+// What a mode's switch over its commands answers in its default case: for a
+// key that is no command of the mode (keys_command_none), mode_stay; for a
+// command of the table that the switch has no case for, a fault a test
+// looks for, a line saying so, then mode_stay.
+int keys_unhandled(int command);
+
+// The line keys_unhandled prints after the file's name and line, without
+// the command's name: what a test looks for.
+extern const char *const keys_unhandled_text;

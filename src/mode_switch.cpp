@@ -4,10 +4,19 @@
 
 #include "help_page.h"
 #include "level_list.h"
+#include "message.h"
 #include "object_palette.h"
 #include "overview.h"
 #include "properties.h"
 #include "start_screen.h"
+
+const char *const mode_switch_missing_text = "no case handles the mode in ";
+
+// A switch below met a mode that has no case in it: a mode added without
+// all of its cases, which a test walking every mode looks for.
+static void missing_case(int line, int mode, const char *where) {
+    message_print("%s:%d\t%s%s: %d", __FILE__, line, mode_switch_missing_text, where, mode);
+}
 
 void mode_open(int mode) {
     if (mode == editor.mode) {
@@ -41,7 +50,10 @@ void mode_open(int mode) {
     case editor_mode_help:
         help_page_open();
         break;
+    case editor_mode_level:
+        break;
     default:
+        missing_case(__LINE__, mode, "mode_open");
         break;
     }
 }
@@ -66,7 +78,11 @@ void mode_close(void) {
     case editor_mode_help:
         help_page_close();
         break;
+    case editor_mode_level:
+        // Ending the level view does nothing.
+        return;
     default:
+        missing_case(__LINE__, editor.mode, "mode_close");
         return;
     }
     editor.mode = editor.mode == editor_mode_help ? mode_under_help : editor_mode_level;
@@ -110,7 +126,11 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_help:
         act_on(help_page_event(ev));
         break;
+    case editor_mode_level:
+        // The front end hands the level view its events itself.
+        break;
     default:
+        missing_case(__LINE__, editor.mode, "mode_event");
         break;
     }
 }
@@ -139,7 +159,11 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
     case editor_mode_help:
         help_page_draw(frame, damage);
         break;
+    case editor_mode_level:
+        // The front end draws the level view itself.
+        break;
     default:
+        missing_case(__LINE__, editor.mode, "mode_draw");
         break;
     }
 }
@@ -162,6 +186,7 @@ bool mode_scrolls(void) {
     case editor_mode_help:
         return help_page_scrolls();
     default:
+        missing_case(__LINE__, editor.mode, "mode_scrolls");
         return false;
     }
 }

@@ -196,8 +196,8 @@ static void refuse(int command) {
 }
 
 // The level view's commands (src/keys has their rows and keys); the ones
-// that need a selection have one.
-static void level_view_command(int command) {
+// that need a selection have one. False for a command that no case handles.
+static bool level_view_command(int command) {
     const level_object_struct *o = editor_selected_object();
     const int m = editor.delta_multipier;
     switch (command) {
@@ -259,9 +259,9 @@ static void level_view_command(int command) {
         break;
     default:
         // The commands added to the level view since (src/level_commands).
-        level_commands_run(command);
-        break;
+        return level_commands_run(command);
     }
+    return true;
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
@@ -290,7 +290,9 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     }
     selection_struct before = editor.selection;
     edit_begin(&before);
-    level_view_command(command);
+    if (!level_view_command(command)) {
+        keys_unhandled(command);
+    }
     selection_struct after = editor.selection;
     edit_end(&after);
 }

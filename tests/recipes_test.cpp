@@ -1,0 +1,137 @@
+// The recipes of adding a key and a mode, held by the table: every command
+// row of every mode has a case that handles it, and every mode, taken by
+// its number, opens, takes a key, lies under the help and back, and ends.
+#include <string>
+
+#include "editor_fixture.h"
+#include "keys.h"
+#include "mode_switch.h"
+
+namespace {
+
+class recipes_test : public editor_test {
+  protected:
+    void SetUp() override {
+        editor_test::SetUp();
+        level.width = 1000;
+        level.height = 800;
+        set_definitions(0, {{100, 2, 1, {10}}, {101, 2, 1, {12}}});
+        set_definitions(1, {{200, 2, 1, {11}}});
+        set_objects(0, {{100, 40, 20, -1}, {101, 80, 20, -1}});
+        set_objects(1, {{200, 40, 60, -1}});
+    }
+
+    // The first binding in force of command, as a key-down with its modifiers.
+    static bool first_binding(int command, SDLKey *sym, SDLMod *mod) {
+        for (size_t i = 0; i < keys_binding_count(); i++) {
+            const keys_binding_struct *binding = keys_binding(i);
+            if (binding->command == command) {
+                *sym = binding->sym;
+                int m = KMOD_NONE;
+                m |= (binding->mods & keys_mod_shift) != 0 ? KMOD_LSHIFT : 0;
+                m |= (binding->mods & keys_mod_ctrl) != 0 ? KMOD_LCTRL : 0;
+                m |= (binding->mods & keys_mod_alt) != 0 ? KMOD_LALT : 0;
+                *mod = static_cast<SDLMod>(m);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Back in the level view with the first object selected, whatever the
+    // command before did.
+    static void level_view_again() {
+        for (int i = 0; i < editor_mode_count && editor.mode != editor_mode_level; i++) {
+            mode_close();
+        }
+        editor.quit = false;
+        selection_set_single(&editor.selection, 0, 0);
+    }
+};
+
+// No line of a missing case, of a mode or of a command, in output.
+void expect_no_missing_case(const std::string &output) {
+    EXPECT_EQ(output.find(keys_unhandled_text), std::string::npos) << output;
+    EXPECT_EQ(output.find(mode_switch_missing_text), std::string::npos) << output;
+}
+
+TEST_F(recipes_test, every_command_row_of_every_mode_has_a_case) {
+    int pressed = 0;
+    for (int command = 1; command < keys_command_count; command++) {
+        const keys_command_struct *row = keys_command(command);
+        SDLKey sym;
+        SDLMod mod;
+        if (row->kind != keys_kind_command || !first_binding(command, &sym, &mod)) {
+            continue;
+        }
+        SCOPED_TRACE(row->name);
+        level_view_again();
+        mode_open(row->mode);
+        ASSERT_EQ(editor.mode, row->mode);
+        capture_stdout();
+        key(sym, mod);
+        expect_no_missing_case(captured_stdout());
+        pressed++;
+    }
+    level_view_again();
+    // The walk reached the rows; a table without them would pass it empty.
+    EXPECT_GT(pressed, keys_command_help_close - keys_command_palette_left);
+}
+
+TEST_F(recipes_test, a_command_without_its_case_is_said) {
+    capture_stdout();
+    EXPECT_EQ(keys_unhandled(keys_command_none), mode_stay);
+    EXPECT_EQ(captured_stdout(), "") << "a key that is no command is no fault";
+    capture_stdout();
+    EXPECT_EQ(keys_unhandled(keys_command_palette_name), mode_stay);
+    const std::string output = captured_stdout();
+    EXPECT_NE(output.find(std::string(keys_unhandled_text) + "palette_name"), std::string::npos)
+        << output;
+}
+
+// Escape ends every mode: the mode's own row that leaves it, found by the
+// key, not by a list of modes.
+TEST_F(recipes_test, every_mode_by_number_opens_takes_keys_lies_under_the_help_and_ends) {
+    const std::vector<SDLKey> free = free_keys(1);
+    ASSERT_EQ(free.size(), 1u);
+    // What a failed expectation prints is captured too: it shows at the end.
+    capture_stdout();
+    for (int mode = editor_mode_level + 1; mode < editor_mode_count; mode++) {
+        if (mode == editor_mode_help) {
+            continue;
+        }
+        SCOPED_TRACE(mode);
+        level_view_again();
+        mode_open(mode);
+        EXPECT_EQ(editor.mode, mode);
+        compose();
+        mode_scrolls();
+        // A key that is no command of it (one the table binds in no mode).
+        key(free[0]);
+        EXPECT_EQ(editor.mode, mode);
+        // F1 lays the help over it and gives it the window back.
+        EXPECT_NE(keys_lookup(mode, SDLK_F1, KMOD_NONE), keys_command_none);
+        key(SDLK_F1);
+        EXPECT_EQ(editor.mode, editor_mode_help);
+        EXPECT_TRUE(mode_is_open(mode));
+        compose();
+        key(SDLK_F1);
+        EXPECT_EQ(editor.mode, mode);
+        compose();
+        // Escape ends it: back in the level view, or the run ends with it.
+        key(SDLK_ESCAPE);
+        EXPECT_TRUE(editor.mode == editor_mode_level || editor.quit);
+        if (editor.mode != editor_mode_level) {
+            mode_close();
+        }
+        EXPECT_EQ(editor.mode, editor_mode_level);
+        compose();
+    }
+    const std::string said = captured_stdout();
+    expect_no_missing_case(said);
+    if (HasFailure()) {
+        ADD_FAILURE() << said;
+    }
+}
+
+} // namespace
