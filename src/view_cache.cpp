@@ -19,7 +19,8 @@ void view_cache_forget(void) {
     view_cache.valid = false;
 }
 
-// FNV-1a over 64 bits, one int at a time.
+// FNV-1a over 64 bits, one int at a time: lists of any length told apart by
+// eight bytes (a list's end is marked, so that lengths count too).
 static const unsigned long long fingerprint_start = 14695981039346656037ull;
 
 static unsigned long long fingerprint_int(unsigned long long fingerprint, long long value) {
@@ -54,7 +55,7 @@ static unsigned long long frames_fingerprint(const std::vector<SDL_Rect> &frames
     for (const SDL_Rect &frame : frames) {
         fingerprint = fingerprint_rectangle(fingerprint, frame);
     }
-    return fingerprint;
+    return fingerprint_int(fingerprint, -1);
 }
 
 void view_inputs_now(view_inputs_struct *inputs, const unsigned long long fingerprints[2]) {
@@ -69,9 +70,7 @@ void view_inputs_now(view_inputs_struct *inputs, const unsigned long long finger
     inputs->level_y = editor.level_y;
     inputs->selected_type = editor.selection.selected_type;
     inputs->selected_id = editor.selection.selected_id;
-    inputs->selected[0] = editor.selection.members[0].size();
-    inputs->selected[1] = editor.selection.members[1].size();
-    inputs->selection_fingerprint = selection_fingerprint(editor.selection);
+    inputs->selection = selection_fingerprint(editor.selection);
     inputs->preview_panel = panels.preview_panel;
     inputs->changes = edit_changes();
     for (int t = 0; t < 2; t++) {
@@ -85,8 +84,7 @@ void view_inputs_now(view_inputs_struct *inputs, const unsigned long long finger
     inputs->level_height = level.height;
     inputs->outlines.selection_frame = editor.selection_frame;
     inputs->outlines.rectangle_frame = editor.rectangle_frame;
-    inputs->outlines.member_frames = editor.member_frames.size();
-    inputs->outlines.member_fingerprint = frames_fingerprint(editor.member_frames);
+    inputs->outlines.member_frames = frames_fingerprint(editor.member_frames);
 }
 
 bool view_inputs_same(const view_inputs_struct &a, const view_inputs_struct &b) {

@@ -9,13 +9,12 @@
 #include "view_aids.h"
 
 // The outlines placed over the level view: the selection frame, the other
-// selected objects' frames (their count and a fingerprint of them) and the
-// rectangle selection's outline.
+// selected objects' frames (a fingerprint of them) and the rectangle
+// selection's outline.
 struct view_outlines_struct {
     SDL_Rect selection_frame;
     SDL_Rect rectangle_frame;
-    unsigned long member_frames;
-    unsigned long long member_fingerprint;
+    unsigned long long member_frames;
 };
 
 // Everything the level view's picture on display_surface depends on, built
@@ -34,12 +33,10 @@ struct view_inputs_struct {
     // The view origin.
     int level_x;
     int level_y;
-    // The selection: the primary, how many objects of each list, and a
-    // fingerprint of every selected index.
+    // The selection: the primary, and a fingerprint of every selected index.
     int selected_type;
     int selected_id;
-    unsigned long selected[2];
-    unsigned long long selection_fingerprint;
+    unsigned long long selection;
     SDL_Rect preview_panel;
     // edit_changes(), through which every change of an object list goes, and
     // each list's array, count and index generation (a level loaded or

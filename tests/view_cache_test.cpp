@@ -40,6 +40,7 @@ struct input_case {
 TEST_F(view_cache_test, every_input_changed_alone_is_noticed) {
     static int level_x, level_y;
     static SDL_Surface *surface;
+    static SDL_Surface copy;
     static void *pixels;
     static selection_struct selection;
     static SDL_Rect rect;
@@ -54,7 +55,12 @@ TEST_F(view_cache_test, every_input_changed_alone_is_noticed) {
     static SDL_Surface *other_surface;
     other_surface = other;
     const input_case cases[] = {
-        {"another surface", [] { surface = display_surface, display_surface = other_surface; },
+        {"another surface of the same pixels",
+         [] {
+             surface = display_surface;
+             copy = *display_surface;
+             display_surface = &copy;
+         },
          [] { display_surface = surface; }},
         {"the surface's pixels elsewhere",
          [] {
