@@ -770,6 +770,10 @@ std::string keys_help_text(void) {
     return out;
 }
 
+const char *keys_mode_heading(int mode) {
+    return mode >= 0 && mode < editor_mode_count ? mode_headings[mode] : nullptr;
+}
+
 const char *const keys_unhandled_text = "no case handles the command ";
 
 int keys_unhandled(int command) {

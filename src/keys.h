@@ -223,6 +223,12 @@ std::string keys_bound_text(int command);
 // was rebound ("no key" when none is left).
 std::string keys_shown(int command);
 
+// What mode's section of the help begins with: for every mode but the level
+// view a blank line, then its name and how it opens ("object palette
+// (Tab): ..."); "" for the level view, whose sections are "keys:" and
+// "mouse:"; null for a number that is no mode.
+const char *keys_mode_heading(int mode);
+
 // The help of every mode as --help prints it: the level view's keys, its
 // mouse actions, then each other mode's section, from the rows' help.
 std::string keys_help_text(void);

@@ -3,6 +3,7 @@
 // its number, opens, takes a key, lies under the help and back, and ends.
 #include <string>
 
+#include "edit.h"
 #include "editor_fixture.h"
 #include "keys.h"
 #include "mode_switch.h"
@@ -76,6 +77,40 @@ TEST_F(recipes_test, every_command_row_of_every_mode_has_a_case) {
     level_view_again();
     // The walk reached the rows; a table without them would pass it empty.
     EXPECT_GT(pressed, keys_command_help_close - keys_command_palette_left);
+}
+
+// A command that needs a selection, with none, is refused with its own line
+// from the front end's source, the line it is written on, and does nothing.
+TEST_F(recipes_test, every_command_that_needs_a_selection_has_its_refusal) {
+    for (int command = 1; command < keys_command_count; command++) {
+        const keys_command_struct *row = keys_command(command);
+        SDLKey sym;
+        SDLMod mod;
+        if (!row->needs_selection || row->mode != editor_mode_level ||
+            !first_binding(command, &sym, &mod)) {
+            continue;
+        }
+        SCOPED_TRACE(row->name);
+        level_view_again();
+        editor.selection = selection_none();
+        const unsigned long changes = edit_changes();
+        capture_stdout();
+        press(sym, mod);
+        const std::vector<std::string> lines = text_lines(captured_stdout());
+        ASSERT_EQ(lines.size(), 1u) << "refused with one line";
+        const std::string &line = lines[0];
+        const std::string prefix = "src/quorvedit.cpp:";
+        ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+        const size_t blank = line.find(' ');
+        const int number = std::stoi(line.substr(prefix.size(), blank - prefix.size()));
+        const std::string text = line.substr(blank + 1);
+        EXPECT_EQ(text.rfind("nothing selected", 0), 0u) << line;
+        EXPECT_NE(source_line("src/quorvedit.cpp", number).find("\"" + text + "\""),
+                  std::string::npos)
+            << "the line printed is written where it says";
+        EXPECT_EQ(edit_changes(), changes);
+        EXPECT_EQ(editor.mode, editor_mode_level);
+    }
 }
 
 TEST_F(recipes_test, a_command_without_its_case_is_said) {
