@@ -1,4 +1,4 @@
-// The help page: the key table's help in lines, its scrolling keys, and its
+// The help page: the program's help in lines, its scrolling keys, and its
 // drawing with the built-in font.
 #include "help_page.h"
 
@@ -9,6 +9,7 @@
 #include "editor.h"
 #include "keys.h"
 #include "screen.h"
+#include "usage.h"
 
 help_page_struct help_page;
 
@@ -43,7 +44,8 @@ int help_page_last_top(void) {
 
 void help_page_open(void) {
     help_page.lines.clear();
-    const std::string text = keys_help_text();
+    // What --help prints, line by line.
+    const std::string text = usage_help_text();
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);

@@ -1,5 +1,6 @@
-// The help page (F1): every key and mouse action of every mode, one line
-// each, from the key table that --help prints too, drawn with the built-in
+// The help page (F1): the whole text --help prints (src/usage): the command
+// line, every key and mouse action of every mode one line each, what the
+// preferences add (the wheel, the keys that run a program), drawn with the built-in
 // font over whatever mode it was opened from, which gets its picture back
 // exactly when the page closes.
 #pragma once
@@ -21,7 +22,7 @@ const int help_page_top = 26;
 const int help_page_rows = 39;
 
 struct help_page_struct {
-    // keys_help_text() as the page opened, split into lines (the keys in
+    // usage_help_text() as the page opened, split into lines (the keys in
     // force, so a rebound key shows as it is bound).
     std::vector<std::string> lines;
     // The line shown first: 0 .. help_page_last_top().

@@ -68,6 +68,10 @@ const keys_command_struct rows[keys_command_count] = {
      "doubles every move and scroll step"},
     {keys_command_palette, "palette", editor_mode_level, keys_kind_command, false, "Tab",
      "open the object palette (below)"},
+    {keys_command_place, "place", editor_mode_level, keys_kind_command, false, "Space",
+     "place another object of the kind picked last in the\n"
+     "palette at the pointer, selected (each one undone\n"
+     "by Ctrl+Z)"},
     {keys_command_send_back, "send_back", editor_mode_level, keys_kind_command, true,
      "- (minus), keypad -",
      "send the selected objects one place back in the\n"
@@ -102,6 +106,10 @@ const keys_command_struct rows[keys_command_count] = {
      "Shift+left drag",
      "from where no object is: add every object wholly\n"
      "inside the rectangle to the selection"},
+    {keys_command_place_click, "place_click", editor_mode_level, keys_kind_mouse, false,
+     "Ctrl+left click",
+     "once a kind is picked in the palette: place another\n"
+     "object of it there, selected (without one: select)"},
     {keys_command_drag, "drag", editor_mode_level, keys_kind_mouse, false, "left drag",
      "move the selected objects on the 8 x 2 grid"},
     {keys_command_edge_scroll, "edge_scroll", editor_mode_level, keys_kind_mouse, false,
@@ -210,6 +218,69 @@ const keys_command_struct rows[keys_command_count] = {
      "scroll three lines"},
     {keys_command_help_close, "help_close", editor_mode_help, keys_kind_command, false,
      "F1, Escape", "close the help; the picture returns as it was"},
+    {keys_command_no_data_view, "no_data_view", editor_mode_no_data, keys_kind_command, false,
+     "Return, keypad Enter", "close the page onto the empty level view"},
+    {keys_command_no_data_help, "no_data_help", editor_mode_no_data, keys_kind_command, false, "F1",
+     "the help page"},
+    {keys_command_no_data_quit, "no_data_quit", editor_mode_no_data, keys_kind_command, false,
+     "Escape", "quit"},
+};
+
+// What each command of a group listed on one line of the help (the row
+// with the keys and those after it without) does on its own: the help of a
+// single command, as a preferences file describes it.
+struct own_help_struct {
+    int command;
+    const char *help;
+};
+
+const own_help_struct own_help[] = {
+    {keys_command_move_left, "move the selected objects 8 pixels left"},
+    {keys_command_move_right, "move the selected objects 8 pixels right"},
+    {keys_command_move_up, "move the selected objects 2 pixels up"},
+    {keys_command_move_down, "move the selected objects 2 pixels down"},
+    {keys_command_scroll_up, "scroll the view up while held (not while Ctrl is held)"},
+    {keys_command_scroll_left, "scroll the view left while held (not while Ctrl is held)"},
+    {keys_command_scroll_down, "scroll the view down while held (not while Ctrl is held)"},
+    {keys_command_scroll_right, "scroll the view right while held (not while Ctrl is held)"},
+    {keys_command_send_back,
+     "send the selected objects one place back in the drawing order (behind the object "
+     "before them)"},
+    {keys_command_send_to_back, "send the selected objects to the back of their list"},
+    {keys_command_bring_forward, "bring the selected objects one place forward"},
+    {keys_command_bring_to_front, "bring the selected objects to the front of their list"},
+    {keys_command_toggle_grid, "show or hide a grid"},
+    {keys_command_toggle_edges, "show or hide the level's edges"},
+    {keys_command_toggle_boxes,
+     "show or hide a box around every object (objects the style does not define show and "
+     "can be clicked while the boxes show)"},
+    {keys_command_palette_left, "move the highlight one definition left"},
+    {keys_command_palette_right, "move the highlight one definition right"},
+    {keys_command_palette_up, "move the highlight one row up"},
+    {keys_command_palette_down, "move the highlight one row down"},
+    {keys_command_palette_click, "give the selected object the clicked kind, or place one"},
+    {keys_command_palette_scroll_up, "scroll the palette a row up"},
+    {keys_command_palette_scroll_down, "scroll the palette a row down"},
+    {keys_command_palette_wheel, "scroll the palette a row a notch"},
+    {keys_command_properties_up, "choose the field above"},
+    {keys_command_properties_down, "choose the field below"},
+    {keys_command_properties_type, "type a new value into the chosen field"},
+    {keys_command_properties_set, "set the value typed (Escape abandons it)"},
+    {keys_command_properties_decrease, "lower the value by 1 (with Shift by 10)"},
+    {keys_command_properties_increase, "raise the value by 1 (with Shift by 10)"},
+    {keys_command_levels_left, "move the highlight one level left"},
+    {keys_command_levels_right, "move the highlight one level right"},
+    {keys_command_levels_up, "move the highlight one row up"},
+    {keys_command_levels_down, "move the highlight one row down"},
+    {keys_command_levels_click, "open the level clicked (asking first about unsaved edits)"},
+    {keys_command_start_up, "choose the folder above"},
+    {keys_command_start_down, "choose the folder below"},
+    {keys_command_help_line_up, "scroll a line up"},
+    {keys_command_help_line_down, "scroll a line down"},
+    {keys_command_help_page_up, "scroll a page up"},
+    {keys_command_help_page_down, "scroll a page down"},
+    {keys_command_help_top, "go to the top"},
+    {keys_command_help_end, "go to the end"},
 };
 
 // What each mode's section of the help begins with (a new mode adds its
@@ -231,6 +302,9 @@ const char *const mode_headings[editor_mode_count] = {
     "start screen (quorvedit --start): the data folders opened before:\n",
     "\n"
     "help page (F1): this page:\n",
+    "\n"
+    "page of a folder without game data (at start-up there): what it lacks, and\n"
+    "how to get the sample data or open another folder:\n",
 };
 
 // A key and its modifiers bound by default to a command.
@@ -278,6 +352,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_s, 0, keys_command_scroll_down},
     {SDLK_d, 0, keys_command_scroll_right},
     {SDLK_TAB, 0, keys_command_palette},
+    {SDLK_SPACE, 0, keys_command_place},
     {SDLK_l, 0, keys_command_level_list},
     {SDLK_p, 0, keys_command_properties},
     {SDLK_g, 0, keys_command_toggle_grid},
@@ -371,6 +446,10 @@ const default_binding_struct default_bindings[] = {
     {SDLK_KP1, 0, keys_command_help_end},
     {SDLK_F1, 0, keys_command_help_close},
     {SDLK_ESCAPE, 0, keys_command_help_close},
+    {SDLK_RETURN, 0, keys_command_no_data_view},
+    {SDLK_KP_ENTER, 0, keys_command_no_data_view},
+    {SDLK_F1, 0, keys_command_no_data_help},
+    {SDLK_ESCAPE, 0, keys_command_no_data_quit},
 };
 
 // The names of the keys that are not one printable character.
@@ -585,7 +664,7 @@ const char *keys_name_of(int command) {
     return row != nullptr ? row->name : "";
 }
 
-int keys_mods_of(SDLMod mod) {
+int keys_mods_of(unsigned mod) {
     int mods = 0;
     if ((mod & (KMOD_LSHIFT | KMOD_RSHIFT)) != 0) {
         mods |= keys_mod_shift;
@@ -643,7 +722,7 @@ const keys_binding_struct *keys_binding(size_t index) {
     return index < in_force.size() ? &in_force[index] : nullptr;
 }
 
-int keys_lookup(int mode, SDLKey sym, SDLMod mod) {
+int keys_lookup(int mode, SDLKey sym, unsigned mod) {
     const int held = keys_mods_of(mod);
     int command = keys_command_none;
     int most = -1;
@@ -741,6 +820,21 @@ std::string keys_shown(int command) {
     }
     std::string rebound = rebound_keys(row);
     return rebound.empty() ? row->keys : rebound;
+}
+
+std::string keys_own_help(int command) {
+    const keys_command_struct *row = keys_command(command);
+    if (row == nullptr) {
+        return "";
+    }
+    for (const own_help_struct &own : own_help) {
+        if (own.command == command) {
+            return own.help;
+        }
+    }
+    std::string help = row->help;
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    return help;
 }
 
 std::string keys_help_text(void) {

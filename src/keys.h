@@ -45,6 +45,7 @@ enum keys_command_id {
     keys_command_scroll_right,
     keys_command_double_step,
     keys_command_palette,
+    keys_command_place,
     keys_command_send_back,
     keys_command_send_to_back,
     keys_command_bring_forward,
@@ -59,6 +60,7 @@ enum keys_command_id {
     keys_command_select,
     keys_command_select_toggle,
     keys_command_select_rectangle,
+    keys_command_place_click,
     keys_command_drag,
     keys_command_edge_scroll,
     keys_command_shove_preview,
@@ -117,6 +119,10 @@ enum keys_command_id {
     keys_command_help_end,
     keys_command_help_wheel,
     keys_command_help_close,
+    // The page of a folder without game data's.
+    keys_command_no_data_view,
+    keys_command_no_data_help,
+    keys_command_no_data_quit,
     keys_command_count
 };
 
@@ -166,8 +172,9 @@ const int keys_mod_shift = 1;
 const int keys_mod_ctrl = 2;
 const int keys_mod_alt = 4;
 
-// The keys_mod_* bits of the display library's modifier state.
-int keys_mods_of(SDLMod mod);
+// The keys_mod_* bits of the display library's modifier state (its SDLMod;
+// the browser's library gives a key event's as a Uint16).
+int keys_mods_of(unsigned mod);
 
 // A key and the modifiers that must be held with it, bound to a command of
 // a mode (the command's own).
@@ -199,7 +206,7 @@ const keys_binding_struct *keys_binding(size_t index);
 // the most of them when several are (Ctrl+Shift+Z before Ctrl+Z; Shift
 // with Left is still Left, Shift doubling the step); keys_command_none when
 // there is none.
-int keys_lookup(int mode, SDLKey sym, SDLMod mod);
+int keys_lookup(int mode, SDLKey sym, unsigned mod);
 
 // Whether a key bound to command is held down in key_state (the display
 // library's key-state array, null reading as nothing held), whatever the
@@ -228,6 +235,12 @@ std::string keys_shown(int command);
 // (Tab): ..."); "" for the level view, whose sections are "keys:" and
 // "mouse:"; null for a number that is no mode.
 const char *keys_mode_heading(int mode);
+
+// What command does on its own, in one line: the row's help, or for a row
+// of a group that the help lists on one line (move_left with move_right,
+// send_back with send_to_back) a text of that command's own; "" for no
+// command. No two commands of a mode have the same.
+std::string keys_own_help(int command);
 
 // The help of every mode as --help prints it: the level view's keys, its
 // mouse actions, then each other mode's section, from the rows' help.

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "message.h"
+#include "platform.h"
 #include "session.h"
 
 extern char **environ;
@@ -112,6 +113,10 @@ int launch_split(const std::string &text, std::vector<std::string> *words, std::
     }
     if (words->empty()) {
         *reason = "no program named";
+        return -1;
+    }
+    if (platform_no_programs != nullptr) {
+        *reason = platform_no_programs;
         return -1;
     }
     for (const std::string &each : *words) {

@@ -1,6 +1,7 @@
 // The level view's commands beyond moving, inserting, deleting and stepping
 // through objects and kinds: undo and redo, the clipboard, the drawing
-// order, centring the view and the view aids.
+// order, centring the view, the view aids and placing another object of
+// the kind picked last.
 #include "level_commands.h"
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "message.h"
 #include "open_level.h"
 #include "selection.h"
+#include "stamp.h"
 #include "style.h"
 #include "view_aids.h"
 
@@ -124,6 +126,14 @@ bool level_commands_run(int command) {
         return true;
     case keys_command_paste:
         paste();
+        return true;
+    case keys_command_place:
+        // Draggable as an object the palette placed is.
+        editor.selection_draggable =
+            stamp_place(static_cast<long long>(editor.mouse_x) + editor.level_x,
+                        static_cast<long long>(editor.mouse_y) + editor.level_y,
+                        &editor.selection) ||
+            editor.selection_draggable;
         return true;
     case keys_command_send_back:
         restack_selected(selection_back_one);

@@ -7,18 +7,22 @@
 #include <cstdio>
 
 #include "blit.h"
+#include "display.h"
 #include "keys.h"
 #include "level.h"
 #include "level_folder.h"
 #include "mode.h"
 #include "open_level.h"
 #include "panels.h"
+#include "scale.h"
 #include "screen.h"
 #include "session.h"
 #include "style.h"
 #include "text_page.h"
 
 level_list_struct level_list;
+
+static void follow_highlight(void);
 
 static const Uint8 paper = 255;
 
@@ -51,6 +55,7 @@ static void read_entry(int n, level_list_entry_struct *entry) {
             style_load(&other_style, other.style);
             style = other_style;
         }
+        entry->colours.assign(style.palette, style.palette + level_list_colour_count);
         level = other;
         build_thumbnail(entry);
         other = level;
@@ -88,6 +93,7 @@ void level_list_open(void) {
             entry.style = level.style;
             entry.objects[0] = level.objects[0];
             entry.objects[1] = level.objects[1];
+            entry.colours.assign(style.palette, style.palette + level_list_colour_count);
             build_thumbnail(&entry);
             level_list.highlight = static_cast<int>(level_list.entries.size());
         } else {
@@ -95,14 +101,140 @@ void level_list_open(void) {
         }
         level_list.entries.push_back(entry);
     }
-    level_list.first_row = level_list.highlight / level_list_columns;
+    // From the first level on, as far as the current one lets.
+    level_list.first_row = 0;
+    follow_highlight();
     level_list.asking = false;
     level_list.message.clear();
+    level_list.coloured_row = -1;
+    // The selected object's preview would show in the page's colours.
+    panels.preview_hidden = true;
 }
 
 void level_list_close(void) {
     level_list.entries.clear();
     level_list.asking = false;
+    panels.preview_hidden = false;
+    if (level_list.coloured_row >= 0) {
+        // The level's own colours again.
+        scale_set_colors(style.palette, level_list_first_colour, level_list_colour_count);
+        display.send_whole = true;
+        level_list.coloured_row = -1;
+    }
+}
+
+static int colour_distance(const SDL_Color &a, const SDL_Color &b) {
+    const int r = a.r - b.r;
+    const int g = a.g - b.g;
+    const int bl = a.b - b.b;
+    return r * r + g * g + bl * bl;
+}
+
+static Uint32 colour_key(const SDL_Color &c) {
+    return static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 | c.b;
+}
+
+void level_list_share_colours(const std::vector<const level_list_entry_struct *> &shown,
+                              const SDL_Color others[256], level_list_colours_struct *page) {
+    // How many pixels of the thumbnails show each colour, in the order found.
+    std::vector<std::pair<Uint32, size_t>> used;
+    std::vector<SDL_Color> colour_of;
+    for (const level_list_entry_struct *entry : shown) {
+        if (entry->colours.size() != static_cast<size_t>(level_list_colour_count)) {
+            continue;
+        }
+        size_t count[level_list_colour_count] = {};
+        for (Uint8 index : entry->thumbnail.pixels) {
+            if (index >= level_list_first_colour &&
+                index < level_list_first_colour + level_list_colour_count) {
+                count[index - level_list_first_colour]++;
+            }
+        }
+        for (int k = 0; k < level_list_colour_count; k++) {
+            if (count[k] == 0) {
+                continue;
+            }
+            const Uint32 key = colour_key(entry->colours[static_cast<size_t>(k)]);
+            size_t i = 0;
+            while (i < used.size() && used[i].first != key) {
+                i++;
+            }
+            if (i == used.size()) {
+                used.push_back({key, 0});
+                colour_of.push_back(entry->colours[static_cast<size_t>(k)]);
+            }
+            used[i].second += count[k];
+        }
+    }
+    // The most used colours keep entries of their own; ties in the order found.
+    std::vector<size_t> order(used.size());
+    for (size_t i = 0; i < order.size(); i++) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&used](size_t a, size_t b) { return used[a].second > used[b].second; });
+    SDL_Color all[256];
+    for (int i = 0; i < 256; i++) {
+        all[i] = others[i];
+    }
+    for (int k = 0; k < level_list_colour_count; k++) {
+        // Entries no thumbnail needs keep what the style had there.
+        page->colours[k] = static_cast<size_t>(k) < order.size()
+                               ? colour_of[order[static_cast<size_t>(k)]]
+                               : others[level_list_first_colour + k];
+        all[level_list_first_colour + k] = page->colours[k];
+    }
+    page->maps.assign(shown.size(), std::array<Uint8, 256>());
+    for (size_t t = 0; t < shown.size(); t++) {
+        std::array<Uint8, 256> &map = page->maps[t];
+        for (int i = 0; i < 256; i++) {
+            map[static_cast<size_t>(i)] = static_cast<Uint8>(i);
+        }
+        const level_list_entry_struct *entry = shown[t];
+        if (entry->colours.size() != static_cast<size_t>(level_list_colour_count)) {
+            continue;
+        }
+        for (int k = 0; k < level_list_colour_count; k++) {
+            const SDL_Color &wanted = entry->colours[static_cast<size_t>(k)];
+            int best = level_list_first_colour;
+            int best_distance = -1;
+            // An exact entry among the page's first, else the nearest of all.
+            for (int e = 0; e < 256 && best_distance != 0; e++) {
+                const int at = (e + level_list_first_colour) % 256;
+                const int d = colour_distance(wanted, all[at]);
+                if (best_distance < 0 || d < best_distance) {
+                    best = at;
+                    best_distance = d;
+                }
+            }
+            map[static_cast<size_t>(level_list_first_colour + k)] = static_cast<Uint8>(best);
+        }
+    }
+}
+
+// The entries of the page at first_row, in order.
+static std::vector<const level_list_entry_struct *> entries_shown(void);
+
+// Gives entries 32 to 239 the colours of the page shown, when it is not the
+// one they hold.
+static void colour_page(void) {
+    if (level_list.coloured_row == level_list.first_row || display_surface == nullptr ||
+        display_surface->format->palette == nullptr) {
+        return;
+    }
+    SDL_Color others[256];
+    const SDL_Palette *palette = display_surface->format->palette;
+    for (int i = 0; i < 256; i++) {
+        others[i] = i < palette->ncolors ? palette->colors[i] : SDL_Color{0, 0, 0, 0};
+    }
+    // What the style entries would hold without the list: the level's style.
+    for (int k = 0; k < level_list_colour_count; k++) {
+        others[level_list_first_colour + k] = style.palette[k];
+    }
+    level_list_share_colours(entries_shown(), others, &level_list.page);
+    scale_set_colors(level_list.page.colours, level_list_first_colour, level_list_colour_count);
+    display.send_whole = true;
+    level_list.coloured_row = level_list.first_row;
 }
 
 bool level_list_scrolls(void) {
@@ -155,6 +287,18 @@ std::string level_list_line(int k, int line) {
                  entry.loaded ? "" : "  files missing");
     }
     return text;
+}
+
+static std::vector<const level_list_entry_struct *> entries_shown(void) {
+    std::vector<const level_list_entry_struct *> shown;
+    const size_t count = level_list.entries.size();
+    for (size_t k = static_cast<size_t>(level_list.first_row) * level_list_columns;
+         k < count &&
+         k < static_cast<size_t>(level_list.first_row + rows_shown()) * level_list_columns;
+         k++) {
+        shown.push_back(&level_list.entries[k]);
+    }
+    return shown;
 }
 
 // Keeps the highlight's row among those shown.
@@ -306,7 +450,10 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
     }
     int page_h = surface_height - panels.level_panel.h;
     if (mode_redraw[editor_mode_levels]) {
-        text_page_fill(dest, 0, 0, surface_width, page_h, paper);
+        colour_page();
+        // The whole picture, under the panels too: nothing of what showed
+        // before stays beside them.
+        text_page_fill(dest, 0, 0, surface_width, surface_height, paper);
         char title[64];
         snprintf(title, sizeof title, "levels %zu", level_list.entries.size());
         blit_text(dest, 8, 3, &font, title);
@@ -324,6 +471,15 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
                 overview_struct shown = entry.thumbnail;
                 shown.area.x = static_cast<Sint16>(shown.area.x + box_x);
                 shown.area.y = static_cast<Sint16>(shown.area.y + box_y);
+                // In the page's entries for its own style's colours.
+                const size_t on_page =
+                    static_cast<size_t>(k - level_list.first_row * level_list_columns);
+                if (on_page < level_list.page.maps.size()) {
+                    const std::array<Uint8, 256> &map = level_list.page.maps[on_page];
+                    for (Uint8 &index : shown.pixels) {
+                        index = map[index];
+                    }
+                }
                 // A view far off the map: no outline on a thumbnail.
                 overview_draw_map(dest, &shown, -1000000, -1000000, 1, 1);
             }

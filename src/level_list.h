@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,24 @@ struct level_list_entry_struct {
     bool header_read;
     Uint16 style;
     int objects[2];
-    // The thumbnail, placed at the top-left corner of a cell's picture box.
+    // The thumbnail, placed at the top-left corner of a cell's picture box,
+    // in the palette indices of its own style: colours holds what entries
+    // 32 to 239 mean there (that style's palette), empty when its header
+    // did not load.
     overview_struct thumbnail;
+    std::vector<SDL_Color> colours;
+};
+
+// The style entries of the palette (32 to 239), which the page shares
+// between the thumbnails it shows while it is open.
+const int level_list_first_colour = 32;
+const int level_list_colour_count = 208;
+
+// The colours of a page of thumbnails: what entries 32 to 239 hold while it
+// shows, and for each thumbnail the entry each of its indices is drawn in.
+struct level_list_colours_struct {
+    SDL_Color colours[level_list_colour_count];
+    std::vector<std::array<Uint8, 256>> maps;
 };
 
 struct level_list_struct {
@@ -37,6 +54,10 @@ struct level_list_struct {
     bool asking;
     int ask_entry;
     std::string message;
+    // The row whose page the palette's style entries hold now, -1 while
+    // they hold the level's own colours; and the page's colours.
+    int coloured_row;
+    level_list_colours_struct page;
 };
 
 extern level_list_struct level_list;
@@ -51,8 +72,23 @@ const int level_list_top = 14;
 
 // Reads the folder's levels (each through level_load_at, the current one as
 // it stands in memory, edits and all) and draws their thumbnails; the
-// highlight starts on the current level.
+// highlight starts on the current level, the first row of the list at the
+// top unless that would leave the current level off the page (then the
+// fewest rows scrolled that show it). While the list is open, palette
+// entries 32 to 239 show the page's thumbnails in their own styles'
+// colours (level_list_share_colours), the panels show no preview, and the
+// level's own colours come back when the list closes.
 void level_list_open(void);
+
+// The colours that entries 32 to 239 take for showing these thumbnails
+// together, each in its own style's colours: every colour their pixels of
+// indices 32 to 239 show, the most used first when they are more than 208,
+// a colour left out drawn in the nearest one kept (by the sum of the squared
+// differences of red, green and blue, over all 256 entries, others[] giving
+// the entries below 32 and above 239). Other indices are drawn as they are.
+// maps[i] is thumbnail i's translation of indices.
+void level_list_share_colours(const std::vector<const level_list_entry_struct *> &shown,
+                              const SDL_Color others[256], level_list_colours_struct *page);
 
 // The list's input. Arrows (and keypad 4 6 8 2) move the highlight, Return
 // or a left click on a cell opens that level, N makes a new level with the
@@ -62,7 +98,9 @@ void level_list_open(void);
 // editor_mode_help for F1, else mode_stay.
 int level_list_event(const SDL_Event *ev);
 
-// Draws the list over display_surface.
+// Draws the list over display_surface: the page over the whole picture but
+// the panels, so that nothing of what showed before (the start screen's foot
+// line) stays.
 void level_list_draw(const frame_state_struct *frame, damage_struct *damage);
 
 void level_list_close(void);

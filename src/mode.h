@@ -26,8 +26,11 @@ const int editor_mode_start = 5;
 // that mode, which stays open under it and has the window again when the
 // help closes.
 const int editor_mode_help = 6;
+// The page of a folder without game data (src/no_data_page), opened at
+// start-up in such a folder instead of a black level view.
+const int editor_mode_no_data = 7;
 // How many modes there are; a new mode takes this number and raises it.
-const int editor_mode_count = 7;
+const int editor_mode_count = 8;
 
 // What one frame reads once, at its start, and hands to whatever needs it.
 struct frame_state_struct {

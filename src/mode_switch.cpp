@@ -5,6 +5,7 @@
 #include "help_page.h"
 #include "level_list.h"
 #include "message.h"
+#include "no_data_page.h"
 #include "object_palette.h"
 #include "overview.h"
 #include "properties.h"
@@ -52,6 +53,9 @@ void mode_open(int mode) {
         break;
     case editor_mode_level:
         break;
+    case editor_mode_no_data:
+        no_data_page_open();
+        break;
     default:
         missing_case(__LINE__, mode, "mode_open");
         break;
@@ -81,6 +85,9 @@ void mode_close(void) {
     case editor_mode_level:
         // Ending the level view does nothing.
         return;
+    case editor_mode_no_data:
+        no_data_page_close();
+        break;
     default:
         missing_case(__LINE__, editor.mode, "mode_close");
         return;
@@ -129,6 +136,9 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_level:
         // The front end hands the level view its events itself.
         break;
+    case editor_mode_no_data:
+        act_on(no_data_page_event(ev));
+        break;
     default:
         missing_case(__LINE__, editor.mode, "mode_event");
         break;
@@ -162,6 +172,9 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
     case editor_mode_level:
         // The front end draws the level view itself.
         break;
+    case editor_mode_no_data:
+        no_data_page_draw(frame, damage);
+        break;
     default:
         missing_case(__LINE__, editor.mode, "mode_draw");
         break;
@@ -185,6 +198,8 @@ bool mode_scrolls(void) {
         return false;
     case editor_mode_help:
         return help_page_scrolls();
+    case editor_mode_no_data:
+        return no_data_page_scrolls();
     default:
         missing_case(__LINE__, editor.mode, "mode_scrolls");
         return false;

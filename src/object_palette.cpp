@@ -17,6 +17,7 @@
 #include "panels.h"
 #include "screen.h"
 #include "selection.h"
+#include "stamp.h"
 
 // The panels' fill, on which the font's text is drawn, and the level view's
 // background, on which the definitions are meant to be seen.
@@ -246,6 +247,8 @@ static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
 // one edit; then back to the level view.
 static void pick(int k) {
     const int t = object_palette.type;
+    // The kind Space and Ctrl+click place more of.
+    stamp_remember(t, style.object[t][k].id);
     selection_struct before = editor.selection;
     edit_begin(&before);
     if (editor_selected_object() != nullptr) {

@@ -23,6 +23,7 @@ void panels_reset(void) {
     panels.object_panel = SDL_Rect{128, 0, 88, 40};
     panels.preview_panel = SDL_Rect{220, 0, 0, 0};
     panels.preview_panel_shoved = false;
+    panels.preview_hidden = false;
     panel_cache_clear(&panels.level_panel_cache);
     panel_cache_clear(&panels.object_panel_cache);
     panel_cache_clear(&panels.preview_panel_cache);
@@ -42,7 +43,7 @@ void panels_place(void) {
     int k = o != nullptr ? object_style_id(o, &style, editor.selection.selected_type) : -1;
     const style_object_struct *s =
         k < 0 ? nullptr : &style.object[editor.selection.selected_type][k];
-    if (s == nullptr) {
+    if (s == nullptr || panels.preview_hidden) {
         // Nothing selected, or an object without a definition: no preview.
         panels.preview_panel.w = 0;
         panels.preview_panel.h = 0;

@@ -18,6 +18,9 @@ struct panels_struct {
     SDL_Rect preview_panel;
     // The preview panel is pushed down to the panels' top line.
     bool preview_panel_shoved;
+    // No preview is shown (a page that lends the style's palette entries to
+    // other colours is open).
+    bool preview_hidden;
     panel_cache_struct level_panel_cache;
     panel_cache_struct object_panel_cache;
     panel_cache_struct preview_panel_cache;
@@ -33,7 +36,8 @@ void panels_reset(void);
 // Places the panels for this frame: the level and object panels on the
 // bottom edge, the preview panel around the selected object's style object
 // (on the bottom edge or, when shorter or shoved, on the other panels' top
-// line), or of size 0 when nothing with a definition is selected.
+// line), or of size 0 when nothing with a definition is selected or the
+// preview is hidden.
 void panels_place(void);
 
 // The frame of a style object of frames frames (more than one) that the

@@ -525,7 +525,6 @@ std::string preferences_text(const preferences_struct *preferences) {
     text += "; COMMAND = KEY, KEY...: Ctrl+, Alt+ and Shift+ before a key as needed, none for\n"
             "; no key. The keys replace the command's default ones.\n";
     int mode = editor_mode_level;
-    const char *help = "";
     for (int command = keys_command_none + 1; command < keys_command_count; command++) {
         const keys_command_struct *row = keys_command(command);
         if (row->kind != keys_kind_command && row->kind != keys_kind_held) {
@@ -535,12 +534,8 @@ std::string preferences_text(const preferences_struct *preferences) {
             mode = row->mode;
             text += mode_heading(mode);
         }
-        if (row->help[0] != '\0') {
-            help = row->help;
-        }
-        std::string what = help;
-        std::replace(what.begin(), what.end(), '\n', ' ');
-        text += "; " + what + " (default: " + preferences->default_keys[command] + ")\n";
+        text += "; " + keys_own_help(command) + " (default: " + preferences->default_keys[command] +
+                ")\n";
         text += std::string(row->name) + " = " + keys_in_force(command) + "\n";
     }
     text += "\n" + preferences_mouse_text(preferences) + "\n";

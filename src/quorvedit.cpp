@@ -25,17 +25,22 @@
 #include "level_commands.h"
 #include "message.h"
 #include "mode.h"
+#include "no_data_page.h"
 #include "options.h"
+#include "orientation.h"
 #include "panels.h"
+#include "platform.h"
 #include "preferences.h"
 #include "quorvedit_version.h"
 #include "scale.h"
 #include "selection.h"
 #include "session.h"
 #include "spatial.h"
+#include "stamp.h"
 #include "start_screen.h"
 #include "style.h"
 #include "tribe.h"
+#include "usage.h"
 #include "version.h"
 #include "video_driver.h"
 #include "view_aids.h"
@@ -405,6 +410,15 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         message_print("click inside object_panel");
     } else if (point_in_rectangle(x, y, &panels.preview_panel)) {
         panels.preview_panel_shoved = !panels.preview_panel_shoved;
+    } else if (ev->button == SDL_BUTTON_LEFT && editor.control_held && stamp.picked) {
+        // Another object of the kind picked last, as one edit; held, it drags.
+        selection_struct before = editor.selection;
+        edit_begin(&before);
+        editor.selection_draggable =
+            stamp_place(static_cast<long long>(x) + editor.level_x,
+                        static_cast<long long>(y) + editor.level_y, &editor.selection);
+        selection_struct after = editor.selection;
+        edit_end(&after);
     } else {
         editor.selection_draggable = true;
         click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
@@ -503,6 +517,7 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.mode = editor_mode_level;
     view_aids_reset();
+    stamp_reset();
 }
 
 // The primary as a command set it, alone.
@@ -765,6 +780,7 @@ int video_init(int w, int h, int fullscreen) {
         printf("%s:%d\n", __FILE__, __LINE__);
         return -1;
     }
+    platform_mode_set(window);
     if (was_init && palette_buffer_filled) {
         SDL_SetColors(window, palette_buffer, 0, 256);
     }
@@ -1188,17 +1204,26 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
 }
 
 void editor_level_view_draw(const frame_state_struct *frame, damage_struct *damage) {
+    if (orientation_went()) {
+        // The first edit: the view again without the line over it.
+        view_cache_forget();
+        editor_redraw_whole();
+    }
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
         if (unchanged_since_drawn(fingerprints)) {
             // The picture is the one the redraw would draw: nothing to send.
             level_view_drawn(fingerprints);
-        } else if (view_cache_only_drag_changes(fingerprints)) {
-            redraw_changed_parts(fingerprints, damage);
         } else {
-            draw_whole_level_view(fingerprints);
-            damage_whole(damage);
+            if (view_cache_only_drag_changes(fingerprints)) {
+                redraw_changed_parts(fingerprints, damage);
+            } else {
+                draw_whole_level_view(fingerprints);
+                damage_whole(damage);
+            }
+            // Over the view as it was just drawn, under the outlines and panels.
+            orientation_draw(display_surface, panels.level_panel.h, damage);
         }
     }
     editor_draw_overlays(frame, damage);
@@ -1234,10 +1259,13 @@ void editor_frame(void) {
     Uint32 deadline = frame.ticks + frame_milliseconds;
     editor_sample_modifiers();
     SDL_Event ev;
+    bool took_events = false;
     // Once the start screen has chosen a level, the events after it are the
     // level view's: they wait in the queue for its first frame.
-    while (!(editor.mode == editor_mode_start && start_screen_has_chosen()) && SDL_PollEvent(&ev)) {
+    while (!(editor.mode == editor_mode_start && start_screen_has_chosen()) &&
+           platform_poll_event(&ev)) {
         editor_handle_event(&ev);
+        took_events = true;
     }
     launch_reap();
     if (session_signalled()) {
@@ -1254,7 +1282,8 @@ void editor_frame(void) {
     // Signed, so that an overrun frame does not wait at all.
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
     if (delay > 0) {
-        SDL_Delay(static_cast<Uint32>(delay));
+        platform_delay(static_cast<Uint32>(delay),
+                       !took_events && !damage.whole && damage.count == 0);
     }
 }
 
@@ -1326,10 +1355,7 @@ int quorvedit_main(int argc, char **argv) {
         return preferences.problems.empty() ? 0 : 1;
     }
     if (options.help) {
-        fputs(options_usage_text, stdout);
-        fputs(keys_help_text().c_str(), stdout);
-        fputs(preferences_help_text(&preferences).c_str(), stdout);
-        fputs(options_usage_end, stdout);
+        fputs(usage_help_text().c_str(), stdout);
         return 0;
     }
     if (options.version) {
@@ -1369,7 +1395,7 @@ int quorvedit_main(int argc, char **argv) {
         return 1;
     }
     SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
-    editor.key_state = SDL_GetKeyState(nullptr);
+    editor.key_state = platform_key_state();
     if (options.start && !choose_on_the_start_screen(&options)) {
         display_unlock();
         scale_release();
@@ -1384,11 +1410,14 @@ int quorvedit_main(int argc, char **argv) {
     spatial_forget(&spatial[1]);
     editor_load_style_and_tribe();
     display_lock();
-    editor.key_state = SDL_GetKeyState(nullptr);
+    editor.key_state = platform_key_state();
     // A stop signal that ended the wait for the level's lock ends the run.
     editor.quit = session_signalled();
     session_start_clock(SDL_GetTicks());
-    if (options.start) {
+    if (!session.level_loaded && no_data_page_needed()) {
+        // Not a black window: what the folder lacks and how to get data.
+        mode_open(editor_mode_no_data);
+    } else if (options.start) {
         mode_open(start_screen_next_mode());
     }
 

@@ -44,6 +44,17 @@ int scale_fit(int w, int h, int desktop_w, int desktop_h) {
     return fit;
 }
 
+int scale_fit_window(int w, int h, int desktop_w, int desktop_h) {
+    int fit = scale_min;
+    for (int n = scale_min + 1; n <= scale_max; n++) {
+        if (static_cast<long long>(n) * w <= desktop_w &&
+            static_cast<long long>(n) * h <= desktop_h) {
+            fit = n;
+        }
+    }
+    return fit;
+}
+
 scale_layout_struct scale_layout_for(int picture_w, int picture_h, int window_w, int window_h) {
     scale_layout_struct layout;
     int across = picture_w > 0 ? window_w / picture_w : 1;
@@ -371,12 +382,15 @@ void scale_read_desktop(int desktop_w, int desktop_h, int picture_w, int picture
     scale_window.desktop_read = true;
     scale_window.desktop_width = desktop_w > 0 ? desktop_w : 0;
     scale_window.desktop_height = desktop_h > 0 ? desktop_h : 0;
-    int fit =
-        scale_fit(picture_w, picture_h, scale_window.desktop_width, scale_window.desktop_height);
     if (scale_window.requested == scale_auto) {
-        scale_window.scale = fit;
-    } else if (scale_window.desktop_width > 0 && scale_window.desktop_height > 0 &&
-               scale_window.scale > fit) {
+        scale_window.scale = scale_fit(picture_w, picture_h, scale_window.desktop_width,
+                                       scale_window.desktop_height);
+        return;
+    }
+    int fit = scale_fit_window(picture_w, picture_h, scale_window.desktop_width,
+                               scale_window.desktop_height);
+    if (scale_window.desktop_width > 0 && scale_window.desktop_height > 0 &&
+        scale_window.scale > fit) {
         // A window larger than the desktop would hang off its edges.
         message_print("quorvedit: a window of scale %d (%d x %d) does not fit the desktop of %d "
                       "x %d; the scale is %d",

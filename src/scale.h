@@ -26,6 +26,13 @@ int scale_parse(const char *text, int *scale);
 // not even that fits.
 int scale_fit(int w, int h, int desktop_w, int desktop_h);
 
+// The largest scale from scale_min to scale_max at which the window of
+// scale * w by scale * h itself, without room for a frame, fits a desktop of
+// desktop_w x desktop_h; scale_min when the desktop's size is unknown (0) or
+// not even that fits. A scale the user asked for is lowered only to this:
+// a window that fits the screen is theirs to place.
+int scale_fit_window(int w, int h, int desktop_w, int desktop_h);
+
 // Where the picture lies in the window: each picture pixel is factor x
 // factor window pixels, the picture's top-left pixel at window (x, y), in a
 // window of width x height.
@@ -122,8 +129,9 @@ void scale_reset(int requested);
 // Records the desktop's size (0 when unknown) unless it was read before;
 // for scale_auto, fixes the window's scale at the largest that fits the
 // desktop for a picture_w x picture_h picture (scale_min while it is unknown);
-// a requested scale whose window does not fit a known desktop is lowered to
-// that one, with a line saying so.
+// a requested scale whose window itself is larger than a known desktop is
+// lowered to the largest whose window is not (scale_fit_window), with a line
+// saying so.
 void scale_read_desktop(int desktop_w, int desktop_h, int picture_w, int picture_h);
 
 // The size of the mode to set for a picture_w x picture_h picture: the

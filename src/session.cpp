@@ -61,6 +61,8 @@ static int remove_recovery_copy(void) {
     return recovery_remove_empty_parent(session.recovery_folder);
 }
 
+static void remember_folder(void);
+
 void session_save(void) {
     char level_n[level_name_size];
     level_file_name(level_n, session.level_number);
@@ -81,6 +83,9 @@ void session_save(void) {
     level_objects_file_name(perm_n, 0, level.perm);
     message_print("%s, %s and %s saved", level_n, temp_n, perm_n);
     session.new_level = false;
+    // The level saved last is the one the start screen opens in this folder
+    // (a new level's first save makes it that).
+    remember_folder();
     session.last_save = title_save_done;
     session.saved_time = time(nullptr);
     session.saved_state = history_state(&history);

@@ -77,7 +77,9 @@ void session_open_new_level(int n, const level_struct *made);
 
 // The save command: writes the level with level_save and says so in one
 // line naming the level file; a level that did not load is never written
-// (a line says so). A successful save removes this run's recovery copy.
+// (a line says so). A successful save removes this run's recovery copy and
+// makes the level the data folder's last one in the list of recent folders
+// (src/recent), which the start screen opens.
 void session_save(void);
 
 // Whether the object lists differ from what the level's files hold: edits

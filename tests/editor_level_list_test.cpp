@@ -11,6 +11,8 @@
 #include "level_list.h"
 #include "names.h"
 #include "options.h"
+#include "panels.h"
+#include "recent.h"
 #include "recovery.h"
 #include "sample.h"
 #include "session.h"
@@ -270,6 +272,212 @@ TEST_F(editor_level_list, the_arrows_move_the_highlight_within_the_list) {
     editor_handle_event(&click);
     EXPECT_EQ(editor.mode, editor_mode_level);
     EXPECT_EQ(session.level_number, 1);
+}
+
+// Levels first to last like level first: written as a save writes them.
+void make_levels_like(int like, int first, int last) {
+    for (int n = first; n <= last; n++) {
+        level_struct made = {};
+        ASSERT_EQ(level_folder_new("", like, nullptr, &made), 0);
+        std::vector<Uint8> contents[3];
+        level_encode(&made, contents);
+        ASSERT_EQ(level_commit("", n, made.temp, made.perm, contents, 0), 0);
+        level_free(&made);
+    }
+}
+
+// The list starts at its first row: every level is reachable from there,
+// and the current one shows (the fewest rows scrolled when it lies below
+// the page's three rows).
+TEST_F(editor_level_list, the_list_shows_the_first_row_unless_the_current_level_lies_below) {
+    // Twelve levels, three to a row, three rows to a page.
+    make_levels_like(1, 3, 11);
+    struct first_row_case {
+        int current;
+        int first_row;
+    };
+    const first_row_case cases[] = {{0, 0}, {3, 0}, {5, 0}, {8, 0}, {9, 1}, {11, 1}};
+    for (const first_row_case &c : cases) {
+        SCOPED_TRACE(c.current);
+        testing::internal::CaptureStdout();
+        session_switch_level(c.current);
+        editor_level_changed();
+        testing::internal::GetCapturedStdout();
+        key(SDLK_l);
+        ASSERT_EQ(level_list.entries.size(), 12u);
+        EXPECT_EQ(level_list.entries[static_cast<size_t>(level_list.highlight)].number, c.current);
+        EXPECT_EQ(level_list.first_row, c.first_row);
+        compose();
+        // The cell of level 0 (or of the first row shown) and the current
+        // one are both on the page.
+        int x = 0;
+        int y = 0;
+        bool current_shown = false;
+        for (y = 0; y < surface_height; y += 4) {
+            for (x = 0; x < surface_width; x += 4) {
+                current_shown = current_shown || level_list_cell_at(x, y) == level_list.highlight;
+            }
+        }
+        EXPECT_TRUE(current_shown);
+        EXPECT_EQ(level_list_cell_at(surface_width / 2 - 300, level_list_top + 10),
+                  c.first_row * level_list_columns);
+        key(SDLK_ESCAPE);
+    }
+}
+
+// Every thumbnail shows in its own style's colours: while the list is open
+// the style entries of the palette hold the colours the page's thumbnails
+// need, and the level's own colours come back when it closes.
+TEST_F(editor_level_list, each_thumbnail_shows_in_its_own_styles_colours) {
+    ASSERT_EQ(level.style, 0);
+    const std::vector<SDL_Color> own(style.palette, style.palette + 208);
+    key(SDLK_l);
+    ASSERT_EQ(level_list.entries.size(), 3u);
+    // Levels 1 and 2 are of the other style, whose colours differ.
+    ASSERT_EQ(level_list.entries[1].style, 1);
+    size_t differing = 0;
+    for (size_t k = 0; k < 208; k++) {
+        const SDL_Color &a = level_list.entries[0].colours[k];
+        const SDL_Color &b = level_list.entries[1].colours[k];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+    ASSERT_GT(differing, 100u) << "the two styles' palettes hardly differ";
+    compose();
+    const SDL_Color *shown = display_surface->format->palette->colors;
+    for (size_t k = 0; k < level_list.entries.size(); k++) {
+        SCOPED_TRACE(k);
+        const level_list_entry_struct &entry = level_list.entries[k];
+        // Where the thumbnail lies: the cell's box, as the drawing places
+        // it (the cells centred, three to a row, from the top line).
+        const int cell_x = (surface_width - level_list_columns * level_list_cell_width) / 2 +
+                           int(k) % level_list_columns * level_list_cell_width;
+        const int cell_y = level_list_top + int(k) / level_list_columns * level_list_cell_height;
+        ASSERT_EQ(level_list_cell_at(cell_x, cell_y), int(k));
+        const int box_x = cell_x + (level_list_cell_width - level_list_box_width) / 2;
+        const int box_y = cell_y + 2;
+        const SDL_Rect &area = entry.thumbnail.area;
+        size_t styled = 0;
+        size_t wrong = 0;
+        for (int row = 0; row < area.h; row++) {
+            for (int column = 0; column < area.w; column++) {
+                const Uint8 index =
+                    entry.thumbnail.pixels[static_cast<size_t>(row) * area.w + column];
+                if (index < 32 || index > 239) {
+                    continue;
+                }
+                styled++;
+                const Uint8 on_screen = static_cast<const Uint8 *>(
+                    display_surface->pixels)[(box_y + area.y + row) * display_surface->pitch +
+                                             box_x + area.x + column];
+                const SDL_Color &want = entry.colours[index - 32];
+                const SDL_Color &got = shown[on_screen];
+                wrong += want.r != got.r || want.g != got.g || want.b != got.b;
+            }
+        }
+        EXPECT_GT(styled, 1000u) << "the thumbnail shows little of its style";
+        EXPECT_EQ(wrong, 0u) << "of " << styled << " pixels";
+    }
+    key(SDLK_ESCAPE);
+    compose();
+    for (size_t k = 0; k < 208; k++) {
+        const SDL_Color &got = display_surface->format->palette->colors[32 + k];
+        EXPECT_TRUE(got.r == own[k].r && got.g == own[k].g && got.b == own[k].b) << k;
+    }
+}
+
+// More colours than the style's 208 entries: the most used keep entries of
+// their own, each other one is drawn in the nearest kept.
+TEST_F(editor_level_list, a_page_of_more_colours_than_entries_keeps_the_most_used) {
+    level_list_entry_struct reds;
+    level_list_entry_struct greens;
+    reds.colours.assign(208, SDL_Color{0, 0, 0, 0});
+    greens.colours.assign(208, SDL_Color{0, 0, 0, 0});
+    for (int k = 0; k < 104; k++) {
+        // Each much used red has a little used one beside it.
+        reds.colours[2 * k] = SDL_Color{static_cast<Uint8>(2 * k), 0, 0, 0};
+        reds.colours[2 * k + 1] = SDL_Color{static_cast<Uint8>(2 * k), 1, 0, 0};
+        greens.colours[k] = SDL_Color{0, static_cast<Uint8>(2 * k + 10), 0, 0};
+        for (int i = 0; i < 5; i++) {
+            reds.thumbnail.pixels.push_back(static_cast<Uint8>(32 + 2 * k));
+            greens.thumbnail.pixels.push_back(static_cast<Uint8>(32 + k));
+        }
+        reds.thumbnail.pixels.push_back(static_cast<Uint8>(32 + 2 * k + 1));
+    }
+    SDL_Color others[256];
+    for (SDL_Color &c : others) {
+        c = SDL_Color{255, 255, 255, 0};
+    }
+    level_list_colours_struct page;
+    level_list_share_colours({&reds, &greens}, others, &page);
+    ASSERT_EQ(page.maps.size(), 2u);
+    auto entry_colour = [&page, &others](Uint8 index) {
+        return index >= 32 && index < 240 ? page.colours[index - 32] : others[index];
+    };
+    for (int k = 0; k < 104; k++) {
+        SCOPED_TRACE(k);
+        const SDL_Color heavy = entry_colour(page.maps[0][static_cast<size_t>(32 + 2 * k)]);
+        const SDL_Color light = entry_colour(page.maps[0][static_cast<size_t>(32 + 2 * k + 1)]);
+        const SDL_Color green = entry_colour(page.maps[1][static_cast<size_t>(32 + k)]);
+        EXPECT_EQ(heavy.r, 2 * k);
+        EXPECT_EQ(heavy.g, 0);
+        // The little used red is drawn in the much used one next to it.
+        EXPECT_EQ(light.r, 2 * k);
+        EXPECT_EQ(light.g, 0);
+        EXPECT_EQ(green.r, 0);
+        EXPECT_EQ(green.g, 2 * k + 10);
+    }
+    // Indices outside the style's entries are drawn as they are.
+    EXPECT_EQ(page.maps[0][0], 0);
+    EXPECT_EQ(page.maps[1][255], 255);
+}
+
+// The list covers the whole picture but the panels: nothing of what showed
+// before stays beside them, and no preview shows in the page's colours.
+TEST_F(editor_level_list, nothing_of_the_picture_before_stays_beside_the_panels) {
+    selection_set_single(&editor.selection, 0, 0);
+    compose();
+    ASSERT_GT(panels.preview_panel.w, 0);
+    SDL_FillRect(display_surface, nullptr, 77);
+    key(SDLK_l);
+    compose();
+    EXPECT_EQ(panels.preview_panel.w, 0);
+    const Uint8 *pixels = static_cast<const Uint8 *>(display_surface->pixels);
+    int left_over = 0;
+    for (int y = 0; y < surface_height; y++) {
+        for (int x = 0; x < surface_width; x++) {
+            if (!point_in_rectangle(x, y, &panels.level_panel) &&
+                !point_in_rectangle(x, y, &panels.object_panel) &&
+                y >= surface_height - panels.level_panel.h) {
+                left_over += pixels[y * display_surface->pitch + x] != 255;
+            }
+        }
+    }
+    EXPECT_EQ(left_over, 0) << "pixels beside the panels are not the page's";
+    key(SDLK_ESCAPE);
+    compose();
+    EXPECT_GT(panels.preview_panel.w, 0) << "the preview is back with the level view";
+}
+
+// A new level's first save makes it the folder's last level, which the start
+// screen opens.
+TEST_F(editor_level_list, a_saved_new_level_is_the_one_the_folder_opens_at_next) {
+    key(SDLK_l);
+    key(SDLK_n);
+    ASSERT_EQ(session.level_number, 3);
+    std::vector<recent_folder_struct> folders;
+    ASSERT_EQ(recent_read(&folders), 0);
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders[0].level, 0) << "not saved yet, so not the folder's level";
+    testing::internal::CaptureStdout();
+    key(SDLK_BACKQUOTE);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(file_exists("LEVELS/LEVEL003.DAT"));
+    ASSERT_EQ(recent_read(&folders), 0);
+    ASSERT_FALSE(folders.empty());
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(folders[0].path, here);
+    EXPECT_EQ(folders[0].level, 3);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "builtin_font.h"
@@ -17,10 +18,13 @@
 #include "message.h"
 #include "object_palette.h"
 #include "panels.h"
+#include "preferences.h"
 #include "properties.h"
+#include "quorvedit.h"
 #include "scale.h"
 #include "session.h"
 #include "start_screen.h"
+#include "usage.h"
 
 namespace {
 
@@ -124,7 +128,7 @@ TEST_F(help_page_test, f1_shows_the_help_over_the_level_view_and_gives_the_pictu
     EXPECT_TRUE(shown.whole);
     EXPECT_NE(picture(), before);
     EXPECT_FALSE(same_colours(palette(), colours)) << "the page draws in its own colours";
-    EXPECT_TRUE(row_shows(0, text_lines(keys_help_text())[0]));
+    EXPECT_TRUE(row_shows(0, text_lines(usage_help_text())[0]));
     // A page at rest draws and sends nothing.
     EXPECT_TRUE(sends_nothing(frame(40)));
 
@@ -153,7 +157,7 @@ TEST_F(help_page_test, f1_shows_the_help_over_the_level_view_and_gives_the_pictu
 
 TEST_F(help_page_test, the_page_shows_the_help_text_that_help_prints_line_by_line) {
     key(SDLK_F1);
-    const std::vector<std::string> lines = text_lines(keys_help_text());
+    const std::vector<std::string> lines = text_lines(usage_help_text());
     ASSERT_EQ(help_page.lines, lines);
     ASSERT_GT(static_cast<int>(lines.size()), help_page_rows) << "the text is longer than a page";
     frame();
@@ -180,6 +184,39 @@ TEST_F(help_page_test, the_page_shows_the_help_text_that_help_prints_line_by_lin
     frame();
     EXPECT_EQ(help_page.top, help_page_last_top());
     EXPECT_TRUE(row_shows(help_page_rows - 1, lines.back())) << lines.back();
+}
+
+// The page holds all that quorvedit --help prints: the command line's
+// options and, with a preferences file, the wheel, the middle button and
+// the keys that run a program.
+TEST_F(help_page_test, the_page_holds_all_that_help_prints_with_the_preferences) {
+    const std::string config = directory + "/config";
+    ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((config + "/quorvedit").c_str(), 0700), 0);
+    const std::string file =
+        "[mouse]\nwheel = scroll\nmiddle = pan\n[commands]\nF5 = ./play {level}\n";
+    write_file(config + "/quorvedit/quorvedit.conf", bytes(file.begin(), file.end()));
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", config.c_str(), 1), 0);
+    std::string help;
+    EXPECT_EQ(run_main(quorvedit_main, "quorvedit", {"--help"}, &help), 0);
+    key(SDLK_F1);
+    const std::vector<std::string> printed = text_lines(help);
+    EXPECT_EQ(help_page.lines, printed);
+    for (const char *wanted :
+         {"  --data DIR ", "  --start ", "  mouse wheel             scroll the view",
+          "  middle drag ", "  F5 ", "./play {level}"}) {
+        bool found = false;
+        for (const std::string &line : help_page.lines) {
+            found = found || line.find(wanted) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << wanted;
+    }
+    key(SDLK_ESCAPE);
+    // The defaults again for the tests after this one.
+    unsetenv("XDG_CONFIG_HOME");
+    preferences_defaults(&preferences);
+    preferences_apply(&preferences);
+    keys_reset_bindings();
 }
 
 TEST_F(help_page_test, keys_and_the_wheel_scroll_within_the_text) {

@@ -57,6 +57,28 @@ TEST_F(keys_test, rows_stand_in_the_order_of_their_numbers_with_unique_names) {
     EXPECT_STREQ(keys_name_of(keys_command_save), "save");
 }
 
+// A preferences file describes each command by itself: a command listed in
+// the help with the one before it (send_to_back with send_back) has its own
+// text, and no two commands of a mode share one.
+TEST_F(keys_test, every_command_has_help_of_its_own) {
+    std::set<std::pair<int, std::string>> seen;
+    for (int c = keys_command_none + 1; c < keys_command_count; c++) {
+        const keys_command_struct *row = keys_command(c);
+        if (row->kind == keys_kind_modifier) {
+            continue;
+        }
+        const std::string own = keys_own_help(c);
+        EXPECT_FALSE(own.empty()) << row->name;
+        EXPECT_EQ(own.find('\n'), std::string::npos) << row->name;
+        EXPECT_TRUE(seen.insert({row->mode, own}).second)
+            << row->name << " has the help of another command: " << own;
+    }
+    EXPECT_EQ(keys_own_help(keys_command_properties_set).find("choose"), std::string::npos);
+    EXPECT_NE(keys_own_help(keys_command_send_to_back), keys_own_help(keys_command_send_back));
+    EXPECT_EQ(keys_own_help(keys_command_save), "save the level");
+    EXPECT_EQ(keys_own_help(keys_command_count), "");
+}
+
 TEST_F(keys_test, every_key_row_has_a_default_binding_of_its_own_mode) {
     std::set<int> bound;
     for (size_t i = 0; i < keys_binding_count(); i++) {
@@ -349,6 +371,7 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
         {"On the properties page (P):", editor_mode_properties},
         {"On the start screen (quorvedit --start):", editor_mode_start},
         {"On the help page (F1):", editor_mode_help},
+        {"On the page of a folder without game data:", editor_mode_no_data},
     };
     std::set<int> listed;
     for (const auto &table : readme_tables) {
@@ -367,15 +390,15 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     std::vector<std::string> mouse = manual_tables(manual, "MOUSE");
     level.insert(level.end(), mouse.begin(), mouse.end());
     EXPECT_EQ(level, keys_of_mode(editor_mode_level));
-    // Every other mode has its section, named as its help heading names the
-    // mode ("object palette (Tab): ..." is OBJECT PALETTE).
+    // Every other mode has its section, by the mode's number: a mode added
+    // leaves its entry null here until its section is named.
+    const char *const sections[editor_mode_count] = {
+        "KEYS",       "OBJECT PALETTE", "MAP",       "PROPERTIES",
+        "LEVEL LIST", "START SCREEN",   "HELP PAGE", "NO GAME DATA",
+    };
     for (int mode = editor_mode_level + 1; mode < editor_mode_count; mode++) {
-        const std::string heading = keys_mode_heading(mode);
-        ASSERT_EQ(heading.rfind("\n", 0), 0u) << "mode " << mode << " has no help heading";
-        std::string section = heading.substr(1, heading.find(" (") - 1);
-        for (char &c : section) {
-            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        }
+        ASSERT_NE(sections[mode], nullptr) << "mode " << mode << " has no manual section named";
+        const std::string section = sections[mode];
         SCOPED_TRACE(section);
         EXPECT_NE(std::find(manual.begin(), manual.end(), ".SH " + section), manual.end())
             << "the manual has no section of mode " << mode;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -50,6 +51,11 @@ std::vector<std::string> level_paths(int n) {
             objects_path(0, level_text_objects_number(level_file, 0))};
 }
 
+std::string current_directory() {
+    char path[4096];
+    return getcwd(path, sizeof path) != nullptr ? path : "";
+}
+
 std::string text_of(const bytes &data) {
     return std::string(data.begin(), data.end());
 }
@@ -73,7 +79,7 @@ void expect_command_round_trip(int n, const std::string &what) {
     }
     std::string output;
     ASSERT_EQ(run_tool({"export", std::to_string(n), "-o", "level.json"}, &output), 0) << what;
-    EXPECT_EQ(output, "") << what;
+    EXPECT_EQ(output, "level " + std::to_string(n) + " exported to level.json\n") << what;
     for (const std::string &path : paths) {
         ASSERT_EQ(remove(path.c_str()), 0) << what << " " << path;
     }
@@ -570,8 +576,9 @@ TEST_F(level_tool_test, show_prints_the_text_of_the_file_it_is_given) {
 }
 
 TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {
-    const std::string usage = "usage: quorvedit-level export LEVEL [-o FILE] | import FILE LEVEL "
-                              "| show FILE [--style N] | check LEVEL | new LEVEL [--like M]\n";
+    const std::string usage = "usage: quorvedit-level [-C DIR] export LEVEL [-o FILE] | import "
+                              "FILE LEVEL | show FILE [--style N] | check LEVEL | new LEVEL "
+                              "[--like M]\n";
     const std::vector<std::vector<std::string>> wrong = {
         {},
         {"frobnicate", "1"},
@@ -596,6 +603,9 @@ TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {
         {"new", "4", "--like", "1", "--like", "2"},
         {"show", "a", "--style"},
         {"check", "1", "--like", "2"},
+        {"-C"},
+        {"export", "1", "--data"},
+        {"--data=", "export", "1"},
     };
     for (const std::vector<std::string> &arguments : wrong) {
         std::string output;
@@ -614,6 +624,55 @@ TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {
     EXPECT_EQ(run_tool({"check", "--version"}, &output), 0);
     EXPECT_EQ(output,
               std::string("quorvedit-level ") + QUORVEDIT_VERSION + "\n" + QUORVEDIT_LICENSE_TEXT);
+}
+
+// -C DIR, --data DIR and --data=DIR work in DIR as if started there, every
+// path relative to it, as git -C does; the writing commands say what they
+// wrote; a folder that is not there is named with the reason.
+TEST_F(level_tool_test, the_folder_named_by_c_or_data_is_worked_in_and_writes_are_told) {
+    ASSERT_EQ(sample_write("game"), 0);
+    ASSERT_EQ(mkdir("game/inner", 0777), 0);
+    const std::string here = current_directory();
+    struct folder_case {
+        std::vector<std::string> arguments;
+        const char *line;
+        const char *written;
+    };
+    const folder_case cases[] = {
+        {{"-C", "game", "export", "1", "-o", "one.json"},
+         "level 1 exported to one.json\n",
+         "game/one.json"},
+        {{"export", "1", "--data", "game", "-o", "two.json"},
+         "level 1 exported to two.json\n",
+         "game/two.json"},
+        // Relative to the folder before, as git -C is.
+        {{"-C", "game/inner", "-C", "..", "export", "1", "-o", "three.json"},
+         "level 1 exported to three.json\n",
+         "game/three.json"},
+        {{"--data=game", "import", "one.json", "7"}, nullptr, "game/LEVELS/LEVEL007.DAT"},
+        {{"-C", "game", "new", "9"}, nullptr, "game/LEVELS/LEVEL009.DAT"},
+    };
+    for (const folder_case &c : cases) {
+        std::string output;
+        EXPECT_EQ(run_tool(c.arguments, &output), 0) << c.written << ": " << output;
+        ASSERT_EQ(chdir(here.c_str()), 0);
+        EXPECT_TRUE(file_exists(c.written)) << c.written << ": " << output;
+        if (c.line != nullptr) {
+            EXPECT_EQ(output, c.line);
+        }
+    }
+    // The import names the three files it wrote and the document.
+    std::string output;
+    ASSERT_EQ(run_tool({"-C", "game", "import", "one.json", "8"}, &output), 0) << output;
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    bytes header = read_file("game/" + level_path(8));
+    EXPECT_EQ(output, level_path(8) + ", " + objects_path(1, level_text_objects_number(header, 1)) +
+                          " and " + objects_path(0, level_text_objects_number(header, 0)) +
+                          " written from one.json\n");
+    EXPECT_FALSE(file_exists(level_path(7))) << "written outside the folder";
+    EXPECT_EQ(run_tool({"-C", "nowhere", "export", "1"}, &output), 1);
+    EXPECT_EQ(current_directory(), here);
+    EXPECT_EQ(output, "quorvedit-level: -C nowhere: No such file or directory\n");
 }
 
 // ---- check ----

@@ -100,7 +100,9 @@ release_lock
 status=0
 wait "$waiter_pid" || status=$?
 [ "$status" -eq 0 ] || fail "import after the lock was let go: exit status $status"
-[ "$(cat "$work/out")" = "$waiting" ] || fail "import after the lock was let go: other lines"
+[ "$(cat "$work/out")" = "$waiting
+LEVELS/LEVEL001.DAT, LEVELS/TEMP011.OBS and LEVELS/PERM021.OBS written from $work/moved.json" ] ||
+    fail "import after the lock was let go: other lines"
 (cd "$work/pack" && "$level_tool" export 1 -o "$work/now.json") >/dev/null
 cmp -s "$work/now.json" "$work/moved.json" || fail "the import did not write the new time"
 echo "every wait was told once, ended by its signal, and went on once the lock was free"

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "level.h"
@@ -130,8 +131,10 @@ class render_test : public scratch_test {
         std::string path = out.empty() ? arguments[1] : out;
         std::string output;
         ASSERT_EQ(run_render(arguments, &output), 0) << output;
-        EXPECT_EQ(output, "");
         ASSERT_TRUE(read_png(path, picture)) << path;
+        // One line: the picture written, named as given, and its size.
+        EXPECT_EQ(output, path + " written, " + std::to_string(picture->width) + " x " +
+                              std::to_string(picture->height) + " pixels\n");
     }
 
     // Gives sample level n the header size w x h, keeping its objects.
@@ -168,6 +171,32 @@ TEST_F(render_test, the_sample_levels_and_styles_match_their_golden_pictures) {
         expect_same_indices(actual, golden, c.golden);
         expect_same_palette(actual, golden, c.golden);
     }
+}
+
+// -C DIR and --data DIR render the data of DIR, OUT.png relative to it as with
+// git -C: the same pictures as when started there.
+TEST_F(render_test, the_folder_named_by_c_or_data_is_rendered_as_if_started_there) {
+    const golden_case cases[] = {
+        {{"-C", "..", "1", "via_c.png"}, "level001.png", "via_c.png"},
+        {{"--sheet", "0", "--data", "..", "sheet_c.png"}, "sheet000.png", "sheet_c.png"},
+        {{"--data=..", "0", "screen_c.png", "--screen", "600", "100"},
+         "screen000_600_100.png",
+         "screen_c.png"},
+    };
+    ASSERT_EQ(mkdir("elsewhere", 0777), 0);
+    for (const golden_case &c : cases) {
+        ASSERT_EQ(chdir("elsewhere"), 0);
+        png_picture actual;
+        png_picture golden;
+        // The tool went back up into the data folder, where OUT.png is.
+        render(c.arguments, &actual, c.out);
+        ASSERT_TRUE(read_png(golden_path(c.golden), &golden)) << c.golden;
+        expect_same_indices(actual, golden, c.golden);
+        EXPECT_FALSE(file_exists(std::string("elsewhere/") + c.out)) << c.out;
+    }
+    std::string output;
+    EXPECT_EQ(run_render({"-C", "nowhere", "1", "a.png"}, &output), 1);
+    EXPECT_EQ(output, "quorvedit-render: -C nowhere: No such file or directory\n");
 }
 
 // The screen is the level view seen through a 640 x 480 window at the view
@@ -379,8 +408,9 @@ TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
         }
         std::string output;
         EXPECT_EQ(run_render(arguments, &output), 2) << joined;
-        EXPECT_NE(output.find("usage: quorvedit-render LEVEL OUT.png [--screen X Y]\n"
-                              "       quorvedit-render --sheet STYLE OUT.png [--tribe N]\n"),
+        EXPECT_NE(output.find("usage: quorvedit-render [-C DIR] LEVEL OUT.png [--screen X Y]\n"
+                              "       quorvedit-render [-C DIR] --sheet STYLE OUT.png [--tribe "
+                              "N]\n"),
                   std::string::npos)
             << joined << ": " << output;
         EXPECT_FALSE(file_exists("a.png")) << joined;

@@ -18,24 +18,25 @@ expect_status() {
 }
 
 expect_status 0 --help
-head -n 1 "$work/sample.out" | grep -q '^usage: quorvedit-sample \[--force\] DIR$' || fail "--help gives no usage line"
+head -n 1 "$work/sample.out" | grep -q '^usage: quorvedit-sample \[--force\] \[-C DIR\] \[DIR\]$' || fail "--help gives no usage line"
 grep -q -- '--force' "$work/sample.out" || fail "--help does not explain --force"
 expect_status 0 --version
 version=$("$build/quorvedit" --version | head -n 1 | sed 's/^quorvedit //')
 [ "$(head -n 1 "$work/sample.out")" = "quorvedit-sample $version" ] || fail "--version: $(head -n 1 "$work/sample.out")"
 grep -q '^MIT License' "$work/sample.out" || fail "--version states no license"
 
-for arguments in "" "a b" "--frobnicate a" "--force" "--force a b"; do
+for arguments in "" "a b" "--frobnicate a" "--force" "--force a b" "-C" "--data" "a -C"; do
     # shellcheck disable=SC2086
     expect_status 2 $arguments
-    [ "$(cat "$work/sample.out")" = "usage: quorvedit-sample [--force] DIR" ] ||
+    tail -n 1 "$work/sample.out" | grep -qx 'usage: quorvedit-sample \[--force\] \[-C DIR\] \[DIR\]' ||
         fail "'$arguments' gives: $(cat "$work/sample.out")"
 done
 [ ! -e a ] && [ ! -e b ] || fail "wrong arguments wrote something"
 
 # A directory that does not exist yet, and an empty one, are written.
 expect_status 0 "$work/fresh"
-[ ! -s "$work/sample.out" ] || fail "a fresh sample printed: $(cat "$work/sample.out")"
+[ "$(cat "$work/sample.out")" = "the sample data written into $work/fresh: LEVELS/, STYLES/ and GRAPHICS/ (quorvedit --data $work/fresh 0 opens its level 0)" ] ||
+    fail "a fresh sample does not say where it went: $(cat "$work/sample.out")"
 mkdir "$work/empty"
 expect_status 0 "$work/empty"
 diff -r "$work/fresh" "$work/empty" >/dev/null || fail "two samples differ"
@@ -62,4 +63,17 @@ cmp -s "$level" "$work/original.dat" || fail "--force did not write the level ag
 [ "$(cat "$work/fresh/notes.txt")" = notes ] || fail "--force removed another file"
 expect_status 0 --force "$work/other"
 [ -f "$work/other/LEVELS/LEVEL000.DAT" ] || fail "--force before DIR wrote nothing"
+# -C DIR and --data DIR name the folder as git -C does: the sample goes
+# there, or into DIR beneath it; a folder that is not there is refused.
+mkdir "$work/by-c" "$work/by-data"
+expect_status 0 -C "$work/by-c"
+diff -r "$work/empty" "$work/by-c" >/dev/null || fail "-C DIR wrote another sample"
+grep -q "written into $work/by-c:" "$work/sample.out" || fail "-C DIR: $(cat "$work/sample.out")"
+expect_status 0 --data "$work/by-data" inner
+diff -r "$work/empty" "$work/by-data/inner" >/dev/null || fail "--data DIR inner wrote no sample there"
+grep -q "written into $work/by-data/inner:" "$work/sample.out" || fail "--data DIR inner: $(cat "$work/sample.out")"
+expect_status 1 "$work/fresh" -C "$work/by-c"
+expect_status 1 -C "$work/nowhere"
+grep -q "^quorvedit-sample: -C $work/nowhere: " "$work/sample.out" || fail "-C nowhere: $(cat "$work/sample.out")"
+[ ! -e "$work/nowhere" ] || fail "-C nowhere made the folder"
 echo "help, version, wrong arguments, refusal and --force as expected"

@@ -614,6 +614,13 @@ TEST(scale, a_scale_whose_window_does_not_fit_the_desktop_is_lowered_with_a_line
     };
     const lowering_case cases[] = {
         {2, 1920, 1080, 2, ""},
+        // The window itself fits, though not with room for a frame: it stays.
+        {2, 1280, 1024, 2, ""},
+        {2, 1280, 960, 2, ""},
+        {2, 1279, 1024, 1,
+         "quorvedit: a window of scale 2 (1280 x 960) does not fit the desktop of 1279 x 1024; "
+         "the scale is 1\n"},
+        {3, 1920, 1440, 3, ""},
         {4, 1920, 1080, 2,
          "quorvedit: a window of scale 4 (2560 x 1920) does not fit the desktop of 1920 x 1080; "
          "the scale is 2\n"},

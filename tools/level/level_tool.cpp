@@ -18,15 +18,17 @@
 #include "level_folder.h"
 #include "level_text.h"
 #include "names.h"
+#include "tool_folder.h"
 #include "version.h"
 
-static const char *const usage_line =
-    "usage: quorvedit-level export LEVEL [-o FILE] | import FILE LEVEL | show FILE [--style N] | "
-    "check LEVEL | new LEVEL [--like M]\n";
+static const char *const usage_line = "usage: quorvedit-level [-C DIR] export LEVEL [-o FILE] | "
+                                      "import FILE LEVEL | show FILE [--style N] | "
+                                      "check LEVEL | new LEVEL [--like M]\n";
 
 static const char *const help_text =
     "Works on level LEVEL (a decimal number) of the game data in the current\n"
-    "directory, as the editor does: LEVELS/LEVELnnn.DAT and the object files\n"
+    "directory (or in DIR with -C DIR or --data DIR, every FILE then relative\n"
+    "to DIR, as with git -C), as the editor does: LEVELS/LEVELnnn.DAT and the object files\n"
     "LEVELS/TEMPnnn.OBS and LEVELS/PERMnnn.OBS that its header names.\n"
     "\n"
     "  export LEVEL [-o FILE]  the level's three files as JSON, to FILE or standard\n"
@@ -54,8 +56,10 @@ static const char *const help_text =
     "                          file exists) with the header of level M (of the\n"
     "                          folder's first level without --like), empty object\n"
     "                          lists and object file numbers no level names\n"
+    "  -C DIR, --data DIR      work in DIR, as if started there\n"
     "  --help, --version       this text, the version and the license\n"
     "\n"
+    "export -o, import and new say in one line what they wrote.\n"
     "Exit status: 0 on success; 1 when a file cannot be read or written, a\n"
     "document is refused or check found something; 2 for wrong arguments and\n"
     "when check cannot read the level or its style.\n";
@@ -111,6 +115,7 @@ static int export_level(int n, const char *out_path) {
         printf("%s\n", strerror(saved));
         return 1;
     }
+    printf("level %d exported to %s\n", n, out_path);
     return 0;
 }
 
@@ -130,6 +135,11 @@ static int import_level(const char *path, int n) {
                      level_text_objects_number(files[0], 0), files, level_commit_backups) != 0) {
         return 1;
     }
+    char names[3][level_name_size];
+    level_file_name(names[0], n);
+    level_objects_file_name(names[1], 1, level_text_objects_number(files[0], 1));
+    level_objects_file_name(names[2], 0, level_text_objects_number(files[0], 0));
+    printf("%s, %s and %s written from %s\n", names[0], names[1], names[2], path);
     return 0;
 }
 
@@ -258,6 +268,14 @@ static int new_level(int n, int like) {
 int level_tool_main(int argc, char **argv) {
     if (version_answer(argc, argv, "quorvedit-level", usage_line, help_text)) {
         return 0;
+    }
+    std::string folder;
+    const int entered = tool_folder_enter("quorvedit-level", &argc, argv, &folder);
+    if (entered != 0) {
+        if (entered == 2) {
+            fputs(usage_line, stdout);
+        }
+        return entered;
     }
     if (argc < 2) {
         return usage_error("a command is needed", "");

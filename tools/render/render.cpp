@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "graphics.h"
 #include "level.h"
@@ -14,6 +15,7 @@
 #include "object_palette.h"
 #include "quorvedit.h"
 #include "style.h"
+#include "tool_folder.h"
 #include "tribe.h"
 #include "version.h"
 
@@ -24,15 +26,17 @@ static const long screen_origin_limit = 1000000;
 // Paper below the contact sheet's last row.
 static const int sheet_margin = 4;
 
-static const char *const usage_line = "usage: quorvedit-render LEVEL OUT.png [--screen X Y]\n";
+static const char *const usage_line =
+    "usage: quorvedit-render [-C DIR] LEVEL OUT.png [--screen X Y]\n";
 static const char *const sheet_usage_line =
-    "       quorvedit-render --sheet STYLE OUT.png [--tribe N]\n";
+    "       quorvedit-render [-C DIR] --sheet STYLE OUT.png [--tribe N]\n";
 
 static const char *const help_text =
     "Renders level LEVEL (a decimal number) of the game data in the current\n"
     "directory (LEVELS/, STYLES/ and GRAPHICS/), or the object definitions of\n"
     "style STYLE, to OUT.png, an indexed PNG with the editor's palette, without\n"
-    "opening a window.\n"
+    "opening a window. -C DIR or --data DIR works in DIR instead, as if started\n"
+    "there (OUT.png too is then relative to DIR, as with git -C).\n"
     "\n"
     "  quorvedit-render LEVEL OUT.png               the whole level, width x height\n"
     "                                               of its header, without panels\n"
@@ -48,6 +52,7 @@ static const char *const help_text =
     "  quorvedit-render --help                      this text\n"
     "  quorvedit-render --version                   the version and the license\n"
     "\n"
+    "One line names the picture written and its size.\n"
     "Exit status: 0 when the picture was written; 1 when a file it needs did not\n"
     "load, the level has no area or the picture would be too large, or OUT.png\n"
     "cannot be written (an old OUT.png then stays as it was); 2 for wrong\n"
@@ -203,6 +208,9 @@ static int write_and_release(const char *out_path, render_picture_struct *pictur
     SDL_Color colours[256];
     render_palette(colours);
     int result = render_png_write(out_path, picture, colours) == 0 ? 0 : 1;
+    if (result == 0) {
+        printf("%s written, %d x %d pixels\n", out_path, picture->width, picture->height);
+    }
     render_picture_free(picture);
     release_all();
     return result;
@@ -264,6 +272,15 @@ static int render_files(int level_number, const char *out_path, bool screen, int
 }
 
 int render_main(int argc, char **argv) {
+    std::string folder;
+    const int entered = tool_folder_enter("quorvedit-render", &argc, argv, &folder);
+    if (entered != 0) {
+        if (entered == 2) {
+            fputs(usage_line, stdout);
+            fputs(sheet_usage_line, stdout);
+        }
+        return entered;
+    }
     const char *positional[2] = {nullptr, nullptr};
     int positionals = 0;
     bool screen = false;

@@ -1,13 +1,15 @@
-// quorvedit-sample [--force] DIR: writes a complete sample data directory
+// quorvedit-sample [--force] [-C DIR] [DIR]: writes a complete sample data directory
 // under DIR, refusing a directory that already holds files unless forced, so
 // that edits made in an earlier sample are never written over.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "sample.h"
+#include "tool_folder.h"
 #include "version.h"
 
-static const char *const usage_line = "usage: quorvedit-sample [--force] DIR\n";
+static const char *const usage_line = "usage: quorvedit-sample [--force] [-C DIR] [DIR]\n";
 
 static const char *const help_text =
     "Writes a complete sample data directory for quorvedit under DIR: two\n"
@@ -15,12 +17,15 @@ static const char *const help_text =
     "GRAPHICS/, every byte of them made by this program. The same bytes on\n"
     "every run.\n"
     "\n"
-    "  --force    write even into a DIR that already holds files, replacing\n"
-    "             the sample's files there (other files stay)\n"
-    "  --help     this text\n"
-    "  --version  the version and the license\n"
+    "  --force             write even into a DIR that already holds files,\n"
+    "                      replacing the sample's files there (other files stay)\n"
+    "  -C DIR, --data DIR  go into DIR first (it must exist), as git -C does;\n"
+    "                      without a DIR after it the sample goes there\n"
+    "  --help              this text\n"
+    "  --version           the version and the license\n"
     "\n"
-    "Without --force a DIR that holds anything is left alone: the exit status\n"
+    "A line says where the sample was written. Without --force a DIR that holds anything is left "
+    "alone: the exit status\n"
     "is 1, as when a file cannot be written; wrong arguments give 2.\n";
 
 int main(int argc, char **argv) {
@@ -28,6 +33,14 @@ int main(int argc, char **argv) {
     bool force = false;
     if (version_answer(argc, argv, "quorvedit-sample", usage_line, help_text)) {
         return 0;
+    }
+    std::string folder;
+    const int entered = tool_folder_enter("quorvedit-sample", &argc, argv, &folder);
+    if (entered != 0) {
+        if (entered == 2) {
+            fputs(usage_line, stdout);
+        }
+        return entered;
     }
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--force") == 0) {
@@ -39,14 +52,27 @@ int main(int argc, char **argv) {
             directory = argv[i];
         }
     }
-    if (directory == nullptr) {
+    if (directory == nullptr && folder.empty()) {
         fputs(usage_line, stdout);
         return 2;
     }
+    // What the lines call it: as the user named it.
+    std::string shown = directory == nullptr ? folder
+                        : folder.empty()     ? std::string(directory)
+                                             : folder + "/" + directory;
+    if (directory == nullptr) {
+        directory = ".";
+    }
     if (!force && sample_holds_files(directory)) {
         printf("%s already holds files; quorvedit-sample --force %s writes the sample over them\n",
-               directory, directory);
+               shown.c_str(), shown.c_str());
         return 1;
     }
-    return sample_write(directory) == 0 ? 0 : 1;
+    if (sample_write(directory) != 0) {
+        return 1;
+    }
+    printf("the sample data written into %s: LEVELS/, STYLES/ and GRAPHICS/ (quorvedit --data "
+           "%s 0 opens its level 0)\n",
+           shown.c_str(), shown.c_str());
+    return 0;
 }

@@ -177,7 +177,11 @@ static void pebbles(paint_struct *p, int y0, int count) {
 static void draw_earth(paint_struct *p) {
     texture(p, 0, 0, p->w, p->h, p->role, 7, 1);
     for (int i = 0; i < p->w * p->h / 40; ++i) {
-        set(p, random_below(&p->grain, p->w), random_below(&p->grain, p->h), c(p->role, 3));
+        // One draw after the other: the order in which a call's arguments
+        // are worked out differs between compilers (GCC's is y, then x).
+        int y = random_below(&p->grain, p->h);
+        int x = random_below(&p->grain, p->w);
+        set(p, x, y, c(p->role, 3));
     }
     pebbles(p, 0, p->w * p->h / 48 + 1);
 }

@@ -1,0 +1,372 @@
+// The editor's page in a real browser (Debian's Chromium, headless and
+// offline), against the desktop programs of the same sources: the first
+// frame, a script of input with a save, a folder opened and its changes
+// downloaded, and a reload. Run by tests/browser.test.sh with the desktop
+// build directory in QUORVEDIT_BUILD and build-web/ in QUORVEDIT_WEB.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { execFileSync, spawn } = require('child_process');
+const fflate = require('fflate');
+const b = require('./browser.js');
+
+const build = process.env.QUORVEDIT_BUILD;
+const web = process.env.QUORVEDIT_WEB;
+const editor = path.join(build, 'quorvedit');
+const sampler = path.join(build, 'tools', 'quorvedit-sample');
+const render = path.join(build, 'tools', 'quorvedit-render');
+
+const scratch = [];
+let server = null;
+let browser = null;
+test.before(async function () {
+  const work = b.temporary('quorvedit-browser-');
+  scratch.push(work);
+  // Nothing the tests start writes outside their folder.
+  for (const name of ['HOME', 'XDG_CONFIG_HOME', 'XDG_DATA_HOME', 'XDG_STATE_HOME',
+                      'XDG_CACHE_HOME', 'XDG_RUNTIME_DIR']) {
+    process.env[name] = path.join(work, name.toLowerCase());
+    fs.mkdirSync(process.env[name], { recursive: true, mode: 0o700 });
+  }
+  server = await b.serve(web);
+  browser = await b.launch(path.join(work, 'profile'));
+});
+test.after(async function () {
+  if (browser) {
+    await browser.close();
+  }
+  if (server) {
+    server.process.kill();
+  }
+  b.cleanup(scratch);
+});
+
+// A fresh sample data folder named name, written by the desktop generator.
+function sample(name) {
+  const dir = path.join(b.temporary('quorvedit-sample-'), name);
+  scratch.push(path.dirname(dir));
+  execFileSync(sampler, [dir], { stdio: 'ignore' });
+  return dir;
+}
+
+// Every file under dir: relative path -> bytes.
+function filesOf(dir, prefix = '', out = {}) {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) {
+      filesOf(full, prefix + entry.name + '/', out);
+    } else if (entry.isFile()) {
+      out[prefix + entry.name] = fs.readFileSync(full);
+    }
+  }
+  return out;
+}
+
+// The page in an isolated profile context (its own IndexedDB), opened at query.
+async function editorPage(context, query = '') {
+  return b.open(context, server.url + query);
+}
+
+// Opens dir through the page's own directory input, as a user choosing it
+// does; the page then restarts the editor on it.
+async function openFolder(page, dir) {
+  const input = await page.$('#folder');
+  const navigation = page.waitForNavigation({ waitUntil: 'load' });
+  await input.uploadFile(dir);
+  await navigation;
+  await page.waitForFunction('window.quorvedit.firstFrame !== null', { timeout: 20000 });
+  await b.pause(500);
+}
+
+// The file at path in the page's file system.
+async function pageFile(page, file) {
+  const text = await page.evaluate(function (file) {
+    const bytes = window.FS.readFile(file);
+    let s = '';
+    for (let i = 0; i < bytes.length; i++) {
+      s += String.fromCharCode(bytes[i]);
+    }
+    return btoa(s);
+  }, file);
+  return Buffer.from(text, 'base64');
+}
+
+// quorvedit-render --screen's picture of level 0 of dir as RGB bytes.
+function renderedRgb(dir) {
+  const png = path.join(path.dirname(dir), 'screen.png');
+  execFileSync(render, ['0', png, '--screen', '0', '0'], { cwd: dir });
+  return execFileSync('convert', [png, '-depth', '8', 'rgb:-'], { maxBuffer: 1 << 24 });
+}
+
+function differingPixels(a, c) {
+  let count = 0;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== c[i] || a[i + 1] !== c[i + 1] || a[i + 2] !== c[i + 2]) {
+      count++;
+    }
+  }
+  return count;
+}
+
+test('the first frame of a level equals quorvedit-render --screen pixel for pixel', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const dir = sample('first');
+    const page = await editorPage(context);
+    await openFolder(page, dir);
+    const shown = await b.canvasRgb(page);
+    assert.strictEqual(shown.width, 640);
+    assert.strictEqual(shown.height, 480);
+    const expected = renderedRgb(dir);
+    assert.strictEqual(shown.rgb.length, expected.length);
+    assert.strictEqual(differingPixels(shown.rgb, expected), 0);
+    assert.match(await page.title(), /^quorvedit: level 0/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('S on the start screen writes the sample data into the page and opens its level 0', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await editorPage(context);
+    assert.match(await page.title(), /start screen/);
+    await page.keyboard.press('s');
+    await page.waitForFunction('document.title.startsWith("quorvedit: level 0")', { timeout: 10000 });
+    await b.pause(300);
+    const folder = '/home/web_user/.local/share/quorvedit/sample';
+    const desktop = sample('sample');
+    // The same generator: the same bytes, and the same first frame.
+    for (const [file, bytes] of Object.entries(filesOf(desktop))) {
+      const made = await pageFile(page, folder + '/' + file);
+      let at = 0;
+      while (at < bytes.length && made[at] === bytes[at]) {
+        at++;
+      }
+      assert.ok(Buffer.compare(made, bytes) === 0, file + ' differs from byte ' + at + ' of ' +
+                bytes.length);
+    }
+    assert.strictEqual(differingPixels((await b.canvasRgb(page)).rgb, renderedRgb(desktop)), 0);
+  } finally {
+    await context.close();
+  }
+});
+
+// The input script both editors are given: picture coordinates and keys.
+// The drag takes the house of the sample's level 0 by (40, 10); Right moves
+// it by one step more, and the backquote saves.
+const script = [
+  ['move', 300, 335], ['down'], ['move', 310, 338], ['move', 325, 341], ['move', 340, 345],
+  ['up'], ['key', 'ArrowRight'], ['key', 'ArrowRight'], ['key', 'Backquote'],
+];
+const xdotoolKeys = { ArrowRight: 'Right', Backquote: 'grave', Escape: 'Escape' };
+
+async function runScriptInPage(page) {
+  for (const step of script) {
+    if (step[0] === 'move') {
+      const point = await b.pagePoint(page, step[1], step[2]);
+      await page.mouse.move(point.x, point.y);
+    } else if (step[0] === 'down') {
+      await page.mouse.down();
+    } else if (step[0] === 'up') {
+      await page.mouse.up();
+    } else {
+      await page.keyboard.press(step[1]);
+    }
+    // A frame or more between two inputs, as a person's hand gives.
+    await b.pause(120);
+  }
+}
+
+function sleep(ms) {
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
+}
+
+// The desktop editor on a virtual display, given the same script through xdotool.
+async function runScriptOnDesktop(dir) {
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '640x480x24', '-nolisten', 'tcp'],
+                     { stdio: ['ignore', 'pipe', 'ignore'] });
+  const display = await new Promise(function (resolve, reject) {
+    xvfb.stdout.on('data', function (chunk) { resolve(':' + String(chunk).trim()); });
+    xvfb.on('exit', function () { reject(new Error('Xvfb did not start')); });
+  });
+  const env = Object.assign({}, process.env, { DISPLAY: display, SDL_VIDEODRIVER: '',
+                                               QUORVEDIT_SCALE: '' });
+  const out = fs.openSync(path.join(path.dirname(dir), 'editor.out'), 'w');
+  const run = spawn(editor, [], { cwd: dir, env: env, stdio: ['ignore', out, out] });
+  const ended = new Promise(function (resolve) { run.on('exit', resolve); });
+  try {
+    const xdotool = function (...args) {
+      execFileSync('xdotool', args, { env: env, stdio: 'ignore' });
+    };
+    for (let tries = 0; ; tries++) {
+      try {
+        xdotool('search', '--onlyvisible', '--class', 'quorvedit');
+        break;
+      } catch (e) {
+        assert.ok(tries < 100, 'no desktop editor window');
+        sleep(100);
+      }
+    }
+    sleep(800);
+    for (const step of script) {
+      if (step[0] === 'move') {
+        xdotool('mousemove', String(step[1]), String(step[2]));
+      } else if (step[0] === 'down') {
+        xdotool('mousedown', '1');
+      } else if (step[0] === 'up') {
+        xdotool('mouseup', '1');
+      } else {
+        xdotool('key', xdotoolKeys[step[1]]);
+      }
+      sleep(120);
+    }
+    sleep(500);
+    xdotool('key', 'Escape');
+    await Promise.race([ended, new Promise(function (resolve) { setTimeout(resolve, 5000); })]);
+  } finally {
+    run.kill();
+    xvfb.kill();
+    fs.closeSync(out);
+  }
+}
+
+test('a script of mouse and keys with a save gives the same files as the desktop editor', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const desktop = sample('scripted');
+    const original = filesOf(desktop);
+    await runScriptOnDesktop(desktop);
+    const desktopFiles = filesOf(desktop);
+    assert.ok(Buffer.compare(desktopFiles['LEVELS/TEMP010.OBS'], original['LEVELS/TEMP010.OBS']) !== 0,
+              'the desktop editor saved no change: ' +
+              fs.readFileSync(path.join(path.dirname(desktop), 'editor.out'), 'utf8'));
+
+    const page = await editorPage(context);
+    await openFolder(page, sample('scripted'));
+    await runScriptInPage(page);
+    await b.pause(500);
+    const folder = '/home/web_user/folders/scripted';
+    for (const file of Object.keys(desktopFiles)) {
+      if (!file.startsWith('LEVELS/')) {
+        continue;
+      }
+      const bytes = await pageFile(page, folder + '/' + file);
+      assert.ok(Buffer.compare(bytes, desktopFiles[file]) === 0, file + ' differs');
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('a folder opened in the page gives back a zip of exactly its changed files, which a reload keeps', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const dir = sample('opened');
+    const original = filesOf(dir);
+    const downloads = b.temporary('quorvedit-downloads-');
+    scratch.push(downloads);
+    let page = await editorPage(context);
+    await openFolder(page, dir);
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                        browserContextId: context.id });
+
+    // Nothing changed yet: no zip, and the page says so.
+    await page.click('#download');
+    await b.pause(300);
+    assert.match(await page.$eval('#status', function (e) { return e.textContent; }),
+                 /No file of opened has changed/);
+
+    await runScriptInPage(page);
+    await b.pause(300);
+    await page.click('#download');
+    const zipPath = path.join(downloads, 'opened-changes.zip');
+    for (let tries = 0; !fs.existsSync(zipPath) && tries < 100; tries++) {
+      await b.pause(100);
+    }
+    const zip = fflate.unzipSync(fs.readFileSync(zipPath));
+    const folder = '/home/web_user/folders/opened';
+    const names = Object.keys(zip).sort();
+    assert.ok(names.includes('opened/LEVELS/TEMP010.OBS'), names.join(' '));
+    for (const name of names) {
+      const file = name.substring('opened/'.length);
+      const now = await pageFile(page, folder + '/' + file);
+      assert.ok(Buffer.compare(Buffer.from(zip[name]), now) === 0, name + ' is not the page\'s');
+      assert.ok(!original[file] || Buffer.compare(original[file], now) !== 0,
+                name + ' had not changed');
+    }
+    // Every file that did change is in it.
+    for (const [file, bytes] of Object.entries(original)) {
+      const now = await pageFile(page, folder + '/' + file);
+      assert.strictEqual(Buffer.compare(bytes, now) !== 0, names.includes('opened/' + file), file);
+    }
+    const saved = await pageFile(page, folder + '/LEVELS/TEMP010.OBS');
+
+    // A reload: the saved level comes back from the browser's storage.
+    await page.evaluate(function () { return window.quorvedit.synced(); });
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction('window.quorvedit.firstFrame !== null', { timeout: 20000 });
+    await b.pause(500);
+    assert.ok(Buffer.compare(await pageFile(page, folder + '/LEVELS/TEMP010.OBS'), saved) === 0);
+    assert.match(await page.title(), /^quorvedit: level 0/);
+    // Drawn from the saved files: the picture the desktop renders of them.
+    const shownAfter = (await b.canvasRgb(page)).rgb;
+    const unzipped = path.join(b.temporary('quorvedit-unzipped-'), 'opened');
+    scratch.push(path.dirname(unzipped));
+    fs.cpSync(dir, unzipped, { recursive: true });
+    for (const name of names) {
+      fs.writeFileSync(path.join(path.dirname(unzipped), name), zip[name]);
+    }
+    assert.ok(differingPixels(shownAfter, renderedRgb(dir)) > 0, 'the reload shows the original');
+    assert.strictEqual(differingPixels(shownAfter, renderedRgb(unzipped)), 0);
+  } finally {
+    await context.close();
+  }
+});
+
+// The x of the object with id in the temporary list of level 0 of dir.
+function objectX(dir, id) {
+  const text = execFileSync(path.join(build, 'tools', 'quorvedit-level'), ['export', '0'],
+                            { cwd: dir, encoding: 'utf8' });
+  const found = new RegExp('\\{"id":' + id + ',"x":(-?\\d+),').exec(text);
+  assert.ok(found, 'no object ' + id + ' in ' + dir);
+  return Number(found[1]);
+}
+
+test('a key held down repeats after half a second, as on the desktop', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const dir = sample('held');
+    const before = objectX(dir, 19);
+    const page = await editorPage(context);
+    await openFolder(page, dir);
+    const point = await b.pagePoint(page, 300, 335);
+    await page.mouse.click(point.x, point.y);
+    await b.pause(200);
+    const held = 1000;
+    await page.keyboard.down('ArrowRight');
+    await b.pause(held);
+    await page.keyboard.up('ArrowRight');
+    await b.pause(200);
+    await page.keyboard.press('Backquote');
+    await b.pause(500);
+    const saved = path.join(b.temporary('quorvedit-held-'), 'held');
+    scratch.push(path.dirname(saved));
+    fs.cpSync(dir, saved, { recursive: true });
+    for (const file of ['LEVEL000.DAT', 'TEMP010.OBS', 'PERM020.OBS']) {
+      fs.writeFileSync(path.join(saved, 'LEVELS', file),
+                       await pageFile(page, '/home/web_user/folders/held/LEVELS/' + file));
+    }
+    // Right moves it 8 pixels a press: the press itself, then repeats from
+    // 530 ms on, at most one every 30 ms (fewer where frames are slower).
+    const steps = (objectX(saved, 19) - before) / 8;
+    assert.ok(Number.isInteger(steps), 'moved by ' + steps * 8);
+    assert.ok(steps >= 3 && steps <= 1 + Math.floor((held + 100 - 500) / 30),
+              'the held key moved it ' + steps + ' times');
+  } finally {
+    await context.close();
+  }
+});
