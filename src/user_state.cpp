@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "message.h"
+
 // $VARIABLE/quorvedit when the variable holds an absolute path, else
 // HOME/under_home/quorvedit.
 static bool xdg_directory(const char *variable, const char *under_home, std::string *directory) {
@@ -54,4 +56,22 @@ int user_state_make_directories(const std::string &path) {
             return 0;
         }
     }
+}
+
+bool user_state_file(const char *name, std::string *path) {
+    std::string directory;
+    if (!user_state_directory(&directory)) {
+        return false;
+    }
+    *path = directory + "/" + name;
+    return true;
+}
+
+bool user_state_file_reported(const char *name, const char *file, int line, std::string *path) {
+    if (user_state_file(name, path)) {
+        return true;
+    }
+    message_print("%s:%d\t$XDG_STATE_HOME/quorvedit/%s", file, line, name);
+    message_print("no state directory: neither XDG_STATE_HOME nor a home directory is known");
+    return false;
 }
