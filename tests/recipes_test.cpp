@@ -1,6 +1,8 @@
 // The recipes of adding a key and a mode, held by the table: every command
 // row of every mode has a case that handles it, and every mode, taken by
 // its number, opens, takes a key, lies under the help and back, and ends.
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "edit.h"
@@ -167,6 +169,26 @@ TEST_F(recipes_test, every_mode_by_number_opens_takes_keys_lies_under_the_help_a
     if (HasFailure()) {
         ADD_FAILURE() << said;
     }
+}
+
+// A module of src/ that the architecture's table does not name is a part of
+// the house nobody can find.
+TEST(recipes, every_module_is_named_in_the_architecture) {
+    const std::string source = QUORVEDIT_SOURCE_DIR;
+    std::ifstream in(source + "/docs/architecture.md");
+    ASSERT_TRUE(in.good());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int modules = 0;
+    for (const std::string &name : list_directory(source + "/src")) {
+        if (name.size() < 3 || name.compare(name.size() - 2, 2, ".h") != 0) {
+            continue;
+        }
+        const std::string module = name.substr(0, name.size() - 2);
+        EXPECT_NE(text.find("`" + module + "`"), std::string::npos)
+            << "src/" << name << " is not named in docs/architecture.md";
+        modules++;
+    }
+    EXPECT_GT(modules, 40);
 }
 
 } // namespace
