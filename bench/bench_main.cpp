@@ -20,6 +20,7 @@
 
 #include "bench_support.h"
 #include "bench_window.h"
+#include "bench_zoom.h"
 #include "blit.h"
 #include "cmp.h"
 #include "edit.h"
@@ -752,6 +753,7 @@ static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("palette/open_draw/1000/all_reduced", bm_palette_open_draw, 1)
         ->Unit(benchmark::kMicrosecond);
     bench_window_register();
+    bench_zoom_register();
 }
 
 // Keeps the median CPU time of every benchmark (or its single run) in

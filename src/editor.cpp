@@ -3,6 +3,7 @@
 #include "editor.h"
 
 #include "screen.h"
+#include "zoom.h"
 
 editor_struct editor;
 
@@ -44,6 +45,7 @@ void editor_track_pointer(const SDL_MouseMotionEvent *ev) {
     editor.mouse_x = ev->x;
     editor.mouse_y = ev->y;
     editor.mouse_state = ev->state;
+    editor.pointer_in_window = true;
 }
 
 void editor_clear_drag_remainders(void) {
@@ -59,7 +61,7 @@ int editor_clamp_origin(int origin, int size) {
 }
 
 void editor_centre_view(int x, int y) {
-    editor.level_x = editor_clamp_origin(x - surface_width / 2, level.width);
-    editor.level_y = editor_clamp_origin(y - surface_height / 2, level.height);
+    editor.level_x = editor_clamp_origin(x - zoom.factor * (surface_width / 2), level.width);
+    editor.level_y = editor_clamp_origin(y - zoom.factor * (surface_height / 2), level.height);
     editor_redraw_whole();
 }

@@ -21,6 +21,9 @@ struct editor_run_struct {
     int mouse_x;
     int mouse_y;
     int mouse_state;
+    // A motion event came since the start or since the pointer last left
+    // the window: (mouse_x, mouse_y) is where the pointer is.
+    bool pointer_in_window;
     // The display library's key-state array (non-zero while a key is down);
     // null reads as no key held.
     const Uint8 *key_state;
@@ -117,6 +120,6 @@ void editor_clear_drag_remainders(void);
 // 0, otherwise size or more gives size - 1.
 int editor_clamp_origin(int origin, int size);
 
-// Moves the view so that the level point (x, y) lies at the screen's centre,
-// clamped as scrolling clamps it, and redraws.
+// Moves the view so that the level point (x, y) lies at the screen's centre
+// (at the zoom in force), clamped as scrolling clamps it, and redraws.
 void editor_centre_view(int x, int y);

@@ -95,6 +95,14 @@ const keys_command_struct rows[] = {
      ""},
     {keys_command_toggle_boxes, "toggle_boxes", editor_mode_level, keys_kind_command, false, "",
      ""},
+    {keys_command_zoom_out, "zoom_out", editor_mode_level, keys_kind_command, false,
+     "Ctrl+minus, Ctrl+plus, Ctrl+=",
+     "zoom out to 1/2, 1/4, 1/8, or back in, about the\n"
+     "pointer (the view's centre when it is off the view);\n"
+     "editing goes on in level pixels"},
+    {keys_command_zoom_in, "zoom_in", editor_mode_level, keys_kind_command, false, "", ""},
+    {keys_command_zoom_reset, "zoom_reset", editor_mode_level, keys_kind_command, false, "Ctrl+0",
+     "back to zoom 1"},
     {keys_command_help, "help", editor_mode_level, keys_kind_command, false, "F1",
      "the help page: every key and mouse action of every\n"
      "mode; F1 or Escape closes it"},
@@ -257,6 +265,12 @@ const own_help_struct own_help[] = {
     {keys_command_toggle_boxes,
      "show or hide a box around every object (objects the style does not define show and "
      "can be clicked while the boxes show)"},
+    {keys_command_zoom_out,
+     "zoom out one step (1/2, 1/4, 1/8) about the pointer, or the view's centre when it is "
+     "off the view"},
+    {keys_command_zoom_in,
+     "zoom in one step (back towards 1) about the pointer, or the view's centre when it is "
+     "off the view"},
     {keys_command_palette_left, "move the highlight one definition left"},
     {keys_command_palette_right, "move the highlight one definition right"},
     {keys_command_palette_up, "move the highlight one row up"},
@@ -366,6 +380,20 @@ const default_binding_struct default_bindings[] = {
     {SDLK_e, 0, keys_command_toggle_edges},
     {SDLK_b, 0, keys_command_toggle_boxes},
     {SDLK_F1, 0, keys_command_help},
+    {SDLK_MINUS, keys_mod_ctrl, keys_command_zoom_out},
+    {SDLK_KP_MINUS, keys_mod_ctrl, keys_command_zoom_out},
+    // With Shift held too, Ctrl still zooms rather than restack.
+    {SDLK_MINUS, keys_mod_ctrl | keys_mod_shift, keys_command_zoom_out},
+    {SDLK_KP_MINUS, keys_mod_ctrl | keys_mod_shift, keys_command_zoom_out},
+    {SDLK_KP_PLUS, keys_mod_ctrl | keys_mod_shift, keys_command_zoom_in},
+    {SDLK_PLUS, keys_mod_ctrl, keys_command_zoom_in},
+    {SDLK_EQUALS, keys_mod_ctrl, keys_command_zoom_in},
+    {SDLK_KP_PLUS, keys_mod_ctrl, keys_command_zoom_in},
+    // Plus is Shift with = on many keyboards.
+    {SDLK_PLUS, keys_mod_ctrl | keys_mod_shift, keys_command_zoom_in},
+    {SDLK_EQUALS, keys_mod_ctrl | keys_mod_shift, keys_command_zoom_in},
+    {SDLK_0, keys_mod_ctrl, keys_command_zoom_reset},
+    {SDLK_KP0, keys_mod_ctrl, keys_command_zoom_reset},
     {SDLK_MINUS, 0, keys_command_send_back},
     {SDLK_KP_MINUS, 0, keys_command_send_back},
     {SDLK_MINUS, keys_mod_shift, keys_command_send_to_back},

@@ -55,6 +55,9 @@ enum keys_command_id {
     keys_command_toggle_grid,
     keys_command_toggle_edges,
     keys_command_toggle_boxes,
+    keys_command_zoom_out,
+    keys_command_zoom_in,
+    keys_command_zoom_reset,
     keys_command_help,
     // The level view's mouse actions.
     keys_command_select,

@@ -1,7 +1,7 @@
 // The level view's commands beyond moving, inserting, deleting and stepping
 // through objects and kinds: undo and redo, the clipboard, the drawing
-// order, centring the view, the view aids and placing another object of
-// the kind picked last.
+// order, centring the view, the view aids, placing another object of
+// the kind picked last and the zoom.
 #include "level_commands.h"
 
 #include <cstddef>
@@ -13,10 +13,13 @@
 #include "keys.h"
 #include "message.h"
 #include "open_level.h"
+#include "panels.h"
+#include "screen.h"
 #include "selection.h"
 #include "stamp.h"
 #include "style.h"
 #include "view_aids.h"
+#include "zoom.h"
 
 // Back to a selection the history kept. It was not made by a click just now,
 // so it is not dragged until it is clicked again.
@@ -66,8 +69,8 @@ static void paste(void) {
         return;
     }
     std::vector<clipboard_object_struct> placed;
-    clipboard_place(&clipboard, snap_down(editor.mouse_x + editor.level_x, 8),
-                    snap_down(editor.mouse_y + editor.level_y, 2), &placed);
+    clipboard_place(&clipboard, snap_down(editor.level_x + zoom.factor * editor.mouse_x, 8),
+                    snap_down(editor.level_y + zoom.factor * editor.mouse_y, 2), &placed);
     selection_struct *selected = &editor.selection;
     selection_set_single(selected, 0, -1);
     for (size_t i = 0; i < placed.size(); i++) {
@@ -105,6 +108,33 @@ static void redo(void) {
     }
 }
 
+void level_commands_zoom_about(int factor, int x, int y) {
+    if (!zoom_valid_factor(factor) || factor == zoom.factor) {
+        return;
+    }
+    long long origin_x = zoom_origin_about(editor.level_x, x, zoom.factor, factor);
+    long long origin_y = zoom_origin_about(editor.level_y, y, zoom.factor, factor);
+    editor.level_x = editor_clamp_origin(static_cast<int>(origin_x), level.width);
+    editor.level_y = editor_clamp_origin(static_cast<int>(origin_y), level.height);
+    zoom.factor = factor;
+    editor_redraw_whole();
+}
+
+// A zoom key: about the pointer while it is over the level view (in the
+// window and on no panel), else about the view's centre.
+static void zoom_by_key(int factor) {
+    int x = editor.mouse_x;
+    int y = editor.mouse_y;
+    bool over_view = editor.pointer_in_window && !point_in_rectangle(x, y, &panels.level_panel) &&
+                     !point_in_rectangle(x, y, &panels.object_panel) &&
+                     !point_in_rectangle(x, y, &panels.preview_panel);
+    if (!over_view) {
+        x = surface_width / 2;
+        y = surface_height / 2;
+    }
+    level_commands_zoom_about(factor, x, y);
+}
+
 bool level_commands_run(int command) {
     switch (command) {
     case keys_command_undo:
@@ -130,8 +160,8 @@ bool level_commands_run(int command) {
     case keys_command_place:
         // Draggable as an object the palette placed is.
         editor.selection_draggable =
-            stamp_place(static_cast<long long>(editor.mouse_x) + editor.level_x,
-                        static_cast<long long>(editor.mouse_y) + editor.level_y,
+            stamp_place(static_cast<long long>(editor.mouse_x) * zoom.factor + editor.level_x,
+                        static_cast<long long>(editor.mouse_y) * zoom.factor + editor.level_y,
                         &editor.selection) ||
             editor.selection_draggable;
         return true;
@@ -155,6 +185,15 @@ bool level_commands_run(int command) {
         return true;
     case keys_command_toggle_boxes:
         view_aids.boxes = !view_aids.boxes;
+        return true;
+    case keys_command_zoom_out:
+        zoom_by_key(zoom_out_factor(zoom.factor));
+        return true;
+    case keys_command_zoom_in:
+        zoom_by_key(zoom_in_factor(zoom.factor));
+        return true;
+    case keys_command_zoom_reset:
+        zoom_by_key(zoom_min_factor);
         return true;
     default:
         return false;

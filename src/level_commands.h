@@ -1,6 +1,8 @@
 // The level view's commands beyond moving, inserting, deleting and stepping
 // through objects and kinds: undo and redo, the clipboard, the drawing
-// order, centring the view, the view aids and placing more of a kind.
+// order, centring the view, the view aids, placing more of a kind and the
+// zoom (about the pointer while it is over the level view, else about the
+// view's centre).
 #pragma once
 
 // Does command (a keys_command_* of the level view) when it is one of these
@@ -15,3 +17,8 @@
 // puts another object of the kind picked last in the palette with its box
 // centred on the pointer (src/stamp), selected and draggable.
 bool level_commands_run(int command);
+
+// Zooms the view to factor (1, 2, 4 or 8) about the view's pixel (x, y): the
+// level point under it stays there, unless the origin is clamped as
+// scrolling clamps it; redraws. Nothing for another factor or the one in force.
+void level_commands_zoom_about(int factor, int x, int y);

@@ -18,6 +18,7 @@
 #include "screen.h"
 #include "selection.h"
 #include "stamp.h"
+#include "zoom.h"
 
 // The panels' fill, on which the font's text is drawn, and the level view's
 // background, on which the definitions are meant to be seen.
@@ -236,8 +237,11 @@ bool object_palette_scrolls(void) {
 // above the panels, its corner rounded down to the 8 x 2 grid; coordinates
 // wrap at 16 bits as every move does.
 static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
-    long long view_h = surface_height - panels.level_panel.h;
-    long long left = editor.level_x + floor_div(surface_width - style_box_width(d), 2);
+    // The view covers k level pixels a pixel at zoom 1/k.
+    long long view_w = static_cast<long long>(zoom.factor) * surface_width;
+    long long view_h =
+        static_cast<long long>(zoom.factor) * (surface_height - panels.level_panel.h);
+    long long left = editor.level_x + floor_div(view_w - style_box_width(d), 2);
     long long top = editor.level_y + floor_div(view_h - style_box_height(d), 2);
     *x = static_cast<Sint16>(static_cast<Uint16>(floor_div(left, 8) * 8 & 0xFFFF));
     *y = static_cast<Sint16>(static_cast<Uint16>(floor_div(top, 2) * 2 & 0xFFFF));

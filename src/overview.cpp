@@ -10,6 +10,7 @@
 #include "panels.h"
 #include "screen.h"
 #include "style.h"
+#include "zoom.h"
 
 overview_struct overview;
 
@@ -235,8 +236,8 @@ bool overview_scrolls(void) {
 void overview_draw(const frame_state_struct *frame, damage_struct *damage) {
     // The map lies over the level view, which the front end drew around it.
     (void)frame;
-    overview_draw_map(display_surface, &overview, editor.level_x, editor.level_y, surface_width,
-                      surface_height);
+    overview_draw_map(display_surface, &overview, editor.level_x, editor.level_y,
+                      zoom.factor * surface_width, zoom.factor * surface_height);
     damage_whole(damage);
 }
 

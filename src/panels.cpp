@@ -15,6 +15,7 @@
 #include "screen.h"
 #include "spatial.h"
 #include "style.h"
+#include "zoom.h"
 
 panels_struct panels;
 
@@ -180,11 +181,12 @@ static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *chan
     char lines[4][64];
     put_text(lines[0], "   where are  ");
     put_text(lines[1], " the buttons !");
-    // "mx %5d %5d" and "my %5d %5d": the view origin and the pointer.
+    // "mx %5d %5d" and "my %5d %5d": the view origin and the level point
+    // under the pointer (k level pixels a view pixel at zoom 1/k).
     put_number(put_text(put_number(put_text(lines[2], "mx "), editor.level_x), " "),
-               editor.mouse_x + editor.level_x);
+               editor.level_x + zoom.factor * editor.mouse_x);
     put_number(put_text(put_number(put_text(lines[3], "my "), editor.level_y), " "),
-               editor.mouse_y + editor.level_y);
+               editor.level_y + zoom.factor * editor.mouse_y);
     const int columns[4] = {4, 4, 4, 4};
     draw_text_panel('l', panel, &panels.level_panel_cache, lines, columns, extent, changed);
 }

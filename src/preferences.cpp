@@ -576,6 +576,7 @@ std::string preferences_help_text(const preferences_struct *preferences) {
     }
     if (preferences->wheel_scroll) {
         text += "  mouse wheel             scroll the view up and down, with Shift sideways\n";
+        text += "  Ctrl+mouse wheel        zoom in (up) and out (down) about the pointer\n";
     }
     if (preferences->middle_pan) {
         text += "  middle drag             move the view with the pointer\n";

@@ -45,6 +45,7 @@
 #include "video_driver.h"
 #include "view_aids.h"
 #include "view_cache.h"
+#include "zoom.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
 
@@ -136,6 +137,10 @@ void editor_handle_event(const SDL_Event *ev) {
     if (ev->type == SDL_QUIT) {
         editor.quit = true;
         return;
+    }
+    if (ev->type == SDL_ACTIVEEVENT && (ev->active.state & SDL_APPMOUSEFOCUS) != 0 &&
+        ev->active.gain == 0) {
+        editor.pointer_in_window = false;
     }
     // The window system may have dropped the window's picture: it is sent
     // whole again.
@@ -386,7 +391,15 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     // With wheel = scroll a notch scrolls, carrying a drag along in its one step.
     if (preferences.wheel_scroll &&
         (ev->button == SDL_BUTTON_WHEELUP || ev->button == SDL_BUTTON_WHEELDOWN)) {
-        wheel_scroll(ev->button == SDL_BUTTON_WHEELDOWN ? 1 : -1);
+        if (editor.control_held) {
+            // With Ctrl a notch zooms about the pointer instead: up in, down out.
+            level_commands_zoom_about(ev->button == SDL_BUTTON_WHEELUP
+                                          ? zoom_in_factor(zoom.factor)
+                                          : zoom_out_factor(zoom.factor),
+                                      ev->x, ev->y);
+        } else {
+            wheel_scroll(ev->button == SDL_BUTTON_WHEELDOWN ? 1 : -1);
+        }
         return;
     }
     end_drag_edit();
@@ -414,14 +427,15 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
         // Another object of the kind picked last, as one edit; held, it drags.
         selection_struct before = editor.selection;
         edit_begin(&before);
-        editor.selection_draggable =
-            stamp_place(static_cast<long long>(x) + editor.level_x,
-                        static_cast<long long>(y) + editor.level_y, &editor.selection);
+        editor.selection_draggable = stamp_place(
+            static_cast<long long>(x) * zoom.factor + editor.level_x,
+            static_cast<long long>(y) * zoom.factor + editor.level_y, &editor.selection);
         selection_struct after = editor.selection;
         edit_end(&after);
     } else {
         editor.selection_draggable = true;
-        click_in_view(ev->button, x, y, x + editor.level_x, y + editor.level_y);
+        click_in_view(ev->button, x, y, editor.level_x + zoom.factor * x,
+                      editor.level_y + zoom.factor * y);
     }
     editor_redraw_whole();
 }
@@ -447,15 +461,16 @@ void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor_track_pointer(ev);
-    editor.mouse_snap_x += ev->xrel;
-    editor.mouse_snap_y += ev->yrel;
+    // In level pixels: at zoom 1/k the pointer's travel is k times as far.
+    editor.mouse_snap_x += zoom.factor * ev->xrel;
+    editor.mouse_snap_y += zoom.factor * ev->yrel;
     if (editor.panning && (ev->state & SDL_BUTTON(SDL_BUTTON_MIDDLE)) == 0) {
         editor.panning = false;
     }
     if (editor.panning) {
         // The level moves with the pointer: the level point under it stays,
         // and so does an object being dragged.
-        pan_by(-ev->xrel, -ev->yrel);
+        pan_by(-zoom.factor * ev->xrel, -zoom.factor * ev->yrel);
         return;
     }
     if (editor.rectangle_active) {
@@ -508,6 +523,7 @@ void editor_reset(void) {
     editor.mouse_x = 0;
     editor.mouse_y = 0;
     editor.mouse_state = 0;
+    editor.pointer_in_window = false;
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
     editor.key_state = nullptr;
@@ -517,6 +533,7 @@ void editor_reset(void) {
     editor.control_held = false;
     editor.mode = editor_mode_level;
     view_aids_reset();
+    zoom_reset();
     stamp_reset();
 }
 
@@ -619,8 +636,8 @@ static void end_drag_edit(void) {
 // The level rectangle between the rectangle selection's corner and the
 // pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
 static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
-    long long x = static_cast<long long>(editor.rectangle_pointer_x) + editor.level_x;
-    long long y = static_cast<long long>(editor.rectangle_pointer_y) + editor.level_y;
+    long long x = static_cast<long long>(editor.rectangle_pointer_x) * zoom.factor + editor.level_x;
+    long long y = static_cast<long long>(editor.rectangle_pointer_y) * zoom.factor + editor.level_y;
     *left = x < editor.rectangle_x ? x : editor.rectangle_x;
     *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
     *top = y < editor.rectangle_y ? y : editor.rectangle_y;
@@ -654,7 +671,7 @@ static void wheel_scroll(int direction) {
     bool sideways = editor.shift_held;
     int *origin = sideways ? &editor.level_x : &editor.level_y;
     int before = *origin;
-    *origin = editor_clamp_origin(*origin + direction * wheel_step,
+    *origin = editor_clamp_origin(*origin + direction * wheel_step * zoom.factor,
                                   sideways ? level.width : level.height);
     if (dragging()) {
         int *snap = sideways ? &editor.mouse_snap_x : &editor.mouse_snap_y;
@@ -702,7 +719,8 @@ static bool scroll_axis(int back, int forward, int pointer, int last, int size, 
     if (!back_held && !forward_held && pointer != 0 && pointer != last) {
         return false;
     }
-    int m = editor.delta_multipier;
+    // The steps are the view's pixels: k level pixels each at zoom 1/k.
+    int m = editor.delta_multipier * zoom.factor;
     int forward_step = pointer == last ? 4 * m : forward_held ? 2 * m : 0;
     int back_step = pointer == 0 ? 4 * m : back_held ? 2 * m : 0;
     int delta = forward_step - back_step;
@@ -933,10 +951,14 @@ static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
     const style_box_struct box =
         style_box(s != nullptr ? s : &one_cell, static_cast<long long>(o->x) - editor.level_x,
                   static_cast<long long>(o->y) - editor.level_y);
-    long long width = box.right - box.left + 2;
-    long long height = box.bottom - box.top + 2;
-    long long x = box.left - 1;
-    long long y = box.top - 1;
+    // Around the pixels that show the box at the zoom (at least one).
+    long long left, right, top, bottom;
+    zoom_span(box.left, box.right, zoom.factor, &left, &right);
+    zoom_span(box.top, box.bottom, zoom.factor, &top, &bottom);
+    long long width = right - left + 2;
+    long long height = bottom - top + 2;
+    long long x = left - 1;
+    long long y = top - 1;
     if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
         return false;
     }
@@ -971,10 +993,12 @@ static void place_rectangle_frame(void) {
     auto clamp = [](long long value, long long last) {
         return value < -1 ? -1 : value > last + 1 ? last + 1 : value;
     };
-    long long x0 = clamp(left - editor.level_x, display_surface->w);
-    long long y0 = clamp(top - editor.level_y, display_surface->h);
-    long long x1 = clamp(right - 1 - editor.level_x, display_surface->w);
-    long long y1 = clamp(bottom - 1 - editor.level_y, display_surface->h);
+    // The view pixels that show the corner pixels at the zoom.
+    const int k = zoom.factor;
+    long long x0 = clamp(zoom_pixel_of(left - editor.level_x, k), display_surface->w);
+    long long y0 = clamp(zoom_pixel_of(top - editor.level_y, k), display_surface->h);
+    long long x1 = clamp(zoom_pixel_of(right - 1 - editor.level_x, k), display_surface->w);
+    long long y1 = clamp(zoom_pixel_of(bottom - 1 - editor.level_y, k), display_surface->h);
     editor.rectangle_frame =
         rectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1),
                   static_cast<int>(y1 - y0 + 1));
@@ -1114,8 +1138,15 @@ static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
 
 // The whole level view, for the style's definitions of these fingerprints.
 static void draw_whole_level_view(const unsigned long long fingerprints[2]) {
-    compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
-    view_aids_draw(display_surface, editor.level_x, editor.level_y);
+    if (zoom.factor != 1) {
+        resolve_style_ids(0, fingerprints[0]);
+        resolve_style_ids(1, fingerprints[1]);
+        zoom_compose(display_surface, editor.level_x, editor.level_y, zoom.factor);
+        zoom_aids_draw(display_surface, editor.level_x, editor.level_y, zoom.factor);
+    } else {
+        compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
+        view_aids_draw(display_surface, editor.level_x, editor.level_y);
+    }
     place_frames();
     level_view_drawn(fingerprints);
 }

@@ -88,9 +88,11 @@ void editor_level_view_covered(void);
 // editor.redraw.
 void editor_key_down(const SDL_KeyboardEvent *ev);
 
-// Selects the object in front under a left or right click in the level view,
-// or toggles the preview panel's place; other buttons only clear the drag
-// remainders. With Shift held (editor.shift_held) the click adds the object
+// Selects the object in front under a left or right click in the level view
+// (at the level point the pixel shows at the zoom in force), or toggles the
+// preview panel's place; other buttons only clear the drag remainders, but
+// with the wheel preference a wheel notch scrolls, or with Ctrl zooms about
+// the pointer (up in, down out). With Shift held (editor.shift_held) the click adds the object
 // to the selection, or removes it when selected, and a left press where no
 // object is starts a rectangle selection; without Shift a left press on one
 // of several selected objects makes it the primary and keeps them all.
@@ -103,13 +105,15 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev);
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev);
 
 // Records the pointer and drags the selected objects on the 8 x 2 grid while
-// the left button is held on a selection made in the level view; during a
+// the left button is held on a selection made in the level view, by k times
+// the pointer's travel at zoom 1/k (the middle button's pan too); during a
 // rectangle selection the rectangle follows the pointer, and ends as on the
 // release when the left button is no longer held.
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 
 // Scrolls the view, vertically then horizontally, by W, A, S, D and by the
-// pointer on a screen edge, clamped to the level; a dragged object travels along.
+// pointer on a screen edge, clamped to the level; a dragged object travels
+// along. At zoom 1/k every step is k times as many level pixels.
 void editor_scroll(void);
 
 // Sets editor.delta_multipier, editor.shift_held and editor.control_held

@@ -22,6 +22,7 @@
 #include "stop_signal.h"
 #include "title.h"
 #include "view_aids.h"
+#include "zoom.h"
 
 session_struct session;
 
@@ -121,6 +122,7 @@ std::string session_title(const char *message) {
     state.recovery_waiting = session.recovery_waiting;
     state.recovered = session.recovered;
     state.scale = scale_window.scale;
+    state.zoom = zoom.factor;
     state.message = message;
     state.new_level = session.new_level;
     state.missing = session.missing.c_str();

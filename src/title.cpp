@@ -32,6 +32,9 @@ void title_format(const title_state_struct *state, char *text, size_t size) {
     if (state->scale != 1) {
         title += ", scale " + std::to_string(state->scale);
     }
+    if (state->zoom > 1) {
+        title += ", zoom 1/" + std::to_string(state->zoom);
+    }
     if (state->missing != nullptr && state->missing[0] != '\0') {
         title += std::string(", missing ") + state->missing;
     }

@@ -25,6 +25,8 @@ struct title_state_struct {
     bool recovered;
     // The window's scale; 1 is not shown.
     int scale;
+    // The level view's zoom factor (k of zoom 1/k); 1 is not shown.
+    int zoom;
     // The latest line the editor printed while it is shown (src/message), or
     // null or "" for none.
     const char *message;

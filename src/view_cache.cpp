@@ -12,6 +12,7 @@
 #include "screen.h"
 #include "spatial.h"
 #include "view_aids.h"
+#include "zoom.h"
 
 level_view_drawn_struct view_cache;
 
@@ -68,6 +69,7 @@ void view_inputs_now(view_inputs_struct *inputs, const unsigned long long finger
     inputs->pitch = display_surface != nullptr ? display_surface->pitch : 0;
     inputs->level_x = editor.level_x;
     inputs->level_y = editor.level_y;
+    inputs->zoom = zoom.factor;
     inputs->selected_type = editor.selection.selected_type;
     inputs->selected_id = editor.selection.selected_id;
     inputs->selection = selection_fingerprint(editor.selection);
@@ -101,7 +103,7 @@ bool view_cache_only_drag_changes(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &view_cache;
     // The aids are drawn over the whole view only.
     if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
-        edit_changes() - drawn->inputs.changes != editor.drag_changes ||
+        zoom.factor != 1 || edit_changes() - drawn->inputs.changes != editor.drag_changes ||
         (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
         return false;
     }

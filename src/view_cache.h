@@ -33,6 +33,8 @@ struct view_inputs_struct {
     // The view origin.
     int level_x;
     int level_y;
+    // The zoom factor (src/zoom).
+    int zoom;
     // The selection: the primary, and a fingerprint of every selected index.
     int selected_type;
     int selected_id;
@@ -91,7 +93,8 @@ void view_cache_record(const unsigned long long fingerprints[2], SDL_Rect box);
 // only drag steps and moves of the rectangle selection's outline since then
 // to tell it from the one due now (editor.partial_redraw, editor.drag_changes):
 // every input the same but the outlines and the editor's changes, which are
-// those of the steps; never with --whole-frames or a view aid on.
+// those of the steps; never with --whole-frames, a view aid on or the view
+// zoomed (a zoomed view is drawn whole).
 bool view_cache_only_drag_changes(const unsigned long long fingerprints[2]);
 
 // Whether the level view due now, with the outlines as placed in editor now,

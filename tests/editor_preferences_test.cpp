@@ -61,13 +61,13 @@ TEST_F(preferences_in_force, a_table_of_bindings_good_and_bad) {
         {"keys of one's own",
          "[keys]\nsave = Ctrl+S, F2\nquit = ctrl+q\nmove_left = " + own +
              "\nmove_right = shift+F9\n"
-             "palette_close = Escape, Ctrl+,\nbring_forward = +, Ctrl++, =\n",
+             "palette_close = Escape, Ctrl+,\nbring_forward = +, Alt++, =\n",
          {{"save", "Ctrl+S, F2"},
           {"quit", "Ctrl+Q"},
           {"move_left", own},
           {"move_right", "Shift+F9"},
           {"palette_close", "Escape, Ctrl+,"},
-          {"bring_forward", "+, Ctrl++, ="},
+          {"bring_forward", "+, Alt++, ="},
           {"undo", "Ctrl+Z"}},
          {},
          {}},

@@ -238,6 +238,55 @@ TEST_F(render_test, the_screen_shows_the_level_view_at_the_origin_under_the_pane
     }
 }
 
+// At --zoom K each pixel is the whole level view's at K times its place
+// from the view origin: the whole level K times smaller (rounded up), and
+// the screen wherever no panel covers it.
+TEST_F(render_test, a_zoomed_picture_is_the_level_view_point_sampled) {
+    png_picture view;
+    render({"1", "view.png"}, &view);
+    for (int k : {2, 4, 8}) {
+        const std::string zoom = std::to_string(k);
+        png_picture small;
+        render({"1", "small.png", "--zoom", zoom}, &small);
+        ASSERT_EQ(small.width, (view.width + k - 1) / k) << zoom;
+        ASSERT_EQ(small.height, (view.height + k - 1) / k) << zoom;
+        int wrong = 0;
+        for (int y = 0; y < small.height; y++) {
+            for (int x = 0; x < small.width; x++) {
+                if (pixel(small, x, y) != pixel(view, k * x, k * y) && wrong++ < 5) {
+                    ADD_FAILURE() << "zoom " << zoom << ": (" << x << ", " << y << ")";
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << zoom;
+        const int origin_x = 37;
+        const int origin_y = 11;
+        png_picture screen;
+        render({"1", "screen.png", "--screen", std::to_string(origin_x), std::to_string(origin_y),
+                "--zoom", zoom},
+               &screen);
+        ASSERT_EQ(screen.width, 640);
+        int shown = 0;
+        for (int y = 0; y < 440; y++) {
+            for (int x = 0; x < 640; x++) {
+                long long lx = origin_x + static_cast<long long>(k) * x;
+                long long ly = origin_y + static_cast<long long>(k) * y;
+                if (lx >= view.width || ly >= view.height) {
+                    continue;
+                }
+                shown++;
+                if (pixel(screen, x, y) !=
+                        pixel(view, static_cast<int>(lx), static_cast<int>(ly)) &&
+                    wrong++ < 5) {
+                    ADD_FAILURE() << "screen at zoom " << zoom << ": (" << x << ", " << y << ")";
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << zoom;
+        EXPECT_GT(shown, 0) << zoom;
+    }
+}
+
 TEST(render_palette, entries_240_to_255_are_those_of_a_new_8_bit_mode) {
     // The dummy driver of the test environment opens no window.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -400,6 +449,12 @@ TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
         {"--sheet", "0", "a.png", "--tribe", "x"},
         {"--sheet", "0", "a.png", "--tribe", "1", "--tribe", "1"},
         {"--tribe", "1", "0", "a.png"},
+        {"0", "a.png", "--zoom"},
+        {"0", "a.png", "--zoom", "3"},
+        {"0", "a.png", "--zoom", "16"},
+        {"0", "a.png", "--zoom", "0"},
+        {"0", "a.png", "--zoom", "2", "--zoom", "2"},
+        {"--sheet", "0", "a.png", "--zoom", "2"},
     };
     for (const std::vector<std::string> &arguments : cases) {
         std::string joined;
@@ -408,7 +463,8 @@ TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
         }
         std::string output;
         EXPECT_EQ(run_render(arguments, &output), 2) << joined;
-        EXPECT_NE(output.find("usage: quorvedit-render [-C DIR] LEVEL OUT.png [--screen X Y]\n"
+        EXPECT_NE(output.find("usage: quorvedit-render [-C DIR] LEVEL OUT.png [--screen X Y] "
+                              "[--zoom 2|4|8]\n"
                               "       quorvedit-render [-C DIR] --sheet STYLE OUT.png [--tribe "
                               "N]\n"),
                   std::string::npos)

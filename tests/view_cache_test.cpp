@@ -12,6 +12,7 @@
 #include "spatial.h"
 #include "view_aids.h"
 #include "view_cache.h"
+#include "zoom.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ TEST_F(view_cache_test, every_input_changed_alone_is_noticed) {
          [] { editor.level_x = level_x; }},
         {"the view moved down", [] { level_y = editor.level_y, editor.level_y += 2; },
          [] { editor.level_y = level_y; }},
+        {"the view zoomed out", [] { zoom.factor = 2; }, [] { zoom.factor = 1; }},
         {"the primary of the other list",
          [] {
              selection = editor.selection;

@@ -179,7 +179,7 @@ same_as_original() {
 use_private_home() {
     HOME="$work/home"
     XDG_CONFIG_HOME="$work/config"
-    XDG_DATA_HOME="$work/data"
+    XDG_DATA_HOME="$work/xdg-data"
     XDG_CACHE_HOME="$work/cache"
     export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
     mkdir "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"

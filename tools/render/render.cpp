@@ -18,6 +18,7 @@
 #include "tool_folder.h"
 #include "tribe.h"
 #include "version.h"
+#include "zoom.h"
 
 // Origins of --screen beyond this lie far outside any 16-bit level position,
 // and keep every screen position the drawing computes inside the int range.
@@ -27,7 +28,7 @@ static const long screen_origin_limit = 1000000;
 static const int sheet_margin = 4;
 
 static const char *const usage_line =
-    "usage: quorvedit-render [-C DIR] LEVEL OUT.png [--screen X Y]\n";
+    "usage: quorvedit-render [-C DIR] LEVEL OUT.png [--screen X Y] [--zoom 2|4|8]\n";
 static const char *const sheet_usage_line =
     "       quorvedit-render [-C DIR] --sheet STYLE OUT.png [--tribe N]\n";
 
@@ -42,6 +43,10 @@ static const char *const help_text =
     "                                               of its header, without panels\n"
     "  quorvedit-render LEVEL OUT.png --screen X Y  the editor's 640 x 480 first frame\n"
     "                                               with the view origin at (X, Y)\n"
+    "  --zoom K                                     either of them as the editor's\n"
+    "                                               view shows it at zoom 1/K (K of\n"
+    "                                               2, 4, 8: each pixel the level's\n"
+    "                                               at K times its place)\n"
     "  quorvedit-render --sheet STYLE OUT.png       every object definition of style\n"
     "                                               STYLE with its id, the permanent\n"
     "                                               ones, then the temporary ones, as\n"
@@ -123,23 +128,27 @@ void render_palette(SDL_Color colours[256]) {
     }
 }
 
-void render_level_view(render_picture_struct *picture) {
+void render_level_view(render_picture_struct *picture, int zoom_factor) {
     SDL_Surface *previous = display_surface;
     display_surface = picture->surface;
     editor_reset();
+    zoom.factor = zoom_factor;
     editor_draw_level_view();
+    zoom_reset();
     display_surface = previous;
 }
 
-void render_screen(render_picture_struct *picture, int x, int y) {
+void render_screen(render_picture_struct *picture, int x, int y, int zoom_factor) {
     SDL_Surface *previous = display_surface;
     display_surface = picture->surface;
     editor_reset();
     editor.level_x = x;
     editor.level_y = y;
+    zoom.factor = zoom_factor;
     // Nothing is selected, so no animation shows: any clock gives the same picture.
     frame_state_struct frame = {0};
     editor_compose(&frame);
+    zoom_reset();
     display_surface = previous;
 }
 
@@ -239,7 +248,7 @@ static int render_sheet_files(int style_number, int tribe_number, const char *ou
 }
 
 static int render_files(int level_number, const char *out_path, bool screen, int screen_x,
-                        int screen_y) {
+                        int screen_y, int zoom_factor) {
     release_all();
     // A picture drawn from files that did not load would show the level
     // other than it is, so each failure ends the run after its loader's line.
@@ -252,8 +261,10 @@ static int render_files(int level_number, const char *out_path, bool screen, int
     render_picture_struct picture;
     if (screen) {
         render_picture_create(&picture, surface_width, surface_height);
-        render_screen(&picture, screen_x, screen_y);
-    } else if (render_picture_create(&picture, level.width, level.height) != 0) {
+        render_screen(&picture, screen_x, screen_y, zoom_factor);
+    } else if (render_picture_create(
+                   &picture, static_cast<int>(zoom_ceil_div(level.width, zoom_factor)),
+                   static_cast<int>(zoom_ceil_div(level.height, zoom_factor))) != 0) {
         char level_n[level_name_size];
         level_file_name(level_n, level_number);
         if (level.width == 0 || level.height == 0) {
@@ -266,7 +277,7 @@ static int render_files(int level_number, const char *out_path, bool screen, int
         release_all();
         return 1;
     } else {
-        render_level_view(&picture);
+        render_level_view(&picture, zoom_factor);
     }
     return write_and_release(out_path, &picture);
 }
@@ -290,6 +301,7 @@ int render_main(int argc, char **argv) {
     long sheet_style = 0;
     bool tribe_given = false;
     long sheet_tribe = 0;
+    long zoom_factor = 0;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0) {
@@ -311,6 +323,17 @@ int render_main(int argc, char **argv) {
                                                      : " needs N, a decimal number");
             }
             *given = true;
+            i += 1;
+            continue;
+        }
+        if (strcmp(arg, "--zoom") == 0) {
+            if (zoom_factor != 0) {
+                return usage_error("--zoom given twice", "");
+            }
+            if (i + 1 >= argc || !parse_number(argv[i + 1], 1, zoom_max_factor, &zoom_factor) ||
+                !zoom_valid_factor(static_cast<int>(zoom_factor))) {
+                return usage_error("--zoom takes 2, 4 or 8", "");
+            }
             i += 1;
             continue;
         }
@@ -350,6 +373,9 @@ int render_main(int argc, char **argv) {
         if (screen) {
             return usage_error("--sheet and --screen do not go together", "");
         }
+        if (zoom_factor != 0) {
+            return usage_error("--sheet and --zoom do not go together", "");
+        }
         if (positionals != 1) {
             return usage_error("--sheet STYLE takes OUT.png and nothing else", "");
         }
@@ -364,5 +390,6 @@ int render_main(int argc, char **argv) {
         return usage_error("LEVEL is a decimal number, not ", positional[0]);
     }
     return render_files(static_cast<int>(level_number), positional[1], screen,
-                        static_cast<int>(screen_x), static_cast<int>(screen_y));
+                        static_cast<int>(screen_x), static_cast<int>(screen_y),
+                        zoom_factor != 0 ? static_cast<int>(zoom_factor) : 1);
 }

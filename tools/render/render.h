@@ -35,13 +35,14 @@ void render_palette(SDL_Color colours[256]);
 
 // Draws the whole level view of the loaded level, style and font into
 // picture (of any size), as the editor composes it with the view origin at
-// (0, 0) and nothing selected: background, the three object passes, no panels.
-void render_level_view(render_picture_struct *picture);
+// (0, 0), nothing selected and the view at zoom 1/zoom_factor (1, 2, 4 or
+// 8): background, the three object passes, no panels.
+void render_level_view(render_picture_struct *picture, int zoom_factor = 1);
 
 // Draws into a 640 x 480 picture the editor's first frame with the view
-// origin at (x, y): the level view, then the panels, nothing selected and the
-// pointer at the screen's (0, 0).
-void render_screen(render_picture_struct *picture, int x, int y);
+// origin at (x, y) and the view at zoom 1/zoom_factor: the level view, then
+// the panels, nothing selected and the pointer at the screen's (0, 0).
+void render_screen(render_picture_struct *picture, int x, int y, int zoom_factor = 1);
 
 // The size of the contact sheet of the loaded style: as wide as the screen,
 // as tall as its two pages (the permanent definitions, then the temporary
@@ -66,7 +67,9 @@ int render_png_write(const char *path, const render_picture_struct *picture,
                      const SDL_Color colours[256]);
 
 // The whole program, from the data directory: quorvedit-render LEVEL OUT.png
-// [--screen X Y], or quorvedit-render --sheet STYLE OUT.png [--tribe N] (the
+// [--screen X Y] [--zoom K] (K of 2, 4, 8: the level, or the screen, as the
+// editor's view shows it at zoom 1/K; the whole level then ceil(width / K)
+// x ceil(height / K)), or quorvedit-render --sheet STYLE OUT.png [--tribe N] (the
 // tribe gives palette entries 0-31, tribe 0 when not named). Returns 0; 2
 // after the usage lines for wrong arguments; 1 when a file the picture needs
 // did not load (after the loaders' lines), the level has no area or the
