@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_style_tool.h"
 #include "bench_support.h"
 #include "bench_window.h"
 #include "bench_zoom.h"
@@ -753,6 +754,7 @@ static void register_benchmarks(void) {
     benchmark::RegisterBenchmark("palette/open_draw/1000/all_reduced", bm_palette_open_draw, 1)
         ->Unit(benchmark::kMicrosecond);
     bench_window_register();
+    bench_style_tool_register();
     bench_zoom_register();
 }
 

@@ -19,6 +19,8 @@
 #include "preferences.h"
 #include "sample.h"
 #include "sample_style.h"
+#include "style_pack.h"
+#include "style_tool.h"
 
 static void frame_file(std::vector<Uint8> *input, const std::string &path) {
     std::vector<Uint8> contents;
@@ -204,6 +206,25 @@ static int write_preferences_seed(const std::string &corpus, const std::string &
     return 0;
 }
 
+// A seed of style.json: the text of style n's export.
+static int write_style_text_seed(const std::string &corpus, int n, const std::string &name) {
+    style_files_struct files;
+    style_pack_folder folder;
+    std::string problem;
+    if (style_tool_read(n, &files) != 0 || style_pack_export(files, &folder, &problem) != 0) {
+        printf("cannot export style %d\n", n);
+        return -1;
+    }
+    std::string directory = corpus + "/style_json";
+    mkdir(directory.c_str(), 0777);
+    std::string path = directory + "/sample-" + name;
+    if (binary_save_file(path.c_str(), folder[style_pack_text_name]) != 0) {
+        printf("cannot write %s\n", path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
 static std::string number(const char *format, int n) {
     char text[32];
     snprintf(text, sizeof text, format, n);
@@ -272,6 +293,7 @@ int main(int argc, char **argv) {
             files.push_back(number(format, n));
         }
         failed |= write_seed(corpus, "style", number("style%03d", n), files);
+        failed |= write_style_text_seed(corpus, n, number("style%03d", n));
         failed |=
             write_seed(corpus, "cmp", number("objec%03d", n),
                        {number("STYLES/OBJEC%03d.IND", n), number("STYLES/OBJEC%03d.CMP", n)});

@@ -1,6 +1,9 @@
-// The four-plane de-interleave of the game's planar images, and the dashed
-// outline that marks the selection.
+// The four-plane de-interleave of the game's planar images, the dashed outline
+// that marks the selection, and the fill of a rectangle.
 #include "blit.h"
+
+#include <algorithm>
+#include <cstring>
 
 void decode_blk(Uint8 *dest, const Uint8 *src, int size) {
     int o = 0;
@@ -91,4 +94,25 @@ int box_dashed_phase(void) {
 
 void box_dashed_at(SDL_Surface *dest, int x, int y, int width, int height, int phase) {
     dash_outline(dest, x, y, width, height, phase & 7);
+}
+
+void blit_fill_rect(SDL_Surface *dest, const SDL_Rect *rect, Uint8 colour) {
+    const SDL_Rect &clip = dest->clip_rect;
+    int x0 = clip.x;
+    int y0 = clip.y;
+    int x1 = clip.x + clip.w;
+    int y1 = clip.y + clip.h;
+    if (rect != nullptr) {
+        x0 = std::max(x0, static_cast<int>(rect->x));
+        y0 = std::max(y0, static_cast<int>(rect->y));
+        x1 = std::min(x1, rect->x + static_cast<int>(rect->w));
+        y1 = std::min(y1, rect->y + static_cast<int>(rect->h));
+    }
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    Uint8 *row = static_cast<Uint8 *>(dest->pixels) + static_cast<size_t>(y0) * dest->pitch + x0;
+    for (int y = y0; y < y1; y++, row += dest->pitch) {
+        memset(row, colour, static_cast<size_t>(x1 - x0));
+    }
 }

@@ -1,5 +1,5 @@
 // Pixel helpers shared by the image formats: the four-plane de-interleave and
-// the dashed selection outline.
+// the dashed selection outline, the fill of a rectangle.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +19,12 @@ struct blit_clip_struct {
 // returns false for an empty picture or one wholly off the surface.
 bool blit_clip(const SDL_Surface *dest, int x, int y, int width, int height,
                blit_clip_struct *clip);
+
+// Fills rect (the whole clip rectangle for null) of the 8-bit dest with
+// colour, clipped to dest's clip rectangle, as the display library's own
+// fill does, but without calling into it (a program that draws off-screen
+// only, quorvedit-render, never loads the display library).
+void blit_fill_rect(SDL_Surface *dest, const SDL_Rect *rect, Uint8 colour);
 
 // De-interleaves size bytes (a multiple of 4) of four-plane data:
 // dest[4 * m + p] = src[p * size / 4 + m].

@@ -791,7 +791,7 @@ int commit_journal_set_aside(const commit_area_struct &area, const std::string &
         commit_failure_struct problem;
         fail(&problem, journal,
              "not acted on: " + reason + "; set aside as " + aside +
-                 ", the level's files are read as they are");
+                 ", the files are read as they are");
         problem.one_line = true;
         problems->push_back(problem);
         return 0;
@@ -963,14 +963,17 @@ static void remove_leftovers(const std::string &directory,
     closedir(listing);
 }
 
-int commit_recover(const commit_area_struct &area, std::vector<commit_failure_struct> *problems) {
+int commit_recover(const commit_area_struct &area, std::vector<commit_failure_struct> *problems,
+                   int flags) {
     if (recover_journal(area, problems) == recovery_left) {
         // Its temporaries may still be needed to finish it.
         return -1;
     }
     // Under the lock no commit is under way, so every temporary here is left
     // from a run that was killed before it could remove it.
-    remove_leftovers(area.directory, problems);
+    if ((flags & commit_recover_keep_leftovers) == 0) {
+        remove_leftovers(area.directory, problems);
+    }
     return 0;
 }
 

@@ -140,8 +140,13 @@ void commit_unlock(int lock);
 // be acted on (commit_journal_read) is set aside; then every leftover
 // temporary of an earlier run is removed from the directory. Returns 0 when
 // no journal is left (each problem that did not stop it appended to
-// problems), or -1 with the problem that keeps the journal appended.
-int commit_recover(const commit_area_struct &area, std::vector<commit_failure_struct> *problems);
+// problems), or -1 with the problem that keeps the journal appended. With
+// commit_recover_keep_leftovers the leftover temporaries stay (a caller that
+// recovers the same directory many times in a row removes them once, and
+// each of its other recoveries reads no listing of the directory).
+const int commit_recover_keep_leftovers = 1;
+int commit_recover(const commit_area_struct &area, std::vector<commit_failure_struct> *problems,
+                   int flags = 0);
 
 // What commit_files does besides replacing the files.
 const int commit_keep_backups =

@@ -95,6 +95,9 @@ const keys_command_struct rows[] = {
      ""},
     {keys_command_toggle_boxes, "toggle_boxes", editor_mode_level, keys_kind_command, false, "",
      ""},
+    {keys_command_reload_style, "reload_style", editor_mode_level, keys_kind_command, false, "R",
+     "read the level's style and tribe again (after\n"
+     "quorvedit-style import wrote them)"},
     {keys_command_zoom_out, "zoom_out", editor_mode_level, keys_kind_command, false,
      "Ctrl+minus, Ctrl+plus, Ctrl+=",
      "zoom out to 1/2, 1/4, 1/8, or back in, about the\n"
@@ -379,6 +382,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_g, 0, keys_command_toggle_grid},
     {SDLK_e, 0, keys_command_toggle_edges},
     {SDLK_b, 0, keys_command_toggle_boxes},
+    {SDLK_r, 0, keys_command_reload_style},
     {SDLK_F1, 0, keys_command_help},
     {SDLK_MINUS, keys_mod_ctrl, keys_command_zoom_out},
     {SDLK_KP_MINUS, keys_mod_ctrl, keys_command_zoom_out},

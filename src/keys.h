@@ -55,6 +55,7 @@ enum keys_command_id {
     keys_command_toggle_grid,
     keys_command_toggle_edges,
     keys_command_toggle_boxes,
+    keys_command_reload_style,
     keys_command_zoom_out,
     keys_command_zoom_in,
     keys_command_zoom_reset,

@@ -159,7 +159,8 @@ static bool journal_names_a_level(const commit_area_struct &area,
 // Finishes or undoes what a killed save left in area, under its lock. A
 // journal that names more than a level's own files is set aside unread.
 // Each problem is reported; false when the directory cannot be read now.
-static bool recover_area(const commit_area_struct &area) {
+// recover_flags as commit_recover takes them.
+static bool recover_area(const commit_area_struct &area, int recover_flags = 0) {
     std::vector<commit_failure_struct> problems;
     commit_journal_struct journal;
     std::string reason;
@@ -170,7 +171,7 @@ static bool recover_area(const commit_area_struct &area) {
         recovered = commit_journal_set_aside(area, reason, &problems) == 0;
     }
     // A journal that cannot be read, or is refused, is told by the recovery.
-    recovered = recovered && commit_recover(area, &problems) == 0;
+    recovered = recovered && commit_recover(area, &problems, recover_flags) == 0;
     for (const commit_failure_struct &problem : problems) {
         report(problem);
     }
@@ -265,7 +266,7 @@ static std::string lock_failure(const char *doing) {
     return because(doing);
 }
 
-static int lock_and_recover(const commit_area_struct &area, bool *recovered) {
+static int lock_and_recover(const commit_area_struct &area, int recover_flags, bool *recovered) {
     *recovered = true;
     int lock = commit_lock(area.directory.c_str());
     if (lock < 0) {
@@ -276,7 +277,7 @@ static int lock_and_recover(const commit_area_struct &area, bool *recovered) {
         }
         return -1;
     }
-    *recovered = recover_area(area);
+    *recovered = recover_area(area, recover_flags);
     return lock;
 }
 
@@ -361,7 +362,9 @@ static int read_locked(const char *root, int n, int flags, level_files_struct *f
 static int read_level(const char *root, int n, int flags, level_files_struct *files,
                       level_seen_struct *seen) {
     bool recovered = true;
-    int lock = lock_and_recover(area_of(root), &recovered);
+    const int recover_flags =
+        (flags & level_files_keep_leftovers) != 0 ? commit_recover_keep_leftovers : 0;
+    int lock = lock_and_recover(area_of(root), recover_flags, &recovered);
     int read = 0;
     if (recovered) {
         read = read_locked(root, n, flags, files);

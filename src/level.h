@@ -110,6 +110,12 @@ void level_follow_outside_links(bool follow);
 // symbolic link (the files of a data directory may be links), or with
 // level_files_no_links refusing one (a copy this program keeps itself).
 const int level_files_no_links = 1;
+// With level_files_keep_leftovers a load still finishes or undoes an
+// interrupted save, but leaves the temporaries that killed runs left in
+// LEVELS/ for another load to remove: for a reader of many levels in a row
+// (the level list), whose first load removes them, so that the others read
+// no listing of LEVELS/ and the whole reading grows with the levels alone.
+const int level_files_keep_leftovers = 2;
 
 // level_load from the data directory root instead of the working directory:
 // root "" is the working directory, any other root is a directory path that

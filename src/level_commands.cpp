@@ -186,6 +186,9 @@ bool level_commands_run(int command) {
     case keys_command_toggle_boxes:
         view_aids.boxes = !view_aids.boxes;
         return true;
+    case keys_command_reload_style:
+        editor_reload_style();
+        return true;
     case keys_command_zoom_out:
         zoom_by_key(zoom_out_factor(zoom.factor));
         return true;

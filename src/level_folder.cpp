@@ -70,9 +70,12 @@ int level_folder_free_objects_number(const char *root, int type, const level_str
     if (taken != nullptr) {
         named.insert(type == 0 ? taken->perm : taken->temp);
     }
+    // One removal of leftover temporaries for all the loads (the first's).
+    int flags = 0;
     for (int m : numbers) {
         level_struct other = {};
-        level_load_at(root, &other, m);
+        level_load_at(root, &other, m, flags);
+        flags = level_files_keep_leftovers;
         // The header was read when the level file was, whatever followed.
         if (other.seen.file[0].name[0] != '\0') {
             named.insert(type == 0 ? other.perm : other.temp);

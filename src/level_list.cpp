@@ -37,11 +37,12 @@ static void build_thumbnail(level_list_entry_struct *entry) {
     overview_build(&entry->thumbnail);
 }
 
-// Level n read through the one load, its thumbnail drawn with its own style;
-// the globals are the editor's again afterwards.
-static void read_entry(int n, level_list_entry_struct *entry) {
+// Level n read through the one load (flags as level_load_at takes them), its
+// thumbnail drawn with its own style; the globals are the editor's again
+// afterwards.
+static void read_entry(int n, int flags, level_list_entry_struct *entry) {
     level_struct other = {};
-    entry->loaded = level_load(&other, n) == 0;
+    entry->loaded = level_load_at("", &other, n, flags) == 0;
     entry->header_read = other.seen.file[0].name[0] != '\0';
     entry->style = other.style;
     entry->objects[0] = other.objects[0];
@@ -83,6 +84,9 @@ void level_list_open(void) {
     }
     level_list.entries.clear();
     level_list.highlight = 0;
+    // The first load removes what killed saves left in LEVELS/; the others
+    // leave that listing of the whole folder out.
+    int flags = 0;
     for (int n : numbers) {
         level_list_entry_struct entry;
         entry.number = n;
@@ -97,7 +101,8 @@ void level_list_open(void) {
             build_thumbnail(&entry);
             level_list.highlight = static_cast<int>(level_list.entries.size());
         } else {
-            read_entry(n, &entry);
+            read_entry(n, flags, &entry);
+            flags = level_files_keep_leftovers;
         }
         level_list.entries.push_back(entry);
     }

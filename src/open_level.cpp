@@ -5,6 +5,7 @@
 #include "display.h"
 #include "editor.h"
 #include "level.h"
+#include "message.h"
 #include "names.h"
 #include "scale.h"
 #include "selection.h"
@@ -38,6 +39,15 @@ void editor_load_style_and_tribe(void) {
         editor_redraw_whole();
         display.send_whole = true;
     }
+}
+
+void editor_reload_style(void) {
+    // Forgetting what is loaded makes the next load read both from disk.
+    session.loaded_style = -1;
+    session.loaded_tribe = -1;
+    editor_load_style_and_tribe();
+    message_print("style %d and tribe %d read again", static_cast<int>(level.style),
+                  static_cast<int>(level.tribe));
 }
 
 void editor_follow_header(void) {

@@ -7,6 +7,11 @@
 // a change redraws the whole view.
 void editor_load_style_and_tribe(void);
 
+// Reads the level's style and tribe again from disk whatever is loaded (a
+// tool wrote them while the editor ran): the objects are drawn anew, the
+// palette and the names follow, and a line says so.
+void editor_reload_style(void);
+
 // After an edit of the header (or its undo): when the style or the tribe the
 // header names is not the one loaded, editor_load_style_and_tribe; nothing
 // before the first load.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "blit.h"
 #include "damage.h"
 #include "editor.h"
 #include "graphics.h"
@@ -30,10 +31,8 @@ void panels_reset(void) {
     panel_cache_clear(&panels.preview_panel_cache);
 }
 
-// SDL_FillRect clips the rectangle it is given in place; the panels keep theirs.
 static void fill_panel(const SDL_Rect *panel) {
-    SDL_Rect area = *panel;
-    SDL_FillRect(display_surface, &area, 255);
+    blit_fill_rect(display_surface, panel, 255);
 }
 
 void panels_place(void) {

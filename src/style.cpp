@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "binary.h"
 #include "blit.h"
+#include "commit.h"
 #include "memory.h"
 
 style_struct style;
@@ -74,7 +76,104 @@ static int read_style_file(const char *path, std::vector<Uint8> *contents) {
     return binary_load_reported(contents, style_file_limit, __FILE__, __LINE__, path) == 0 ? 0 : -1;
 }
 
+const char *const style_directory = "STYLES";
+
+bool style_file_named(const std::string &name, long *n) {
+    static const struct {
+        const char *word;
+        const char *extensions[3];
+    } families[] = {{"DATA", {".PAL", nullptr, nullptr}},
+                    {"PERM", {".OBJ", ".FRL", ".BLK"}},
+                    {"TEMP", {".OBJ", ".FRL", ".BLK"}},
+                    {"OBJEC", {".IND", ".CMP", nullptr}}};
+    for (const auto &family : families) {
+        size_t word = strlen(family.word);
+        if (name.compare(0, word, family.word) != 0) {
+            continue;
+        }
+        size_t digits = name.find_first_not_of("0123456789", word);
+        if (digits == std::string::npos || digits - word < 3 || digits - word > 9) {
+            continue;
+        }
+        for (const char *extension : family.extensions) {
+            if (extension != nullptr && name.compare(digits, std::string::npos, extension) == 0) {
+                *n = strtol(name.c_str() + word, nullptr, 10);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+static void report_failure(const commit_failure_struct &failure) {
+    if (failure.one_line) {
+        printf("%s:%d\t%s: %s\n", __FILE__, __LINE__, failure.path.c_str(), failure.reason.c_str());
+    } else {
+        printf("%s:%d\t%s\n%s\n", __FILE__, __LINE__, failure.path.c_str(), failure.reason.c_str());
+    }
+}
+
+int style_recover(void) {
+    commit_area_struct area;
+    area.directory = style_directory;
+    area.data_folder = ".";
+    area.follow_outside = false;
+    std::vector<commit_failure_struct> problems;
+    commit_journal_struct journal;
+    std::string reason;
+    commit_failure_struct failure;
+    bool recovered = true;
+    // A journal of this directory names the files of one style a record;
+    // anything else (a names file, another style's file, a stranger) is no
+    // import of ours and is never acted on.
+    if (commit_journal_read(area, &journal, &reason, &failure) > 0) {
+        for (const commit_journal_record_struct &record : journal.records) {
+            long first = -1;
+            for (const commit_journal_entry_struct &entry : record.entries) {
+                long n = -1;
+                if (!style_file_named(entry.name, &n)) {
+                    reason = "it names " + entry.name + ", which is no style's file";
+                } else if (first >= 0 && n != first) {
+                    reason = "it names files of two styles in one import";
+                } else {
+                    first = n;
+                    continue;
+                }
+                recovered = false;
+                break;
+            }
+            if (!recovered) {
+                break;
+            }
+        }
+        if (!recovered) {
+            recovered = commit_journal_set_aside(area, reason, &problems) == 0;
+        }
+    }
+    recovered = recovered && commit_recover(area, &problems) == 0;
+    for (const commit_failure_struct &problem : problems) {
+        report_failure(problem);
+    }
+    return recovered ? 0 : -1;
+}
+
+static int load_style_files(style_struct *style, int n);
+
 int style_load(style_struct *style, int n) {
+    // Without the directory there is nothing to lock or recover; the load
+    // reports the files it cannot open.
+    int lock = commit_lock(style_directory);
+    if (lock >= 0) {
+        style_recover();
+    }
+    int result = load_style_files(style, n);
+    if (lock >= 0) {
+        commit_unlock(lock);
+    }
+    return result;
+}
+
+static int load_style_files(style_struct *style, int n) {
     char pal_n[style_name_size];
     char obj_n[style_name_size];
     char frl_n[style_name_size];

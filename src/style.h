@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <string>
 
 #include "cmp.h"
 
@@ -95,9 +96,26 @@ enum style_file {
 // frame-list and block files only.
 void style_file_name(char name[style_name_size], style_file file, int type, int n);
 
+// The directory of every style file, as its lock and its journal name it.
+extern const char *const style_directory;
+
+// Whether name (a file name in style_directory) is one of a style's files
+// as style_file_name makes them, the animation set's two with .IND and
+// .CMP; *n is then its style number.
+bool style_file_named(const std::string &name, long *n);
+
+// Finishes or undoes a replacement of style files (quorvedit-style import)
+// that a crash interrupted; the caller holds commit_lock(style_directory).
+// A journal with a record that names anything but files of one style is set
+// aside unread. Returns 0 when no journal is left, or -1 after the lines of
+// the problem.
+int style_recover(void);
+
 // Loads style n: palette, temp objects and blocks, perm objects and blocks,
-// then the animation set. Returns 0, or -1 at the first failure (reported);
-// what loaded before it stays, with consistent counts and arrays.
+// then the animation set, under the lock of style_directory after
+// style_recover (so never a mix of an import's old and new files). Returns
+// 0, or -1 at the first failure (reported); what loaded before it stays,
+// with consistent counts and arrays.
 int style_load(style_struct *style, int n);
 
 // Fifteen bytes of an object file can ask for 255 frames of 255 x 255 cells;

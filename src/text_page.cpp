@@ -1,6 +1,7 @@
 // The pages' colours, lent by the palette and given back, and their filling.
 #include "text_page.h"
 
+#include "blit.h"
 #include "scale.h"
 #include "screen.h"
 
@@ -42,5 +43,5 @@ void text_page_fill(SDL_Surface *dest, int x, int y, int w, int h, Uint8 colour)
     rect.y = static_cast<Sint16>(y);
     rect.w = static_cast<Uint16>(w);
     rect.h = static_cast<Uint16>(h);
-    SDL_FillRect(dest, &rect, colour);
+    blit_fill_rect(dest, &rect, colour);
 }

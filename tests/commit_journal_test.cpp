@@ -236,6 +236,49 @@ TEST_F(commit_journal, a_load_removes_only_temporaries_of_our_pattern) {
                                         "TEMP000.OBS"}));
 }
 
+// A reader of many levels removes the leftovers once: its other loads still
+// finish a recorded save, but leave the other temporaries to the next load.
+TEST_F(commit_journal, a_load_keeping_leftovers_still_finishes_a_recorded_save) {
+    bytes old_header(30, 0), new_header(30, 0);
+    new_header[0] = 9;
+    write_file("LEVELS/LEVEL004.DAT", old_header);
+    write_file("LEVELS/TEMP000.OBS", {});
+    write_file("LEVELS/PERM000.OBS", {});
+    bytes new_temp = level_objects_row(3, 77), new_perm = level_objects_row(4, 10008);
+    write_file("LEVELS/.quorvedit-9-0-1", new_header);
+    write_file("LEVELS/.quorvedit-9-1-1", new_temp);
+    write_file("LEVELS/.quorvedit-9-2-1", new_perm);
+    write_file("LEVELS/.quorvedit-7-7-7", {1});
+    commit_journal_record_struct record;
+    record.state = commit_state_committed;
+    record.entries = {
+        {commit_kind_rename, "LEVEL004.DAT", ".quorvedit-9-0-1", 30, crc_of(new_header)},
+        {commit_kind_rename, "TEMP000.OBS", ".quorvedit-9-1-1",
+         static_cast<Uint32>(new_temp.size()), crc_of(new_temp)},
+        {commit_kind_rename, "PERM000.OBS", ".quorvedit-9-2-1",
+         static_cast<Uint32>(new_perm.size()), crc_of(new_perm)},
+    };
+    write_file("LEVELS/.quorvedit-journal", encoded({record}));
+
+    level_struct loaded = {};
+    capture_stdout();
+    EXPECT_EQ(level_load_at("", &loaded, 4, level_files_keep_leftovers), 0);
+    EXPECT_EQ(captured_stdout(), "");
+    EXPECT_EQ(loaded.tribe, 9);
+    EXPECT_EQ(loaded.objects[0], 4);
+    level_free(&loaded);
+    EXPECT_EQ(read_file("LEVELS/LEVEL004.DAT"), new_header);
+    EXPECT_EQ(list_directory("LEVELS"),
+              (std::vector<std::string>{".quorvedit-7-7-7", "LEVEL004.DAT", "PERM000.OBS",
+                                        "TEMP000.OBS"}));
+    capture_stdout();
+    EXPECT_EQ(level_load(&loaded, 4), 0);
+    EXPECT_EQ(captured_stdout(), "");
+    level_free(&loaded);
+    EXPECT_EQ(list_directory("LEVELS"),
+              (std::vector<std::string>{"LEVEL004.DAT", "PERM000.OBS", "TEMP000.OBS"}));
+}
+
 TEST_F(commit_journal, a_link_out_of_the_data_folder_is_refused_unless_followed_on_purpose) {
     ASSERT_EQ(mkdir("pack", 0755), 0);
     ASSERT_EQ(mkdir("pack/LEVELS", 0755), 0);

@@ -3,6 +3,7 @@
 // Escape stays; N makes a new level that the first save writes, byte for byte.
 #include <unistd.h>
 
+#include "commit.h"
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
@@ -481,6 +482,100 @@ TEST_F(editor_level_list, a_saved_new_level_is_the_one_the_folder_opens_at_next)
 }
 
 } // namespace
+
+// What the list shows of one entry, the thumbnail's pixels and place too.
+static std::string entry_text(const level_list_entry_struct &e) {
+    std::string text =
+        std::to_string(e.number) + " " + std::to_string(e.loaded) + " " +
+        std::to_string(e.header_read) + " " + std::to_string(e.style) + " " +
+        std::to_string(e.objects[0]) + " " + std::to_string(e.objects[1]) + " " +
+        std::to_string(e.thumbnail.area.x) + "," + std::to_string(e.thumbnail.area.y) + "," +
+        std::to_string(e.thumbnail.area.w) + "," + std::to_string(e.thumbnail.area.h) + " ";
+    text.append(e.thumbnail.pixels.begin(), e.thumbnail.pixels.end());
+    return text;
+}
+
+TEST_F(editor_level_list, a_folder_of_a_thousand_levels_and_many_other_files_lists_as_each_loads) {
+    // Levels 3 to 1002 in five kinds: copies of the sample's three, one whose
+    // temporary objects file is missing, and one cut short in its header.
+    const std::vector<Uint8> sample_level[3] = {file("LEVELS/LEVEL%03d.DAT", 0),
+                                                file("LEVELS/LEVEL%03d.DAT", 1),
+                                                file("LEVELS/LEVEL%03d.DAT", 2)};
+    for (int n = 3; n <= 1002; n++) {
+        std::vector<Uint8> contents = sample_level[n % 3];
+        if (n % 5 == 3) {
+            contents[6] = 0xEE; // TEMP number 0x..EE: no such file
+        } else if (n % 5 == 4) {
+            contents.resize(9);
+        }
+        char name[64];
+        snprintf(name, sizeof name, "LEVELS/LEVEL%03d.DAT", n);
+        write_file(name, contents);
+    }
+    // Thousands of other files, names near a level's among them, and the
+    // temporaries of killed saves, which the list removes as a load does.
+    for (int k = 0; k < 3000; k++) {
+        char name[64];
+        snprintf(name, sizeof name,
+                 k % 3 == 0   ? "LEVELS/NOTE%04d.TXT"
+                 : k % 3 == 1 ? "LEVELS/LEVEL%04d.DAT.bak"
+                              : "LEVELS/level%03d.dat",
+                 k);
+        write_file(name, {1, 2, 3});
+    }
+    write_file("LEVELS/LEVEL7.DAT", sample_level[0]);
+    std::vector<std::string> leftovers;
+    for (int k = 0; k < 5; k++) {
+        leftovers.push_back(std::string("LEVELS/") + commit_temporary_prefix + "4242-" +
+                            std::to_string(k) + "-000000001");
+        write_file(leftovers.back(), {9});
+    }
+
+    testing::internal::CaptureStdout();
+    key(SDLK_l);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(editor.mode, editor_mode_levels);
+    ASSERT_EQ(level_list.entries.size(), 1003u);
+    for (const std::string &leftover : leftovers) {
+        EXPECT_NE(access(leftover.c_str(), F_OK), 0) << leftover;
+    }
+    // Each entry as a load of its level alone gives it.
+    std::vector<std::string> listed;
+    for (size_t k = 0; k < level_list.entries.size(); k++) {
+        const level_list_entry_struct &e = level_list.entries[k];
+        ASSERT_EQ(e.number, static_cast<int>(k));
+        listed.push_back(entry_text(e));
+        if (e.number == session.level_number) {
+            continue;
+        }
+        level_struct alone = {};
+        testing::internal::CaptureStdout();
+        bool loaded = level_load(&alone, e.number) == 0;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(e.loaded, loaded) << e.number;
+        EXPECT_EQ(e.loaded, e.number % 5 != 3 && e.number % 5 != 4) << e.number;
+        EXPECT_EQ(e.header_read, alone.seen.file[0].name[0] != '\0') << e.number;
+        EXPECT_EQ(e.style, alone.style) << e.number;
+        EXPECT_EQ(e.objects[0], alone.objects[0]) << e.number;
+        EXPECT_EQ(e.objects[1], alone.objects[1]) << e.number;
+        level_free(&alone);
+    }
+    key(SDLK_ESCAPE);
+
+    // The first twenty levels alone in the folder list as they did among the rest.
+    for (int n = 20; n <= 1002; n++) {
+        char name[64];
+        snprintf(name, sizeof name, "LEVELS/LEVEL%03d.DAT", n);
+        ASSERT_EQ(unlink(name), 0);
+    }
+    testing::internal::CaptureStdout();
+    key(SDLK_l);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(level_list.entries.size(), 20u);
+    for (size_t k = 0; k < 20; k++) {
+        EXPECT_EQ(entry_text(level_list.entries[k]), listed[k]) << k;
+    }
+}
 
 namespace {
 

@@ -20,7 +20,7 @@ version=$("$build/quorvedit" --version | head -n 1 | sed 's/^quorvedit //')
 # Every installed program runs and has its manual page, which carries the
 # version and formats without a warning.
 programs=$(ls "$usr/bin")
-for program in quorvedit quorvedit-render quorvedit-sample quorvedit-level; do
+for program in quorvedit quorvedit-render quorvedit-sample quorvedit-level quorvedit-style; do
     [ -x "$usr/bin/$program" ] || fail "$program is not installed"
 done
 for program in $programs; do

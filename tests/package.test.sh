@@ -21,7 +21,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # Either SDL 1.2 serves: the classic library, or the one on top of SDL2,
 # whose libsdl1.2-compat-shim provides libsdl1.2debian.
 echo "$depends" | grep -q 'libsdl1.2debian (>= ' || fail "no SDL 1.2 runtime in: $depends"
-echo "$depends" | grep -q 'libpng16-16' || fail "no libpng in: $depends"
+# quorvedit-render writes its PNG files with zlib; libpng is needed only to build.
+echo "$depends" | grep -q 'zlib1g (>= ' || fail "no zlib in: $depends"
 # Each dependency names the least version its libraries need.
 echo "$depends" | tr ',' '\n' | while read -r dependency; do
     case $dependency in
@@ -33,7 +34,7 @@ echo "$depends" | tr ',' '\n' | while read -r dependency; do
 done
 # Every library a program of the package needs is declared.
 for program in "$build/quorvedit" "$build/tools/quorvedit-render" "$build/tools/quorvedit-level" \
-    "$build/tools/quorvedit-sample"; do
+    "$build/tools/quorvedit-style" "$build/tools/quorvedit-sample"; do
     for library in $(objdump -p "$program" | sed -n 's/^ *NEEDED *//p'); do
         case "$library" in
         libc.so.* | libm.so.*) package=libc6 ;;
@@ -54,8 +55,9 @@ done
 dpkg -x "$deb" "$work/root" || fail "the package does not unpack"
 usr="$work/root/usr"
 for file in bin/quorvedit bin/quorvedit-render bin/quorvedit-sample bin/quorvedit-level \
-    share/man/man6/quorvedit.6.gz share/man/man6/quorvedit-render.6.gz \
+    bin/quorvedit-style share/man/man6/quorvedit.6.gz share/man/man6/quorvedit-render.6.gz \
     share/man/man6/quorvedit-sample.6.gz share/man/man6/quorvedit-level.6.gz \
+    share/man/man6/quorvedit-style.6.gz \
     share/doc/quorvedit/LICENSE share/doc/quorvedit/copyright share/doc/quorvedit/changelog.gz; do
     [ -f "$usr/$file" ] || fail "the package lacks /usr/$file"
 done

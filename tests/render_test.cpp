@@ -9,10 +9,12 @@
 // (and --screen 600 100 for screen000_600_100.png, --sheet 0 for sheet000.png,
 // --sheet 1 --tribe 1 for sheet001.png) and look at them again.
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -670,3 +672,220 @@ TEST_F(render_test, a_sheet_beyond_the_picture_limit_is_refused_before_drawing) 
 }
 
 } // namespace
+
+namespace {
+
+// The picture as libpng writes it with its defaults, as the render tool's
+// encoder did before it deflated in stripes: the size a new file must not
+// exceed.
+std::vector<Uint8> libpng_encoded(const render_picture_struct *picture,
+                                  const SDL_Color colours[256]) {
+    std::vector<Uint8> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto *to = static_cast<std::vector<Uint8> *>(png_get_io_ptr(p));
+            to->insert(to->end(), data, data + length);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, picture->width, picture->height, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[256];
+    for (int i = 0; i < 256; i++) {
+        palette[i] = png_color{colours[i].r, colours[i].g, colours[i].b};
+    }
+    png_set_PLTE(png, info, palette, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < picture->height; y++) {
+        png_write_row(png, picture->pixels + static_cast<size_t>(y) * picture->width);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Uint32 big_u32(const std::vector<Uint8> &bytes, size_t at) {
+    return static_cast<Uint32>(bytes[at]) << 24 | static_cast<Uint32>(bytes[at + 1]) << 16 |
+           static_cast<Uint32>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// Walks the chunks of file, checking each CRC, and inflates its IDAT data as
+// one zlib stream (its Adler-32 checked by zlib) into *rows. false, with
+// *why, at the first fault.
+bool inflate_idat(const std::vector<Uint8> &file, std::vector<Uint8> *rows, std::string *why) {
+    std::vector<Uint8> stream;
+    size_t at = 8;
+    std::string last;
+    while (at + 12 <= file.size()) {
+        Uint32 length = big_u32(file, at);
+        std::string type(file.begin() + at + 4, file.begin() + at + 8);
+        if (at + 12 + length > file.size()) {
+            *why = type + " runs past the end";
+            return false;
+        }
+        uLong crc = crc32(0L, file.data() + at + 4, length + 4);
+        if (crc != big_u32(file, at + 8 + length)) {
+            *why = type + ": wrong CRC";
+            return false;
+        }
+        if (type == "IDAT") {
+            stream.insert(stream.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
+        }
+        last = type;
+        at += 12 + length;
+    }
+    if (last != "IEND" || at != file.size()) {
+        *why = "no IEND at the end";
+        return false;
+    }
+    z_stream z = {};
+    if (inflateInit(&z) != Z_OK) {
+        *why = "inflateInit";
+        return false;
+    }
+    rows->assign(rows->size(), 0xAB);
+    z.next_in = stream.data();
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = rows->data();
+    z.avail_out = static_cast<uInt>(rows->size());
+    int result = inflate(&z, Z_FINISH);
+    bool whole = result == Z_STREAM_END && z.avail_in == 0 && z.avail_out == 0;
+    inflateEnd(&z);
+    if (!whole) {
+        *why = "the stream does not inflate to the rows and end with them (" +
+               std::to_string(result) + ")";
+    }
+    return whole;
+}
+
+struct encode_case {
+    const char *name;
+    int width;
+    int height;
+    // 0 one colour, 1 noise, 2 8 x 8 blocks from a few, as a level's are.
+    int content;
+};
+
+} // namespace
+
+// The files it compares are written in a fresh directory of its own.
+class render_png : public scratch_test {};
+
+TEST_F(render_png, the_striped_stream_gives_every_pixel_and_is_no_larger_than_libpngs) {
+    const encode_case cases[] = {
+        {"one pixel", 1, 1, 2},
+        {"a few rows", 7, 3, 1},
+        {"the screen", 640, 480, 2},
+        {"three stripes of noise", 513, 4099, 1},
+        {"rows of the widest level", 65535, 40, 2},
+        {"many stripes", 3000, 2500, 2},
+        {"one colour, many stripes", 4096, 1024, 0},
+    };
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; i++) {
+        colours[i] = SDL_Color{static_cast<Uint8>(i), static_cast<Uint8>(255 - i),
+                               static_cast<Uint8>(i * 7), 0};
+    }
+    for (const encode_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        render_picture_struct picture;
+        ASSERT_EQ(render_picture_create(&picture, c.width, c.height), 0);
+        Uint32 state = 12345;
+        auto next = [&state]() {
+            state = state * 1103515245u + 12345u;
+            return static_cast<Uint8>(state >> 16);
+        };
+        std::vector<Uint8> blocks(8 * 64);
+        for (Uint8 &b : blocks) {
+            b = next();
+        }
+        for (int y = 0; y < c.height; y++) {
+            for (int x = 0; x < c.width; x++) {
+                Uint8 &p = picture.pixels[static_cast<size_t>(y) * c.width + x];
+                if (c.content == 0) {
+                    p = 77;
+                } else if (c.content == 1) {
+                    p = next();
+                } else {
+                    int block = ((x / 8) * 31 + (y / 8) * 17 + (x / 64) * (y / 64)) % 8;
+                    p = blocks[static_cast<size_t>(block) * 64 + (y % 8) * 8 + x % 8];
+                }
+            }
+        }
+        std::vector<Uint8> encoded;
+        ASSERT_EQ(render_png_encode(&picture, colours, &encoded), 0);
+        std::vector<Uint8> before = libpng_encoded(&picture, colours);
+        ASSERT_FALSE(before.empty());
+        EXPECT_LE(encoded.size(), before.size());
+
+        // The stream itself: the unfiltered rows, whole.
+        std::vector<Uint8> rows(static_cast<size_t>(c.width + 1) * c.height);
+        std::string why;
+        ASSERT_TRUE(inflate_idat(encoded, &rows, &why)) << why;
+        size_t wrong = 0;
+        for (int y = 0; y < c.height; y++) {
+            const Uint8 *row = rows.data() + static_cast<size_t>(y) * (c.width + 1);
+            wrong += row[0] != 0;
+            wrong +=
+                memcmp(row + 1, picture.pixels + static_cast<size_t>(y) * c.width, c.width) != 0;
+        }
+        EXPECT_EQ(wrong, 0u);
+
+        // libpng reads it as the same picture with the same palette.
+        write_file("striped.png", encoded);
+        write_file("libpng.png", before);
+        png_picture striped;
+        png_picture reference;
+        ASSERT_TRUE(read_png("striped.png", &striped));
+        ASSERT_TRUE(read_png("libpng.png", &reference));
+        expect_same_indices(striped, reference, c.name);
+        expect_same_palette(striped, reference, c.name);
+        render_picture_free(&picture);
+    }
+}
+
+#ifdef QUORVEDIT_RENDER_WITHOUT_DISPLAY
+// The command as a user runs it, which loads no display library, draws every
+// golden picture as the library's own code does with the display library's
+// surfaces and fill (the test above).
+TEST_F(render_test, the_command_links_no_display_library_and_draws_the_golden_pictures) {
+    ASSERT_EQ(
+        system(
+            (std::string("readelf -d '") + QUORVEDIT_RENDER_TOOL + "' > needed.txt 2>&1").c_str()),
+        0);
+    std::string needed(reinterpret_cast<const char *>(read_file("needed.txt").data()),
+                       read_file("needed.txt").size());
+    EXPECT_NE(needed.find("(NEEDED)"), std::string::npos) << needed;
+    EXPECT_EQ(needed.find("libSDL"), std::string::npos) << needed;
+    const golden_case cases[] = {
+        {{"1", "level001.png"}, "level001.png", ""},
+        {{"0", "screen.png", "--screen", "600", "100"}, "screen000_600_100.png", ""},
+        {{"--sheet", "1", "sheet.png", "--tribe", "1"}, "sheet001.png", "sheet.png"},
+    };
+    for (const golden_case &c : cases) {
+        std::string command = std::string("'") + QUORVEDIT_RENDER_TOOL + "'";
+        for (const std::string &argument : c.arguments) {
+            command += " " + argument;
+        }
+        ASSERT_EQ(system((command + " > tool.out 2>&1").c_str()), 0) << command;
+        const std::string path = c.out[0] != '\0' ? c.out : c.arguments[1];
+        png_picture actual;
+        png_picture golden;
+        ASSERT_TRUE(read_png(path, &actual)) << command;
+        const bytes said = read_file("tool.out");
+        EXPECT_EQ(std::string(said.begin(), said.end()),
+                  path + " written, " + std::to_string(actual.width) + " x " +
+                      std::to_string(actual.height) + " pixels\n")
+            << command;
+        ASSERT_TRUE(read_png(golden_path(c.golden), &golden)) << c.golden;
+        expect_same_indices(actual, golden, c.golden);
+        expect_same_palette(actual, golden, c.golden);
+    }
+}
+#endif

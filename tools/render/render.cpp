@@ -9,10 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include "damage.h"
 #include "graphics.h"
 #include "level.h"
 #include "memory.h"
 #include "object_palette.h"
+#include "panels.h"
 #include "quorvedit.h"
 #include "style.h"
 #include "tool_folder.h"
@@ -63,6 +65,41 @@ static const char *const help_text =
     "cannot be written (an old OUT.png then stays as it was); 2 for wrong\n"
     "arguments.\n";
 
+// The surface record of a picture with its pixel format and palette, made
+// here rather than by the display library, which this program never loads:
+// what the library's SDL_CreateRGBSurfaceFrom makes of an 8-bit buffer
+// without masks (a software surface, 256 black colours, the whole picture
+// as its clip rectangle). The surface comes first, so that the record is
+// found again from the surface's address.
+struct render_surface_struct {
+    SDL_Surface surface;
+    SDL_PixelFormat format;
+    SDL_Palette palette;
+    SDL_Color colours[256];
+};
+
+static SDL_Surface *surface_over(Uint8 *pixels, int width, int height) {
+    render_surface_struct *made = new render_surface_struct();
+    made->palette.ncolors = 256;
+    made->palette.colors = made->colours;
+    made->format.palette = &made->palette;
+    made->format.BitsPerPixel = 8;
+    made->format.BytesPerPixel = 1;
+    made->format.Rloss = made->format.Gloss = made->format.Bloss = made->format.Aloss = 8;
+    made->format.alpha = SDL_ALPHA_OPAQUE;
+    SDL_Surface *surface = &made->surface;
+    surface->flags = SDL_SWSURFACE | SDL_PREALLOC;
+    surface->format = &made->format;
+    surface->w = width;
+    surface->h = height;
+    surface->pitch = static_cast<Uint16>(width);
+    surface->pixels = pixels;
+    surface->clip_rect.w = static_cast<Uint16>(width);
+    surface->clip_rect.h = static_cast<Uint16>(height);
+    surface->refcount = 1;
+    return surface;
+}
+
 int render_picture_create(render_picture_struct *picture, int width, int height) {
     picture->width = 0;
     picture->height = 0;
@@ -75,23 +112,14 @@ int render_picture_create(render_picture_struct *picture, int width, int height)
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
     picture->pixels = static_cast<Uint8 *>(memory_alloc(size, 1));
     memset(picture->pixels, 0, size);
-    picture->surface =
-        SDL_CreateRGBSurfaceFrom(picture->pixels, width, height, 8, width, 0, 0, 0, 0);
-    if (picture->surface == nullptr) {
-        // The display library could not allocate its small surface record.
-        printf("%s:%d\n", __FILE__, __LINE__);
-        printf("%s\n", SDL_GetError());
-        exit(1);
-    }
+    picture->surface = surface_over(picture->pixels, width, height);
     picture->width = width;
     picture->height = height;
     return 0;
 }
 
 void render_picture_free(render_picture_struct *picture) {
-    if (picture->surface != nullptr) {
-        SDL_FreeSurface(picture->surface);
-    }
+    delete reinterpret_cast<render_surface_struct *>(picture->surface);
     memory_free(picture->pixels);
     picture->surface = nullptr;
     picture->pixels = nullptr;
@@ -147,7 +175,13 @@ void render_screen(render_picture_struct *picture, int x, int y, int zoom_factor
     zoom.factor = zoom_factor;
     // Nothing is selected, so no animation shows: any clock gives the same picture.
     frame_state_struct frame = {0};
-    editor_compose(&frame);
+    // editor_compose in the level view, where no mode draws over it: called
+    // without it, the command reaches no mode's drawing, nor the display
+    // library that some of them set colours through.
+    damage_struct damage;
+    damage_clear(&damage);
+    panels_place();
+    editor_level_view_draw(&frame, &damage);
     zoom_reset();
     display_surface = previous;
 }

@@ -56,7 +56,14 @@ void render_sheet_size(int *width, int *height);
 void render_sheet(render_picture_struct *picture, int style_number);
 
 // Encodes the picture as an 8-bit indexed PNG with the 256 colours into *out
-// (replacing what it held). Returns 0, or -1 when the encoder fails.
+// (replacing what it held): every row unfiltered, one zlib stream at the
+// default level, deflated in stripes (256 KiB of rows or more, two for each
+// thread) on up to 8 threads
+// (each stripe primed with the 32 KiB of rows before it, so that it loses
+// none of the matches a single deflate finds), in IDAT chunks of up to a
+// megabyte. A picture of one stripe gets libpng's own stream; one that
+// deflates to less than 1/64 of its rows gets the shorter of the striped
+// stream and a single one. Returns 0, or -1 when the encoder fails.
 int render_png_encode(const render_picture_struct *picture, const SDL_Color colours[256],
                       std::vector<Uint8> *out);
 
