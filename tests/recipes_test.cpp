@@ -7,21 +7,38 @@
 
 #include "edit.h"
 #include "editor_fixture.h"
+#include "history.h"
 #include "keys.h"
 #include "mode_switch.h"
+#include "open_level.h"
+#include "options.h"
+#include "sample.h"
+#include "session.h"
+#include "tribe.h"
 
 namespace {
 
 class recipes_test : public editor_test {
   protected:
+    // The sample data's level 0 with its style and tribe loaded as the
+    // editor loads them, so that every command (reading the style again,
+    // saving) acts on what it would act on in a run.
     void SetUp() override {
         editor_test::SetUp();
-        level.width = 1000;
-        level.height = 800;
-        set_definitions(0, {{100, 2, 1, {10}}, {101, 2, 1, {12}}});
-        set_definitions(1, {{200, 2, 1, {11}}});
-        set_objects(0, {{100, 40, 20, -1}, {101, 80, 20, -1}});
-        set_objects(1, {{200, 40, 60, -1}});
+        style = style_struct();
+        ASSERT_EQ(sample_write("."), 0);
+        options_struct options = {};
+        options.level_number = 0;
+        session_open_level(&options);
+        editor_load_style_and_tribe();
+        install_test_font();
+        ASSERT_GT(level.objects[0], 1);
+    }
+    void TearDown() override {
+        history_clear(&history);
+        style_free(&style);
+        tribe_free(&tribe);
+        editor_test::TearDown();
     }
 
     // The first binding in force of command, as a key-down with its modifiers.
