@@ -372,6 +372,9 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
         {"On the start screen (quorvedit --start):", editor_mode_start},
         {"On the help page (F1):", editor_mode_help},
         {"On the page of a folder without game data:", editor_mode_no_data},
+        {"On the messages page (Ctrl+M):", editor_mode_messages},
+        {"When quitting with unsaved edits (a session begun with --start):", editor_mode_quit},
+        {"In the folder browser (O on the start screen):", editor_mode_folders},
     };
     std::set<int> listed;
     for (const auto &table : readme_tables) {
@@ -393,8 +396,9 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     // Every other mode has its section, by the mode's number: a mode added
     // leaves its entry null here until its section is named.
     const char *const sections[editor_mode_count] = {
-        "KEYS",       "OBJECT PALETTE", "MAP",       "PROPERTIES",
-        "LEVEL LIST", "START SCREEN",   "HELP PAGE", "NO GAME DATA",
+        "KEYS",           "OBJECT PALETTE", "MAP",          "PROPERTIES",    "LEVEL LIST",
+        "START SCREEN",   "HELP PAGE",      "NO GAME DATA", "MESSAGES PAGE", "QUITTING",
+        "FOLDER BROWSER",
     };
     for (int mode = editor_mode_level + 1; mode < editor_mode_count; mode++) {
         ASSERT_NE(sections[mode], nullptr) << "mode " << mode << " has no manual section named";
