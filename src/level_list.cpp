@@ -380,6 +380,14 @@ static int answer(SDLKey key) {
         return go(level_list.ask_entry);
     case SDLK_k:
         level_list.asking = false;
+        // Written before the level goes, so that a copy that cannot be
+        // written keeps the level open instead of losing its edits.
+        if (session_keep_edits() != 0) {
+            level_list.message =
+                "the recovery copy could not be written, so the level stays open: " +
+                messages_page_see();
+            return mode_stay;
+        }
         return go(level_list.ask_entry);
     case SDLK_ESCAPE:
         level_list.asking = false;

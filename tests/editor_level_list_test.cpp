@@ -721,3 +721,38 @@ TEST_F(editor_level_not_loaded, n_makes_a_new_level_from_its_header) {
 }
 
 } // namespace
+
+namespace {
+
+// K keeps the edits only when the recovery copy is written; one that cannot
+// be written (no recovery folder is known here) keeps the level open.
+TEST_F(editor_level_list, k_stays_on_the_level_when_its_copy_cannot_be_written) {
+    selection_set_single(&editor.selection, 1, 0);
+    key(SDLK_RIGHT);
+    ASSERT_TRUE(session_unsaved());
+    const level_object_struct moved = level.object[1][0];
+    key(SDLK_l);
+    key(SDLK_RIGHT);
+    key(SDLK_RETURN);
+    ASSERT_TRUE(level_list.asking);
+    const std::string folder = session.recovery_folder;
+    session.recovery_folder.clear();
+    key(SDLK_k);
+    EXPECT_EQ(session.level_number, 0);
+    EXPECT_EQ(editor.mode, editor_mode_levels);
+    EXPECT_NE(level_list.message.find("the recovery copy could not be written"), std::string::npos)
+        << level_list.message;
+    EXPECT_TRUE(session_unsaved());
+    EXPECT_EQ(level.object[1][0], moved);
+    // With its folder back, K keeps the copy and goes.
+    session.recovery_folder = folder;
+    key(SDLK_RETURN);
+    ASSERT_TRUE(level_list.asking);
+    testing::internal::CaptureStdout();
+    key(SDLK_k);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(session.level_number, 1);
+    EXPECT_TRUE(recovery_newer(0, folder));
+}
+
+} // namespace
