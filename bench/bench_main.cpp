@@ -32,6 +32,7 @@
 #include "object_palette.h"
 #include "panels.h"
 #include "quorvedit.h"
+#include "view_cache.h"
 #include "recovery.h"
 #include "selection.h"
 #include "style.h"
@@ -97,9 +98,11 @@ static void set_case_counters(benchmark::State &state, const compose_case_struct
 }
 
 // The full composition of a redrawn frame: fill, three passes, selection
-// frame, panels and preview.
+// frame, panels and preview. The picture on the surface is forgotten first,
+// or the redraw would find it the one due and draw nothing.
 static void compose_frame(void) {
     editor.redraw = true;
+    view_cache_forget();
     frame_state_struct frame = {0};
     editor_compose(&frame);
 }

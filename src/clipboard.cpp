@@ -33,21 +33,16 @@ static Uint32 checksum(const Uint8 *data, size_t size) {
 static const char *const file_name = "clipboard";
 
 int clipboard_path(std::string *path) {
-    std::string directory;
-    if (!user_state_directory(&directory)) {
-        return -1;
-    }
-    *path = directory + "/" + file_name;
-    return 0;
+    return user_state_file(file_name, path) ? 0 : -1;
 }
 
 // The state directory, or -1 after the lines saying there is none.
 static int state_directory(std::string *directory) {
-    if (!user_state_directory(directory)) {
-        message_print("%s:%d\t$XDG_STATE_HOME/quorvedit/%s", __FILE__, __LINE__, file_name);
-        message_print("no state directory: neither XDG_STATE_HOME nor a home directory is known");
+    std::string path;
+    if (!user_state_file_reported(file_name, __FILE__, __LINE__, &path)) {
         return -1;
     }
+    *directory = path.substr(0, path.rfind('/'));
     return 0;
 }
 

@@ -517,6 +517,10 @@ static int key_down(const SDL_KeyboardEvent *ev) {
         b->line.clear();
         return mode_stay;
     default:
+        // A key that is no command types.
+        if (command != keys_command_none) {
+            return keys_unhandled(command);
+        }
         break;
     }
     char c = typed_character(ev);

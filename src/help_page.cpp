@@ -91,7 +91,8 @@ int help_page_event(const SDL_Event *ev) {
     if (ev->type != SDL_KEYDOWN) {
         return mode_stay;
     }
-    switch (keys_lookup(editor_mode_help, ev->key.keysym.sym, ev->key.keysym.mod)) {
+    const int command = keys_lookup(editor_mode_help, ev->key.keysym.sym, ev->key.keysym.mod);
+    switch (command) {
     case keys_command_help_line_up:
         scroll_to(help_page.top - 1);
         break;
@@ -113,7 +114,7 @@ int help_page_event(const SDL_Event *ev) {
     case keys_command_help_close:
         return mode_leave;
     default:
-        break;
+        return keys_unhandled(command);
     }
     return mode_stay;
 }

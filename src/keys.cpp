@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "message.h"
+
 namespace {
 
 // The rows, in the order of keys_command_id (a test holds them to it).
-const keys_command_struct rows[keys_command_count] = {
+const keys_command_struct rows[] = {
     {keys_command_none, "", editor_mode_level, keys_kind_command, false, "", ""},
     {keys_command_quit, "quit", editor_mode_level, keys_kind_command, false, "Escape",
      "quit (without saving; unsaved edits are kept in\n"
@@ -295,6 +297,9 @@ const keys_command_struct rows[keys_command_count] = {
      "Escape", "forget the typed path, else back to the start screen"},
 };
 
+// A number without its row, or a row too many, does not build.
+static_assert(sizeof rows / sizeof rows[0] == keys_command_count, "one row for every command");
+
 // What each command of a group listed on one line of the help (the row
 // with the keys and those after it without) does on its own: the help of a
 // single command, as a preferences file describes it.
@@ -373,7 +378,7 @@ const own_help_struct own_help[] = {
 // own); the level view's keys and its mouse actions have a heading each.
 const char *const level_keys_heading = "keys:\n";
 const char *const level_mouse_heading = "mouse:\n";
-const char *const mode_headings[editor_mode_count] = {
+const char *const mode_headings[] = {
     "",
     "\n"
     "object palette (Tab): every object definition of the selected object's type,\n"
@@ -400,6 +405,10 @@ const char *const mode_headings[editor_mode_count] = {
     "folder browser (O on the start screen): any folder, those with game data\n"
     "(LEVELS/ with level files) marked:\n",
 };
+
+// A mode without its heading does not build.
+static_assert(sizeof mode_headings / sizeof mode_headings[0] == editor_mode_count,
+              "one heading for every mode");
 
 // A key and its modifiers bound by default to a command.
 struct default_binding_struct {
@@ -1012,4 +1021,18 @@ std::string keys_help_text(void) {
         }
     }
     return out;
+}
+
+const char *keys_mode_heading(int mode) {
+    return mode >= 0 && mode < editor_mode_count ? mode_headings[mode] : nullptr;
+}
+
+const char *const keys_unhandled_text = "no case handles the command ";
+
+int keys_unhandled(int command) {
+    if (command != keys_command_none) {
+        message_print("%s:%d\t%s%s", __FILE__, __LINE__, keys_unhandled_text,
+                      keys_name_of(command));
+    }
+    return mode_stay;
 }

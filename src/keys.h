@@ -263,6 +263,12 @@ std::string keys_bound_text(int command);
 // was rebound ("no key" when none is left).
 std::string keys_shown(int command);
 
+// What mode's section of the help begins with: for every mode but the level
+// view a blank line, then its name and how it opens ("object palette
+// (Tab): ..."); "" for the level view, whose sections are "keys:" and
+// "mouse:"; null for a number that is no mode.
+const char *keys_mode_heading(int mode);
+
 // What command does on its own, in one line: the row's help, or for a row
 // of a group that the help lists on one line (move_left with move_right,
 // send_back with send_to_back) a text of that command's own; "" for no
@@ -272,3 +278,13 @@ std::string keys_own_help(int command);
 // The help of every mode as --help prints it: the level view's keys, its
 // mouse actions, then each other mode's section, from the rows' help.
 std::string keys_help_text(void);
+
+// What a mode's switch over its commands answers in its default case: for a
+// key that is no command of the mode (keys_command_none), mode_stay; for a
+// command of the table that the switch has no case for, a fault a test
+// looks for, a line saying so, then mode_stay.
+int keys_unhandled(int command);
+
+// The line keys_unhandled prints after the file's name and line, without
+// the command's name: what a test looks for.
+extern const char *const keys_unhandled_text;

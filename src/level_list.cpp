@@ -402,7 +402,8 @@ static int key_down(const SDL_KeyboardEvent *ev) {
     if (level_list.asking) {
         return answer(ev->keysym.sym);
     }
-    switch (keys_lookup(editor_mode_levels, ev->keysym.sym, ev->keysym.mod)) {
+    const int command = keys_lookup(editor_mode_levels, ev->keysym.sym, ev->keysym.mod);
+    switch (command) {
     case keys_command_levels_close:
         return mode_leave;
     case keys_command_levels_help:
@@ -430,7 +431,7 @@ static int key_down(const SDL_KeyboardEvent *ev) {
         }
         break;
     default:
-        break;
+        return keys_unhandled(command);
     }
     return mode_stay;
 }

@@ -131,7 +131,8 @@ int messages_page_event(const SDL_Event *ev) {
     if (ev->type != SDL_KEYDOWN) {
         return mode_stay;
     }
-    switch (keys_lookup(editor_mode_messages, ev->key.keysym.sym, ev->key.keysym.mod)) {
+    const int command = keys_lookup(editor_mode_messages, ev->key.keysym.sym, ev->key.keysym.mod);
+    switch (command) {
     case keys_command_messages_line_up:
         scroll_to(messages_page.top - 1);
         break;
@@ -155,7 +156,7 @@ int messages_page_event(const SDL_Event *ev) {
     case keys_command_messages_close:
         return mode_leave;
     default:
-        break;
+        return keys_unhandled(command);
     }
     return mode_stay;
 }

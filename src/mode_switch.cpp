@@ -5,6 +5,7 @@
 #include "folder_browser.h"
 #include "help_page.h"
 #include "level_list.h"
+#include "message.h"
 #include "messages_page.h"
 #include "no_data_page.h"
 #include "object_palette.h"
@@ -12,6 +13,14 @@
 #include "properties.h"
 #include "quit_question.h"
 #include "start_screen.h"
+
+const char *const mode_switch_missing_text = "no case handles the mode in ";
+
+// A switch below met a mode that has no case in it: a mode added without
+// all of its cases, which a test walking every mode looks for.
+static void missing_case(int line, int mode, const char *where) {
+    message_print("%s:%d\t%s%s: %d", __FILE__, line, mode_switch_missing_text, where, mode);
+}
 
 // The help and the messages page lie over any mode, one at a time.
 static bool page_over_any(int mode) {
@@ -67,7 +76,10 @@ void mode_open(int mode) {
     case editor_mode_no_data:
         no_data_page_open();
         break;
+    case editor_mode_level:
+        break;
     default:
+        missing_case(__LINE__, mode, "mode_open");
         break;
     }
 }
@@ -104,7 +116,11 @@ void mode_close(void) {
     case editor_mode_no_data:
         no_data_page_close();
         break;
+    case editor_mode_level:
+        // Ending the level view does nothing.
+        return;
     default:
+        missing_case(__LINE__, editor.mode, "mode_close");
         return;
     }
     if (mode_lies_over(editor.mode) && !mode_under.empty()) {
@@ -171,7 +187,11 @@ void mode_event(const SDL_Event *ev) {
     case editor_mode_no_data:
         act_on(no_data_page_event(ev));
         break;
+    case editor_mode_level:
+        // The front end hands the level view its events itself.
+        break;
     default:
+        missing_case(__LINE__, editor.mode, "mode_event");
         break;
     }
 }
@@ -212,7 +232,11 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
     case editor_mode_no_data:
         no_data_page_draw(frame, damage);
         break;
+    case editor_mode_level:
+        // The front end draws the level view itself.
+        break;
     default:
+        missing_case(__LINE__, editor.mode, "mode_draw");
         break;
     }
 }
@@ -243,6 +267,7 @@ bool mode_scrolls(void) {
     case editor_mode_no_data:
         return no_data_page_scrolls();
     default:
+        missing_case(__LINE__, editor.mode, "mode_scrolls");
         return false;
     }
 }

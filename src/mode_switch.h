@@ -8,6 +8,11 @@
 #include "damage.h"
 #include "mode.h"
 
+// Each switch below has a case for every mode number; one that meets a mode
+// without its case prints a line (src/mode_switch.cpp:N, this text, the
+// switch and the number): a mode added without all of its cases.
+extern const char *const mode_switch_missing_text;
+
 // Makes mode the current one and opens it; the level view and the mode are
 // drawn again. Opening the mode that is open already does nothing. Any
 // other mode open is closed first, except under a mode that lies over

@@ -111,7 +111,8 @@ int no_data_page_event(const SDL_Event *ev) {
         return mode_stay;
     }
     mode_redraw[editor_mode_no_data] = true;
-    switch (keys_lookup(editor_mode_no_data, ev->key.keysym.sym, ev->key.keysym.mod)) {
+    const int command = keys_lookup(editor_mode_no_data, ev->key.keysym.sym, ev->key.keysym.mod);
+    switch (command) {
     case keys_command_no_data_view:
         return mode_leave;
     case keys_command_no_data_help:
@@ -120,7 +121,7 @@ int no_data_page_event(const SDL_Event *ev) {
         editor.quit = true;
         break;
     default:
-        break;
+        return keys_unhandled(command);
     }
     return mode_stay;
 }

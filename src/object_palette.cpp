@@ -218,6 +218,9 @@ void object_palette_open(void) {
     p->current = o != nullptr ? object_style_id(o, &style, p->type) : -1;
     p->highlight = p->current >= 0 ? p->current : 0;
     p->first_row = 0;
+    // A name being typed when the palette was last ended is abandoned.
+    p->naming = false;
+    p->name.clear();
     follow_highlight(p);
     p->drawn_first_row = p->first_row;
 }
@@ -363,7 +366,8 @@ static int key_down(const SDL_KeyboardEvent *ev) {
     const bool alt = (ev->keysym.mod & (KMOD_LALT | KMOD_RALT)) != 0;
     const bool control = (ev->keysym.mod & (KMOD_LCTRL | KMOD_RCTRL)) != 0;
     mode_redraw[editor_mode_palette] = true;
-    switch (keys_lookup(editor_mode_palette, ev->keysym.sym, ev->keysym.mod)) {
+    const int command = keys_lookup(editor_mode_palette, ev->keysym.sym, ev->keysym.mod);
+    switch (command) {
     case keys_command_palette_name:
         if (p->highlight < style.objects[p->type]) {
             const char *name = names_get(&names, p->type, style.object[p->type][p->highlight].id);
@@ -413,7 +417,7 @@ static int key_down(const SDL_KeyboardEvent *ev) {
         }
         return mode_stay;
     default:
-        return mode_stay;
+        return keys_unhandled(command);
     }
     follow_highlight(p);
     return mode_stay;

@@ -243,16 +243,18 @@ void overview_draw(const frame_state_struct *frame, damage_struct *damage) {
 
 int overview_event(const SDL_Event *ev) {
     switch (ev->type) {
-    case SDL_KEYDOWN:
-        switch (keys_lookup(editor_mode_overview, ev->key.keysym.sym, ev->key.keysym.mod)) {
+    case SDL_KEYDOWN: {
+        const int command =
+            keys_lookup(editor_mode_overview, ev->key.keysym.sym, ev->key.keysym.mod);
+        switch (command) {
         case keys_command_overview_close:
             return mode_leave;
         case keys_command_overview_help:
             return editor_mode_help;
         default:
-            break;
+            return keys_unhandled(command);
         }
-        break;
+    }
     case SDL_MOUSEBUTTONDOWN: {
         int x = 0;
         int y = 0;

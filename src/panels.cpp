@@ -153,6 +153,29 @@ static void keep_panel(panel_cache_struct *cache, const std::string &key, const 
     }
 }
 
+// A panel of four lines of text, the line i from column columns[i] of the
+// panel (empty lines draw nothing), put back from cache when its lines and
+// place are those it was last drawn from; tag tells the panels' keys apart.
+static void draw_text_panel(char tag, const SDL_Rect *panel, panel_cache_struct *cache,
+                            const char (&lines)[4][64], const int (&columns)[4], SDL_Rect *extent,
+                            bool *changed) {
+    std::string key = panel_key(tag, panel);
+    for (const char *line : lines) {
+        key += line;
+        key += '\n';
+    }
+    if (panel_from_cache(cache, key, extent, changed)) {
+        return;
+    }
+    fill_panel(panel);
+    *extent = panel_extent(panel);
+    *changed = true;
+    for (int i = 0; i < 4; i++) {
+        panel_line(panel->x + columns[i], panel->y + 1 + 10 * i, lines[i], extent);
+    }
+    keep_panel(cache, key, panel, *extent);
+}
+
 static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *changed) {
     char lines[4][64];
     put_text(lines[0], "   where are  ");
@@ -163,28 +186,13 @@ static void draw_level_panel(const SDL_Rect *panel, SDL_Rect *extent, bool *chan
                editor.level_x + zoom.factor * editor.mouse_x);
     put_number(put_text(put_number(put_text(lines[3], "my "), editor.level_y), " "),
                editor.level_y + zoom.factor * editor.mouse_y);
-    std::string key = panel_key('l', panel);
-    for (const char *line : lines) {
-        key += line;
-        key += '\n';
-    }
-    if (panel_from_cache(&panels.level_panel_cache, key, extent, changed)) {
-        return;
-    }
-    fill_panel(panel);
-    *extent = panel_extent(panel);
-    *changed = true;
-    int x = panel->x + 4;
-    for (int i = 0; i < 4; i++) {
-        panel_line(x, panel->y + 1 + 10 * i, lines[i], extent);
-    }
-    keep_panel(&panels.level_panel_cache, key, panel, *extent);
+    const int columns[4] = {4, 4, 4, 4};
+    draw_text_panel('l', panel, &panels.level_panel_cache, lines, columns, extent, changed);
 }
 
 static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *o, SDL_Rect *extent,
                               bool *changed) {
     char lines[4][64] = {};
-    std::string key = panel_key('o', panel);
     if (o != nullptr) {
         // "%s %5d", "id %5d", "x %5d", "y %5d".
         put_number(put_text(lines[0], editor.selection.selected_type == 0 ? "perm " : "temp "),
@@ -192,24 +200,9 @@ static void draw_object_panel(const SDL_Rect *panel, const level_object_struct *
         put_number(put_text(lines[1], "id "), static_cast<int>(o->id));
         put_number(put_text(lines[2], "x "), static_cast<int>(o->x));
         put_number(put_text(lines[3], "y "), static_cast<int>(o->y));
-        for (const char *line : lines) {
-            key += line;
-            key += '\n';
-        }
     }
-    if (panel_from_cache(&panels.object_panel_cache, key, extent, changed)) {
-        return;
-    }
-    fill_panel(panel);
-    *extent = panel_extent(panel);
-    *changed = true;
-    if (o != nullptr) {
-        const int columns[4] = {4, 20, 28, 28};
-        for (int i = 0; i < 4; i++) {
-            panel_line(panel->x + columns[i], panel->y + 1 + 10 * i, lines[i], extent);
-        }
-    }
-    keep_panel(&panels.object_panel_cache, key, panel, *extent);
+    const int columns[4] = {4, 20, 28, 28};
+    draw_text_panel('o', panel, &panels.object_panel_cache, lines, columns, extent, changed);
 }
 
 static void draw_preview_panel(const SDL_Rect *panel, const level_object_struct *o,

@@ -103,7 +103,8 @@ static int key_down(const SDL_KeyboardEvent *ev) {
         }
         return mode_stay;
     }
-    switch (keys_lookup(editor_mode_properties, key, ev->keysym.mod)) {
+    const int command = keys_lookup(editor_mode_properties, key, ev->keysym.mod);
+    switch (command) {
     case keys_command_properties_close:
         // Escape abandons what is typed first; P closes at once.
         if (key == SDLK_ESCAPE && !properties.typed.empty()) {
@@ -139,7 +140,7 @@ static int key_down(const SDL_KeyboardEvent *ev) {
         }
         break;
     default:
-        break;
+        return keys_unhandled(command);
     }
     return mode_stay;
 }

@@ -37,7 +37,8 @@ int quit_question_event(const SDL_Event *ev) {
     if (ev->type != SDL_KEYDOWN) {
         return mode_stay;
     }
-    switch (keys_lookup(editor_mode_quit, ev->key.keysym.sym, ev->key.keysym.mod)) {
+    const int command = keys_lookup(editor_mode_quit, ev->key.keysym.sym, ev->key.keysym.mod);
+    switch (command) {
     case keys_command_quit_save:
         session_save();
         if (session_unsaved()) {
@@ -63,7 +64,7 @@ int quit_question_event(const SDL_Event *ev) {
     case keys_command_quit_stay:
         return mode_leave;
     default:
-        break;
+        return keys_unhandled(command);
     }
     return mode_stay;
 }

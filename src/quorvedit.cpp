@@ -221,8 +221,8 @@ static void refuse(int command) {
 }
 
 // The level view's commands (src/keys has their rows and keys); the ones
-// that need a selection have one.
-static void level_view_command(int command) {
+// that need a selection have one. False for a command that no case handles.
+static bool level_view_command(int command) {
     const level_object_struct *o = editor_selected_object();
     const int m = editor.delta_multipier;
     switch (command) {
@@ -284,9 +284,9 @@ static void level_view_command(int command) {
         break;
     default:
         // The commands added to the level view since (src/level_commands).
-        level_commands_run(command);
-        break;
+        return level_commands_run(command);
     }
+    return true;
 }
 
 void editor_key_down(const SDL_KeyboardEvent *ev) {
@@ -315,7 +315,9 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     }
     selection_struct before = editor.selection;
     edit_begin(&before);
-    level_view_command(command);
+    if (!level_view_command(command)) {
+        keys_unhandled(command);
+    }
     selection_struct after = editor.selection;
     edit_end(&after);
 }
@@ -1136,16 +1138,13 @@ static void level_view_drawn(const unsigned long long fingerprints[2]) {
 // for a redraw in every frame the pointer rests on an edge, and most such
 // frames change nothing.
 static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
-    if (!view_cache_same_picture(fingerprints)) {
-        return false;
-    }
     // The outlines as a redraw would place them now; those on the picture
     // stay in place until it is known what is drawn.
     SDL_Rect selection_frame = editor.selection_frame;
     std::vector<SDL_Rect> members = editor.member_frames;
     SDL_Rect outline = editor.rectangle_frame;
     place_frames();
-    bool same = view_cache_same_outlines();
+    bool same = view_cache_same_picture(fingerprints);
     editor.selection_frame = selection_frame;
     editor.member_frames = members;
     editor.rectangle_frame = outline;

@@ -121,22 +121,12 @@ void recent_put_first(std::vector<recent_folder_struct> *folders, const std::str
 }
 
 int recent_path(std::string *path) {
-    std::string state;
-    if (!user_state_directory(&state)) {
-        return -1;
-    }
-    *path = state + "/" + recent_file_name;
-    return 0;
+    return user_state_file(recent_file_name, path) ? 0 : -1;
 }
 
 // The file's path, or -1 after its two lines when there is no state directory.
 static int path_or_report(std::string *path) {
-    if (recent_path(path) == 0) {
-        return 0;
-    }
-    message_print("%s:%d\t$XDG_STATE_HOME/quorvedit/%s", __FILE__, __LINE__, recent_file_name);
-    message_print("no state directory: neither XDG_STATE_HOME nor a home directory is known");
-    return -1;
+    return user_state_file_reported(recent_file_name, __FILE__, __LINE__, path) ? 0 : -1;
 }
 
 int recent_read(std::vector<recent_folder_struct> *folders) {

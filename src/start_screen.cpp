@@ -184,7 +184,8 @@ static void open_sample(void) {
 
 static int key_down(const SDL_KeyboardEvent *ev) {
     int count = static_cast<int>(start_screen.entries.size());
-    switch (keys_lookup(editor_mode_start, ev->keysym.sym, ev->keysym.mod)) {
+    const int command = keys_lookup(editor_mode_start, ev->keysym.sym, ev->keysym.mod);
+    switch (command) {
     case keys_command_start_up:
         if (start_screen.highlighted > 0) {
             start_screen.highlighted--;
@@ -212,7 +213,7 @@ static int key_down(const SDL_KeyboardEvent *ev) {
         editor.quit = true;
         break;
     default:
-        break;
+        return keys_unhandled(command);
     }
     return mode_stay;
 }

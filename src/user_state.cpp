@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "message.h"
+
 bool user_state_home(std::string *home) {
     const char *found = getenv("HOME");
     if (found == nullptr || found[0] != '/') {
@@ -63,4 +65,22 @@ int user_state_make_directories(const std::string &path) {
             return 0;
         }
     }
+}
+
+bool user_state_file(const char *name, std::string *path) {
+    std::string directory;
+    if (!user_state_directory(&directory)) {
+        return false;
+    }
+    *path = directory + "/" + name;
+    return true;
+}
+
+bool user_state_file_reported(const char *name, const char *file, int line, std::string *path) {
+    if (user_state_file(name, path)) {
+        return true;
+    }
+    message_print("%s:%d\t$XDG_STATE_HOME/quorvedit/%s", file, line, name);
+    message_print("no state directory: neither XDG_STATE_HOME nor a home directory is known");
+    return false;
 }

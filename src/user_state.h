@@ -24,6 +24,15 @@ bool user_state_data_directory(std::string *directory);
 // ~/.config/quorvedit, the home found as above; false when none can be found.
 bool user_state_config_directory(std::string *directory);
 
+// The path of the file name in the state directory (the clipboard, the
+// recent folders): true, or false with *path untouched when there is none.
+bool user_state_file(const char *name, std::string *path);
+
+// user_state_file, or, when there is no state directory, false after two
+// lines: "FILE:LINE\t$XDG_STATE_HOME/quorvedit/NAME" (the caller's source
+// and line) and the reason.
+bool user_state_file_reported(const char *name, const char *file, int line, std::string *path);
+
 // Creates each missing directory of the absolute path, private to the user.
 // Returns 0, or -1 after a line naming the directory and one saying why.
 int user_state_make_directories(const std::string &path);

@@ -2,6 +2,8 @@
 // the view due now is that one, or differs from it by drag steps alone.
 #include "view_cache.h"
 
+#include <cstring>
+
 #include "display.h"
 #include "edit.h"
 #include "editor.h"
@@ -18,130 +20,110 @@ void view_cache_forget(void) {
     view_cache.valid = false;
 }
 
-static bool same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
+// FNV-1a over 64 bits, one int at a time: lists of any length told apart by
+// eight bytes (a list's end is marked, so that lengths count too).
+static const unsigned long long fingerprint_start = 14695981039346656037ull;
 
-static bool same_selection(const selection_struct &a, const selection_struct &b) {
-    return a.selected_type == b.selected_type && a.selected_id == b.selected_id &&
-           a.members[0] == b.members[0] && a.members[1] == b.members[1];
-}
-
-static bool same_objects(const std::vector<level_object_struct> &drawn, int type) {
-    if (drawn.size() != static_cast<size_t>(level.objects[type])) {
-        return false;
+static unsigned long long fingerprint_int(unsigned long long fingerprint, long long value) {
+    for (int i = 0; i < 8; i++) {
+        fingerprint ^= static_cast<unsigned long long>(value >> (8 * i)) & 0xFFu;
+        fingerprint *= 1099511628211ull;
     }
-    for (size_t j = 0; j < drawn.size(); j++) {
-        const level_object_struct &a = drawn[j];
-        const level_object_struct &b = level.object[type][j];
-        if (a.id != b.id || a.x != b.x || a.y != b.y || a.style_id != b.style_id) {
-            return false;
+    return fingerprint;
+}
+
+static unsigned long long fingerprint_rectangle(unsigned long long fingerprint,
+                                                const SDL_Rect &rect) {
+    fingerprint = fingerprint_int(fingerprint, rect.x);
+    fingerprint = fingerprint_int(fingerprint, rect.y);
+    fingerprint = fingerprint_int(fingerprint, rect.w);
+    return fingerprint_int(fingerprint, rect.h);
+}
+
+static unsigned long long selection_fingerprint(const selection_struct &selection) {
+    unsigned long long fingerprint = fingerprint_start;
+    for (int t = 0; t < 2; t++) {
+        fingerprint = fingerprint_int(fingerprint, -1 - t);
+        for (int index : selection.members[t]) {
+            fingerprint = fingerprint_int(fingerprint, index);
         }
     }
-    return true;
+    return fingerprint;
 }
 
-static bool same_rectangles(const std::vector<SDL_Rect> &a, const std::vector<SDL_Rect> &b) {
-    if (a.size() != b.size()) {
-        return false;
+static unsigned long long frames_fingerprint(const std::vector<SDL_Rect> &frames) {
+    unsigned long long fingerprint = fingerprint_start;
+    for (const SDL_Rect &frame : frames) {
+        fingerprint = fingerprint_rectangle(fingerprint, frame);
     }
-    for (size_t i = 0; i < a.size(); i++) {
-        if (!same_rectangle(a[i], b[i])) {
-            return false;
-        }
+    return fingerprint_int(fingerprint, -1);
+}
+
+void view_inputs_now(view_inputs_struct *inputs, const unsigned long long fingerprints[2]) {
+    // Padding included: the inputs are compared byte for byte.
+    memset(static_cast<void *>(inputs), 0, sizeof *inputs);
+    inputs->surface = display_surface;
+    inputs->pixels = display_surface != nullptr ? display_surface->pixels : nullptr;
+    inputs->w = display_surface != nullptr ? display_surface->w : 0;
+    inputs->h = display_surface != nullptr ? display_surface->h : 0;
+    inputs->pitch = display_surface != nullptr ? display_surface->pitch : 0;
+    inputs->level_x = editor.level_x;
+    inputs->level_y = editor.level_y;
+    inputs->zoom = zoom.factor;
+    inputs->selected_type = editor.selection.selected_type;
+    inputs->selected_id = editor.selection.selected_id;
+    inputs->selection = selection_fingerprint(editor.selection);
+    inputs->preview_panel = panels.preview_panel;
+    inputs->changes = edit_changes();
+    for (int t = 0; t < 2; t++) {
+        inputs->object[t] = level.object[t];
+        inputs->objects[t] = level.objects[t];
+        inputs->generation[t] = spatial[t].generation;
+        inputs->definitions[t] = fingerprints[t];
     }
-    return true;
+    inputs->aids = view_aids;
+    inputs->level_width = level.width;
+    inputs->level_height = level.height;
+    inputs->outlines.selection_frame = editor.selection_frame;
+    inputs->outlines.rectangle_frame = editor.rectangle_frame;
+    inputs->outlines.member_frames = frames_fingerprint(editor.member_frames);
+}
+
+bool view_inputs_same(const view_inputs_struct &a, const view_inputs_struct &b) {
+    return memcmp(&a, &b, sizeof a) == 0;
 }
 
 void view_cache_record(const unsigned long long fingerprints[2], SDL_Rect box) {
-    level_view_drawn_struct *drawn = &view_cache;
-    drawn->valid = true;
-    drawn->surface = display_surface;
-    drawn->pixels = display_surface->pixels;
-    drawn->w = display_surface->w;
-    drawn->h = display_surface->h;
-    drawn->pitch = display_surface->pitch;
-    drawn->level_x = editor.level_x;
-    drawn->level_y = editor.level_y;
-    drawn->zoom = zoom.factor;
-    drawn->selected = *&editor.selection;
-    drawn->box = box;
-    drawn->preview_panel = panels.preview_panel;
-    drawn->changes = edit_changes();
-    for (int t = 0; t < 2; t++) {
-        drawn->object[t] = level.object[t];
-        drawn->objects[t] = level.objects[t];
-        drawn->generation[t] = spatial[t].generation;
-        drawn->definitions[t] = fingerprints[t];
-        drawn->drawn_objects[t].assign(level.object[t], level.object[t] + level.objects[t]);
-    }
-    drawn->selection_frame = editor.selection_frame;
-    drawn->member_frames = editor.member_frames;
-    drawn->rectangle_frame = editor.rectangle_frame;
-    drawn->aids = view_aids;
-    drawn->level_width = level.width;
-    drawn->level_height = level.height;
+    view_cache.valid = true;
+    view_inputs_now(&view_cache.inputs, fingerprints);
+    view_cache.box = box;
 }
 
-// Whether the picture on display_surface is the level view last drawn, with
-// only drag steps and moves of the rectangle selection's outline since then
-// to tell it from the one due now: the same surface, view, selection,
-// panels and style (of these fingerprints), and lists changed by nothing but
-// those steps.
 bool view_cache_only_drag_changes(const unsigned long long fingerprints[2]) {
     const level_view_drawn_struct *drawn = &view_cache;
     // The aids are drawn over the whole view only.
     if (!editor.partial_redraw || display.whole_frames || !drawn->valid || view_aids_any() ||
-        zoom.factor != 1 || drawn->zoom != zoom.factor || drawn->surface != display_surface ||
-        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
-        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
-        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
-        !same_selection(drawn->selected, *&editor.selection) ||
-        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
-        edit_changes() - drawn->changes != editor.drag_changes ||
+        zoom.factor != 1 || edit_changes() - drawn->inputs.changes != editor.drag_changes ||
         (editor.drag_changes != 0 && editor_selected_object() == nullptr)) {
         return false;
     }
-    for (int t = 0; t < 2; t++) {
-        if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
-            drawn->generation[t] != spatial[t].generation ||
-            drawn->definitions[t] != fingerprints[t]) {
-            return false;
-        }
-    }
-    return true;
+    view_inputs_struct now;
+    view_inputs_now(&now, fingerprints);
+    // What the steps change, the redraw of the parts draws.
+    now.changes = drawn->inputs.changes;
+    now.outlines = drawn->inputs.outlines;
+    return view_inputs_same(now, drawn->inputs);
 }
 
 bool view_cache_same_picture(const unsigned long long fingerprints[2]) {
-    const level_view_drawn_struct *drawn = &view_cache;
-    if (display.whole_frames || !drawn->valid || drawn->surface != display_surface ||
-        drawn->pixels != display_surface->pixels || drawn->w != display_surface->w ||
-        drawn->h != display_surface->h || drawn->pitch != display_surface->pitch ||
-        drawn->level_x != editor.level_x || drawn->level_y != editor.level_y ||
-        drawn->zoom != zoom.factor || !same_selection(drawn->selected, editor.selection) ||
-        !same_rectangle(drawn->preview_panel, panels.preview_panel) ||
-        drawn->aids.grid != view_aids.grid || drawn->aids.edges != view_aids.edges ||
-        drawn->aids.boxes != view_aids.boxes || drawn->level_width != level.width ||
-        drawn->level_height != level.height) {
+    if (display.whole_frames || !view_cache.valid) {
         return false;
     }
-    for (int t = 0; t < 2; t++) {
-        if (drawn->object[t] != level.object[t] || drawn->objects[t] != level.objects[t] ||
-            drawn->generation[t] != spatial[t].generation ||
-            drawn->definitions[t] != fingerprints[t] || !same_objects(drawn->drawn_objects[t], t)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool view_cache_same_outlines(void) {
-    const level_view_drawn_struct *drawn = &view_cache;
-    return same_rectangle(editor.selection_frame, drawn->selection_frame) &&
-           same_rectangles(editor.member_frames, drawn->member_frames) &&
-           same_rectangle(editor.rectangle_frame, drawn->rectangle_frame);
+    view_inputs_struct now;
+    view_inputs_now(&now, fingerprints);
+    return view_inputs_same(now, view_cache.inputs);
 }
 
 bool view_cache_same_rectangle(const SDL_Rect &a, const SDL_Rect &b) {
-    return same_rectangle(a, b);
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }

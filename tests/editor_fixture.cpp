@@ -1,6 +1,8 @@
 // Shared set-up of the editor tests.
 #include "editor_fixture.h"
 
+#include "keys.h"
+
 #include <cstring>
 
 #include "edit.h"
@@ -227,4 +229,25 @@ SDL_MouseMotionEvent editor_test::motion_event(int x, int y, int state, int xrel
     ev.xrel = static_cast<Sint16>(xrel);
     ev.yrel = static_cast<Sint16>(yrel);
     return ev;
+}
+
+std::vector<SDLKey> free_keys(size_t count) {
+    std::vector<SDLKey> candidates;
+    for (int sym = SDLK_a; sym <= SDLK_z; sym++) {
+        candidates.push_back(static_cast<SDLKey>(sym));
+    }
+    for (int sym = SDLK_F1; sym <= SDLK_F15; sym++) {
+        candidates.push_back(static_cast<SDLKey>(sym));
+    }
+    std::vector<SDLKey> free;
+    for (SDLKey sym : candidates) {
+        bool bound = false;
+        for (size_t i = 0; i < keys_binding_count(); i++) {
+            bound = bound || keys_binding(i)->sym == sym;
+        }
+        if (!bound && free.size() < count) {
+            free.push_back(sym);
+        }
+    }
+    return free;
 }

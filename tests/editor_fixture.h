@@ -15,6 +15,11 @@
 #include "style.h"
 #include "test_support.h"
 
+// Keys that no mode of the key table binds by default, letters first, then
+// the function keys, in that order: what a test binds for itself or presses
+// to mean "no command" (count of them, or fewer when the table leaves fewer).
+std::vector<SDLKey> free_keys(size_t count);
+
 // Objects compare by what the files store; style_id is only a cache.
 bool operator==(const level_object_struct &a, const level_object_struct &b);
 std::ostream &operator<<(std::ostream &out, const level_object_struct &o);

@@ -923,7 +923,7 @@ TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
         {"the view moved across", view_x_moved, false},
         {"the view moved down", view_y_moved, false},
         {"an object moved by an edit", object_moved_by_an_edit, false},
-        {"an object changed in its list", object_changed_in_place, false},
+        {"an object changed in its list by an edit", object_changed_in_place, false},
         {"an object's kind stepped", kind_stepped, true},
         {"an object appended", object_appended, false},
         {"an object deleted", object_deleted, false},
@@ -979,7 +979,9 @@ TEST_F(editor_idle, a_redraw_after_any_change_draws_and_sends_it) {
             move_object(0, 0, 8, 0);
             break;
         case object_changed_in_place:
-            level.object[1][1].y = 64;
+            // Every change to a list goes through the edit operations, which
+            // the cache counts: here one that leaves the list's order as it is.
+            move_object(1, 1, 0, 64 - level.object[1][1].y);
             break;
         case kind_stepped:
             press(SDLK_HOME);

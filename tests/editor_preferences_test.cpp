@@ -54,14 +54,17 @@ class preferences_in_force : public ::testing::Test {
 TEST_F(preferences_in_force, a_table_of_bindings_good_and_bad) {
     const std::string no_key = " (keys are written as Ctrl+S, Shift+F2, Page Up, Keypad 0; none "
                                "for no key); this line is left out";
+    // A key no mode binds by default, for a binding of one's own.
+    const std::string own = keys_key_text(free_keys(1).at(0), 0);
     const std::vector<apply_case> cases = {
         {"nothing changes the defaults", "", {{"save", "`, Ctrl+S"}, {"quit", "Escape"}}, {}, {}},
         {"keys of one's own",
-         "[keys]\nsave = Ctrl+S, F2\nquit = ctrl+q\nmove_left = H\nmove_right = shift+F9\n"
-         "palette_close = Escape, Ctrl+,\nbring_forward = +, Alt++, =\n",
+         "[keys]\nsave = Ctrl+S, F2\nquit = ctrl+q\nmove_left = " + own +
+             "\nmove_right = shift+F9\n"
+             "palette_close = Escape, Ctrl+,\nbring_forward = +, Alt++, =\n",
          {{"save", "Ctrl+S, F2"},
           {"quit", "Ctrl+Q"},
-          {"move_left", "H"},
+          {"move_left", own},
           {"move_right", "Shift+F9"},
           {"palette_close", "Escape, Ctrl+,"},
           {"bring_forward", "+, Alt++, ="},
@@ -181,13 +184,20 @@ TEST_F(preferences_in_force, the_help_shows_the_keys_in_force) {
     std::string before = keys_help_text();
     EXPECT_NE(before.find("  ` (backquote), Ctrl+S   save the level\n"), std::string::npos);
     preferences_struct p;
-    apply_text("[keys]\nsave = F2\nmove_left = H\nmove_right = J\n[mouse]\nwheel = scroll\n"
-               "[commands]\nF5 = game {level}\n",
+    // Two keys no mode binds by default.
+    const std::vector<SDLKey> free = free_keys(2);
+    ASSERT_EQ(free.size(), 2u);
+    const std::string left = keys_key_text(free[0], 0);
+    const std::string right = keys_key_text(free[1], 0);
+    apply_text("[keys]\nsave = F2\nmove_left = " + left + "\nmove_right = " + right +
+                   "\n[mouse]\nwheel = scroll\n[commands]\nF5 = game {level}\n",
                &p);
     std::string after = keys_help_text();
     EXPECT_EQ(after.find("(backquote)"), std::string::npos) << after;
     EXPECT_NE(after.find("  F2                      save the level\n"), std::string::npos) << after;
-    EXPECT_NE(after.find("  H, J                    move the selected objects 8 pixels across\n"),
+    std::string shown = left + ", " + right;
+    shown.resize(24, ' ');
+    EXPECT_NE(after.find("  " + shown + "move the selected objects 8 pixels across\n"),
               std::string::npos)
         << after;
     // What was not rebound reads as before.

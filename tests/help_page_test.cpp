@@ -275,22 +275,27 @@ TEST_F(help_page_test, keys_and_the_wheel_scroll_within_the_text) {
 }
 
 TEST_F(help_page_test, a_rebound_key_shows_and_works_as_it_is_bound) {
-    ASSERT_TRUE(keys_bind(keys_command_help, SDLK_h, 0));
+    // Two keys no mode binds by default: one more to open the help, one
+    // instead of those that close it.
+    const std::vector<SDLKey> free = free_keys(2);
+    ASSERT_EQ(free.size(), 2u);
+    ASSERT_TRUE(keys_bind(keys_command_help, free[0], 0));
     keys_clear_bindings(keys_command_help_close);
-    ASSERT_TRUE(keys_bind(keys_command_help_close, SDLK_q, 0));
+    ASSERT_TRUE(keys_bind(keys_command_help_close, free[1], 0));
 
     key(SDLK_F1);
-    EXPECT_EQ(editor.mode, editor_mode_help) << "F1 still opens the page: only H was added";
+    EXPECT_EQ(editor.mode, editor_mode_help) << "F1 still opens the page: only a key was added";
+    const std::string closing = "  " + keys_key_text(free[1], 0) + " ";
     bool listed = false;
     for (const std::string &line : help_page.lines) {
-        listed = listed || line.rfind("  Q ", 0) == 0;
+        listed = listed || line.rfind(closing, 0) == 0;
     }
-    EXPECT_TRUE(listed) << "the page lists Q as the key that closes it";
+    EXPECT_TRUE(listed) << "the page lists" << closing << "as the key that closes it";
     key(SDLK_ESCAPE);
     EXPECT_EQ(editor.mode, editor_mode_help) << "Escape no longer closes it";
-    key(SDLK_q);
+    key(free[1]);
     EXPECT_EQ(editor.mode, editor_mode_level);
-    key(SDLK_h);
+    key(free[0]);
     EXPECT_EQ(editor.mode, editor_mode_help);
 }
 

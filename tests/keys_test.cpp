@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -93,6 +95,54 @@ TEST_F(keys_test, every_key_row_has_a_default_binding_of_its_own_mode) {
         EXPECT_EQ(bound.count(c) != 0, key_row) << row->name;
     }
     EXPECT_EQ(keys_binding(keys_binding_count()), nullptr);
+}
+
+// Each key a row's "what to press" names is bound by default to the row or
+// to a row listed with it (the rows after it without a text of their own);
+// words that are no key ("arrows", "left click") are the mouse's or many keys.
+TEST_F(keys_test, the_keys_a_row_names_are_its_bindings) {
+    int checked = 0;
+    for (int c = keys_command_none + 1; c < keys_command_count; c++) {
+        const keys_command_struct *row = keys_command(c);
+        if (row->keys[0] == '\0' ||
+            (row->kind != keys_kind_command && row->kind != keys_kind_held)) {
+            continue;
+        }
+        std::set<int> group = {c};
+        for (int next = c + 1; next < keys_command_count && keys_command(next)->keys[0] == '\0';
+             next++) {
+            group.insert(next);
+        }
+        std::string text = row->keys;
+        std::string previous;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find(", ", start);
+            std::string item = text.substr(start, end == std::string::npos ? end : end - start);
+            start = end == std::string::npos ? text.size() + 1 : end + 2;
+            size_t note = item.find(" (");
+            item = item.substr(0, note);
+            // "keypad 4, 6": the 6 is the keypad's too.
+            if (item.size() == 1 && previous.rfind("keypad ", 0) == 0) {
+                item = "keypad " + item;
+            }
+            previous = item;
+            SDLKey sym;
+            int mods;
+            if (!keys_parse_key(item.c_str(), &sym, &mods)) {
+                continue;
+            }
+            bool bound = false;
+            for (size_t i = 0; i < keys_binding_count(); i++) {
+                const keys_binding_struct *b = keys_binding(i);
+                bound = bound || (group.count(b->command) != 0 && b->sym == sym && b->mods == mods);
+            }
+            EXPECT_TRUE(bound) << row->name << ": \"" << item << "\" of \"" << row->keys
+                               << "\" is bound to none of its rows";
+            checked++;
+        }
+    }
+    EXPECT_GT(checked, keys_command_count / 2) << "the rows' keys were read";
 }
 
 struct lookup_case {
@@ -343,16 +393,21 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     std::vector<std::string> mouse = manual_tables(manual, "MOUSE");
     level.insert(level.end(), mouse.begin(), mouse.end());
     EXPECT_EQ(level, keys_of_mode(editor_mode_level));
-    EXPECT_EQ(manual_tables(manual, "OBJECT PALETTE"), keys_of_mode(editor_mode_palette));
-    EXPECT_EQ(manual_tables(manual, "MAP"), keys_of_mode(editor_mode_overview));
-    EXPECT_EQ(manual_tables(manual, "LEVEL LIST"), keys_of_mode(editor_mode_levels));
-    EXPECT_EQ(manual_tables(manual, "PROPERTIES"), keys_of_mode(editor_mode_properties));
-    EXPECT_EQ(manual_tables(manual, "START SCREEN"), keys_of_mode(editor_mode_start));
-    EXPECT_EQ(manual_tables(manual, "HELP PAGE"), keys_of_mode(editor_mode_help));
-    EXPECT_EQ(manual_tables(manual, "NO GAME DATA"), keys_of_mode(editor_mode_no_data));
-    EXPECT_EQ(manual_tables(manual, "MESSAGES PAGE"), keys_of_mode(editor_mode_messages));
-    EXPECT_EQ(manual_tables(manual, "QUITTING"), keys_of_mode(editor_mode_quit));
-    EXPECT_EQ(manual_tables(manual, "FOLDER BROWSER"), keys_of_mode(editor_mode_folders));
+    // Every other mode has its section, by the mode's number: a mode added
+    // leaves its entry null here until its section is named.
+    const char *const sections[editor_mode_count] = {
+        "KEYS",           "OBJECT PALETTE", "MAP",          "PROPERTIES",    "LEVEL LIST",
+        "START SCREEN",   "HELP PAGE",      "NO GAME DATA", "MESSAGES PAGE", "QUITTING",
+        "FOLDER BROWSER",
+    };
+    for (int mode = editor_mode_level + 1; mode < editor_mode_count; mode++) {
+        ASSERT_NE(sections[mode], nullptr) << "mode " << mode << " has no manual section named";
+        const std::string section = sections[mode];
+        SCOPED_TRACE(section);
+        EXPECT_NE(std::find(manual.begin(), manual.end(), ".SH " + section), manual.end())
+            << "the manual has no section of mode " << mode;
+        EXPECT_EQ(manual_tables(manual, section), keys_of_mode(mode));
+    }
 }
 
 TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {
@@ -380,6 +435,15 @@ TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {
     EXPECT_NE(help.find("\nmouse:\n  left or right click "), std::string::npos) << help;
     EXPECT_NE(help.find("\nobject palette (Tab):"), std::string::npos) << help;
     EXPECT_NE(help.find("\nmap (M):"), std::string::npos) << help;
+    // Every mode's heading, in the order of the modes' numbers.
+    size_t at = 0;
+    for (int mode = editor_mode_level + 1; mode < editor_mode_count; mode++) {
+        const std::string heading = keys_mode_heading(mode);
+        EXPECT_GT(heading.size(), 1u) << "mode " << mode << " has no help heading";
+        size_t found = help.find(heading, at);
+        EXPECT_NE(found, std::string::npos) << heading;
+        at = found == std::string::npos ? at : found + heading.size();
+    }
 }
 
 } // namespace
