@@ -189,6 +189,18 @@ void session_keep_recovery_copy(const frame_state_struct *frame) {
     write_recovery_copy(frame->ticks);
 }
 
+Uint32 session_due(Uint32 now) {
+    Uint32 due = message_due(now);
+    bool copied = session.recovery_owned && session.recovery_state == history_state(&history) &&
+                  !history_open_changed(&history);
+    if (session_unsaved() && !copied && !session.recovery_folder.empty()) {
+        Uint32 passed = now - session.recovery_ticks;
+        Uint32 recovery = passed >= recovery_interval_ms ? 0 : recovery_interval_ms - passed;
+        due = recovery < due ? recovery : due;
+    }
+    return due;
+}
+
 // On the way out: unsaved edits go into the recovery copy, and a copy whose
 // edits were saved or undone goes away.
 void session_end(void) {

@@ -100,6 +100,12 @@ void session_start_clock(Uint32 ticks);
 // replaced.
 void session_keep_recovery_copy(const frame_state_struct *frame);
 
+// How many ms after now, the frame's clock once the title and the recovery
+// copy have been kept for it, the next of them changes by itself: the
+// title's message goes, or the recovery copy of unsaved edits is due (0
+// when it is due already); message_never when neither will.
+Uint32 session_due(Uint32 now);
+
 // On the way out: unsaved edits go into the recovery copy (a line names its
 // folder), and a copy of this run whose edits were saved or undone goes away.
 void session_end(void);
