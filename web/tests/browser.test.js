@@ -403,17 +403,29 @@ test('with no input the dashes move, the title message goes and the recovery cop
     const point = await b.pagePoint(page, 300, 335);
     await page.mouse.click(point.x, point.y);
     await b.pause(300);
-    const first = (await b.canvasRgb(page)).rgb;
-    await b.pause(300);
-    assert.ok(differingPixels(first, (await b.canvasRgb(page)).rgb) > 0,
-              'the selection\'s dashes stood still');
+    // The dashes come back to a picture every 8 frames: three pictures a
+    // few frames apart, of which two after each other differ.
+    const pictures = [];
+    for (let i = 0; i < 3; i++) {
+      pictures.push((await b.canvasRgb(page)).rgb);
+      await b.pause(130);
+    }
+    assert.ok(differingPixels(pictures[0], pictures[1]) > 0 ||
+              differingPixels(pictures[1], pictures[2]) > 0, 'the selection\'s dashes stood still');
 
-    // An unsaved edit, then nothing selected: nothing on the page moves.
-    await page.keyboard.press('Delete');
+    // An unsaved edit, then a click where there is no object: nothing is
+    // selected, and nothing on the page moves.
+    await page.keyboard.press('ArrowRight');
+    await b.pause(200);
+    const empty = await b.pagePoint(page, 620, 12);
+    await page.mouse.click(empty.x, empty.y);
     await b.pause(200);
     await page.keyboard.press('ArrowRight');
     await page.waitForFunction('document.title.includes("nothing selected, cannot move")',
-                               { timeout: 2000 });
+                               { timeout: 2000 }).catch(async function (e) {
+      assert.fail('the title is ' + await page.title() + '; lines: ' +
+                  (await page.evaluate(function () { return window.quorvedit.lines; })).join(' | '));
+    });
     const shown = Date.now();
     await page.waitForFunction('!document.title.includes("nothing selected")', { timeout: 8000 });
     const gone = Date.now() - shown;
