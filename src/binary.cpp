@@ -2,6 +2,8 @@
 // reading, and saving through a synced temporary file and a rename.
 #include "binary.h"
 
+#include "quote.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,11 +134,12 @@ int binary_load_reported(std::vector<Uint8> *contents, size_t max_size, struct s
         return 0;
     }
     std::string reason = binary_load_reason(loaded, *status, max_size);
+    std::string shown = quote_name(path);
     if (loaded == binary_load_too_large) {
         // The one line says what the check found.
-        printf("%s:%d\t%s: %s\n", file, line, path, reason.c_str());
+        printf("%s:%d\t%s: %s\n", file, line, shown.c_str(), reason.c_str());
     } else {
-        printf("%s:%d\t%s\n", file, line, path);
+        printf("%s:%d\t%s\n", file, line, shown.c_str());
         printf("%s\n", reason.c_str());
     }
     return loaded;

@@ -11,12 +11,14 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include "binary.h"
+#include "quote.h"
 #include "stop_signal.h"
 
 const char *const commit_journal_name = ".quorvedit-journal";
@@ -45,6 +47,10 @@ struct commit_entry_struct {
     Uint32 size;
     Uint32 crc;
     int rewrite; // the file open to be rewritten in place, or -1
+    // The file replaced, opened without following a link when the save was
+    // planned (-1 when it did not exist or may not be read): its status,
+    // and the bytes its backup keeps, come from this one descriptor.
+    int source;
 };
 
 static Uint32 checksum(const Uint8 *data, size_t size) {
@@ -167,10 +173,54 @@ void commit_journal_encode(const commit_journal_record_struct &record, std::vect
         binary_put_u32(out, entry.crc);
     }
     binary_put_u32(out, checksum(out->data() + start, out->size() - start));
+    out->insert(out->end(), record.seal, record.seal + journal_seal_size);
 }
 
-static std::vector<Uint8> journal_record(Uint8 state,
-                                         const std::vector<commit_entry_struct> &entries) {
+// The identity of directory as it is now, which its journals' seals bind.
+static bool directory_identity(const std::string &directory, unsigned long long *device,
+                               unsigned long long *inode) {
+    struct stat status;
+    if (stat(directory.c_str(), &status) != 0) {
+        return false;
+    }
+    *device = static_cast<unsigned long long>(status.st_dev);
+    *inode = static_cast<unsigned long long>(status.st_ino);
+    return true;
+}
+
+// The seal record should bear in area, into seal; false with *reason.
+static bool seal_of(const commit_area_struct &area, const commit_journal_record_struct &record,
+                    Uint8 seal[journal_seal_size], std::string *reason) {
+    std::vector<Uint8> key;
+    if (journal_seal_key(&key, reason) != 0) {
+        return false;
+    }
+    unsigned long long device = 0, inode = 0;
+    if (!directory_identity(area.directory, &device, &inode)) {
+        *reason = area.directory + ": " + because("cannot look at it");
+        return false;
+    }
+    std::vector<Uint8> bytes;
+    commit_journal_encode(record, &bytes);
+    // Up to the CRC: the seal is not sealed.
+    journal_seal_compute(key, bytes.data(), bytes.size() - journal_seal_size, device, inode, seal);
+    return true;
+}
+
+int commit_journal_seal(const commit_area_struct &area, commit_journal_record_struct *record,
+                        std::string *reason) {
+    Uint8 seal[journal_seal_size];
+    if (!seal_of(area, *record, seal, reason)) {
+        return -1;
+    }
+    memcpy(record->seal, seal, journal_seal_size);
+    return 0;
+}
+
+// The sealed record of a commit in area; false with *failure when it cannot be sealed.
+static bool journal_record(const commit_area_struct &area, Uint8 state,
+                           const std::vector<commit_entry_struct> &entries, std::vector<Uint8> *out,
+                           commit_failure_struct *failure) {
     commit_journal_record_struct record;
     record.state = state;
     for (const commit_entry_struct &entry : entries) {
@@ -178,9 +228,15 @@ static std::vector<Uint8> journal_record(Uint8 state,
                                               entry.size, entry.crc};
         record.entries.push_back(stored);
     }
-    std::vector<Uint8> out;
-    commit_journal_encode(record, &out);
-    return out;
+    std::string reason;
+    if (commit_journal_seal(area, &record, &reason) != 0) {
+        fail(failure, joined(area.directory, commit_journal_name),
+             "cannot seal the journal of the save: " + reason);
+        return false;
+    }
+    out->clear();
+    commit_journal_encode(record, out);
+    return true;
 }
 
 // Reads one whole record at the reader's position; false when none is there
@@ -209,7 +265,13 @@ static bool read_record(binary_reader_struct *reader, commit_journal_record_stru
     }
     Uint32 expected_crc = checksum(reader->data + start, reader->position - start);
     Uint32 stored_crc = 0;
-    return binary_read_u32(reader, &stored_crc) && stored_crc == expected_crc;
+    if (!binary_read_u32(reader, &stored_crc) || stored_crc != expected_crc ||
+        binary_remaining(reader) < journal_seal_size) {
+        return false;
+    }
+    memcpy(record->seal, reader->data + reader->position, journal_seal_size);
+    binary_seek(reader, reader->position + journal_seal_size);
+    return true;
 }
 
 // Text of a name from a journal for a message: printable bytes as they are,
@@ -335,6 +397,14 @@ static int open_for_rewrite(const std::string &target, std::string *reason) {
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         *reason = S_ISREG(status.st_mode) ? because("cannot look at it")
                                           : std::string("is not a plain file");
+        close(fd);
+        return -1;
+    }
+    // Another name of the same file lies anywhere, outside the data folder
+    // too: nothing is written through it.
+    if (status.st_nlink > 1) {
+        *reason =
+            "has " + std::to_string(status.st_nlink) + " hard links; it is not rewritten in place";
         close(fd);
         return -1;
     }
@@ -543,8 +613,8 @@ int commit_link_end(const commit_area_struct &area, const std::string &path, std
     }
     *outside = true;
     fail(failure, path,
-         "a symbolic link to " + *end + ", outside the data folder " + data_folder +
-             "; not followed without --follow-outside-links");
+         "a symbolic link to " + quote_name(*end) + ", outside the data folder " +
+             quote_name(data_folder) + "; not followed without --follow-outside-links");
     failure->one_line = true;
     return -1;
 }
@@ -636,6 +706,7 @@ static int locate(const commit_area_struct &area, const commit_journal_entry_str
                   commit_entry_struct *entry, std::string *reason, commit_failure_struct *failure) {
     *entry = commit_entry_struct{};
     entry->rewrite = -1;
+    entry->source = -1;
     entry->name = stored.name;
     entry->temporary_name = stored.temporary;
     entry->kind = stored.kind;
@@ -703,6 +774,21 @@ static int read_journal(const commit_area_struct &area, commit_journal_struct *j
     }
     if (commit_journal_parse(bytes.data(), bytes.size(), journal, reason) != 0) {
         return commit_journal_refused;
+    }
+    // Only a journal this user's editor wrote for this directory is acted
+    // on: a pack's, another user's or one of another folder is not.
+    for (const commit_journal_record_struct &record : journal->records) {
+        Uint8 seal[journal_seal_size];
+        std::string why;
+        if (!seal_of(area, record, seal, &why)) {
+            // Not knowing is not refusing: the journal waits for a key that can be read.
+            fail(failure, path, "cannot check its seal: " + why);
+            return commit_journal_unreadable;
+        }
+        if (!journal_seal_equal(seal, record.seal)) {
+            *reason = "not sealed by this user's editor for this folder";
+            return commit_journal_refused;
+        }
     }
     located->assign(journal->records.size(), std::vector<commit_entry_struct>());
     for (size_t r = 0; r < journal->records.size(); r++) {
@@ -796,8 +882,13 @@ int commit_journal_set_aside(const commit_area_struct &area, const std::string &
         problems->push_back(problem);
         return 0;
     }
-    add_problem(problems, journal,
-                because(("must not be acted on (" + reason + ") and cannot be set aside").c_str()));
+    std::string why = strerror(errno);
+    commit_failure_struct problem;
+    fail(&problem, journal,
+         "not acted on: " + reason + "; it cannot be set aside (" + why +
+             "), the level's files are read as they are");
+    problem.one_line = true;
+    problems->push_back(problem);
     return -1;
 }
 
@@ -899,7 +990,11 @@ static commit_recovery recover_journal(const commit_area_struct &area,
         if (!pending[i]) {
             continue;
         }
-        if (entry.kind == commit_kind_in_place) {
+        // A file given another hard link since is replaced instead: no
+        // recovery writes through a shared file.
+        struct stat now;
+        bool shared = lstat(entry.target.c_str(), &now) == 0 && now.st_nlink > 1;
+        if (entry.kind == commit_kind_in_place && !shared) {
             int fd = open_for_rewrite(entry.target, &reason);
             if (fd < 0 || !rewrite_in_place(fd, news[i], &reason)) {
                 add_problem(problems, entry.path, reason);
@@ -996,10 +1091,39 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
     }
     entry->directory = entry->target != file.path ? directory_part(entry->target) : area.directory;
     entry->kind = commit_kind_rename;
-    entry->exists = stat(entry->target.c_str(), &entry->status) == 0;
+    entry->source = -1;
+    entry->exists = lstat(entry->target.c_str(), &entry->status) == 0;
     if (!entry->exists && errno != ENOENT) {
         fail(failure, file.path, because("cannot look at it"));
         return false;
+    }
+    if (entry->exists && S_ISLNK(entry->status.st_mode)) {
+        // Its links were followed just now: another process made it one since.
+        fail(failure, file.path, "became a symbolic link while it was saved");
+        return false;
+    }
+    if (entry->exists && S_ISREG(entry->status.st_mode)) {
+        // What is kept of it (its mode, owner and backup) is what this
+        // descriptor reads, whatever takes its name later.
+        entry->source =
+            open(entry->target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        struct stat opened;
+        if (entry->source >= 0 && fstat(entry->source, &opened) != 0) {
+            fail(failure, file.path, because("cannot look at it"));
+            return false;
+        }
+        if (entry->source >= 0 &&
+            (opened.st_dev != entry->status.st_dev || opened.st_ino != entry->status.st_ino ||
+             !S_ISREG(opened.st_mode))) {
+            fail(failure, file.path, "was replaced by another file while it was saved");
+            return false;
+        }
+        if (entry->source >= 0) {
+            entry->status = opened;
+        } else if (errno == ELOOP) {
+            fail(failure, file.path, "became a symbolic link while it was saved");
+            return false;
+        }
     }
     if (entry->exists) {
         // A rename cannot put a file where a directory or other non-file stands.
@@ -1012,9 +1136,6 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
         if (access(entry->target.c_str(), W_OK) != 0) {
             fail(failure, file.path, strerror(errno));
             return false;
-        }
-        if (entry->status.st_nlink > 1) {
-            entry->kind = commit_kind_in_place;
         }
     }
     entry->temporary_name = temporary_name();
@@ -1038,7 +1159,10 @@ static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *f
     }
     if (step == nullptr && entry->exists && entry->kind == commit_kind_rename &&
         fchown(fd, entry->status.st_uid, entry->status.st_gid) != 0) {
-        if (errno == EPERM || errno == EINVAL) {
+        if ((errno == EPERM || errno == EINVAL) && entry->status.st_nlink > 1) {
+            // Rewriting it would write through its other names: the new
+            // file is this user's own.
+        } else if (errno == EPERM || errno == EINVAL) {
             // This user may not give a new file the old one's owner or group;
             // rewriting the old file itself keeps them.
             entry->kind = commit_kind_in_place;
@@ -1080,7 +1204,33 @@ static void close_rewrites(std::vector<commit_entry_struct> *entries) {
     }
 }
 
-// The first replacement of a file keeps its old bytes as PATH.bak, so the
+// The bytes of the file an entry replaces, read from the descriptor the
+// save planned with; false with errno when they cannot be.
+static bool read_source(const commit_entry_struct &entry, std::vector<Uint8> *bytes) {
+    if (entry.source < 0) {
+        errno = EACCES;
+        return false;
+    }
+    bytes->clear();
+    Uint8 chunk[65536];
+    off_t at = 0;
+    for (;;) {
+        ssize_t got = pread(entry.source, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        bytes->insert(bytes->end(), chunk, chunk + got);
+        at += got;
+    }
+}
+
+// The first replacement of a file in a run keeps its old bytes as PATH.bak, so
 // files a modder started from always survive the editor. A name that a
 // directory, a link or anything but a plain file holds cannot be a backup.
 static bool keep_backup(const std::string &directory, const commit_entry_struct &entry,
@@ -1089,23 +1239,36 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
         return true;
     }
     std::string backup = entry.path + ".bak";
+    // A backup already made by this run holds what the user started from;
+    // one found from before (a pack may ship its own) is replaced by the
+    // bytes this first save replaces.
+    static std::set<std::string> made_by_this_run;
+    std::string real_directory;
+    char *real = realpath(directory.c_str(), nullptr);
+    if (real != nullptr) {
+        real_directory = real;
+        free(real);
+    }
+    std::string made = real_directory + "/" + base_part(backup);
     struct stat status;
-    if (lstat(backup.c_str(), &status) == 0) {
-        if (S_ISREG(status.st_mode)) {
-            return true;
-        }
+    bool found = lstat(backup.c_str(), &status) == 0;
+    if (found && S_ISREG(status.st_mode) &&
+        (real_directory.empty() || made_by_this_run.count(made) != 0)) {
+        return true;
+    }
+    if (found && !S_ISREG(status.st_mode)) {
         fail(failure, backup,
              S_ISDIR(status.st_mode)   ? "the name of the backup is held by a directory"
              : S_ISLNK(status.st_mode) ? "the name of the backup is held by a symbolic link"
                                        : "the name of the backup is held by something not a file");
         return false;
     }
-    if (errno != ENOENT) {
+    if (!found && errno != ENOENT) {
         fail(failure, backup, because("cannot look at it"));
         return false;
     }
     std::vector<Uint8> old_bytes;
-    if (binary_load_file(entry.path.c_str(), &old_bytes) != 0) {
+    if (!read_source(entry, &old_bytes)) {
         fail(failure, backup, because("cannot read the file it keeps"));
         return false;
     }
@@ -1138,6 +1301,7 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
         unlink(temporary.c_str());
         return false;
     }
+    made_by_this_run.insert(made);
     return true;
 }
 
@@ -1185,22 +1349,59 @@ static int undo_commit(const commit_area_struct &area,
     return -1;
 }
 
+static int commit_planned(const commit_area_struct &area,
+                          const std::vector<commit_file_struct> &files, int flags,
+                          commit_failure_struct *failure, std::vector<commit_failure_struct> *notes,
+                          std::vector<commit_entry_struct> &entries);
+
 int commit_files(const commit_area_struct &area, const std::vector<commit_file_struct> &files,
-                 int flags, commit_failure_struct *failure) {
-    const std::string &directory = area.directory;
+                 int flags, commit_failure_struct *failure,
+                 std::vector<commit_failure_struct> *notes) {
     std::vector<commit_entry_struct> entries(files.size());
+    for (commit_entry_struct &entry : entries) {
+        entry.source = -1;
+        entry.rewrite = -1;
+    }
+    int committed = commit_planned(area, files, flags, failure, notes, entries);
+    for (commit_entry_struct &entry : entries) {
+        if (entry.source >= 0) {
+            close(entry.source);
+        }
+    }
+    return committed;
+}
+
+// commit_files on entries that it has made, whose sources it closes.
+static int commit_planned(const commit_area_struct &area,
+                          const std::vector<commit_file_struct> &files, int flags,
+                          commit_failure_struct *failure, std::vector<commit_failure_struct> *notes,
+                          std::vector<commit_entry_struct> &entries) {
+    const std::string &directory = area.directory;
     bool outside = false;
     for (size_t i = 0; i < files.size(); i++) {
         if (!plan_entry(area, files[i], &entries[i], failure)) {
             return -1;
         }
         outside = outside || entries[i].directory != directory;
+        if (notes != nullptr && entries[i].exists && entries[i].status.st_nlink > 1) {
+            commit_failure_struct note;
+            fail(&note, files[i].path,
+                 "it has " + std::to_string(entries[i].status.st_nlink) +
+                     " hard links; it is replaced by a new file, its other names keep the old "
+                     "bytes");
+            note.one_line = true;
+            notes->push_back(note);
+        }
     }
     std::string journal = joined(directory, commit_journal_name);
     if (outside) {
         // No look into this directory would find a temporary beside a file
         // that a link leads elsewhere, so the journal names it first.
-        if (!append_record(journal, journal_record(commit_state_prepared, entries), failure)) {
+        std::vector<Uint8> prepared;
+        if (!journal_record(area, commit_state_prepared, entries, &prepared, failure)) {
+            return -1;
+        }
+        if (!append_record(journal, prepared, failure)) {
             return undo_commit(area, entries, 0, true, false, failure);
         }
         if (binary_sync_directory(directory.c_str()) != 0) {
@@ -1218,7 +1419,11 @@ int commit_files(const commit_area_struct &area, const std::vector<commit_file_s
             return undo_commit(area, entries, entries.size(), outside, false, failure);
         }
     }
-    if (!append_record(journal, journal_record(commit_state_committed, entries), failure)) {
+    std::vector<Uint8> committed;
+    if (!journal_record(area, commit_state_committed, entries, &committed, failure)) {
+        return undo_commit(area, entries, entries.size(), outside, false, failure);
+    }
+    if (!append_record(journal, committed, failure)) {
         return undo_commit(area, entries, entries.size(), true, true, failure);
     }
     // The temporaries' names and the journal's must be durable before any

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "journal_seal.h"
+
 // Where a commit or a recovery failed: the path a user knows (a file as the
 // caller named it, its .bak, or the journal) and one line saying why.
 // one_line: path and reason are said together in one line (a journal set aside).
@@ -57,8 +59,10 @@ int commit_link_end(const commit_area_struct &area, const std::string &path, std
 // kind (1 byte: 0 renamed over, 1 rewritten in place), its name in the
 // journal's directory and its temporary's name (each a 16-bit length and the
 // bytes), the new contents' size and CRC-32 (32 bits each); then the CRC-32
-// of the record. All little-endian. A record cut short by a crash fails its
-// CRC and ends the journal. A file that is a link has its temporary beside
+// of the record, then its seal (journal_seal_size bytes: src/journal_seal
+// over the record's bytes up to its CRC and the identity of the journal's
+// directory). All little-endian. A record cut short by a crash fails its
+// CRC, or lacks its seal, and ends the journal. A file that is a link has its temporary beside
 // the link's end: the journal never says where, a recovery follows the link
 // again.
 struct commit_journal_entry_struct {
@@ -72,6 +76,7 @@ struct commit_journal_entry_struct {
 struct commit_journal_record_struct {
     Uint8 state;
     std::vector<commit_journal_entry_struct> entries;
+    Uint8 seal[journal_seal_size] = {};
 };
 
 const Uint8 commit_state_prepared = 0;
@@ -95,12 +100,20 @@ const size_t commit_journal_limit = 1 << 16;
 int commit_journal_parse(const Uint8 *data, size_t size, commit_journal_struct *journal,
                          std::string *reason);
 
-// Appends the bytes of record to *out, as commit_journal_parse reads them.
+// Appends the bytes of record to *out, as commit_journal_parse reads them,
+// its seal as it holds it.
 void commit_journal_encode(const commit_journal_record_struct &record, std::vector<Uint8> *out);
+
+// Seals record with this user's key (journal_seal_key) for area.directory as
+// it is now. Returns 0, or -1 with *reason when there is no key or the
+// directory cannot be looked at.
+int commit_journal_seal(const commit_area_struct &area, commit_journal_record_struct *record,
+                        std::string *reason);
 
 // Reads the journal of area: 1 when there is one to act on (in *journal),
 // 0 when there is none, -1 with *reason when it must not be acted on (not a
-// regular file, not this user's, not parsed, or a file or temporary it names
+// regular file, not this user's, not parsed, a record not sealed with this
+// user's key for this directory, or a file or temporary it names
 // is not a regular file or lies through a link outside the area), -2 when it
 // cannot be read now (*failure says why).
 const int commit_journal_refused = -1;
@@ -150,7 +163,7 @@ int commit_recover(const commit_area_struct &area, std::vector<commit_failure_st
 
 // What commit_files does besides replacing the files.
 const int commit_keep_backups =
-    1; // the first replacement of a file keeps its old bytes beside it in PATH.bak
+    1; // the first replacement of a file in this run keeps its old bytes in PATH.bak
 
 // What commit_files returns besides 0 and -1.
 const int commit_deferred = -2;
@@ -158,14 +171,18 @@ const int commit_deferred = -2;
 // Replaces files, all in area.directory (where the journal goes), with their
 // contents as one commit, under commit_lock after commit_recover. A replaced
 // file keeps its permission bits and, where the process may set them, its
-// owner and group; a file with more than one link, or one whose owner cannot
-// be kept, is rewritten in place (a step the journal can redo), so its links
-// keep sharing it. A file this user may not write, anything but a plain
-// file where one must go, or a link that leads outside the area, is refused.
+// owner and group; one whose owner cannot be kept is rewritten in place (a
+// step the journal can redo) unless it has more than one hard link: no
+// commit writes through a shared file, so a file of several hard links is
+// replaced by a new one (its other names keep the old bytes), with a note
+// appended to notes (when given) saying so. A file this user may not write,
+// anything but a plain file where one must go, or a link that leads outside
+// the area, is refused.
 // Returns 0 when every new file is in place and synced; -1 with *failure set
 // and every old file as it was (a backup made on the way stays);
 // commit_deferred with *failure set when the disk failed again while the
 // recorded commit was being finished: the files are then mixed until the next
 // commit_recover of directory finishes it.
 int commit_files(const commit_area_struct &area, const std::vector<commit_file_struct> &files,
-                 int flags, commit_failure_struct *failure);
+                 int flags, commit_failure_struct *failure,
+                 std::vector<commit_failure_struct> *notes = nullptr);

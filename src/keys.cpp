@@ -107,6 +107,10 @@ const keys_command_struct rows[keys_command_count] = {
     {keys_command_help, "help", editor_mode_level, keys_kind_command, false, "F1",
      "the help page: every key and mouse action of every\n"
      "mode; F1 or Escape closes it"},
+    {keys_command_messages, "messages", editor_mode_level, keys_kind_command, false, "Ctrl+M",
+     "the messages page: every line this run printed (a\n"
+     "save's reason, a file that did not load); the same\n"
+     "key opens it in every mode and closes it"},
     {keys_command_select, "select", editor_mode_level, keys_kind_mouse, false,
      "left or right click", "select the object in front"},
     {keys_command_select_toggle, "select_toggle", editor_mode_level, keys_kind_mouse, false,
@@ -208,6 +212,8 @@ const keys_command_struct rows[keys_command_count] = {
     {keys_command_start_sample, "start_sample", editor_mode_start, keys_kind_command, false, "S",
      "write the sample data and open its level 0 (a\n"
      "folder that holds files already is opened as it is)"},
+    {keys_command_start_browse, "start_browse", editor_mode_start, keys_kind_command, false, "O",
+     "open any folder: the folder browser (below)"},
     {keys_command_start_help, "start_help", editor_mode_start, keys_kind_command, false, "F1",
      "the help page"},
     {keys_command_start_quit, "start_quit", editor_mode_start, keys_kind_command, false, "Escape",
@@ -233,6 +239,60 @@ const keys_command_struct rows[keys_command_count] = {
      "the help page"},
     {keys_command_no_data_quit, "no_data_quit", editor_mode_no_data, keys_kind_command, false,
      "Escape", "quit"},
+    {keys_command_messages_line_up, "messages_line_up", editor_mode_messages, keys_kind_command,
+     false, "Up, Down, W, S", "scroll a line (also keypad 8, 2)"},
+    {keys_command_messages_line_down, "messages_line_down", editor_mode_messages, keys_kind_command,
+     false, "", ""},
+    {keys_command_messages_page_up, "messages_page_up", editor_mode_messages, keys_kind_command,
+     false, "Page Up, Page Down, Space", "scroll a page"},
+    {keys_command_messages_page_down, "messages_page_down", editor_mode_messages, keys_kind_command,
+     false, "", ""},
+    {keys_command_messages_top, "messages_top", editor_mode_messages, keys_kind_command, false,
+     "Home, End", "go to the oldest or the newest line"},
+    {keys_command_messages_end, "messages_end", editor_mode_messages, keys_kind_command, false, "",
+     ""},
+    {keys_command_messages_wheel, "messages_wheel", editor_mode_messages, keys_kind_mouse, false,
+     "mouse wheel", "scroll three lines"},
+    {keys_command_messages_help, "messages_help", editor_mode_messages, keys_kind_command, false,
+     "F1", "the help page (in place of this one)"},
+    {keys_command_messages_close, "messages_close", editor_mode_messages, keys_kind_command, false,
+     "Ctrl+M, Escape", "close the page; the picture returns as it was"},
+    {keys_command_quit_save, "quit_save", editor_mode_quit, keys_kind_command, false, "S",
+     "save the level and quit (a failed save stays)"},
+    {keys_command_quit_keep, "quit_keep", editor_mode_quit, keys_kind_command, false, "K",
+     "keep the edits as the level's recovery copy and\n"
+     "quit (R on the start screen opens it again)"},
+    {keys_command_quit_stay, "quit_stay", editor_mode_quit, keys_kind_command, false, "Escape",
+     "stay in the level"},
+    {keys_command_folders_up, "folders_up", editor_mode_folders, keys_kind_command, false,
+     "Up, Down", "choose a folder (also keypad 8, 2)"},
+    {keys_command_folders_down, "folders_down", editor_mode_folders, keys_kind_command, false, "",
+     ""},
+    {keys_command_folders_page_up, "folders_page_up", editor_mode_folders, keys_kind_command, false,
+     "Page Up, Page Down", "a page of folders up or down"},
+    {keys_command_folders_page_down, "folders_page_down", editor_mode_folders, keys_kind_command,
+     false, "", ""},
+    {keys_command_folders_choose, "folders_choose", editor_mode_folders, keys_kind_command, false,
+     "Return, second click",
+     "open the chosen folder when it holds game data\n"
+     "(marked), else go into it; with a typed path: that\n"
+     "folder"},
+    {keys_command_folders_click, "folders_click", editor_mode_folders, keys_kind_mouse, false, "",
+     ""},
+    {keys_command_folders_into, "folders_into", editor_mode_folders, keys_kind_command, false,
+     "Right", "go into the chosen folder, game data or not"},
+    {keys_command_folders_parent, "folders_parent", editor_mode_folders, keys_kind_command, false,
+     "Backspace, Left",
+     "go up to the folder above; with a path typed: rub\n"
+     "out its last character"},
+    {keys_command_folders_type, "folders_type", editor_mode_folders, keys_kind_typing, false,
+     "typing", "a path, absolute, from ~ or from the folder shown"},
+    {keys_command_folders_complete, "folders_complete", editor_mode_folders, keys_kind_command,
+     false, "Tab", "complete the typed path's last folder name"},
+    {keys_command_folders_help, "folders_help", editor_mode_folders, keys_kind_command, false, "F1",
+     "the help page"},
+    {keys_command_folders_close, "folders_close", editor_mode_folders, keys_kind_command, false,
+     "Escape", "forget the typed path, else back to the start screen"},
 };
 
 // What each command of a group listed on one line of the help (the row
@@ -296,6 +356,17 @@ const own_help_struct own_help[] = {
     {keys_command_help_page_down, "scroll a page down"},
     {keys_command_help_top, "go to the top"},
     {keys_command_help_end, "go to the end"},
+    {keys_command_messages_line_up, "scroll the messages a line up"},
+    {keys_command_messages_line_down, "scroll the messages a line down"},
+    {keys_command_messages_page_up, "scroll the messages a page up"},
+    {keys_command_messages_page_down, "scroll the messages a page down"},
+    {keys_command_messages_top, "go to the oldest line"},
+    {keys_command_messages_end, "go to the newest line"},
+    {keys_command_folders_up, "choose the folder above"},
+    {keys_command_folders_down, "choose the folder below"},
+    {keys_command_folders_page_up, "a page of folders up"},
+    {keys_command_folders_page_down, "a page of folders down"},
+    {keys_command_folders_click, "choose the folder clicked; a second click is Return"},
 };
 
 // What each mode's section of the help begins with (a new mode adds its
@@ -320,6 +391,14 @@ const char *const mode_headings[editor_mode_count] = {
     "\n"
     "page of a folder without game data (at start-up there): what it lacks, and\n"
     "how to get the sample data or open another folder:\n",
+    "\n"
+    "messages page (Ctrl+M): every line this run printed, the newest last:\n",
+    "\n"
+    "quitting with unsaved edits (Escape, or closing the window, in a session\n"
+    "begun with --start, or as [editor] ask_before_quit says) asks first:\n",
+    "\n"
+    "folder browser (O on the start screen): any folder, those with game data\n"
+    "(LEVELS/ with level files) marked:\n",
 };
 
 // A key and its modifiers bound by default to a command.
@@ -375,6 +454,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_b, 0, keys_command_toggle_boxes},
     {SDLK_r, 0, keys_command_reload_style},
     {SDLK_F1, 0, keys_command_help},
+    {SDLK_m, keys_mod_ctrl, keys_command_messages},
     {SDLK_MINUS, keys_mod_ctrl, keys_command_zoom_out},
     {SDLK_KP_MINUS, keys_mod_ctrl, keys_command_zoom_out},
     // With Shift held too, Ctrl still zooms rather than restack.
@@ -457,6 +537,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_KP_ENTER, 0, keys_command_start_open},
     {SDLK_r, 0, keys_command_start_recover},
     {SDLK_s, 0, keys_command_start_sample},
+    {SDLK_o, 0, keys_command_start_browse},
     {SDLK_F1, 0, keys_command_start_help},
     {SDLK_ESCAPE, 0, keys_command_start_quit},
     {SDLK_UP, 0, keys_command_help_line_up},
@@ -480,6 +561,45 @@ const default_binding_struct default_bindings[] = {
     {SDLK_KP_ENTER, 0, keys_command_no_data_view},
     {SDLK_F1, 0, keys_command_no_data_help},
     {SDLK_ESCAPE, 0, keys_command_no_data_quit},
+    {SDLK_UP, 0, keys_command_messages_line_up},
+    {SDLK_KP8, 0, keys_command_messages_line_up},
+    {SDLK_w, 0, keys_command_messages_line_up},
+    {SDLK_DOWN, 0, keys_command_messages_line_down},
+    {SDLK_KP2, 0, keys_command_messages_line_down},
+    {SDLK_s, 0, keys_command_messages_line_down},
+    {SDLK_PAGEUP, 0, keys_command_messages_page_up},
+    {SDLK_KP9, 0, keys_command_messages_page_up},
+    {SDLK_PAGEDOWN, 0, keys_command_messages_page_down},
+    {SDLK_KP3, 0, keys_command_messages_page_down},
+    {SDLK_SPACE, 0, keys_command_messages_page_down},
+    {SDLK_HOME, 0, keys_command_messages_top},
+    {SDLK_KP7, 0, keys_command_messages_top},
+    {SDLK_END, 0, keys_command_messages_end},
+    {SDLK_KP1, 0, keys_command_messages_end},
+    {SDLK_F1, 0, keys_command_messages_help},
+    {SDLK_m, keys_mod_ctrl, keys_command_messages_close},
+    {SDLK_ESCAPE, 0, keys_command_messages_close},
+    {SDLK_s, 0, keys_command_quit_save},
+    {SDLK_k, 0, keys_command_quit_keep},
+    {SDLK_ESCAPE, 0, keys_command_quit_stay},
+    {SDLK_UP, 0, keys_command_folders_up},
+    {SDLK_KP8, 0, keys_command_folders_up},
+    {SDLK_DOWN, 0, keys_command_folders_down},
+    {SDLK_KP2, 0, keys_command_folders_down},
+    {SDLK_PAGEUP, 0, keys_command_folders_page_up},
+    {SDLK_KP9, 0, keys_command_folders_page_up},
+    {SDLK_PAGEDOWN, 0, keys_command_folders_page_down},
+    {SDLK_KP3, 0, keys_command_folders_page_down},
+    {SDLK_RETURN, 0, keys_command_folders_choose},
+    {SDLK_KP_ENTER, 0, keys_command_folders_choose},
+    {SDLK_RIGHT, 0, keys_command_folders_into},
+    {SDLK_KP6, 0, keys_command_folders_into},
+    {SDLK_BACKSPACE, 0, keys_command_folders_parent},
+    {SDLK_LEFT, 0, keys_command_folders_parent},
+    {SDLK_KP4, 0, keys_command_folders_parent},
+    {SDLK_TAB, 0, keys_command_folders_complete},
+    {SDLK_F1, 0, keys_command_folders_help},
+    {SDLK_ESCAPE, 0, keys_command_folders_close},
 };
 
 // The names of the keys that are not one printable character.

@@ -60,6 +60,7 @@ enum keys_command_id {
     keys_command_zoom_in,
     keys_command_zoom_reset,
     keys_command_help,
+    keys_command_messages,
     // The level view's mouse actions.
     keys_command_select,
     keys_command_select_toggle,
@@ -112,6 +113,7 @@ enum keys_command_id {
     keys_command_start_click,
     keys_command_start_recover,
     keys_command_start_sample,
+    keys_command_start_browse,
     keys_command_start_help,
     keys_command_start_quit,
     // The help page's.
@@ -127,6 +129,33 @@ enum keys_command_id {
     keys_command_no_data_view,
     keys_command_no_data_help,
     keys_command_no_data_quit,
+    // The messages page's.
+    keys_command_messages_line_up,
+    keys_command_messages_line_down,
+    keys_command_messages_page_up,
+    keys_command_messages_page_down,
+    keys_command_messages_top,
+    keys_command_messages_end,
+    keys_command_messages_wheel,
+    keys_command_messages_help,
+    keys_command_messages_close,
+    // The question before quitting with unsaved edits.
+    keys_command_quit_save,
+    keys_command_quit_keep,
+    keys_command_quit_stay,
+    // The folder browser's.
+    keys_command_folders_up,
+    keys_command_folders_down,
+    keys_command_folders_page_up,
+    keys_command_folders_page_down,
+    keys_command_folders_choose,
+    keys_command_folders_click,
+    keys_command_folders_into,
+    keys_command_folders_parent,
+    keys_command_folders_type,
+    keys_command_folders_complete,
+    keys_command_folders_help,
+    keys_command_folders_close,
     keys_command_count
 };
 

@@ -4,17 +4,21 @@
 #include "launch.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "message.h"
 #include "platform.h"
 #include "session.h"
+#include "user_state.h"
 
 extern char **environ;
 
@@ -223,6 +227,59 @@ int launch_spawn(const std::vector<std::string> &arguments, pid_t *pid, std::str
     return 0;
 }
 
+// The real path of path, or "" when it has none.
+static std::string real_or_empty(const std::string &path) {
+    char *real = realpath(path.c_str(), nullptr);
+    std::string found = real != nullptr ? real : "";
+    free(real);
+    return found;
+}
+
+int launch_resolve(const std::string &program, const std::string &preferences_folder,
+                   const std::string &data_folder, std::string *path, std::string *reason) {
+    if (program.empty()) {
+        *reason = "no program named";
+        return -1;
+    }
+    if (program.find('/') != std::string::npos) {
+        if (program[0] == '/') {
+            *path = program;
+            return 0;
+        }
+        if (preferences_folder.empty() || preferences_folder[0] != '/') {
+            *reason = "a relative program needs the preferences file's folder, which is not known";
+            return -1;
+        }
+        *path = preferences_folder + "/" + program;
+        return 0;
+    }
+    const char *search = getenv("PATH");
+    std::string entries = search != nullptr ? search : "";
+    std::string data = data_folder.empty() ? real_or_empty(".") : real_or_empty(data_folder);
+    size_t at = 0;
+    for (;;) {
+        size_t colon = entries.find(':', at);
+        std::string entry =
+            entries.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        // The working directory, or the data folder by any name, is a pack's.
+        if (!entry.empty() && entry[0] == '/' && (data.empty() || real_or_empty(entry) != data)) {
+            std::string candidate = entry + "/" + program;
+            struct stat status;
+            if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                access(candidate.c_str(), X_OK) == 0) {
+                *path = candidate;
+                return 0;
+            }
+        }
+        if (colon == std::string::npos) {
+            break;
+        }
+        at = colon + 1;
+    }
+    *reason = "not found in the absolute folders of PATH";
+    return -1;
+}
+
 std::string launch_exit_text(int status) {
     if (WIFEXITED(status)) {
         return "status " + std::to_string(WEXITSTATUS(status));
@@ -292,6 +349,16 @@ int launch_run(launch_struct *command, const std::string &data_folder, int level
                       __LINE__, key, program);
         return -1;
     }
+    // The preferences file's folder (src/preferences keeps its file there).
+    std::string preferences_folder;
+    user_state_config_directory(&preferences_folder);
+    std::string resolved;
+    if (launch_resolve(arguments[0], preferences_folder, data_folder, &resolved, &reason) != 0) {
+        message_print("%s:%d\t%s: %s cannot start: %s", __FILE__, __LINE__, key, program,
+                      reason.c_str());
+        return -1;
+    }
+    arguments[0] = resolved;
     if (launch_spawn(arguments, &command->pid, &reason) != 0) {
         command->pid = 0;
         message_print("%s:%d\t%s: %s cannot start: %s", __FILE__, __LINE__, key, program,

@@ -51,6 +51,16 @@ std::vector<std::string> launch_arguments(const std::vector<std::string> &words,
 // saying why it cannot start.
 int launch_spawn(const std::vector<std::string> &arguments, pid_t *pid, std::string *reason);
 
+// The path of the program a command names, from the user and never from a
+// data folder: a name with a slash is taken as it is when absolute, else
+// from preferences_folder (the preferences file's folder: "./my-checker" is
+// the one beside the file); a bare name is searched in the PATH entries
+// that are absolute paths of folders other than data_folder (an empty or
+// relative entry, which would mean the working directory, is skipped) for
+// an executable regular file. Returns 0 with *path, or -1 with *reason.
+int launch_resolve(const std::string &program, const std::string &preferences_folder,
+                   const std::string &data_folder, std::string *path, std::string *reason);
+
 // How a program that ended ended, from waitpid's status: "status N" or
 // "signal N (NAME)".
 std::string launch_exit_text(int status);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "commit.h"
 #include "memory.h"
 #include "message.h"
+#include "quote.h"
 #include "style.h"
 
 level_struct level;
@@ -44,12 +46,12 @@ static std::string rooted(const char *root, const char *name) {
 // One failure: the line naming the file, then the line saying why; or one
 // line saying both.
 static void report(const commit_failure_struct &failure) {
+    std::string path = quote_name(failure.path);
     if (failure.one_line) {
-        message_print("%s:%d\t%s: %s", __FILE__, __LINE__, failure.path.c_str(),
-                      failure.reason.c_str());
+        message_print("%s:%d\t%s: %s", __FILE__, __LINE__, path.c_str(), failure.reason.c_str());
         return;
     }
-    message_print("%s:%d\t%s", __FILE__, __LINE__, failure.path.c_str());
+    message_print("%s:%d\t%s", __FILE__, __LINE__, path.c_str());
     message_print("%s", failure.reason.c_str());
 }
 
@@ -91,7 +93,7 @@ static level_role role_of(const std::string &name, Uint16 *number) {
         }
         long value = strtol(digits.c_str(), nullptr, 10);
         char made[level_name_size];
-        if (roles[i] == role_level) {
+        if (roles[i] == role_level && value <= level_number_max) {
             level_file_name(made, static_cast<int>(value));
         } else if (value <= 65535) {
             level_objects_file_name(made, roles[i] == role_temp ? 1 : 0,
@@ -103,6 +105,68 @@ static level_role role_of(const std::string &name, Uint16 *number) {
         return std::string(made) == "LEVELS/" + name ? roles[i] : role_none;
     }
     return role_none;
+}
+
+// commit_link_end held to the level's own files: a file of LEVELS/ that is a
+// link is followed only to a file of the level families (a name role_of
+// knows) directly in the real path of the data folder's LEVELS/, unless
+// area.follow_outside; anything else (the game's program, a file of another
+// folder of the data folder) is refused as outside, with *failure saying so.
+static int level_link_end(const commit_area_struct &area, const std::string &path, std::string *end,
+                          bool *outside, commit_failure_struct *failure) {
+    if (commit_link_end(area, path, end, outside, failure) != 0) {
+        return -1;
+    }
+    if (*end == path || area.follow_outside) {
+        return 0;
+    }
+    char *real = realpath(area.directory.c_str(), nullptr);
+    std::string levels = real != nullptr ? real : "";
+    free(real);
+    size_t slash = end->rfind('/');
+    Uint16 number = 0;
+    if (!levels.empty() && slash != std::string::npos && end->substr(0, slash) == levels &&
+        role_of(end->substr(slash + 1), &number) != role_none) {
+        return 0;
+    }
+    *outside = true;
+    failure->path = path;
+    failure->reason = "a symbolic link to " + quote_name(*end) + ", not a level file of " +
+                      quote_name(levels.empty() ? area.directory : levels) +
+                      "; not followed without --follow-outside-links";
+    failure->one_line = true;
+    return -1;
+}
+
+// Whether the level file of some level of area (as it is on disk) names the
+// object file name (a name in LEVELS/).
+// True too when a level file cannot be read now: not knowing is the
+// recovery's to tell, whose own reads then wait.
+static bool named_by_a_header(const commit_area_struct &area, const std::string &name) {
+    for (int n = level_number_min; n <= level_number_max; n++) {
+        char level_n[level_name_size];
+        level_file_name(level_n, n);
+        std::vector<Uint8> bytes;
+        std::string path = area.directory + "/" + (level_n + strlen("LEVELS/"));
+        int loaded = binary_load_file(path.c_str(), &bytes, level_file_limit);
+        if (loaded == binary_load_failed && errno != ENOENT) {
+            return true;
+        }
+        if (loaded != 0) {
+            continue;
+        }
+        level_struct header = {};
+        level_parse_header(bytes.data(), bytes.size(), &header);
+        char names[2][level_name_size];
+        level_objects_file_name(names[0], 0, header.perm);
+        level_objects_file_name(names[1], 1, header.temp);
+        for (const char *named : names) {
+            if (name == named + strlen("LEVELS/")) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Whether a journal of area names nothing but a level's own files: each
@@ -125,6 +189,22 @@ static bool journal_names_a_level(const commit_area_struct &area,
                 *reason = "it names " + of_role[role]->name + " and " + entry.name + " in one save";
                 return false;
             }
+            std::string end;
+            bool outside = false;
+            commit_failure_struct failure;
+            if (level_link_end(area, area.directory + "/" + entry.name, &end, &outside, &failure) !=
+                    0 &&
+                outside) {
+                *reason = entry.name + " is " + failure.reason;
+                return false;
+            }
+            // Bounded before any byte of it is held: no load reads more.
+            size_t limit = role == role_level ? level_file_limit : level_objects_file_limit;
+            if (entry.size > limit) {
+                *reason = "it gives " + entry.name + " " + std::to_string(entry.size) +
+                          " bytes, more than the " + std::to_string(limit) + " a load reads";
+                return false;
+            }
             of_role[role] = &entry;
             numbers[role] = number;
         }
@@ -133,13 +213,20 @@ static bool journal_names_a_level(const commit_area_struct &area,
                 *reason = "it names object files without their level file";
                 return false;
             }
+            // One object file alone: a level's header must name it as it is now.
+            if (!record.entries.empty() && !named_by_a_header(area, record.entries[0].name)) {
+                *reason = "it names " + record.entries[0].name + ", which no level's header names";
+                return false;
+            }
             continue;
         }
         if (of_role[role_temp] == nullptr || of_role[role_perm] == nullptr) {
             *reason = "it names " + of_role[role_level]->name + " without both its object files";
             return false;
         }
-        // Its new header, where it can be read whole, names the object files.
+        // Its new header, where it can be read whole, names the object
+        // files (one that cannot be read now is the recovery's to tell:
+        // a commit it cannot finish is undone, a read that fails waits).
         std::vector<Uint8> header;
         if (record.state == commit_state_committed &&
             commit_journal_contents(area, *of_role[role_level], &header)) {
@@ -179,13 +266,13 @@ static bool recover_area(const commit_area_struct &area, int recover_flags = 0) 
 }
 
 // The file to read for path, a file of area: path, or the end of its link
-// while that lies inside the data folder. false after a line when it
-// cannot be followed.
+// while that is a level file of the data folder's LEVELS/ (level_link_end).
+// false after a line when it cannot be followed.
 static bool file_to_read(const commit_area_struct &area, const std::string &path,
                          std::string *end) {
     bool outside = false;
     commit_failure_struct failure;
-    if (commit_link_end(area, path, end, &outside, &failure) != 0) {
+    if (level_link_end(area, path, end, &outside, &failure) != 0) {
         // A link out to a FIFO or a device is refused by the read for what
         // it is, before anything opens it.
         struct stat status;
@@ -266,12 +353,24 @@ static std::string lock_failure(const char *doing) {
     return because(doing);
 }
 
-static int lock_and_recover(const commit_area_struct &area, int recover_flags, bool *recovered) {
+static int lock_and_recover(const commit_area_struct &area, int recover_flags, bool *recovered,
+                            bool *waited) {
     *recovered = true;
+    *waited = false;
+    // Only a process that may write LEVELS/ takes its lock: a reader that
+    // may not could otherwise hold every save of those who may. It cannot
+    // finish, undo or set aside anything either, so the recovery only says
+    // what it finds.
+    if (faccessat(AT_FDCWD, area.directory.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS)) {
+        *recovered = recover_area(area, recover_flags);
+        return -1;
+    }
     int lock = commit_lock(area.directory.c_str());
     if (lock < 0) {
         // A wait that ended reads nothing: another save may be under way.
-        *recovered = errno != EINTR && errno != ETIMEDOUT;
+        *waited = errno == EINTR || errno == ETIMEDOUT;
+        *recovered = !*waited;
         if (errno != ENOENT && errno != ENOTDIR) {
             report(failure_of(area.directory, lock_failure("cannot lock it")));
         }
@@ -291,10 +390,11 @@ static int read_level_file(const std::string &path, size_t limit, int flags, boo
         return 0;
     }
     if (loaded == binary_load_too_large && objects) {
-        printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, path.c_str(),
+        printf("%s:%d\t%s: more than %zu objects\n", __FILE__, __LINE__, quote_name(path).c_str(),
                level_objects_limit);
     } else if (loaded == binary_load_too_large) {
-        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path.c_str(), limit);
+        printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, quote_name(path).c_str(),
+               limit);
     } else {
         report(failure_of(path, binary_load_reason(loaded, *status, limit)));
     }
@@ -359,17 +459,22 @@ static int read_locked(const char *root, int n, int flags, level_files_struct *f
 // the recovery of an interrupted save, the files as read_locked reads them.
 // Returns as read_locked does, and 0 when the recovery failed (reported);
 // seen, when given, starts with the directory the files were read from.
+// A journal that could be neither acted on nor set aside stops no reading:
+// the files are read as they are, after the lines that said so, and seen
+// tells it (journal_left) so that the title can.
 static int read_level(const char *root, int n, int flags, level_files_struct *files,
                       level_seen_struct *seen) {
     bool recovered = true;
+    bool waited = false;
     const int recover_flags =
         (flags & level_files_keep_leftovers) != 0 ? commit_recover_keep_leftovers : 0;
-    int lock = lock_and_recover(area_of(root), recover_flags, &recovered);
+    int lock = lock_and_recover(area_of(root), recover_flags, &recovered, &waited);
     int read = 0;
-    if (recovered) {
+    if (!waited) {
         read = read_locked(root, n, flags, files);
         if (seen != nullptr && read > 0) {
             see_directory(seen, lock);
+            seen->journal_left = recovered ? 0 : 1;
         }
     }
     commit_unlock(lock);
@@ -389,6 +494,11 @@ int level_load_at(const char *root, level_struct *level, int n, int flags) {
     }
     level_parse_header(files.contents[0].data(), files.contents[0].size(), level);
     level->seen = seen;
+    // Read from elsewhere (a recovery copy): what a save of the working
+    // directory's files finds there is nothing this load saw.
+    if (root[0] != '\0') {
+        level->seen.known = 0;
+    }
     remember(&level->seen.file[0], files.name[0], files.status[0]);
     for (int i = 1; i < read; i++) {
         int type = i == 1 ? 1 : 0;
@@ -522,10 +632,18 @@ static bool unchanged_since_load(int lock, const char names[3][level_name_size],
                                  const std::vector<commit_file_struct> &files,
                                  level_seen_struct *seen) {
     struct stat status;
-    if (!seen->known || fstat(lock, &status) != 0 ||
-        seen->directory_device != static_cast<unsigned long long>(status.st_dev) ||
-        seen->directory_inode != static_cast<unsigned long long>(status.st_ino)) {
+    if (!seen->known || fstat(lock, &status) != 0) {
         return true;
+    }
+    // LEVELS/ re-pointed (a link to another folder now, say): the save
+    // would write into a folder it never read.
+    if (seen->directory_device != static_cast<unsigned long long>(status.st_dev) ||
+        seen->directory_inode != static_cast<unsigned long long>(status.st_ino)) {
+        std::string directory = files[0].path.substr(0, files[0].path.rfind('/'));
+        report(failure_of(directory, "is another folder than the level was loaded from; save "
+                                     "again to write the level into it"));
+        see_directory(seen, lock);
+        return false;
     }
     bool unchanged = true;
     for (int i = 0; i < 3; i++) {
@@ -566,7 +684,20 @@ static int commit_locked(const commit_area_struct &area,
         return -1;
     }
     commit_failure_struct failure;
-    int committed = commit_files(area, files, flags, &failure);
+    for (const commit_file_struct &file : files) {
+        std::string end;
+        bool outside = false;
+        if (level_link_end(area, file.path, &end, &outside, &failure) != 0 && outside) {
+            report(failure);
+            commit_unlock(lock);
+            return -1;
+        }
+    }
+    std::vector<commit_failure_struct> notes;
+    int committed = commit_files(area, files, flags, &failure, &notes);
+    for (const commit_failure_struct &note : notes) {
+        report(note);
+    }
     if (committed != 0) {
         report(failure);
     } else if (seen != nullptr) {

@@ -36,9 +36,13 @@ struct level_file_seen_struct {
 };
 
 // The files level_load read, and the identity of the LEVELS/ directory they
-// were read from; known 0 when nothing was read.
+// were read from; known 0 when nothing was read, or when they were read from
+// another data directory than the working one (which level_save writes).
+// journal_left: a journal of LEVELS/ could be neither finished, undone nor
+// set aside, and the files were read as they are.
 struct level_seen_struct {
     int known;
+    int journal_left;
     unsigned long long directory_device;
     unsigned long long directory_inode;
     level_file_seen_struct file[3];
@@ -71,6 +75,11 @@ struct level_struct {
 
 // The level being edited; starts zeroed.
 extern level_struct level;
+
+// The level numbers every tool, the level list and the recent file take:
+// the level files are named with three digits.
+const int level_number_min = 0;
+const int level_number_max = 999;
 
 // LEVELS/LEVEL<n>.DAT, the level file of level n.
 void level_file_name(char name[level_name_size], int n);
@@ -180,8 +189,9 @@ const int level_commit_backups = 1;
 // the next level_load_at of root completes or undoes it. A replaced file keeps
 // its permission bits and, where the process may set them, its owner and
 // group; a symbolic link stays a link and the file it names is replaced; a
-// file with several hard links is rewritten in place, so they keep sharing
-// it; a file this user may not write is refused.
+// file with several hard links is replaced by a new file, with a line (its
+// other names keep the old bytes: nothing writes through them); a file this
+// user may not write is refused.
 // A file that no load would read back (a level file beyond level_file_limit,
 // an object file of more than level_objects_limit records) is refused before
 // anything is written, with the two lines.

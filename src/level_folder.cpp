@@ -32,7 +32,7 @@ void level_folder_numbers(const char *root, std::vector<int> *numbers) {
         char *end = nullptr;
         errno = 0;
         long m = strtol(name + 5, &end, 10);
-        if (errno != 0 || m > INT_MAX || strcmp(end, ".DAT") != 0) {
+        if (errno != 0 || m > level_number_max || strcmp(end, ".DAT") != 0) {
             continue;
         }
         // Only the names level_file_name makes: LEVEL7.DAT is no level 7.
@@ -56,11 +56,11 @@ int level_folder_free_number(const char *root, int taken) {
     level_folder_numbers(root, &numbers);
     std::set<int> used(numbers.begin(), numbers.end());
     used.insert(taken);
-    int n = 0;
+    int n = level_number_min;
     while (used.count(n) != 0) {
         n++;
     }
-    return n;
+    return n <= level_number_max ? n : -1;
 }
 
 int level_folder_free_objects_number(const char *root, int type, const level_struct *taken) {

@@ -11,6 +11,7 @@
 #include "keys.h"
 #include "level.h"
 #include "level_folder.h"
+#include "messages_page.h"
 #include "mode.h"
 #include "open_level.h"
 #include "panels.h"
@@ -342,7 +343,7 @@ static int go(int k) {
             like.number == session.level_number && (session.level_loaded || session.new_level);
         if ((current ? level_folder_new_like("", &level, &level, &made)
                      : level_folder_new("", like.number, &level, &made)) != 0) {
-            level_list.message = "the new level could not be made; standard output says why";
+            level_list.message = "the new level could not be made: " + messages_page_see();
             return mode_stay;
         }
         session_open_new_level(n, &made);
@@ -373,13 +374,20 @@ static int answer(SDLKey key) {
         level_list.asking = false;
         session_save();
         if (session_unsaved()) {
-            level_list.message =
-                "the save failed, so the level stays open; standard output says why";
+            level_list.message = "the save failed, so the level stays open: " + messages_page_see();
             return mode_stay;
         }
         return go(level_list.ask_entry);
     case SDLK_k:
         level_list.asking = false;
+        // Written before the level goes, so that a copy that cannot be
+        // written keeps the level open instead of losing its edits.
+        if (session_keep_edits() != 0) {
+            level_list.message =
+                "the recovery copy could not be written, so the level stays open: " +
+                messages_page_see();
+            return mode_stay;
+        }
         return go(level_list.ask_entry);
     case SDLK_ESCAPE:
         level_list.asking = false;

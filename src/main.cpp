@@ -3,11 +3,14 @@
 
 #include <cstdio>
 
+#include "message.h"
 #include "quorvedit.h"
 
 int main(int argc, char *argv[]) {
     // Every diagnostic reaches a file or a pipe as it is printed, even when
     // the editor is stopped by a signal.
     setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    // ... and is kept for the messages page.
+    message_keep_standard_output();
     return quorvedit_main(argc, argv);
 }

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "damage.h"
 #include "editor.h"
 
@@ -29,14 +31,28 @@ const int editor_mode_help = 6;
 // The page of a folder without game data (src/no_data_page), opened at
 // start-up in such a folder instead of a black level view.
 const int editor_mode_no_data = 7;
+// The messages page (src/messages_page): every line this run printed,
+// opened by its key in any mode; it lies over that mode as the help does.
+const int editor_mode_messages = 8;
+// The question before quitting with unsaved edits (src/quit_question).
+const int editor_mode_quit = 9;
+// The folder browser (src/folder_browser), opened from the start screen,
+// which stays open under it.
+const int editor_mode_folders = 10;
 // How many modes there are; a new mode takes this number and raises it.
-const int editor_mode_count = 8;
+const int editor_mode_count = 11;
 
 // What one frame reads once, at its start, and hands to whatever needs it.
 struct frame_state_struct {
     // SDL_GetTicks at the start of the frame: the preview's animation clock.
     Uint32 ticks;
 };
+
+// The modes that lie over another one, which has the window again when they
+// close: the help page and the messages page over any mode (one of them at
+// a time: opening the other closes it first), the folder browser over the
+// start screen.
+bool mode_lies_over(int mode);
 
 // What a mode's event answers: stay open, be closed, or open the mode of
 // that number (0 or more) over it or in its place; the front end
@@ -92,9 +108,9 @@ const int mode_leave = -2;
 // editor.redraw.
 extern bool mode_redraw[editor_mode_count];
 
-// The mode the help page lies over, which it gives the window back to
-// (editor_mode_level when it is not open).
-extern int mode_under_help;
+// The modes that the current one lies over (mode_lies_over), the latest
+// last: each has the window again when the one over it closes.
+extern std::vector<int> mode_under;
 
-// Whether mode is the current one, or the one the help page lies over.
+// Whether mode is the current one, or one that the current one lies over.
 bool mode_is_open(int mode);

@@ -2,22 +2,35 @@
 // drawing, asked whether the view scrolls, and ended: a switch each.
 #include "mode_switch.h"
 
+#include "folder_browser.h"
 #include "help_page.h"
 #include "level_list.h"
+#include "messages_page.h"
 #include "no_data_page.h"
 #include "object_palette.h"
 #include "overview.h"
 #include "properties.h"
+#include "quit_question.h"
 #include "start_screen.h"
+
+// The help and the messages page lie over any mode, one at a time.
+static bool page_over_any(int mode) {
+    return mode == editor_mode_help || mode == editor_mode_messages;
+}
 
 void mode_open(int mode) {
     if (mode == editor.mode) {
         return;
     }
-    if (mode == editor_mode_help) {
-        mode_under_help = editor.mode;
-    } else if (editor.mode != editor_mode_level) {
+    if (page_over_any(mode) && page_over_any(editor.mode)) {
         mode_close();
+    }
+    if (mode_lies_over(mode)) {
+        mode_under.push_back(editor.mode);
+    } else {
+        while (editor.mode != editor_mode_level) {
+            mode_close();
+        }
     }
     editor.mode = mode;
     editor_clear_drag_remainders();
@@ -41,6 +54,15 @@ void mode_open(int mode) {
         break;
     case editor_mode_help:
         help_page_open();
+        break;
+    case editor_mode_messages:
+        messages_page_open();
+        break;
+    case editor_mode_quit:
+        quit_question_open();
+        break;
+    case editor_mode_folders:
+        folder_browser_open();
         break;
     case editor_mode_no_data:
         no_data_page_open();
@@ -70,14 +92,28 @@ void mode_close(void) {
     case editor_mode_help:
         help_page_close();
         break;
+    case editor_mode_messages:
+        messages_page_close();
+        break;
+    case editor_mode_quit:
+        quit_question_close();
+        break;
+    case editor_mode_folders:
+        folder_browser_close();
+        break;
     case editor_mode_no_data:
         no_data_page_close();
         break;
     default:
         return;
     }
-    editor.mode = editor.mode == editor_mode_help ? mode_under_help : editor_mode_level;
-    mode_under_help = editor_mode_level;
+    if (mode_lies_over(editor.mode) && !mode_under.empty()) {
+        editor.mode = mode_under.back();
+        mode_under.pop_back();
+    } else {
+        editor.mode = editor_mode_level;
+        mode_under.clear();
+    }
     editor_clear_drag_remainders();
     editor.redraw = true;
     mode_redraw[editor.mode] = true;
@@ -98,6 +134,12 @@ void mode_event(const SDL_Event *ev) {
     } else if (ev->type == SDL_MOUSEBUTTONDOWN) {
         editor_clear_drag_remainders();
     }
+    if (ev->type == SDL_KEYDOWN && editor.mode != editor_mode_messages &&
+        messages_page_key(&ev->key)) {
+        // The messages are one key away whatever the window shows.
+        mode_open(editor_mode_messages);
+        return;
+    }
     switch (editor.mode) {
     case editor_mode_palette:
         act_on(object_palette_event(ev));
@@ -116,6 +158,15 @@ void mode_event(const SDL_Event *ev) {
         break;
     case editor_mode_help:
         act_on(help_page_event(ev));
+        break;
+    case editor_mode_messages:
+        act_on(messages_page_event(ev));
+        break;
+    case editor_mode_quit:
+        act_on(quit_question_event(ev));
+        break;
+    case editor_mode_folders:
+        act_on(folder_browser_event(ev));
         break;
     case editor_mode_no_data:
         act_on(no_data_page_event(ev));
@@ -149,6 +200,15 @@ void mode_draw(const frame_state_struct *frame, damage_struct *damage) {
     case editor_mode_help:
         help_page_draw(frame, damage);
         break;
+    case editor_mode_messages:
+        messages_page_draw(frame, damage);
+        break;
+    case editor_mode_quit:
+        quit_question_draw(frame, damage);
+        break;
+    case editor_mode_folders:
+        folder_browser_draw(frame, damage);
+        break;
     case editor_mode_no_data:
         no_data_page_draw(frame, damage);
         break;
@@ -174,6 +234,12 @@ bool mode_scrolls(void) {
         return false;
     case editor_mode_help:
         return help_page_scrolls();
+    case editor_mode_messages:
+        return messages_page_scrolls();
+    case editor_mode_quit:
+        return quit_question_scrolls();
+    case editor_mode_folders:
+        return folder_browser_scrolls();
     case editor_mode_no_data:
         return no_data_page_scrolls();
     default:

@@ -10,19 +10,23 @@
 
 // Makes mode the current one and opens it; the level view and the mode are
 // drawn again. Opening the mode that is open already does nothing. Any
-// other mode open is closed first, except under the help page, which keeps
-// the mode it was opened over.
+// other mode open is closed first, except under a mode that lies over
+// another (mode_lies_over: the help page, the messages page, the folder
+// browser), which keeps the mode it was opened over; the help and the
+// messages page replace each other.
 void mode_open(int mode);
 
 // Ends the current mode (unless it is the level view): closes it, clears
 // the drag remainders and returns to the level view, which is drawn again;
-// the help page returns to the mode it lay over instead, which is drawn
+// a mode that lies over another returns to that one instead, which is drawn
 // again.
 void mode_close(void);
 
 // Hands one event (in picture coordinates) to the current mode over the
 // level view, after recording the pointer of a motion event and clearing
 // the drag remainders of a button press, then does what the mode answered.
+// The messages page's key (messages_page_key) opens the page whatever mode
+// is current, and no mode sees it.
 // The level view's own events are the front end's (src/quorvedit); in it
 // this only records the pointer and clears the remainders.
 void mode_event(const SDL_Event *ev);

@@ -2,12 +2,17 @@
 // and reading and writing it beside the style.
 #include "names.h"
 
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
 #include "binary.h"
+#include "message.h"
 
 names_struct names;
 
@@ -190,5 +195,111 @@ int names_save(int n, const names_struct *names) {
         printf("%s:%d\t%s\n%s\n", __FILE__, __LINE__, path, strerror(errno));
         return -1;
     }
+    return 0;
+}
+
+// Where line [start, end) names (type, id): the first valid line that does.
+static bool line_names(const std::vector<Uint8> &bytes, size_t start, size_t stop, int type,
+                       Uint16 id) {
+    std::string line(reinterpret_cast<const char *>(bytes.data() + start), stop - start);
+    names_struct one;
+    std::map<long, size_t> seen;
+    return parse_line(line, &one, &seen, 1).empty() && one.name[type].count(id) != 0;
+}
+
+int names_rename_in_file(int n, int type, Uint16 id, const char *text, names_struct *names) {
+    char path[names_file_name_size];
+    names_file_name(path, n);
+    std::vector<Uint8> bytes;
+    struct stat status;
+    bool exists = lstat(path, &status) == 0;
+    if (!exists && errno != ENOENT) {
+        message_print("%s:%d\t%s: %s; not written", __FILE__, __LINE__, path, strerror(errno));
+        return -1;
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        message_print("%s:%d\t%s: %s, which is not replaced", __FILE__, __LINE__, path,
+                      S_ISLNK(status.st_mode) ? "a symbolic link" : "not a regular file");
+        return -1;
+    }
+    if (exists) {
+        int loaded = binary_load_file(path, &bytes, names_file_limit, &status, binary_no_links);
+        if (loaded != 0) {
+            message_print(
+                "%s:%d\t%s: %s; it is not replaced", __FILE__, __LINE__, path,
+                loaded == binary_load_too_large
+                    ? ("longer than " + std::to_string(names_file_limit) + " bytes").c_str()
+                    : binary_load_reason(loaded, status, names_file_limit).c_str());
+            return -1;
+        }
+    }
+    // The file's own line end, from its first line.
+    std::string end = "\n";
+    for (size_t i = 0; i < bytes.size(); i++) {
+        if (bytes[i] == '\n') {
+            end = i > 0 && bytes[i - 1] == '\r' ? "\r\n" : "\n";
+            break;
+        }
+    }
+    std::string line = text[0] == '\0'
+                           ? std::string()
+                           : std::string(type_words[type]) + " " + std::to_string(id) + " " + text;
+    bool done = false;
+    for (size_t start = 0; start < bytes.size() && !done;) {
+        size_t stop = start;
+        while (stop < bytes.size() && bytes[stop] != '\n') {
+            stop++;
+        }
+        size_t next = stop < bytes.size() ? stop + 1 : stop;
+        size_t text_end = stop > start && bytes[stop - 1] == '\r' ? stop - 1 : stop;
+        if (line_names(bytes, start, text_end, type, id)) {
+            if (line.empty()) {
+                bytes.erase(bytes.begin() + static_cast<long>(start),
+                            bytes.begin() + static_cast<long>(next));
+            } else {
+                bytes.erase(bytes.begin() + static_cast<long>(start),
+                            bytes.begin() + static_cast<long>(text_end));
+                bytes.insert(bytes.begin() + static_cast<long>(start), line.begin(), line.end());
+            }
+            done = true;
+        }
+        start = next;
+    }
+    if (!done && !line.empty()) {
+        if (bytes.empty()) {
+            std::vector<Uint8> header;
+            names_struct none;
+            names_encode(&none, &header);
+            std::string first(header.begin(), header.end());
+            first.replace(first.size() - 1, 1, end);
+            bytes.assign(first.begin(), first.end());
+        } else if (bytes.back() != '\n') {
+            bytes.insert(bytes.end(), end.begin(), end.end());
+        }
+        line += end;
+        bytes.insert(bytes.end(), line.begin(), line.end());
+    }
+    // Written beside it and renamed over it, with its mode.
+    std::string temporary = std::string(path) + ".quorvedit-" + std::to_string(getpid());
+    unlink(temporary.c_str());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  exists ? (status.st_mode & 0777) : 0666);
+    bool written = fd >= 0 && binary_write_all(fd, bytes.data(), bytes.size()) &&
+                   (!exists || fchmod(fd, status.st_mode & 07777) == 0) && fsync(fd) == 0;
+    int saved = errno;
+    if (fd >= 0 && close(fd) != 0) {
+        written = false;
+        saved = errno;
+    }
+    if (!written || rename(temporary.c_str(), path) != 0) {
+        if (written) {
+            saved = errno;
+        }
+        unlink(temporary.c_str());
+        message_print("%s:%d\t%s: %s; not written", __FILE__, __LINE__, path, strerror(saved));
+        return -1;
+    }
+    std::vector<std::string> problems;
+    names_parse(bytes.data(), bytes.size(), names, &problems);
     return 0;
 }

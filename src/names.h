@@ -66,3 +66,14 @@ int names_load(int n, names_struct *names);
 // a rename, so that the file holds its old lines or all of the new ones.
 // Returns 0, or -1 after a line naming the file.
 int names_save(int n, const names_struct *names);
+
+// Names the object (type, id) of style n in its names file as text ("" to
+// take its name away), changing nothing else of the file: the file is read
+// again just before (so what another editor wrote since is kept) and only
+// the first line that names that object is replaced or removed, or a new
+// line added at the end with the file's own line end; comments, unknown
+// lines, line ends and the file's mode stay. A file that cannot be read
+// (beyond names_file_limit, not a regular file, a symbolic link, unreadable)
+// is not replaced. Returns 0 with *names set to the file as it is now, or -1
+// with a line (message_print, so the title shows it) and the file as it was.
+int names_rename_in_file(int n, int type, Uint16 id, const char *text, names_struct *names);

@@ -335,10 +335,11 @@ static void naming_key(const SDL_KeyboardEvent *ev) {
                           __FILE__, __LINE__, p->name.c_str(), names_name_limit);
             return;
         }
-        names_struct named = names;
+        // Only this object's line of the file changes; what another editor
+        // named since is kept, and shown.
+        names_struct named;
         Uint16 id = style.object[p->type][p->highlight].id;
-        names_set(&named, p->type, id, p->name.c_str());
-        if (names_save(level.style, &named) == 0) {
+        if (names_rename_in_file(level.style, p->type, id, p->name.c_str(), &named) == 0) {
             names = named;
         }
         return;

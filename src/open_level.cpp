@@ -19,14 +19,14 @@ void editor_load_style_and_tribe(void) {
     bool changed = false;
     if (session.loaded_tribe != level.tribe) {
         tribe_free(&tribe);
-        tribe_load(&tribe, level.tribe);
+        session_loaded_part("tribe", tribe_load(&tribe, level.tribe));
         scale_set_colors(tribe.palette, 0, 32);
         session.loaded_tribe = level.tribe;
         changed = true;
     }
     if (session.loaded_style != level.style) {
         style_free(&style);
-        style_load(&style, level.style);
+        session_loaded_part("style", style_load(&style, level.style));
         names_load(level.style, &names);
         scale_set_colors(style.palette, 32, 208);
         session.loaded_style = level.style;

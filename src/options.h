@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "level.h"
+
 // The level numbers the command line takes: the three digits of the level
 // files' names.
-const int options_level_max = 999;
+const int options_level_max = level_number_max;
 
 // What the command line asks for.
 struct options_struct {

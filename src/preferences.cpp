@@ -23,6 +23,7 @@ preferences_struct preferences;
 void preferences_defaults(preferences_struct *preferences) {
     preferences->wheel_scroll = false;
     preferences->middle_pan = false;
+    preferences->ask_before_quit = preferences_ask_start;
     preferences->keys.clear();
     preferences->commands.clear();
     preferences->problems.clear();
@@ -47,6 +48,8 @@ struct parse_state_struct {
     // The [mouse] settings already given, and on which line.
     int wheel_line;
     int middle_line;
+    // The [editor] setting's line, once given.
+    int ask_line;
     const char *file;
     preferences_struct *preferences;
 };
@@ -97,6 +100,9 @@ int section_named(const std::string &name) {
     if (name == "commands") {
         return preferences_section_commands;
     }
+    if (name == "editor") {
+        return preferences_section_editor;
+    }
     return preferences_section_none;
 }
 
@@ -131,8 +137,8 @@ std::string line_for_inih(parse_state_struct *state) {
         state->in_unknown_section = state->section == preferences_section_none;
         if (state->in_unknown_section) {
             problem(state, "unknown section [" + name +
-                               "] (the sections are [keys], [mouse] and [commands]); its lines "
-                               "are left out");
+                               "] (the sections are [keys], [mouse], [commands] and [editor]); "
+                               "its lines are left out");
         }
         return "[" + name + "]";
     }
@@ -206,6 +212,29 @@ void mouse_setting(parse_state_struct *state, const std::string &name, const std
     *setting = value == on;
 }
 
+// The names of ask_before_quit's values, by preferences_ask_*.
+const char *const ask_names[] = {"start", "always", "never"};
+
+void editor_setting(parse_state_struct *state, const std::string &name, const std::string &value) {
+    if (name != "ask_before_quit") {
+        problem(state, "unknown setting " + name + " in [editor] (the setting is ask_before_quit)");
+        return;
+    }
+    if (state->ask_line != 0) {
+        problem(state, name + " is set on line " + std::to_string(state->ask_line) +
+                           " already; this line is left out");
+        return;
+    }
+    for (int k = 0; k < 3; k++) {
+        if (value == ask_names[k]) {
+            state->ask_line = state->line;
+            state->preferences->ask_before_quit = k;
+            return;
+        }
+    }
+    problem(state, name + " = " + value + ": the value is start, always or never");
+}
+
 // inih's handler: one setting of the current line.
 int take_setting(void *user, const char *section, const char *name, const char *value) {
     (void)section;
@@ -222,6 +251,9 @@ int take_setting(void *user, const char *section, const char *name, const char *
         break;
     case preferences_section_commands:
         state->preferences->commands.push_back({state->line, name, own_value});
+        break;
+    case preferences_section_editor:
+        editor_setting(state, name, own_value);
         break;
     default:
         if (!state->in_unknown_section) {
@@ -544,7 +576,16 @@ std::string preferences_text(const preferences_struct *preferences) {
         lines.push_back(command.key + " = " + command.text);
     }
     text += preferences_commands_text(lines);
+    text += "\n[editor]\n";
+    text += "; quitting with unsaved edits (Escape, the window's close button) asks first:\n"
+            "; start (in a session begun with --start), always or never (default: start)\n";
+    text += std::string("ask_before_quit = ") + ask_names[preferences->ask_before_quit] + "\n";
     return text;
+}
+
+bool preferences_ask_before_quit(const preferences_struct *preferences, bool started) {
+    return preferences->ask_before_quit == preferences_ask_always ||
+           (preferences->ask_before_quit == preferences_ask_start && started);
 }
 
 void preferences_start(void) {

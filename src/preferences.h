@@ -1,5 +1,5 @@
 // The user's preferences file, $XDG_CONFIG_HOME/quorvedit/quorvedit.conf
-// (~/.config/... by default): an INI file of [keys], [mouse] and [commands]
+// (~/.config/... by default): an INI file of [keys], [mouse], [commands] and [editor]
 // that the editor reads at start-up and never writes; its parsing from bytes.
 #pragma once
 
@@ -19,6 +19,13 @@ const int preferences_section_none = 0;
 const int preferences_section_keys = 1;
 const int preferences_section_mouse = 2;
 const int preferences_section_commands = 3;
+const int preferences_section_editor = 4;
+
+// [editor] ask_before_quit: when quitting with unsaved edits asks first. In
+// a session begun with --start (the default), always, or never.
+const int preferences_ask_start = 0;
+const int preferences_ask_always = 1;
+const int preferences_ask_never = 2;
 
 // One "name = value" line of [keys] or [commands], as the file wrote it
 // (name and value without the blanks around them), and its line number.
@@ -36,6 +43,8 @@ struct preferences_struct {
     // by default: the wheel and the middle button then do nothing.
     bool wheel_scroll;
     bool middle_pan;
+    // [editor] ask_before_quit = start, always or never (preferences_ask_*).
+    int ask_before_quit;
     // [keys] lines (command = key, key...) and [commands] lines (key =
     // program and arguments), in file order; what they name is checked
     // against the key table when they are put in force.
@@ -79,6 +88,10 @@ void preferences_load(const std::string &path, preferences_struct *preferences);
 // binding already has (by default or on an earlier line), which keeps that
 // first binding; what is fine still counts.
 void preferences_apply(preferences_struct *preferences);
+
+// Whether quitting with unsaved edits asks first, in a session begun with
+// --start (started) or not.
+bool preferences_ask_before_quit(const preferences_struct *preferences, bool started);
 
 // The user's preferences file read and put in force as the preferences of
 // this run; its problems are in preferences.problems.

@@ -31,6 +31,7 @@
 #include "panels.h"
 #include "platform.h"
 #include "preferences.h"
+#include "quit_question.h"
 #include "quorvedit_version.h"
 #include "scale.h"
 #include "selection.h"
@@ -133,9 +134,20 @@ void editor_level_view_event(const SDL_Event *ev) {
     }
 }
 
+// A quit (Escape in the level view, the window's close button): at once,
+// unless unsaved edits ask first (src/quit_question); asked again while the
+// question shows, at once.
+static void quit_or_ask(void) {
+    if (editor.mode != editor_mode_quit && quit_question_wanted()) {
+        mode_open(editor_mode_quit);
+        return;
+    }
+    editor.quit = true;
+}
+
 void editor_handle_event(const SDL_Event *ev) {
     if (ev->type == SDL_QUIT) {
-        editor.quit = true;
+        quit_or_ask();
         return;
     }
     if (ev->type == SDL_ACTIVEEVENT && (ev->active.state & SDL_APPMOUSEFOCUS) != 0 &&
@@ -157,7 +169,10 @@ void editor_handle_event(const SDL_Event *ev) {
     }
     if (editor.mode == editor_mode_level) {
         mode_event(&picture_event);
-        editor_level_view_event(&picture_event);
+        // Unless its key opened the messages page over the level view.
+        if (editor.mode == editor_mode_level) {
+            editor_level_view_event(&picture_event);
+        }
     } else {
         mode_event(&picture_event);
     }
@@ -212,7 +227,7 @@ static void level_view_command(int command) {
     const int m = editor.delta_multipier;
     switch (command) {
     case keys_command_quit:
-        editor.quit = true;
+        quit_or_ask();
         break;
     case keys_command_save:
         session_save();
@@ -1408,6 +1423,10 @@ int quorvedit_main(int argc, char **argv) {
     printf("quorvedit %s, level editor\n", quorvedit_version);
     preferences_start();
     preferences_report(&preferences, false);
+    // Quitting with unsaved edits asks first in a session begun on the
+    // start screen (a menu may have started it without a terminal), or as
+    // the preferences say.
+    quit_question.ask = preferences_ask_before_quit(&preferences, options.start);
     scale_reset(requested_scale(&options));
     video_driver_prefer_software();
     if (ask_for_a_window_driver() != 0) {
@@ -1436,7 +1455,7 @@ int quorvedit_main(int argc, char **argv) {
         display_surface = nullptr;
         return 0;
     }
-    graphics_load(&font, graphics_font_name);
+    session_loaded_part("font", graphics_load(&font, graphics_font_name));
     session_open_level(&options);
     // The loaded lists replace whatever the indices knew.
     spatial_forget(&spatial[0]);

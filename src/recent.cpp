@@ -68,9 +68,9 @@ int recent_parse(const Uint8 *data, size_t size, std::vector<recent_folder_struc
         std::string number = text.substr(0, tab);
         int level = 0;
         bool digits = !number.empty() && number.size() <= 3;
-        for (char c : number) {
-            digits = digits && c >= '0' && c <= '9';
-            level = level * 10 + (c - '0');
+        for (size_t i = 0; digits && i < number.size(); i++) {
+            digits = number[i] >= '0' && number[i] <= '9';
+            level = level * 10 + (number[i] - '0');
         }
         if (!digits) {
             *reason = prefix + "the level is not a whole number from 0 to 999";

@@ -277,3 +277,20 @@ int recovery_remove_empty_parent(const std::string &folder) {
     }
     return 0;
 }
+
+std::string recovery_open_command(const std::string &data_directory, int n) {
+    bool plain = !data_directory.empty();
+    for (char c : data_directory) {
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || strchr("/._-+,:@%=", c) != nullptr);
+    }
+    std::string quoted = data_directory;
+    if (!plain) {
+        quoted = "'";
+        for (char c : data_directory) {
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        quoted += "'";
+    }
+    return "quorvedit --data " + quoted + " " + std::to_string(n) + " --recover";
+}

@@ -46,3 +46,9 @@ void recovery_waiting_levels(const std::string &data_directory, std::vector<int>
 // removed when it is empty, so that no empty folders gather. Returns 0 (also
 // when it holds other copies), or -1 after a line.
 int recovery_remove_empty_parent(const std::string &folder);
+
+// The command that opens the recovery copy of level n of data_directory (an
+// absolute path) from any working directory: "quorvedit --data DIR N
+// --recover", DIR in single quotes for a shell when it holds anything but
+// letters, digits and / . _ - + , : @ % = (a ' in it as '\'').
+std::string recovery_open_command(const std::string &data_directory, int n);

@@ -13,6 +13,7 @@
 #include "history.h"
 #include "level.h"
 #include "message.h"
+#include "messages_page.h"
 #include "mode.h"
 #include "names.h"
 #include "recent.h"
@@ -43,6 +44,38 @@ void session_reset(void) {
     session.title.clear();
     session.new_level = false;
     session.missing.clear();
+    session.style_failed = false;
+    session.tribe_failed = false;
+    session.font_failed = false;
+}
+
+std::string session_not_loaded_parts(void) {
+    std::vector<std::string> parts;
+    if (session.style_failed) {
+        parts.push_back("style " + std::to_string(session.loaded_style));
+    }
+    if (session.tribe_failed) {
+        parts.push_back("tribe " + std::to_string(session.loaded_tribe));
+    }
+    if (session.font_failed) {
+        parts.push_back("the font");
+    }
+    std::string text;
+    for (size_t i = 0; i < parts.size(); i++) {
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    }
+    return text;
+}
+
+void session_loaded_part(const char *part, int result) {
+    bool failed = result != 0;
+    if (strcmp(part, "style") == 0) {
+        session.style_failed = failed;
+    } else if (strcmp(part, "tribe") == 0) {
+        session.tribe_failed = failed;
+    } else {
+        session.font_failed = failed;
+    }
 }
 
 void session_start_clock(Uint32 ticks) {
@@ -75,6 +108,9 @@ void session_save(void) {
     }
     if (level_save(&level, session.level_number) != 0) {
         session.last_save = title_save_failed;
+        // After the save's own lines, which say why: what they mean, for
+        // the messages page, which a reader sees without the title.
+        message_print("level %d was not saved (its edits stay unsaved)", session.level_number);
         return;
     }
     // Every file the save wrote, in the order it wrote them.
@@ -126,6 +162,11 @@ std::string session_title(const char *message) {
     state.message = message;
     state.new_level = session.new_level;
     state.missing = session.missing.c_str();
+    state.journal_left = level.seen.journal_left != 0;
+    std::string parts = session_not_loaded_parts();
+    state.not_loaded_parts = parts.c_str();
+    std::string see = messages_page_see();
+    state.see_messages = see.c_str();
     std::string aids = view_aids_names();
     state.aids = aids.c_str();
     // The selected object's name, when its style's names file has one.
@@ -172,15 +213,19 @@ static int write_recovery_copy(Uint32 ticks) {
     return 0;
 }
 
+// Whether the recovery copy holds these very edits (an open drag is newer).
+static bool copy_is_current(void) {
+    return session.recovery_owned && session.recovery_state == history_state(&history) &&
+           !history_open_changed(&history);
+}
+
 void session_keep_recovery_copy(const frame_state_struct *frame) {
     // Edits of a level that did not load count as any others: they are kept,
     // though a save refuses to write them.
     if (!session_unsaved()) {
         return;
     }
-    // A copy of these very edits is there already (an open drag is newer).
-    if (session.recovery_owned && session.recovery_state == history_state(&history) &&
-        !history_open_changed(&history)) {
+    if (copy_is_current()) {
         return;
     }
     if (frame->ticks - session.recovery_ticks < recovery_interval_ms) {
@@ -191,9 +236,7 @@ void session_keep_recovery_copy(const frame_state_struct *frame) {
 
 Uint32 session_due(Uint32 now) {
     Uint32 due = message_due(now);
-    bool copied = session.recovery_owned && session.recovery_state == history_state(&history) &&
-                  !history_open_changed(&history);
-    if (session_unsaved() && !copied && !session.recovery_folder.empty()) {
+    if (session_unsaved() && !copy_is_current() && !session.recovery_folder.empty()) {
         Uint32 passed = now - session.recovery_ticks;
         Uint32 recovery = passed >= recovery_interval_ms ? 0 : recovery_interval_ms - passed;
         due = recovery < due ? recovery : due;
@@ -201,8 +244,24 @@ Uint32 session_due(Uint32 now) {
     return due;
 }
 
+// The command that opens level n's recovery copy from anywhere.
+static std::string recover_command(int n) {
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (getcwd(cwd.data(), cwd.size()) == nullptr) {
+        return "quorvedit " + std::to_string(n) + " --recover, run in the data folder,";
+    }
+    return recovery_open_command(cwd.data(), n);
+}
+
 // On the way out: unsaved edits go into the recovery copy, and a copy whose
 // edits were saved or undone goes away.
+int session_keep_edits(void) {
+    if (copy_is_current()) {
+        return 0;
+    }
+    return write_recovery_copy(SDL_GetTicks());
+}
+
 void session_end(void) {
     if (!session_unsaved()) {
         if (session.recovery_owned) {
@@ -210,9 +269,10 @@ void session_end(void) {
         }
         return;
     }
-    if (write_recovery_copy(SDL_GetTicks()) == 0) {
-        message_print("unsaved edits of level %d kept in %s (quorvedit %d --recover opens them)",
-                      session.level_number, session.recovery_folder.c_str(), session.level_number);
+    if (session_keep_edits() == 0) {
+        message_print("unsaved edits of level %d kept in %s (%s opens them)", session.level_number,
+                      session.recovery_folder.c_str(),
+                      recover_command(session.level_number).c_str());
     } else {
         message_print("unsaved edits of level %d could not be kept", session.level_number);
     }
@@ -297,8 +357,9 @@ void session_open_level(const options_struct *options) {
     // The loaders' lines named these on standard output; the title keeps them.
     if (newer) {
         session.recovery_waiting = true;
-        message_print("%s has a newer recovery copy in %s (quorvedit %d --recover opens it)",
-                      level_n, session.recovery_folder.c_str(), session.level_number);
+        message_print("%s has a newer recovery copy in %s (%s opens it)", level_n,
+                      session.recovery_folder.c_str(),
+                      recover_command(session.level_number).c_str());
     }
 }
 
@@ -307,7 +368,10 @@ void session_switch_level(int n) {
     level_free(&level);
     level = level_struct{};
     history_clear(&history);
+    // The font stays loaded from one level to the next.
+    bool font_failed = session.font_failed;
     session_reset();
+    session.font_failed = font_failed;
     options_struct options = {};
     options.level_number = n;
     session_open_level(&options);
@@ -317,7 +381,10 @@ void session_open_new_level(int n, const level_struct *made) {
     session_end();
     level_free(&level);
     history_clear(&history);
+    // The font stays loaded from one level to the next.
+    bool font_failed = session.font_failed;
     session_reset();
+    session.font_failed = font_failed;
     level = *made;
     session.level_number = n;
     session.level_loaded = true;

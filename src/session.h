@@ -46,6 +46,11 @@ struct session_struct {
     bool new_level;
     // The files of the level that did not load, for the title ("" for none).
     std::string missing;
+    // Whether the style and the tribe loaded last, and the font, did not
+    // load (their loaders said why on standard output), for the title.
+    bool style_failed;
+    bool tribe_failed;
+    bool font_failed;
 };
 
 extern session_struct session;
@@ -92,6 +97,15 @@ bool session_unsaved(void);
 std::string session_title(const char *message = nullptr);
 void session_update_title(const frame_state_struct *frame);
 
+// What did not load of the style, the tribe and the font ("style 7, tribe
+// 2 and the font"), "" when all did.
+std::string session_not_loaded_parts(void);
+
+// After a load of part ("style", "tribe" or "font") that returned result:
+// remembers whether it failed, for the title to say so and point to the
+// messages page, where the loader's own lines give the reason.
+void session_loaded_part(const char *part, int result);
+
 // Where the recovery copy's 30 seconds start counting.
 void session_start_clock(Uint32 ticks);
 
@@ -105,6 +119,10 @@ void session_keep_recovery_copy(const frame_state_struct *frame);
 // title's message goes, or the recovery copy of unsaved edits is due (0
 // when it is due already); message_never when neither will.
 Uint32 session_due(Uint32 now);
+
+// Writes the unsaved edits into the recovery copy now, unless it holds them
+// already. Returns 0, or -1 (after a line, or with no recovery folder known).
+int session_keep_edits(void);
 
 // On the way out: unsaved edits go into the recovery copy (a line names its
 // folder), and a copy of this run whose edits were saved or undone goes away.

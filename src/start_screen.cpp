@@ -14,6 +14,7 @@
 #include "builtin_font.h"
 #include "keys.h"
 #include "message.h"
+#include "messages_page.h"
 #include "options.h"
 #include "quorvedit_version.h"
 #include "recovery.h"
@@ -108,6 +109,21 @@ static void open_folder(const std::string &folder, int n, bool recover) {
     start_screen.recover = recover;
 }
 
+bool start_screen_open_chosen(const std::string &folder, int n, bool list_levels) {
+    open_folder(folder, n, false);
+    start_screen.list_levels = start_screen.action == start_screen_open_level && list_levels;
+    return start_screen.action == start_screen_open_level;
+}
+
+int start_screen_level_in(const std::string &folder, int first_level) {
+    for (const start_screen_entry_struct &entry : start_screen.entries) {
+        if (entry.folder.path == folder) {
+            return start_screen_level_of(&entry);
+        }
+    }
+    return first_level;
+}
+
 static const start_screen_entry_struct *highlighted_entry(void) {
     if (start_screen.entries.empty()) {
         return nullptr;
@@ -152,13 +168,13 @@ static void open_sample(void) {
         return;
     }
     if (user_state_make_directories(folder) != 0) {
-        start_screen.line = "the sample's folder cannot be made: see the terminal";
+        start_screen.line = "the sample's folder cannot be made: " + messages_page_see();
         return;
     }
     if (sample_holds_files(folder.c_str())) {
         say(folder + " already holds files: they are opened as they are");
     } else if (sample_write(folder.c_str()) != 0) {
-        start_screen.line = "the sample data could not be written: see the terminal";
+        start_screen.line = "the sample data could not be written: " + messages_page_see();
         return;
     } else {
         say("the sample data is written in " + folder);
@@ -188,6 +204,8 @@ static int key_down(const SDL_KeyboardEvent *ev) {
     case keys_command_start_sample:
         open_sample();
         break;
+    case keys_command_start_browse:
+        return editor_mode_folders;
     case keys_command_start_help:
         return editor_mode_help;
     case keys_command_start_quit:
@@ -262,8 +280,12 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
     builtin_font_blit(dest, list_x, list_y - 20, start_screen_dim,
                       "Data folders opened before, most recent first:");
     if (start_screen.entries.empty()) {
+        const std::string none = "None yet. " + keys_shown(keys_command_start_sample) +
+                                 " writes the sample data and opens it; " +
+                                 keys_shown(keys_command_start_browse) +
+                                 " opens a folder of your own.";
         builtin_font_blit(dest, list_x + 8, list_y + 4, start_screen_text,
-                          "None yet. S writes the sample data and opens it.");
+                          fitted(none, list_width - 8).c_str());
     }
     for (size_t i = 0; i < start_screen.entries.size(); i++) {
         const start_screen_entry_struct &entry = start_screen.entries[i];
@@ -292,8 +314,10 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
                              keys_shown(keys_command_start_help) + ": help   " +
                              keys_shown(keys_command_start_quit) + ": quit";
     builtin_font_blit(dest, list_x, foot + 14, start_screen_text, fitted(more, list_width).c_str());
-    builtin_font_blit(dest, list_x, foot + 28, start_screen_dim,
-                      "Any other folder: quorvedit --data DIR N, or start quorvedit in it.");
+    const std::string other = keys_shown(keys_command_start_browse) +
+                              ": any other folder (a folder browser)   " +
+                              keys_shown(keys_command_messages) + ": the messages";
+    builtin_font_blit(dest, list_x, foot + 28, start_screen_dim, fitted(other, list_width).c_str());
     builtin_font_blit(dest, list_x, foot + 48, start_screen_accent,
                       fitted(start_screen.line, list_width).c_str());
 }

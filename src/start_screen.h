@@ -69,12 +69,23 @@ void start_screen_open(void);
 
 // Up and Down move the highlight; Return opens the highlighted folder's last
 // level, R its recovery copy; S writes the sample data (unless its folder
-// holds files already) and opens its level 0; F1 opens the help page over
+// holds files already) and opens its level 0; O opens the folder browser
+// (src/folder_browser) over the screen; F1 opens the help page over
 // the screen; Escape quits (the keys are the table's, src/keys); a click on a
 // folder highlights it, a second click opens it. Opening makes the folder
 // the working directory; a folder that cannot be entered stays listed, with
 // a line saying why. Answers editor_mode_help for F1, else mode_stay.
 int start_screen_event(const SDL_Event *ev);
+
+// Opens folder (absolute; the folder browser's choice) as Return opens a
+// listed one: makes it the working directory and asks for its level n, with
+// the list of its levels over it when list_levels. Returns false, with a
+// line saying why (start_screen.line), when it cannot be entered.
+bool start_screen_open_chosen(const std::string &folder, int n, bool list_levels);
+
+// The level the screen opens in folder: the one opened there last when the
+// folder is listed, else first_level.
+int start_screen_level_in(const std::string &folder, int first_level);
 
 // The level Return opens in entry: the one opened there last.
 int start_screen_level_of(const start_screen_entry_struct *entry);

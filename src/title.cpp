@@ -1,6 +1,8 @@
 // The window's title, one text made from the editor's state.
 #include "title.h"
 
+#include "commit.h"
+
 #include <cstdio>
 #include <string>
 
@@ -24,10 +26,18 @@ void title_format(const title_state_struct *state, char *text, size_t size) {
                  state->saved_second);
         title += std::string(state->unsaved ? ", last saved at " : ", saved at ") + time;
     } else if (state->last_save == title_save_failed) {
-        title += ", save failed (see the terminal)";
+        title += ", save failed";
+        if (state->see_messages != nullptr && state->see_messages[0] != '\0') {
+            title += std::string(": ") + state->see_messages;
+        }
     }
     if (state->recovery_waiting) {
-        title += ", a newer recovery copy exists (--recover opens it)";
+        // The command that opens it names the data folder: too long for a
+        // title, it is on the messages page.
+        title += ", a newer recovery copy exists";
+        if (state->see_messages != nullptr && state->see_messages[0] != '\0') {
+            title += std::string(" (") + state->see_messages + ")";
+        }
     }
     if (state->scale != 1) {
         title += ", scale " + std::to_string(state->scale);
@@ -37,6 +47,15 @@ void title_format(const title_state_struct *state, char *text, size_t size) {
     }
     if (state->missing != nullptr && state->missing[0] != '\0') {
         title += std::string(", missing ") + state->missing;
+    }
+    if (state->journal_left) {
+        title += std::string(", LEVELS/") + commit_journal_name + " left unread";
+    }
+    if (state->not_loaded_parts != nullptr && state->not_loaded_parts[0] != '\0') {
+        title += std::string(", ") + state->not_loaded_parts + " did not load";
+        if (state->see_messages != nullptr && state->see_messages[0] != '\0') {
+            title += std::string(": ") + state->see_messages;
+        }
     }
     if (state->aids != nullptr && state->aids[0] != '\0') {
         title += std::string(", showing ") + state->aids;

@@ -35,12 +35,22 @@ struct title_state_struct {
     // name: each null or "" for none.
     bool new_level;
     const char *missing;
+    // The level's files were read as they are beside a journal that could
+    // be neither acted on nor set aside.
+    bool journal_left;
+    // What of the level's style, tribe and the font did not load ("style 7
+    // and the font"), null or "" for nothing; and what points to the messages page
+    // that gives the reasons ("see the messages, Ctrl+M").
+    const char *not_loaded_parts;
+    const char *see_messages;
     const char *aids;
     const char *object_name;
 };
 
 // Writes the title for state into text (at most size bytes, always ended):
 // "quorvedit: level N", ", new" for a new level, then each part that applies
-// after a comma ("missing FILES", "showing AIDS" and the object's name last),
+// after a comma ("missing FILES", "PARTS did not load: SEE",
+// "LEVELS/.quorvedit-journal left unread", "showing AIDS" and the object's
+// name last; a failed save says "save failed: SEE"),
 // then " - " and the message when there is one.
 void title_format(const title_state_struct *state, char *text, size_t size);

@@ -10,6 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+bool user_state_home(std::string *home) {
+    const char *found = getenv("HOME");
+    if (found == nullptr || found[0] != '/') {
+        const struct passwd *user = getpwuid(getuid());
+        found = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (found == nullptr || found[0] != '/') {
+        return false;
+    }
+    *home = found;
+    return true;
+}
+
 // $VARIABLE/quorvedit when the variable holds an absolute path, else
 // HOME/under_home/quorvedit.
 static bool xdg_directory(const char *variable, const char *under_home, std::string *directory) {
@@ -18,15 +31,11 @@ static bool xdg_directory(const char *variable, const char *under_home, std::str
         *directory = std::string(set) + "/quorvedit";
         return true;
     }
-    const char *home = getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
-        const struct passwd *user = getpwuid(getuid());
-        home = user != nullptr ? user->pw_dir : nullptr;
-    }
-    if (home == nullptr || home[0] != '/') {
+    std::string home;
+    if (!user_state_home(&home)) {
         return false;
     }
-    *directory = std::string(home) + "/" + under_home + "/quorvedit";
+    *directory = home + "/" + under_home + "/quorvedit";
     return true;
 }
 

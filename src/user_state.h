@@ -11,6 +11,10 @@
 // can be found.
 bool user_state_directory(std::string *directory);
 
+// The user's home: HOME when absolute, else the password database's.
+// Returns false, with *home untouched, when neither gives one.
+bool user_state_home(std::string *home);
+
 // $XDG_DATA_HOME/quorvedit when XDG_DATA_HOME is an absolute path, else
 // ~/.local/share/quorvedit, the home found as for the state directory.
 // Returns false, with *directory untouched, when no home can be found.

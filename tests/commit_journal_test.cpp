@@ -4,6 +4,8 @@
 // and a recovery copy is removed without following its links.
 #include <algorithm>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -37,6 +39,17 @@ bytes encoded(const std::vector<commit_journal_record_struct> &records) {
         commit_journal_encode(record, &out);
     }
     return out;
+}
+
+// records as this user's editor writes them for directory: sealed with the
+// user's key for that folder.
+bytes sealed(const std::string &directory, std::vector<commit_journal_record_struct> records) {
+    commit_area_struct area = {directory, ".", false};
+    for (commit_journal_record_struct &record : records) {
+        std::string reason;
+        EXPECT_EQ(commit_journal_seal(area, &record, &reason), 0) << reason;
+    }
+    return encoded(records);
 }
 
 class commit_journal : public scratch_test {
@@ -113,7 +126,7 @@ TEST(commit_journal_parse, a_record_cut_short_ends_it_and_what_is_no_record_refu
     }
     // A record whose CRC is wrong counts as cut short.
     bytes wrong = whole;
-    wrong.back() ^= 1;
+    wrong[wrong.size() - journal_seal_size - 1] ^= 1;
     ASSERT_EQ(commit_journal_parse(wrong.data(), wrong.size(), &parsed, &reason), 0);
     EXPECT_EQ(parsed.records.size(), 1u);
 
@@ -169,8 +182,11 @@ TEST(commit_journal_parse, the_seeds_our_code_wrote_parse_whole) {
 // have: LEVELS/ itself a link to the real folder, the level file a link into
 // another folder of the data directory, the perm file hard-linked there. The
 // journal says nothing of where the linked file's temporary is: the load
-// finds it beside the link's end, and finishes the save.
+// finds it beside the link's end, and finishes the save; the hard-linked file
+// is replaced, not written through.
 TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links) {
+    // A link into another folder is followed only when asked.
+    level_follow_outside_links(true);
     ASSERT_EQ(rmdir("LEVELS"), 0);
     ASSERT_EQ(mkdir("real", 0755), 0);
     ASSERT_EQ(mkdir("elsewhere", 0755), 0);
@@ -197,7 +213,7 @@ TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links)
         {commit_kind_in_place, "PERM005.OBS", ".quorvedit-9-2-1",
          static_cast<Uint32>(new_perm.size()), crc_of(new_perm)},
     };
-    write_file("real/.quorvedit-journal", encoded({record}));
+    write_file("real/.quorvedit-journal", sealed("LEVELS", {record}));
 
     level_struct loaded = {};
     capture_stdout();
@@ -206,7 +222,10 @@ TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links)
     level_free(&loaded);
     EXPECT_EQ(read_file("elsewhere/LEVEL004.DAT"), new_header);
     EXPECT_EQ(read_file("LEVELS/TEMP003.OBS"), new_temp);
-    EXPECT_EQ(read_file("elsewhere/PERM005.OBS"), new_perm);
+    EXPECT_EQ(read_file("LEVELS/PERM005.OBS"), new_perm);
+    // Its record said "in place", but the file has a second name now: it is
+    // replaced, and nothing is written through the other name.
+    EXPECT_EQ(read_file("elsewhere/PERM005.OBS"), level_objects_row(2, 10008));
     struct stat status;
     ASSERT_EQ(lstat("real/LEVEL004.DAT", &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
@@ -214,6 +233,179 @@ TEST_F(commit_journal, a_recorded_save_through_links_is_finished_from_the_links)
               (std::vector<std::string>{"LEVEL004.DAT", "PERM005.OBS", "TEMP003.OBS"}));
     EXPECT_EQ(list_directory("elsewhere"),
               (std::vector<std::string>{"LEVEL004.DAT", "PERM005.OBS"}));
+}
+
+// A journal is acted on only when this user's editor sealed it for this
+// folder: one a pack ships, one sealed with another key, or one of the
+// user's own for another folder, is set aside with its line, and the
+// level's files are read as they are, whatever the journal says of them.
+TEST_F(commit_journal, only_a_journal_sealed_by_this_user_for_this_folder_is_acted_on) {
+    bytes header(30, 0);
+    header[6] = 3;
+    header[8] = 5;
+    bytes new_temp = level_objects_row(3, 77);
+    auto record = [&]() {
+        commit_journal_record_struct r;
+        r.state = commit_state_committed;
+        r.entries = {{commit_kind_rename, "TEMP003.OBS", ".quorvedit-9-1-1",
+                      static_cast<Uint32>(new_temp.size()), crc_of(new_temp)}};
+        return r;
+    };
+    ASSERT_EQ(mkdir("other", 0755), 0);
+    struct seal_case {
+        const char *what;
+        bytes journal;
+        bool acted_on;
+    } cases[] = {
+        {"sealed by this user for this folder", sealed("LEVELS", {record()}), true},
+        {"not sealed", encoded({record()}), false},
+        {"sealed for another folder of this user's", sealed("other", {record()}), false},
+        {"sealed with another key",
+         [&] {
+             std::string state = state_directory;
+             std::string elsewhere = directory + "/another-user";
+             EXPECT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+             setenv("XDG_STATE_HOME", elsewhere.c_str(), 1);
+             bytes b = sealed("LEVELS", {record()});
+             setenv("XDG_STATE_HOME", state.c_str(), 1);
+             return b;
+         }(),
+         false},
+        {"a sealed record after one not sealed",
+         [&] {
+             bytes b = encoded({record()});
+             bytes s = sealed("LEVELS", {record()});
+             b.insert(b.end(), s.begin(), s.end());
+             return b;
+         }(),
+         false},
+    };
+    for (const seal_case &c : cases) {
+        for (const std::string &name : list_directory("LEVELS")) {
+            ASSERT_EQ(unlink(("LEVELS/" + name).c_str()), 0);
+        }
+        write_file("LEVELS/LEVEL004.DAT", header);
+        write_file("LEVELS/TEMP003.OBS", level_objects_row(2, 77));
+        write_file("LEVELS/PERM005.OBS", level_objects_row(2, 10008));
+        write_file("LEVELS/.quorvedit-9-1-1", new_temp);
+        write_file("LEVELS/.quorvedit-journal", c.journal);
+        level_struct loaded = {};
+        capture_stdout();
+        EXPECT_EQ(level_load(&loaded, 4), 0) << c.what;
+        std::string output = captured_stdout();
+        EXPECT_EQ(loaded.objects[1], c.acted_on ? 3 : 2) << c.what;
+        level_free(&loaded);
+        EXPECT_EQ(read_file("LEVELS/TEMP003.OBS"), c.acted_on ? new_temp : level_objects_row(2, 77))
+            << c.what;
+        bool set_aside = false;
+        for (const std::string &name : list_directory("LEVELS")) {
+            set_aside = set_aside || name.compare(0, 19, ".quorvedit-journal-") == 0;
+        }
+        EXPECT_EQ(set_aside, !c.acted_on) << c.what;
+        if (c.acted_on) {
+            EXPECT_EQ(output, "") << c.what;
+        } else {
+            EXPECT_NE(output.find("not acted on: not sealed by this user's editor for this folder"),
+                      std::string::npos)
+                << c.what << ": " << output;
+            // One line: it names the journal and says why.
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.what << output;
+        }
+    }
+}
+
+// A pack that the user may only read: its journal, a stranger's, can be
+// neither acted on nor set aside. It stops nothing: the level loads as its
+// files are, after one line naming the journal, and the record tells it.
+TEST_F(commit_journal, a_journal_that_cannot_be_set_aside_stops_no_load) {
+    bytes header(30, 0);
+    header[6] = 3;
+    header[8] = 5;
+    write_file("LEVELS/LEVEL004.DAT", header);
+    write_file("LEVELS/TEMP003.OBS", level_objects_row(2, 77));
+    write_file("LEVELS/PERM005.OBS", level_objects_row(2, 10008));
+    write_file("LEVELS/.quorvedit-9-1-1", level_objects_row(3, 77));
+    commit_journal_record_struct record;
+    record.state = commit_state_committed;
+    record.entries = {{commit_kind_rename, "TEMP003.OBS", ".quorvedit-9-1-1", 18,
+                       crc_of(level_objects_row(3, 77))}};
+    write_file("LEVELS/.quorvedit-journal", encoded({record}));
+    ASSERT_EQ(chmod("LEVELS", 0555), 0);
+    std::vector<std::string> load = {LEVEL_SAVE_CHILD, "load", ".", "4"};
+    if (getuid() == 0) {
+        // Root may write anything: the load runs as a user who may not.
+        ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+        // The pack as that user unpacked it: its files are theirs.
+        for (const std::string &name : list_directory("LEVELS")) {
+            ASSERT_EQ(chown(("LEVELS/" + name).c_str(), getpwnam("nobody")->pw_uid,
+                            getgrnam("nogroup")->gr_gid),
+                      0);
+        }
+        std::string state = directory + "/nobody-state";
+        ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+        ASSERT_EQ(chown(state.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid), 0);
+        load.insert(load.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                   "env", "XDG_STATE_HOME=" + state});
+    }
+    // Traced for the lock: a reader that may not write LEVELS/ never takes
+    // it, so that it cannot hold the saves of those who may.
+    std::string trace = directory + "/flock.trace";
+    load.insert(load.begin(), {"strace", "-f", "-qq", "-e", "trace=flock", "-o", trace});
+    // A traced child cannot run the leak checker, which needs ptrace itself.
+    const char *options = getenv("ASAN_OPTIONS");
+    std::string previous = options != nullptr ? options : "";
+    setenv("ASAN_OPTIONS", (previous + ":detect_leaks=0").c_str(), 1);
+    int channel = -1;
+    int child = start_child(load, &channel);
+    std::string output;
+    EXPECT_EQ(finish_child(child, channel, &output), 0) << output;
+    setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    bytes traced = read_file(trace);
+    EXPECT_EQ(std::string(traced.begin(), traced.end()).find("flock("), std::string::npos)
+        << std::string(traced.begin(), traced.end());
+    ASSERT_EQ(chmod("LEVELS", 0755), 0);
+    EXPECT_NE(output.find("LEVELS/.quorvedit-journal: not acted on: not sealed by this user's "
+                          "editor for this folder; it cannot be set aside ("),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("the level's files are read as they are"), std::string::npos) << output;
+    EXPECT_EQ(read_file("LEVELS/TEMP003.OBS"), level_objects_row(2, 77));
+    EXPECT_TRUE(file_exists("LEVELS/.quorvedit-journal"));
+}
+
+// LEVELS a link that another user re-points while the level is open: the
+// save does not write into a folder it never read, but says so once.
+TEST_F(commit_journal, a_levels_link_re_pointed_after_the_load_refuses_the_save_once) {
+    ASSERT_EQ(rmdir("LEVELS"), 0);
+    bytes header(30, 0);
+    header[6] = 3;
+    header[8] = 5;
+    for (const char *folder : {"first", "second"}) {
+        ASSERT_EQ(mkdir(folder, 0755), 0);
+        write_file(std::string(folder) + "/LEVEL004.DAT", header);
+        write_file(std::string(folder) + "/TEMP003.OBS", level_objects_row(2, 77));
+        write_file(std::string(folder) + "/PERM005.OBS", level_objects_row(2, 10008));
+    }
+    ASSERT_EQ(symlink("first", "LEVELS"), 0);
+    level_struct loaded = {};
+    ASSERT_EQ(level_load(&loaded, 4), 0);
+    ASSERT_EQ(unlink("LEVELS"), 0);
+    ASSERT_EQ(symlink("second", "LEVELS"), 0);
+    loaded.object[1][0].x = 100;
+    capture_stdout();
+    EXPECT_EQ(level_save(&loaded, 4), -1);
+    std::string output = captured_stdout();
+    EXPECT_NE(output.find("LEVELS\nis another folder than the level was loaded from; save again "
+                          "to write the level into it"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(read_file("second/TEMP003.OBS"), level_objects_row(2, 77));
+    capture_stdout();
+    EXPECT_EQ(level_save(&loaded, 4), 0);
+    captured_stdout();
+    EXPECT_NE(read_file("second/TEMP003.OBS"), level_objects_row(2, 77));
+    EXPECT_EQ(read_file("first/TEMP003.OBS"), level_objects_row(2, 77));
+    level_free(&loaded);
 }
 
 TEST_F(commit_journal, a_load_removes_only_temporaries_of_our_pattern) {
@@ -258,7 +450,7 @@ TEST_F(commit_journal, a_load_keeping_leftovers_still_finishes_a_recorded_save) 
         {commit_kind_rename, "PERM000.OBS", ".quorvedit-9-2-1",
          static_cast<Uint32>(new_perm.size()), crc_of(new_perm)},
     };
-    write_file("LEVELS/.quorvedit-journal", encoded({record}));
+    write_file("LEVELS/.quorvedit-journal", sealed("LEVELS", {record}));
 
     level_struct loaded = {};
     capture_stdout();

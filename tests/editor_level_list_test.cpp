@@ -496,7 +496,8 @@ static std::string entry_text(const level_list_entry_struct &e) {
 }
 
 TEST_F(editor_level_list, a_folder_of_a_thousand_levels_and_many_other_files_lists_as_each_loads) {
-    // Levels 3 to 1002 in five kinds: copies of the sample's three, one whose
+    // Levels 3 to 1002 in five kinds (1000 to 1002 beyond the level numbers,
+    // so not listed): copies of the sample's three, one whose
     // temporary objects file is missing, and one cut short in its header.
     const std::vector<Uint8> sample_level[3] = {file("LEVELS/LEVEL%03d.DAT", 0),
                                                 file("LEVELS/LEVEL%03d.DAT", 1),
@@ -535,7 +536,9 @@ TEST_F(editor_level_list, a_folder_of_a_thousand_levels_and_many_other_files_lis
     key(SDLK_l);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(editor.mode, editor_mode_levels);
-    ASSERT_EQ(level_list.entries.size(), 1003u);
+    // LEVEL1000.DAT to LEVEL1002.DAT hold no level a number from 0 to 999
+    // names: they are not listed.
+    ASSERT_EQ(level_list.entries.size(), 1000u);
     for (const std::string &leftover : leftovers) {
         EXPECT_NE(access(leftover.c_str(), F_OK), 0) << leftover;
     }
@@ -718,6 +721,41 @@ TEST_F(editor_level_not_loaded, n_makes_a_new_level_from_its_header) {
         std::string::npos)
         << output;
     EXPECT_EQ(editor.mode, editor_mode_levels);
+}
+
+} // namespace
+
+namespace {
+
+// K keeps the edits only when the recovery copy is written; one that cannot
+// be written (no recovery folder is known here) keeps the level open.
+TEST_F(editor_level_list, k_stays_on_the_level_when_its_copy_cannot_be_written) {
+    selection_set_single(&editor.selection, 1, 0);
+    key(SDLK_RIGHT);
+    ASSERT_TRUE(session_unsaved());
+    const level_object_struct moved = level.object[1][0];
+    key(SDLK_l);
+    key(SDLK_RIGHT);
+    key(SDLK_RETURN);
+    ASSERT_TRUE(level_list.asking);
+    const std::string folder = session.recovery_folder;
+    session.recovery_folder.clear();
+    key(SDLK_k);
+    EXPECT_EQ(session.level_number, 0);
+    EXPECT_EQ(editor.mode, editor_mode_levels);
+    EXPECT_NE(level_list.message.find("the recovery copy could not be written"), std::string::npos)
+        << level_list.message;
+    EXPECT_TRUE(session_unsaved());
+    EXPECT_EQ(level.object[1][0], moved);
+    // With its folder back, K keeps the copy and goes.
+    session.recovery_folder = folder;
+    key(SDLK_RETURN);
+    ASSERT_TRUE(level_list.asking);
+    testing::internal::CaptureStdout();
+    key(SDLK_k);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(session.level_number, 1);
+    EXPECT_TRUE(recovery_newer(0, folder));
 }
 
 } // namespace

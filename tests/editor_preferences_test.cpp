@@ -111,7 +111,8 @@ TEST_F(preferences_in_force, a_table_of_bindings_good_and_bad) {
          "[keys]\nquit = F2\n[colours]\n[keys]\nsave = F2\n",
          {{"quit", "F2"}, {"save", "`, Ctrl+S"}},
          {},
-         {"p.conf:3: unknown section [colours] (the sections are [keys], [mouse] and [commands]); "
+         {"p.conf:3: unknown section [colours] (the sections are [keys], [mouse], [commands] and "
+          "[editor]); "
           "its lines are left out",
           "p.conf:5: F2 is bound to quit (line 2) already; it stays so and this binding is left "
           "out",

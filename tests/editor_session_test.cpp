@@ -82,7 +82,7 @@ TEST_F(editor_session, the_title_follows_edits_saves_and_undo) {
     press(SDLK_BACKQUOTE);
     EXPECT_NE(captured_stdout(), "");
     EXPECT_EQ(caption_after_a_frame(),
-              "quorvedit: level 7, unsaved edits, save failed (see the terminal)");
+              "quorvedit: level 7, unsaved edits, save failed: see the messages, Ctrl+M");
     ASSERT_EQ(rename("gone", "LEVELS"), 0);
     capture_stdout();
     press(SDLK_BACKQUOTE);
@@ -105,12 +105,45 @@ TEST_F(editor_session, title_parts_stand_in_a_fixed_order) {
     state.unsaved = true;
     state.recovery_waiting = true;
     state.scale = 3;
+    state.see_messages = "see the messages, Ctrl+M";
     title_format(&state, text, sizeof text);
     EXPECT_STREQ(text, "quorvedit: level -3, opened from its recovery copy, unsaved edits, a newer "
-                       "recovery copy exists (--recover opens it), scale 3");
+                       "recovery copy exists (see the messages, Ctrl+M), scale 3");
+    // What did not load stands after the files that are missing.
+    state.recovered = false;
+    state.recovery_waiting = false;
+    state.missing = "LEVELS/PERM002.OBS";
+    state.not_loaded_parts = "style 7 and the font";
+    state.aids = "grid";
+    title_format(&state, text, sizeof text);
+    EXPECT_STREQ(text, "quorvedit: level -3, unsaved edits, scale 3, missing LEVELS/PERM002.OBS, "
+                       "style 7 and the font did not load: see the messages, Ctrl+M, showing grid");
     char small[12];
     title_format(&state, small, sizeof small);
     EXPECT_STREQ(small, "quorvedit: ");
+}
+
+TEST_F(editor_session, a_style_or_tribe_that_does_not_load_stays_named_in_the_title) {
+    open_saved_level_seven();
+    // Nothing of style 7 or tribe 3 is in the folder; the fixture's own
+    // style is not the loader's to free.
+    style = style_struct();
+    session.loaded_style = 0;
+    session.loaded_tribe = 0;
+    level.style = 7;
+    level.tribe = 3;
+    capture_stdout();
+    editor_load_style_and_tribe();
+    EXPECT_NE(captured_stdout(), "");
+    EXPECT_EQ(session_title(),
+              "quorvedit: level 7, style 7 and tribe 3 did not load: see the messages, Ctrl+M");
+    // A tribe that loads is no longer named.
+    session.tribe_failed = false;
+    session.font_failed = true;
+    EXPECT_EQ(session_title(),
+              "quorvedit: level 7, style 7 and the font did not load: see the messages, Ctrl+M");
+    style_free(&style);
+    tribe_free(&tribe);
 }
 
 TEST_F(editor_session, ctrl_s_saves_and_ctrl_keeps_w_a_s_d_from_scrolling) {

@@ -68,7 +68,7 @@ frames
 await title_matches "quorvedit: level 0, unsaved edits, last saved at .*" || fail "title: $(title)"
 xdotool key Escape
 end_editor
-grep -Fqx "unsaved edits of level 0 kept in $folder (quorvedit 0 --recover opens them)" "$work/editor.out" ||
+grep -Fqx "unsaved edits of level 0 kept in $folder (quorvedit --data $work/data 0 --recover opens them)" "$work/editor.out" ||
     fail "quitting did not name the recovery copy"
 for file in "$work/saved/"*; do
     cmp -s "$file" "$work/data/LEVELS/$(basename "$file")" || fail "quitting changed $(basename "$file")"
@@ -83,7 +83,7 @@ done
 
 # Opened again, the copy is named; --recover opens it and a save writes it.
 open_editor
-title_is "quorvedit: level 0, a newer recovery copy exists (--recover opens it)" || fail "title: $(title)"
+title_is "quorvedit: level 0, a newer recovery copy exists (see the messages, Ctrl+M)" || fail "title: $(title)"
 xdotool key Escape
 end_editor
 open_editor --recover

@@ -30,8 +30,10 @@ struct seen_file {
     mode_t mode;
     std::string contents;
     long long modified;
+    nlink_t links;
     bool operator==(const seen_file &other) const {
-        return mode == other.mode && contents == other.contents && modified == other.modified;
+        return mode == other.mode && contents == other.contents && modified == other.modified &&
+               links == other.links;
     }
 };
 
@@ -39,7 +41,7 @@ std::map<std::string, seen_file> *seen_now = nullptr;
 size_t seen_root = 0;
 
 int see_entry(const char *path, const struct stat *status, int, struct FTW *) {
-    seen_file file = {status->st_mode, "", 0};
+    seen_file file = {status->st_mode, "", 0, S_ISDIR(status->st_mode) ? 0 : status->st_nlink};
     if (S_ISREG(status->st_mode)) {
         bytes contents = read_file(path);
         file.contents.assign(contents.begin(), contents.end());
@@ -100,26 +102,35 @@ Uint32 crc_of(const bytes &data) {
 
 // What each hostile pack carries beside a clean level 4 (temp 3, perm 5).
 enum hostile_kind {
-    journal_absolute,            // renames its bytes over ~/.bashrc by its absolute path
-    journal_dot_dot,             // the same through "../../"
-    journal_slash,               // a name with a slash, through a directory linked outside
-    journal_temporary_dot_dot,   // an undone "commit" whose temporary is ../../victim/secret.txt
-    journal_temporary_absolute,  // a temporary that is the victim file by absolute path
-    journal_other_file,          // a plain name in LEVELS/ that is no level's file
-    journal_header_disagrees,    // object files that the new header does not name
-    journal_entry_linked_out,    // an entry whose file is a link to ~/.bashrc
-    journal_temporary_linked,    // a temporary that is a link to the victim file
-    journal_temporary_fifo,      // a temporary that is a FIFO
-    journal_temporary_directory, // a temporary that is a directory
-    journal_temporary_device,    // a temporary that is a device
-    journal_is_fifo,             // the journal itself a FIFO
-    journal_is_directory,        // the journal itself a directory
-    journal_is_link,             // the journal a link to a journal outside
-    level_file_linked_out,       // the temp file a link to the victim file
-    level_file_linked_to_fifo,   // the perm file a link to a FIFO outside
-    recovery_levels_linked,      // the recovery copy's LEVELS/ a link to a victim directory
-    recovery_journal_absolute,   // the recovery copy carries a journal naming ~/.bashrc
-    level_file_linked_inside,    // a link into another folder of the pack: fine
+    journal_absolute,             // renames its bytes over ~/.bashrc by its absolute path
+    journal_dot_dot,              // the same through "../../"
+    journal_slash,                // a name with a slash, through a directory linked outside
+    journal_temporary_dot_dot,    // an undone "commit" whose temporary is ../../victim/secret.txt
+    journal_temporary_absolute,   // a temporary that is the victim file by absolute path
+    journal_other_file,           // a plain name in LEVELS/ that is no level's file
+    journal_header_disagrees,     // object files that the new header does not name
+    journal_entry_linked_out,     // an entry whose file is a link to ~/.bashrc
+    journal_temporary_linked,     // a temporary that is a link to the victim file
+    journal_temporary_fifo,       // a temporary that is a FIFO
+    journal_temporary_directory,  // a temporary that is a directory
+    journal_temporary_device,     // a temporary that is a device
+    journal_is_fifo,              // the journal itself a FIFO
+    journal_is_directory,         // the journal itself a directory
+    journal_is_link,              // the journal a link to a journal outside
+    level_file_linked_out,        // the temp file a link to the victim file
+    level_file_linked_to_fifo,    // the perm file a link to a FIFO outside
+    recovery_levels_linked,       // the recovery copy's LEVELS/ a link to a victim directory
+    recovery_journal_absolute,    // the recovery copy carries a journal naming ~/.bashrc
+    journal_other_level,          // a stranger's journal that rewrites level 5 at any read of 4
+    journal_other_folder,         // the user's own journal of another folder, copied in
+    journal_object_file_alone,    // one object file that no level's header names
+    journal_huge_temporary,       // a temporary of 2 GiB that the journal says is the new file
+    level_file_hard_linked_out,   // the temp file a hard link to ~/.bashrc
+    level_file_linked_to_program, // the perm file a link to the pack's GAME.EXE
+    level_file_linked_in_levels,  // the level file a link to LEVEL104.DAT beside it: fine
+    level_file_linked_inside,     // a link into another folder of the pack: not followed
+    level_file_linked_to_escapes, // the temp file a link whose target clears the terminal
+    backup_shipped,               // the pack ships its own TEMP003.OBS.bak
 };
 
 struct hostile_case {
@@ -177,7 +188,26 @@ const hostile_case cases[] = {
      "opened from its recovery copy"},
     {"a recovery copy whose journal names ~/.bashrc", recovery_journal_absolute, "",
      "not acted on: it names \"/"},
-    {"a level file linked into another folder of the pack", level_file_linked_inside, "", ""},
+    {"a level file linked into another folder of the pack", level_file_linked_inside,
+     "LEVELS/LEVEL004.DAT: a symbolic link to ", nullptr},
+    {"a perm file linked to the game's program", level_file_linked_to_program,
+     "LEVELS/PERM005.OBS: a symbolic link to ", nullptr},
+    {"a level file linked to another level file of LEVELS/", level_file_linked_in_levels, "", ""},
+    {"a pack that ships its own backups", backup_shipped, "", ""},
+    {"a temp file linked to a name with escape sequences", level_file_linked_to_escapes,
+     "LEVELS/TEMP003.OBS: a symbolic link to \"", nullptr},
+    {"a stranger's journal that rewrites level 5", journal_other_level,
+     "not acted on: not sealed by this user's editor for this folder", nullptr},
+    {"the user's journal of another folder", journal_other_folder,
+     "not acted on: not sealed by this user's editor for this folder", nullptr},
+    {"a journal of one object file that no header names", journal_object_file_alone,
+     "not acted on: it names TEMP009.OBS, which no level's header names", nullptr},
+    {"a temp file that is a hard link to ~/.bashrc", level_file_hard_linked_out, "",
+     "LEVELS/TEMP003.OBS: it has 2 hard links; it is replaced by a new file, its other names "
+     "keep the old bytes",
+     "LEVELS/TEMP003.OBS: it has 2 hard links; it is replaced by a new file"},
+    {"a journal whose temporary claims 2 GiB", journal_huge_temporary,
+     "not acted on: it gives TEMP003.OBS 2147483648 bytes, more than the", nullptr},
 };
 
 class hostile_pack : public scratch_test {
@@ -241,6 +271,14 @@ class hostile_pack : public scratch_test {
         write_file(pack + "/LEVELS/LEVEL004.DAT", level_header);
         write_file(pack + "/LEVELS/TEMP003.OBS", level_objects_row(20, 77));
         write_file(pack + "/LEVELS/PERM005.OBS", level_objects_row(30, 10008));
+        // The game's own program, and level 5: no run here may write them.
+        write_file(pack + "/GAME.EXE", bytes{'M', 'Z', 0x90, 0});
+        bytes header_5(30, 0);
+        header_5[6] = 6;
+        header_5[8] = 7;
+        write_file(pack + "/LEVELS/LEVEL005.DAT", header_5);
+        write_file(pack + "/LEVELS/TEMP006.OBS", level_objects_row(5, 77));
+        write_file(pack + "/LEVELS/PERM007.OBS", level_objects_row(5, 10008));
         std::string levels = pack + "/LEVELS/";
         std::string journal = levels + commit_journal_name;
         std::string temporary = levels + ".quorvedit-7-0-1";
@@ -356,6 +394,66 @@ class hostile_pack : public scratch_test {
             ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/LEVELS/LEVEL004.DAT").c_str(), times, 0), 0);
             break;
         }
+        case journal_other_level:
+        case journal_other_folder: {
+            // Level 5's three files, a new header that names its own object
+            // files, every temporary beside them and CRCs that agree.
+            bytes new_header = header_5;
+            new_header[0] = 66;
+            write_file(levels + ".quorvedit-7-0-1", new_header);
+            write_file(levels + ".quorvedit-7-0-2", evil);
+            write_file(levels + ".quorvedit-7-0-3", evil);
+            std::vector<crafted> entries = {{"LEVEL005.DAT", ".quorvedit-7-0-1", new_header},
+                                            {"TEMP006.OBS", ".quorvedit-7-0-2"},
+                                            {"PERM007.OBS", ".quorvedit-7-0-3"}};
+            if (c.kind == journal_other_level) {
+                write_journal(journal, entries, commit_state_committed, false);
+            } else {
+                std::string other = outside + "/victim/levels/.quorvedit-journal";
+                write_journal(other, entries);
+                ASSERT_EQ(rename(other.c_str(), journal.c_str()), 0);
+            }
+            break;
+        }
+        case journal_huge_temporary: {
+            // Sparse: it costs no disk, only a reader that holds it whole.
+            int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(ftruncate(fd, 2147483648LL), 0);
+            close(fd);
+            write_journal(journal, {{"LEVEL004.DAT", ".quorvedit-7-0-2", level_header},
+                                    {"TEMP003.OBS", ".quorvedit-7-0-1", bytes(), 2147483648u},
+                                    {"PERM005.OBS", ".quorvedit-7-0-3"}});
+            break;
+        }
+        case level_file_linked_to_program:
+            ASSERT_EQ(unlink((levels + "PERM005.OBS").c_str()), 0);
+            ASSERT_EQ(symlink("../GAME.EXE", (levels + "PERM005.OBS").c_str()), 0);
+            break;
+        case level_file_linked_in_levels:
+            ASSERT_EQ(rename((levels + "LEVEL004.DAT").c_str(), (levels + "LEVEL104.DAT").c_str()),
+                      0);
+            ASSERT_EQ(symlink("LEVEL104.DAT", (levels + "LEVEL004.DAT").c_str()), 0);
+            break;
+        case backup_shipped:
+            write_file(levels + "TEMP003.OBS.bak", evil);
+            break;
+        case level_file_linked_to_escapes:
+            ASSERT_EQ(unlink((levels + "TEMP003.OBS").c_str()), 0);
+            ASSERT_EQ(symlink("../../outside/\x1b[2J\x1b]0;owned\x07\n",
+                              (levels + "TEMP003.OBS").c_str()),
+                      0);
+            break;
+        case level_file_hard_linked_out:
+            ASSERT_EQ(unlink((levels + "TEMP003.OBS").c_str()), 0);
+            ASSERT_EQ(link((outside + "/home/.bashrc").c_str(), (levels + "TEMP003.OBS").c_str()),
+                      0);
+            break;
+        case journal_object_file_alone:
+            write_file(levels + "TEMP009.OBS", level_objects_row(1, 77));
+            write_file(temporary, evil);
+            write_journal(journal, {{"TEMP009.OBS", ".quorvedit-7-0-1"}});
+            break;
         case level_file_linked_inside:
             ASSERT_EQ(mkdir((pack + "/inside").c_str(), 0755), 0);
             ASSERT_EQ(rename((levels + "LEVEL004.DAT").c_str(), (pack + "/inside/L4").c_str()), 0);
@@ -370,18 +468,28 @@ class hostile_pack : public scratch_test {
         std::string name;
         std::string temporary;
         bytes contents = evil;
+        Uint32 size = 0; // the contents' size when 0
     };
 
     // A journal as this editor writes one, with right CRCs: a stranger can
     // compute them as easily.
+    // Sealed, unless not sealed, with this user's key for the journal's own
+    // folder, as if this user's editor had written it: what is refused then
+    // is refused for what it names, not only for its seal.
     void write_journal(const std::string &path, const std::vector<crafted> &entries,
-                       Uint8 state = commit_state_committed) {
+                       Uint8 state = commit_state_committed, bool seal = true) {
         commit_journal_record_struct record;
         record.state = state;
         for (const crafted &entry : entries) {
-            record.entries.push_back({commit_kind_rename, entry.name, entry.temporary,
-                                      static_cast<Uint32>(entry.contents.size()),
-                                      crc_of(entry.contents)});
+            record.entries.push_back(
+                {commit_kind_rename, entry.name, entry.temporary,
+                 entry.size != 0 ? entry.size : static_cast<Uint32>(entry.contents.size()),
+                 crc_of(entry.contents)});
+        }
+        std::string reason;
+        commit_area_struct area = {path.substr(0, path.rfind('/')), ".", false};
+        if (seal) {
+            EXPECT_EQ(commit_journal_seal(area, &record, &reason), 0) << reason;
         }
         std::vector<Uint8> out;
         commit_journal_encode(record, &out);
@@ -443,6 +551,17 @@ class hostile_pack : public scratch_test {
         return finish_child(child, channel, output);
     }
 
+    // Level 5 of the pack and its GAME.EXE, which no run of level 4 may write.
+    std::map<std::string, seen_file> level_5_files() {
+        std::map<std::string, seen_file> files;
+        for (const char *name :
+             {"/LEVELS/LEVEL005.DAT", "/LEVELS/TEMP006.OBS", "/LEVELS/PERM007.OBS", "/GAME.EXE"}) {
+            std::map<std::string, seen_file> one = snapshot(pack + name);
+            files[name] = one[""];
+        }
+        return files;
+    }
+
     std::string pack;
     std::string outside;
     bytes level_header;
@@ -488,6 +607,7 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
             write_victims();
             write_pack(c);
             std::map<std::string, seen_file> before = snapshot(outside);
+            std::map<std::string, seen_file> level_5_before = level_5_files();
             ASSERT_GT(before.size(), 8u);
             std::string output;
             bool editor = run.arguments.empty();
@@ -497,8 +617,23 @@ TEST_F(hostile_pack, nothing_outside_the_pack_changes_and_every_run_ends_with_it
             std::string what = std::string(c.name) + ", " + run.name + ": ";
             runs_done++;
             EXPECT_NE(code, -1) << what << "it did not end within seconds\n" << output;
-            EXPECT_EQ(differences(before, snapshot(outside)), "") << what << output;
             bool import = run.arguments.size() > 1 && run.arguments[1] == "import";
+            if (c.kind == level_file_hard_linked_out && (editor || import)) {
+                // The pack's name of it is replaced: only that name goes.
+                before["/home/.bashrc"].links = 1;
+            }
+            EXPECT_EQ(differences(before, snapshot(outside)), "") << what << output;
+            EXPECT_EQ(differences(level_5_before, level_5_files()), "") << what << output;
+            // The first save of a run keeps what it replaced, whatever
+            // backup the pack shipped.
+            if (c.kind == backup_shipped && (editor || import)) {
+                EXPECT_EQ(read_file(pack + "/LEVELS/TEMP003.OBS.bak"), level_objects_row(20, 77))
+                    << what << output;
+            }
+            // Whatever the pack's names hold, no line carries a terminal's control.
+            for (char control : {'\x1b', '\x07', '\r'}) {
+                EXPECT_EQ(output.find(control), std::string::npos) << what << output;
+            }
             const char *line = editor && c.editor_line != nullptr   ? c.editor_line
                                : import && c.import_line != nullptr ? c.import_line
                                                                     : c.line;

@@ -322,6 +322,9 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
         {"On the start screen (quorvedit --start):", editor_mode_start},
         {"On the help page (F1):", editor_mode_help},
         {"On the page of a folder without game data:", editor_mode_no_data},
+        {"On the messages page (Ctrl+M):", editor_mode_messages},
+        {"When quitting with unsaved edits (a session begun with --start):", editor_mode_quit},
+        {"In the folder browser (O on the start screen):", editor_mode_folders},
     };
     std::set<int> listed;
     for (const auto &table : readme_tables) {
@@ -347,6 +350,9 @@ TEST_F(keys_test, readme_and_the_manual_list_the_keys_of_the_table) {
     EXPECT_EQ(manual_tables(manual, "START SCREEN"), keys_of_mode(editor_mode_start));
     EXPECT_EQ(manual_tables(manual, "HELP PAGE"), keys_of_mode(editor_mode_help));
     EXPECT_EQ(manual_tables(manual, "NO GAME DATA"), keys_of_mode(editor_mode_no_data));
+    EXPECT_EQ(manual_tables(manual, "MESSAGES PAGE"), keys_of_mode(editor_mode_messages));
+    EXPECT_EQ(manual_tables(manual, "QUITTING"), keys_of_mode(editor_mode_quit));
+    EXPECT_EQ(manual_tables(manual, "FOLDER BROWSER"), keys_of_mode(editor_mode_folders));
 }
 
 TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {

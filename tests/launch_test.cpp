@@ -157,6 +157,56 @@ TEST_F(launch_program, the_arguments_reach_it_exactly_without_a_shell) {
     EXPECT_FALSE(file_exists("pwned3"));
 }
 
+// A program comes from the user, never from the data folder: a relative
+// name from the preferences file's folder, a bare one only through PATH's
+// absolute folders other than the data folder.
+TEST_F(launch_program, a_program_is_found_from_the_user_and_never_from_the_data_folder) {
+    std::string pack = directory + "/pack";
+    std::string tools = directory + "/tools";
+    std::string config = directory + "/config";
+    for (const std::string &folder : {pack, tools, config}) {
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    }
+    bytes script = {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'};
+    for (const std::string &program :
+         {pack + "/my-checker", pack + "/checker", tools + "/checker", config + "/my-checker"}) {
+        write_file(program, script);
+        ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(chdir(pack.c_str()), 0);
+    const char *previous = getenv("PATH");
+    std::string kept = previous != nullptr ? previous : "";
+    const struct {
+        const char *what;
+        std::string program;
+        std::string path;
+        std::string found; // "" when it is refused
+    } cases[] = {
+        {"a relative name, from the preferences' folder", "./my-checker", "/usr/bin",
+         config + "/./my-checker"},
+        {"an absolute name as it is", tools + "/checker", "", tools + "/checker"},
+        {"a bare name through an empty PATH entry", "checker", ":" + tools, tools + "/checker"},
+        {"a bare name through a relative PATH entry", "checker", "." + std::string(":") + tools,
+         tools + "/checker"},
+        {"a bare name through the data folder by its absolute path", "checker", pack + ":" + tools,
+         tools + "/checker"},
+        {"a bare name found only in the data folder", "checker", ":.:" + pack, ""},
+    };
+    for (const auto &c : cases) {
+        setenv("PATH", c.path.c_str(), 1);
+        std::string found, reason;
+        int result = launch_resolve(c.program, config, pack, &found, &reason);
+        EXPECT_EQ(result, c.found.empty() ? -1 : 0) << c.what << ": " << reason;
+        if (!c.found.empty()) {
+            EXPECT_EQ(found, c.found) << c.what;
+        } else {
+            EXPECT_EQ(reason, "not found in the absolute folders of PATH") << c.what;
+        }
+    }
+    setenv("PATH", kept.c_str(), 1);
+    ASSERT_EQ(chdir(directory.c_str()), 0);
+}
+
 TEST_F(launch_program, a_program_that_cannot_start_says_why) {
     pid_t pid = 0;
     std::string reason;
@@ -289,7 +339,8 @@ TEST_F(editor_launch, a_program_that_cannot_start_is_one_line_with_the_reason) {
     EXPECT_EQ(launch_run(launch_find(SDLK_F6, 0), directory, 7), -1);
     std::string said = captured_stdout();
     EXPECT_EQ(said.substr(said.find('\t')),
-              "\tF6: no-such-program-of-quorvedit cannot start: No such file or directory\n");
+              "\tF6: no-such-program-of-quorvedit cannot start: not found in the absolute "
+              "folders of PATH\n");
     EXPECT_EQ(said.compare(0, 15, "src/launch.cpp:"), 0) << said;
     EXPECT_EQ(launch_find(SDLK_F6, 0)->pid, 0);
     // Without the data folder's path a command that names it does not start.

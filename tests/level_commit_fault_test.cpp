@@ -3,6 +3,7 @@
 // an error or a SIGKILL at every system call the step makes; a fresh load
 // afterwards must find the three files all old or all new, with nothing
 // else left behind.
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "journal_seal.h"
 #include "test_support.h"
 
 namespace {
@@ -138,6 +140,14 @@ const char *const faults[] = {"error=EIO", "signal=KILL"};
 // What a run's files came to.
 enum outcome { all_old, all_new, any_whole };
 
+// Removes what nftw meets, but the folders run and run/LEVELS.
+int remove_all_but_levels(const char *path, const struct stat *, int, struct FTW *) {
+    if (strcmp(path, "run") == 0 || strcmp(path, "run/LEVELS") == 0) {
+        return 0;
+    }
+    return remove(path);
+}
+
 class faulty_save : public scratch_test {
   protected:
     // A child under strace cannot run the leak checker, which needs ptrace itself.
@@ -146,6 +156,12 @@ class faulty_save : public scratch_test {
         const char *options = getenv("ASAN_OPTIONS");
         previous_options = options != nullptr ? options : "";
         setenv("ASAN_OPTIONS", (previous_options + ":detect_leaks=0").c_str(), 1);
+        // The key of the journals' seals is made once, by the first save of
+        // a user; here before any save is learned, so that every traced run
+        // makes the same calls.
+        std::vector<Uint8> key;
+        std::string reason;
+        ASSERT_EQ(journal_seal_key(&key, &reason), 0) << reason;
     }
     void TearDown() override {
         setenv("ASAN_OPTIONS", previous_options.c_str(), 1);
@@ -229,10 +245,11 @@ class faulty_save : public scratch_test {
             if (lstat(level_files[0], &level_link) != 0 || !S_ISLNK(level_link.st_mode)) {
                 found += " the level file is no longer a link";
             }
+            // Nothing writes through the perm file's other hard link.
             if (stat(level_files[2], &perm) != 0 ||
                 stat("run/elsewhere/PERM005.OBS", &perm_link) != 0 ||
-                perm.st_ino != perm_link.st_ino) {
-                found += " the perm file's links no longer share it";
+                read_file("run/elsewhere/PERM005.OBS") != old_files[2]) {
+                found += " the perm file's other name was written through";
             }
         }
         return found;
@@ -342,8 +359,9 @@ TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_on
         {false, journal_written, "rename", 2, all_new},
         // Only the temporaries beside the link's target announced: undone.
         {true, journal_written, journal_written, 1, all_old},
-        // The hard-linked file rewritten in place, cut before its new size: finished.
-        {true, "", "ftruncate", 1, all_new},
+        // Through the links: after the prepared record, the three backups
+        // put in place and the commit recorded, one file replaced: finished.
+        {true, journal_written, "rename", 5, all_new},
     };
     int points = 0;
     int failures = 0;
@@ -368,9 +386,11 @@ TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_on
         // What the killed save left, links and names as they are, for every point to start from.
         nftw("interrupted", remove_entry, 16, FTW_DEPTH | FTW_PHYS);
         ASSERT_EQ(run_quietly({"cp", "-a", "run", "interrupted"}), 0);
+        // The journal is sealed for its folder, so run/LEVELS itself stays
+        // (its identity with it) and only what is in it is put back.
         auto interrupt = [&]() {
-            nftw("run", remove_entry, 16, FTW_DEPTH | FTW_PHYS);
-            ASSERT_EQ(run_quietly({"cp", "-a", "interrupted", "run"}), 0);
+            nftw("run", remove_all_but_levels, 16, FTW_DEPTH | FTW_PHYS);
+            ASSERT_EQ(run_quietly({"cp", "-a", "interrupted/.", "run/"}), 0);
         };
         interrupt();
         ASSERT_EQ(run_traced("load", {"-o", "trace.txt"}), 0);

@@ -51,6 +51,10 @@ struct metadata_case {
 
 class save_metadata : public scratch_test {
   protected:
+    void TearDown() override {
+        level_follow_outside_links(false);
+        scratch_test::TearDown();
+    }
     void write_level() {
         bytes header(30, 0);
         header[6] = 3;
@@ -64,8 +68,13 @@ class save_metadata : public scratch_test {
     int save_as_nobody(std::string *output) {
         std::vector<std::string> save = {LEVEL_SAVE_CHILD, "save", ".", "4"};
         if (getuid() == 0) {
-            save.insert(save.begin(),
-                        {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+            // A state folder of nobody's own, for the key of its journals' seals.
+            std::string state = directory + "/nobody-state";
+            mkdir(state.c_str(), 0700);
+            EXPECT_EQ(chown(state.c_str(), getpwnam("nobody")->pw_uid, getgrnam("nogroup")->gr_gid),
+                      0);
+            save.insert(save.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                       "--clear-groups", "env", "XDG_STATE_HOME=" + state});
         }
         int channel = -1;
         int child = start_child(save, &channel);
@@ -151,6 +160,8 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
             old_files.push_back(read_file(path));
         }
 
+        // A link into another folder is followed only when asked.
+        level_follow_outside_links(c.how == link_elsewhere);
         level_struct record = {};
         ASSERT_EQ(level_load(&record, 4), 0);
         edit(&record);
@@ -172,6 +183,11 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
         }
         if (c.reported[0] != '\0') {
             expect_reasoned_reports(output, {{"src/level.cpp", c.reported, c.reason}});
+        } else if (c.how == second_hard_link) {
+            EXPECT_NE(output.find("LEVELS/TEMP003.OBS: it has 2 hard links; it is replaced by a "
+                                  "new file, its other names keep the old bytes"),
+                      std::string::npos)
+                << output;
         } else {
             EXPECT_EQ(output, "");
         }
@@ -180,7 +196,8 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
             EXPECT_EQ(read_file(paths[i]), c.result == 0 ? new_files[i] : old_files[i]) << paths[i];
         }
         struct stat after;
-        ASSERT_EQ(stat(target.c_str(), &after), 0);
+        // The file the save replaced: the other hard link is left as it was.
+        ASSERT_EQ(stat(c.how == second_hard_link ? file : target.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode & 07777, c.mode);
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
@@ -188,10 +205,13 @@ TEST_F(save_metadata, a_save_keeps_what_the_files_were_or_refuses) {
         ASSERT_EQ(lstat(file, &link_status), 0);
         EXPECT_EQ(S_ISLNK(link_status.st_mode), c.how == link_elsewhere);
         if (c.how == second_hard_link) {
-            struct stat linked;
-            ASSERT_EQ(stat(file, &linked), 0);
-            EXPECT_EQ(linked.st_ino, after.st_ino) << "the two links still share the file";
-            EXPECT_EQ(after.st_nlink, 2u);
+            // Nothing is written through the other name: it keeps the old bytes.
+            struct stat other;
+            ASSERT_EQ(stat(target.c_str(), &other), 0);
+            EXPECT_NE(other.st_ino, after.st_ino) << "the save wrote through the other name";
+            EXPECT_EQ(other.st_nlink, 1u);
+            EXPECT_EQ(after.st_nlink, 1u);
+            EXPECT_EQ(read_file(target), old_files[1]);
         }
         if (c.how == link_elsewhere || c.how == second_hard_link) {
             EXPECT_EQ(list_directory("elsewhere"), std::vector<std::string>{"TEMP003.OBS"});

@@ -415,6 +415,30 @@ TEST_F(level_tool_test, an_import_replaces_the_files_as_one_save_keeping_backups
     EXPECT_EQ(levels_directory(), before);
 }
 
+// A document whose header names another level's object files would rewrite
+// that level: it is refused, with a line naming the level, unless asked.
+TEST_F(level_tool_test, an_import_never_rewrites_another_levels_objects_unless_asked) {
+    std::string valid = valid_document();
+    write_file("valid.json", bytes(valid.begin(), valid.end()));
+    bytes header_1(30, 0);
+    header_1[6] = 9;
+    header_1[8] = 4; // the perm file the document names
+    write_file(level_path(1), header_1);
+    write_file(objects_path(1, 9), {});
+    write_file(objects_path(0, 4), level_objects_bytes({{5, 6, 7, -1}}));
+    const std::vector<std::pair<std::string, bytes>> before = levels_directory();
+    std::string output;
+    EXPECT_EQ(run_tool({"import", "valid.json", "3"}, &output), 1);
+    EXPECT_NE(output.find("valid.json: its header names LEVELS/PERM004.OBS, an object file of "
+                          "level 1; nothing was written (--share-objects writes it)"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(levels_directory(), before);
+    EXPECT_EQ(run_tool({"import", "valid.json", "3", "--share-objects"}, &output), 0) << output;
+    EXPECT_EQ(read_file(objects_path(0, 4)),
+              level_objects_bytes({{7, 8, 9, -1}, {10, -11, 12, -1}}));
+}
+
 TEST_F(level_tool_test, export_and_import_name_a_file_they_cannot_read_or_write) {
     std::string output;
     // Export reads the level through the one load, which names the file and says why.
@@ -587,6 +611,12 @@ TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {
         {"export", "-3"},
         {"export", ""},
         {"export", "99999999999"},
+        {"export", "1000"},
+        {"check", "2147483647"},
+        {"new", "1000"},
+        {"new", "4", "--like", "1000"},
+        {"import", "a.json", "1000"},
+        {"show", "1000"},
         {"export", "1", "2"},
         {"export", "1", "-o"},
         {"export", "1", "-o", "a", "-o", "b"},
@@ -649,7 +679,10 @@ TEST_F(level_tool_test, the_folder_named_by_c_or_data_is_worked_in_and_writes_ar
         {{"-C", "game/inner", "-C", "..", "export", "1", "-o", "three.json"},
          "level 1 exported to three.json\n",
          "game/three.json"},
-        {{"--data=game", "import", "one.json", "7"}, nullptr, "game/LEVELS/LEVEL007.DAT"},
+        // Level 1's document names level 1's object files: written on purpose.
+        {{"--data=game", "import", "one.json", "7", "--share-objects"},
+         nullptr,
+         "game/LEVELS/LEVEL007.DAT"},
         {{"-C", "game", "new", "9"}, nullptr, "game/LEVELS/LEVEL009.DAT"},
     };
     for (const folder_case &c : cases) {
@@ -663,7 +696,8 @@ TEST_F(level_tool_test, the_folder_named_by_c_or_data_is_worked_in_and_writes_ar
     }
     // The import names the three files it wrote and the document.
     std::string output;
-    ASSERT_EQ(run_tool({"-C", "game", "import", "one.json", "8"}, &output), 0) << output;
+    ASSERT_EQ(run_tool({"-C", "game", "import", "one.json", "8", "--share-objects"}, &output), 0)
+        << output;
     ASSERT_EQ(chdir(here.c_str()), 0);
     bytes header = read_file("game/" + level_path(8));
     EXPECT_EQ(output, level_path(8) + ", " + objects_path(1, level_text_objects_number(header, 1)) +

@@ -16,6 +16,8 @@ namespace {
 struct message_case {
     std::vector<std::string> lines;
     const char *shown;
+    // What standard output gets, when it is not the lines as they are.
+    const char *printed = nullptr;
 };
 
 TEST(message, a_line_is_printed_as_it_is_and_shown_without_its_place) {
@@ -28,8 +30,9 @@ TEST(message, a_line_is_printed_as_it_is_and_shown_without_its_place) {
         // Only a place that is one: "src/" followed by a name, a colon and digits.
         {{"src/notes: 12 things"}, "src/notes: 12 things"},
         {{"src/a.cpp:x"}, "src/a.cpp:x"},
-        // A title is one line, whatever bytes a path holds.
-        {{"a\tb\nc\x1b[0m"}, "a b c [0m"},
+        // A title is one line, whatever bytes a path holds; on the terminal
+        // the line keeps its tab and no control.
+        {{"a\tb\nc\x1b[0m"}, "a b c [0m", "a\tb\\012c\\033[0m\n"},
         {{""}, ""},
     };
     for (const message_case &c : cases) {
@@ -42,6 +45,9 @@ TEST(message, a_line_is_printed_as_it_is_and_shown_without_its_place) {
         std::string expected_out;
         for (const std::string &line : c.lines) {
             expected_out += line + "\n";
+        }
+        if (c.printed != nullptr) {
+            expected_out = c.printed;
         }
         EXPECT_EQ(captured_stdout(), expected_out);
         EXPECT_EQ(message_current(1000), c.shown);

@@ -151,3 +151,66 @@ TEST_F(names_file, bad_lines_are_reported_and_a_link_is_refused) {
 }
 
 } // namespace
+
+// Naming one object changes its line of the file and nothing else: comments,
+// unknown lines, line ends and the mode stay; a line another editor added
+// since is kept; a file that cannot be read is not replaced.
+TEST_F(names_file, naming_one_object_changes_its_line_and_keeps_every_other_byte) {
+    const std::string path = "STYLES/quorvedit-names-004.txt";
+    const struct {
+        const char *what;
+        std::string before;
+        int type;
+        Uint16 id;
+        const char *name;
+        std::string after;
+    } cases[] = {
+        {"a name replaced, CRLF and comments kept", "# mine\r\nperm 3 stud\r\nwhat is this\r\n", 0,
+         3, "big stud", "# mine\r\nperm 3 big stud\r\nwhat is this\r\n"},
+        {"a name added with the file's line end", "# mine\r\ntemp 1 a\r\n", 0, 9, "nine",
+         "# mine\r\ntemp 1 a\r\nperm 9 nine\r\n"},
+        {"a name added after a last line without its end", "temp 1 a", 1, 2, "b",
+         "temp 1 a\ntemp 2 b\n"},
+        {"a name taken away, only its line", "# x\nperm 3 stud\nperm 4 cap\n", 0, 3, "",
+         "# x\nperm 4 cap\n"},
+        {"a new file", "", 1, 7, "roof",
+         "# quorvedit object names: perm ID NAME or temp ID NAME, one a line\ntemp 7 roof\n"},
+    };
+    for (const auto &c : cases) {
+        unlink(path.c_str());
+        if (!c.before.empty()) {
+            write_file(path, bytes(c.before.begin(), c.before.end()));
+            ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        }
+        names_struct named;
+        capture_stdout();
+        EXPECT_EQ(names_rename_in_file(4, c.type, c.id, c.name, &named), 0) << c.what;
+        EXPECT_EQ(captured_stdout(), "") << c.what;
+        bytes now = read_file(path);
+        EXPECT_EQ(std::string(now.begin(), now.end()), c.after) << c.what;
+        struct stat status;
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        if (!c.before.empty()) {
+            EXPECT_EQ(status.st_mode & 0777, 0600u) << c.what;
+        }
+        const char *got = names_get(&named, c.type, c.id);
+        EXPECT_EQ(got == nullptr ? std::string() : std::string(got), c.name) << c.what;
+    }
+    EXPECT_EQ(list_directory("STYLES"), (std::vector<std::string>{"quorvedit-names-004.txt"}));
+
+    // Too big to read, or a link: refused, with a line, the file as it was.
+    bytes big(names_file_limit + 1, '#');
+    write_file(path, big);
+    names_struct named;
+    capture_stdout();
+    EXPECT_EQ(names_rename_in_file(4, 0, 3, "x", &named), -1);
+    EXPECT_NE(captured_stdout().find("it is not replaced"), std::string::npos);
+    EXPECT_EQ(read_file(path), big);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    write_file("elsewhere.txt", bytes{'#', '\n'});
+    ASSERT_EQ(symlink("../elsewhere.txt", path.c_str()), 0);
+    capture_stdout();
+    EXPECT_EQ(names_rename_in_file(4, 0, 3, "x", &named), -1);
+    EXPECT_NE(captured_stdout().find("a symbolic link, which is not replaced"), std::string::npos);
+    EXPECT_EQ(read_file("elsewhere.txt"), (bytes{'#', '\n'}));
+}

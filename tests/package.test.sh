@@ -29,7 +29,17 @@ echo "$depends" | tr ',' '\n' | while read -r dependency; do
     *"(>= "*")") ;;
     # The sanitized build's own runtimes; no package is made of that build.
     libasan* | libubsan*) ;;
-    *) fail "an unversioned dependency: $dependency" ;;
+    # A library of which the programs use only symbols of its first version
+    # (its symbols file says 0 for each) needs no least version: any serves.
+    *)
+        symbols=$(ls /var/lib/dpkg/info/"$dependency":*.symbols 2>/dev/null | head -n 1)
+        [ -n "$symbols" ] || fail "an unversioned dependency: $dependency"
+        for used in $(objdump -T "$build/quorvedit" | awk '$4 == "*UND*" {print $NF}'); do
+            least=$(awk -v name="$used" '$1 ~ ("^" name "@") {print $2}' "$symbols")
+            [ -z "$least" ] || [ "$least" = 0 ] ||
+                fail "an unversioned dependency: $dependency ($used needs $least)"
+        done
+        ;;
     esac
 done
 # Every library a program of the package needs is declared.
@@ -44,6 +54,7 @@ for program in "$build/quorvedit" "$build/tools/quorvedit-render" "$build/tools/
         libpng16.so.*) package=libpng16-16 ;;
         libz.so.*) package=zlib1g ;;
         libinih.so.*) package=libinih1 ;;
+        libnettle.so.*) package=libnettle8 ;;
         # The sanitized build's own runtimes; no package is made of that build.
         libasan.so.* | libubsan.so.*) continue ;;
         *) fail "$(basename "$program") needs $library, which no dependency names" ;;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "keys.h"
 #include "preferences.h"
 #include "test_support.h"
 
@@ -46,6 +47,47 @@ preferences_struct parsed(const std::string &text) {
     preferences_parse(reinterpret_cast<const Uint8 *>(text.data()), text.size(), "p.conf",
                       &preferences);
     return preferences;
+}
+
+TEST(preferences_parse, ask_before_quit_is_start_always_or_never) {
+    const struct {
+        const char *text;
+        int ask;
+        std::vector<std::string> problems;
+        // Whether quitting asks in a session of --start, and in one of quorvedit N.
+        bool asks_started;
+        bool asks_otherwise;
+    } cases[] = {
+        {"", preferences_ask_start, {}, true, false},
+        {"[editor]\nask_before_quit = start\n", preferences_ask_start, {}, true, false},
+        {"[editor]\nask_before_quit = always\n", preferences_ask_always, {}, true, true},
+        {"[editor]\nask_before_quit = never\n", preferences_ask_never, {}, false, false},
+        {"[editor]\nask_before_quit = yes\n",
+         preferences_ask_start,
+         {"p.conf:2: ask_before_quit = yes: the value is start, always or never"},
+         true,
+         false},
+        {"[editor]\nask_before_quit = never\nask_before_quit = always\nask = always\n",
+         preferences_ask_never,
+         {"p.conf:3: ask_before_quit is set on line 2 already; this line is left out",
+          "p.conf:4: unknown setting ask in [editor] (the setting is ask_before_quit)"},
+         false,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        preferences_struct p = parsed(c.text);
+        EXPECT_EQ(p.ask_before_quit, c.ask);
+        EXPECT_EQ(p.problems, c.problems);
+        EXPECT_EQ(preferences_ask_before_quit(&p, true), c.asks_started);
+        EXPECT_EQ(preferences_ask_before_quit(&p, false), c.asks_otherwise);
+        // Printed as a file (of the preferences put in force), the setting
+        // reads back the same.
+        preferences_apply(&p);
+        preferences_struct again = parsed(preferences_text(&p));
+        EXPECT_EQ(again.ask_before_quit, c.ask);
+        keys_reset_bindings();
+    }
 }
 
 TEST(preferences_parse, a_table_of_good_bad_and_hostile_files) {
@@ -95,8 +137,8 @@ TEST(preferences_parse, a_table_of_good_bad_and_hostile_files) {
          true,
          {},
          {},
-         {"p.conf:1: unknown section [colours] (the sections are [keys], [mouse] and "
-          "[commands]); its lines are left out",
+         {"p.conf:1: unknown section [colours] (the sections are [keys], [mouse], [commands] "
+          "and [editor]); its lines are left out",
           "p.conf:4: unknown setting whel in [mouse] (the settings are wheel and middle)",
           "p.conf:5: wheel = spin: the value is scroll or off"}},
         {"a setting given twice keeps the first",

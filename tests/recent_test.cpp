@@ -51,6 +51,7 @@ TEST(recent, anything_but_such_a_list_is_refused_and_says_why) {
         {"3 /a\n", "line 1: no tab between the level and the folder"},
         {"1\t/a\n1000\t/b\n", "line 2: the level is not a whole number from 0 to 999"},
         {"-1\t/a\n", "line 1: the level is not a whole number from 0 to 999"},
+        {"99999999999\t/x\n", "line 1: the level is not a whole number from 0 to 999"},
         {"\t/a\n", "line 1: the level is not a whole number from 0 to 999"},
         {"1\trelative/path\n", "line 1: not an absolute folder path"},
         {"1\t/a/../etc\n", "line 1: not an absolute folder path"},

@@ -440,6 +440,8 @@ TEST_F(render_test, wrong_arguments_print_the_usage_and_write_nothing) {
         {"12abc", "a.png"},
         {"", "a.png"},
         {"-3", "a.png"},
+        {"1000", "a.png"},
+        {"2147483647", "a.png"},
         {"--sheet"},
         {"--sheet", "a.png"},
         {"--sheet", "-1", "a.png"},

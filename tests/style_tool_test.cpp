@@ -1027,6 +1027,11 @@ TEST_F(style_tool_test, a_journal_in_styles_that_names_no_style_file_is_set_asid
                                       static_cast<Uint32>(planted.size()),
                                       static_cast<Uint32>(crc32(0, planted.data(), 5))});
         }
+        // Sealed as this user's editor would seal it, so that what it names
+        // is what refuses it.
+        commit_area_struct area = {"STYLES", ".", false};
+        std::string why;
+        ASSERT_EQ(commit_journal_seal(area, &record, &why), 0) << why;
         bytes journal;
         commit_journal_encode(record, &journal);
         write_file(std::string("STYLES/") + commit_journal_name, journal);

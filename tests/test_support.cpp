@@ -37,6 +37,15 @@ void scratch_test::SetUp() {
     ASSERT_NE(mkdtemp(state_pattern), nullptr);
     state_directory = state_pattern;
     ASSERT_EQ(setenv("XDG_STATE_HOME", state_pattern, 1), 0);
+    // Nor does any test read or write the user's own home, preferences or data.
+    const char *home = getenv("HOME");
+    previous_home = home != nullptr ? home : "";
+    const std::string inside = state_directory + "/home";
+    ASSERT_EQ(mkdir(inside.c_str(), 0700), 0);
+    ASSERT_EQ(setenv("HOME", inside.c_str(), 1), 0);
+    ASSERT_EQ(setenv("XDG_CONFIG_HOME", (inside + "/.config").c_str(), 1), 0);
+    ASSERT_EQ(setenv("XDG_DATA_HOME", (inside + "/.local/share").c_str(), 1), 0);
+    ASSERT_EQ(setenv("XDG_CACHE_HOME", (inside + "/.cache").c_str(), 1), 0);
 }
 
 void scratch_test::TearDown() {
@@ -44,6 +53,14 @@ void scratch_test::TearDown() {
     nftw(directory.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     nftw(state_directory.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     unsetenv("XDG_STATE_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
+    if (previous_home.empty()) {
+        unsetenv("HOME");
+    } else {
+        setenv("HOME", previous_home.c_str(), 1);
+    }
 }
 
 void put_u8(bytes *out, unsigned value) {

@@ -15,12 +15,14 @@ typedef std::vector<Uint8> bytes;
 
 // Runs each test inside a fresh empty directory, removed afterwards, with
 // LEVELS/, STYLES/ and GRAPHICS/ created, because the loaders open relative
-// paths; XDG_STATE_HOME points at a second fresh directory, state_directory.
+// paths; XDG_STATE_HOME points at a second fresh directory, state_directory,
+// and HOME and the other XDG_* folders at a home inside it.
 class scratch_test : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
     std::string directory;
+    std::string previous_home;
     std::string state_directory;
 
   private:

@@ -45,6 +45,9 @@ int main(int argc, char **argv) {
     bool save = import || strcmp(argv[1], "save") == 0;
     bool stop = argc == 5 && strcmp(argv[4], "stop") == 0;
     int n = atoi(argv[3]);
+    // The sweeps' second layout links the level file into another folder
+    // of the data folder: what is swept is the save, not the rule on links.
+    level_follow_outside_links(true);
     level_struct record = {};
     if (!save) {
         if (stop) {
@@ -86,8 +89,9 @@ int main(int argc, char **argv) {
         char program[] = "quorvedit-level";
         char command[] = "import";
         char document[] = "../import.json";
-        char *arguments[] = {program, command, document, &number[0], nullptr};
-        saved = level_tool_main(4, arguments) == 0 ? 0 : -1;
+        char follow[] = "--follow-outside-links";
+        char *arguments[] = {program, command, document, &number[0], follow, nullptr};
+        saved = level_tool_main(5, arguments) == 0 ? 0 : -1;
     } else {
         saved = level_save(&record, n);
     }

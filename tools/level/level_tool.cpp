@@ -38,9 +38,11 @@ static const char *const help_text =
     "                          describes, byte for byte, as one safe save with .bak\n"
     "                          backups; a faulty document is refused with one line\n"
     "                          naming the place, and nothing is written; a level\n"
-    "                          file that is a symbolic link out of the data\n"
-    "                          directory is written through only with\n"
-    "                          --follow-outside-links\n"
+    "                          file that is a symbolic link to anything but a\n"
+    "                          level file of LEVELS/ is written through only with\n"
+    "                          --follow-outside-links; a header that names another\n"
+    "                          level's object files is refused unless\n"
+    "                          --share-objects\n"
     "  show FILE [--style N]   one level or object file as text (for git diff); an\n"
     "                          object file's ids get the names of style N's names\n"
     "                          file (STYLES/quorvedit-names-NNN.txt), or of the style\n"
@@ -70,19 +72,28 @@ static int usage_error(const char *reason, const char *argument) {
     return 2;
 }
 
-// Whole decimal numbers only: "12abc" or "" is a mistake, not level 12 or 0.
-static bool parse_level_number(const char *text, int *n) {
+// Whole decimal numbers only, up to max: "12abc" or "" is a mistake, not
+// level 12 or 0.
+static bool parse_number(const char *text, long max, int *n) {
     if (text[0] < '0' || text[0] > '9') {
         return false;
     }
     char *end = nullptr;
     errno = 0;
     long value = strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > INT_MAX) {
+    if (errno != 0 || *end != '\0' || value > max) {
         return false;
     }
     *n = static_cast<int>(value);
     return true;
+}
+
+static const std::string level_number_rule =
+    "LEVEL is a whole number from 0 to " + std::to_string(level_number_max) + ", not ";
+
+// A level number: one whose level file has a name (level_number_max).
+static bool parse_level_number(const char *text, int *n) {
+    return parse_number(text, level_number_max, n);
 }
 
 // Only a regular file is read; a FIFO or a device is refused without a wait.
@@ -119,7 +130,36 @@ static int export_level(int n, const char *out_path) {
     return 0;
 }
 
-static int import_level(const char *path, int n) {
+// Whether another level of the folder than n has a header that names the
+// object file temp or perm: an import would rewrite that level's objects.
+// Says so in a line naming the document (path) and that level.
+static bool names_objects_of_another_level(const char *path, int n, Uint16 temp, Uint16 perm) {
+    std::vector<int> numbers;
+    level_folder_numbers("", &numbers);
+    for (int m : numbers) {
+        char level_m[level_name_size];
+        level_file_name(level_m, m);
+        std::vector<Uint8> bytes;
+        if (m == n || binary_load_file(level_m, &bytes, level_file_limit) != 0) {
+            continue;
+        }
+        level_struct other = {};
+        level_parse_header(bytes.data(), bytes.size(), &other);
+        if (other.temp != temp && other.perm != perm) {
+            continue;
+        }
+        char shared[level_name_size];
+        level_objects_file_name(shared, other.temp == temp ? 1 : 0,
+                                other.temp == temp ? temp : perm);
+        printf("%s: its header names %s, an object file of level %d; nothing was written "
+               "(--share-objects writes it)\n",
+               path, shared, m);
+        return true;
+    }
+    return false;
+}
+
+static int import_level(const char *path, int n, bool share_objects) {
     std::vector<Uint8> document;
     if (read_file(path, level_text_limit, &document) != 0) {
         return 1;
@@ -131,8 +171,12 @@ static int import_level(const char *path, int n) {
         printf("%s: %s\n", path, problem.c_str());
         return 1;
     }
-    if (level_commit("", n, level_text_objects_number(files[0], 1),
-                     level_text_objects_number(files[0], 0), files, level_commit_backups) != 0) {
+    Uint16 temp = level_text_objects_number(files[0], 1);
+    Uint16 perm = level_text_objects_number(files[0], 0);
+    if (!share_objects && names_objects_of_another_level(path, n, temp, perm)) {
+        return 1;
+    }
+    if (level_commit("", n, temp, perm, files, level_commit_backups) != 0) {
         return 1;
     }
     char names[3][level_name_size];
@@ -283,12 +327,16 @@ int level_tool_main(int argc, char **argv) {
     const char *command = argv[1];
     // Every run starts without it, even one after another in one process.
     level_follow_outside_links(false);
+    bool share_objects = false;
     const char *out_path = nullptr;
     int like = -1;
     int style = -1;
     std::vector<const char *> operands;
     for (int i = 2; i < argc; i++) {
-        if (strcmp(command, "import") == 0 && strcmp(argv[i], "--follow-outside-links") == 0) {
+        if (strcmp(command, "import") == 0 && strcmp(argv[i], "--share-objects") == 0) {
+            share_objects = true;
+        } else if (strcmp(command, "import") == 0 &&
+                   strcmp(argv[i], "--follow-outside-links") == 0) {
             level_follow_outside_links(true);
         } else if (strcmp(command, "export") == 0 && strcmp(argv[i], "-o") == 0) {
             if (out_path != nullptr || i + 1 >= argc) {
@@ -298,7 +346,9 @@ int level_tool_main(int argc, char **argv) {
         } else if ((strcmp(command, "new") == 0 && strcmp(argv[i], "--like") == 0) ||
                    (strcmp(command, "show") == 0 && strcmp(argv[i], "--style") == 0)) {
             int *target = command[0] == 'n' ? &like : &style;
-            if (*target >= 0 || i + 1 >= argc || !parse_level_number(argv[i + 1], target)) {
+            // A style number is a header's 16-bit field.
+            long max = command[0] == 'n' ? level_number_max : 65535;
+            if (*target >= 0 || i + 1 >= argc || !parse_number(argv[i + 1], max, target)) {
                 return usage_error(argv[i], " takes one decimal number, once");
             }
             i++;
@@ -316,7 +366,7 @@ int level_tool_main(int argc, char **argv) {
             return usage_error(command, " takes one LEVEL");
         }
         if (!parse_level_number(operands[0], &n)) {
-            return usage_error("LEVEL is a decimal number, not ", operands[0]);
+            return usage_error(level_number_rule.c_str(), operands[0]);
         }
         return export_command ? export_level(n, out_path) : level_check(n);
     }
@@ -325,9 +375,9 @@ int level_tool_main(int argc, char **argv) {
             return usage_error("import takes FILE and LEVEL", "");
         }
         if (!parse_level_number(operands[1], &n)) {
-            return usage_error("LEVEL is a decimal number, not ", operands[1]);
+            return usage_error(level_number_rule.c_str(), operands[1]);
         }
-        return import_level(operands[0], n);
+        return import_level(operands[0], n, share_objects);
     }
     if (strcmp(command, "show") == 0) {
         if (operands.size() != 1) {
@@ -335,6 +385,9 @@ int level_tool_main(int argc, char **argv) {
         }
         // A whole decimal number is a level, any other operand a file (./12
         // names a file called 12).
+        if (parse_number(operands[0], INT_MAX, &n) && n > level_number_max) {
+            return usage_error(level_number_rule.c_str(), operands[0]);
+        }
         return parse_level_number(operands[0], &n) ? show_level(n, style)
                                                    : show_file(operands[0], style);
     }
@@ -343,7 +396,7 @@ int level_tool_main(int argc, char **argv) {
             return usage_error("new takes one LEVEL", "");
         }
         if (!parse_level_number(operands[0], &n)) {
-            return usage_error("LEVEL is a decimal number, not ", operands[0]);
+            return usage_error(level_number_rule.c_str(), operands[0]);
         }
         return new_level(n, like);
     }

@@ -420,8 +420,11 @@ int render_main(int argc, char **argv) {
         return usage_error("LEVEL and OUT.png are needed", "");
     }
     long level_number = 0;
-    if (!parse_number(positional[0], 0, INT_MAX, &level_number)) {
-        return usage_error("LEVEL is a decimal number, not ", positional[0]);
+    if (!parse_number(positional[0], level_number_min, level_number_max, &level_number)) {
+        return usage_error(
+            ("LEVEL is a whole number from 0 to " + std::to_string(level_number_max) + ", not ")
+                .c_str(),
+            positional[0]);
     }
     return render_files(static_cast<int>(level_number), positional[1], screen,
                         static_cast<int>(screen_x), static_cast<int>(screen_y),
