@@ -120,6 +120,15 @@ std::string message_current(Uint32 now) {
     return shown;
 }
 
+Uint32 message_due(Uint32 now) {
+    Uint32 passed = now - shown_at;
+    // Gone by now: the title at now showed it no more.
+    if (shown.empty() || passed >= message_shown_ms) {
+        return message_never;
+    }
+    return message_shown_ms - passed;
+}
+
 void message_reset(void) {
     pending.clear();
     shown.clear();

@@ -25,6 +25,14 @@ void message_print(const char *format, ...) __attribute__((format(printf, 1, 2))
 // message_shown_ms have passed since it was dated, or when nothing was printed.
 std::string message_current(Uint32 now);
 
+// What message_due returns when the title changes by itself no more.
+const Uint32 message_never = 0xFFFFFFFFu;
+
+// How many ms after now, a clock message_current has seen, the title's
+// message goes away by itself, or message_never when the title at now
+// shows none (nothing printed, or gone already).
+Uint32 message_due(Uint32 now);
+
 // Forgets every message and the kept lines (a new run, or a test).
 void message_reset(void);
 

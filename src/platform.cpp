@@ -5,9 +5,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// Sleeps up to ms, or until the page's next input event has reached the
-// display library's queue (a task after the event, once every listener,
-// the library's too, has run). The listeners stay for good: adding and
+// Sleeps up to ms (with no timer at all when ms is negative), or until the
+// page's next input event has reached the display library's queue (a task
+// after the event, once every listener, the library's too, has run). The listeners stay for good: adding and
 // removing them would cost the page more than the sleep saves.
 // clang-format off
 EM_ASYNC_JS(void, wait_for_input, (int ms), {
@@ -30,14 +30,16 @@ EM_ASYNC_JS(void, wait_for_input, (int ms), {
         });
     }
     await new Promise(function(resolve) {
-        var timer = setTimeout(
+        var timer = ms < 0 ? null : setTimeout(
             function() {
                 Module.platformWake = null;
                 resolve();
             },
             ms);
         Module.platformWake = function() {
-            clearTimeout(timer);
+            if (timer != null) {
+                clearTimeout(timer);
+            }
             resolve();
         };
     });
@@ -46,17 +48,23 @@ EM_ASYNC_JS(void, wait_for_input, (int ms), {
 
 static platform_repeat_struct repeat_state;
 
-void platform_delay(Uint32 ms, bool at_rest) {
+void platform_delay(Uint32 ms, bool at_rest, Uint32 due) {
     if (!at_rest) {
         SDL_Delay(ms);
         return;
     }
-    Uint32 wait = static_cast<Uint32>(platform_rest_wait);
     if (repeat_state.held) {
         // A held key's repeat is not held back by the rest.
-        wait = ms;
+        due = ms;
     }
-    wait_for_input(static_cast<int>(wait > ms ? wait : ms));
+    if (due == message_never) {
+        wait_for_input(-1);
+        return;
+    }
+    // The page's clock may lag the timer's by a millisecond: a frame that
+    // finds nothing due yet asks again after ms.
+    Uint32 wait = due > ms ? due : ms;
+    wait_for_input(wait > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(wait));
 }
 
 const char *const platform_no_programs = "a browser page cannot run an outside program";
@@ -96,7 +104,7 @@ const Uint8 *platform_key_state(void) {
 
 void platform_mode_set(SDL_Surface *) {}
 
-void platform_delay(Uint32 ms, bool) {
+void platform_delay(Uint32 ms, bool, Uint32) {
     SDL_Delay(ms);
 }
 

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "message.h"
+
 #include <string>
 
 // Why this build cannot start an outside program (a browser page runs
@@ -34,11 +36,11 @@ int platform_poll_event(SDL_Event *ev);
 
 // The frame loop's wait of ms milliseconds before the next frame. A
 // browser page wakes at a higher cost than a desktop process, so there a
-// frame at rest (it took no event and changed no pixel) waits up to
-// platform_rest_wait ms instead, cut short by the page's next input
-// event, and a held key's repeat still comes on time; the desktop waits ms.
-const int platform_rest_wait = 500;
-void platform_delay(Uint32 ms, bool at_rest);
+// frame at rest (it took no event and changed no pixel) sleeps until the
+// page's next input event, or, when something changes by itself due ms
+// later (message_never: nothing does), until then at the latest, and a
+// held key's repeat still comes on time; the desktop waits ms.
+void platform_delay(Uint32 ms, bool at_rest, Uint32 due);
 
 // The repeat's state, apart so that it is testable with any clock: last is
 // the event just taken from the queue (or null when it is empty), now the

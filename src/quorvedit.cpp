@@ -1329,7 +1329,8 @@ void editor_frame(void) {
     Sint32 delay = static_cast<Sint32>(deadline - SDL_GetTicks());
     if (delay > 0) {
         platform_delay(static_cast<Uint32>(delay),
-                       !took_events && !damage.whole && damage.count == 0);
+                       !took_events && !damage.whole && damage.count == 0,
+                       session_due(frame.ticks));
     }
 }
 

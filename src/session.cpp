@@ -234,6 +234,16 @@ void session_keep_recovery_copy(const frame_state_struct *frame) {
     write_recovery_copy(frame->ticks);
 }
 
+Uint32 session_due(Uint32 now) {
+    Uint32 due = message_due(now);
+    if (session_unsaved() && !copy_is_current() && !session.recovery_folder.empty()) {
+        Uint32 passed = now - session.recovery_ticks;
+        Uint32 recovery = passed >= recovery_interval_ms ? 0 : recovery_interval_ms - passed;
+        due = recovery < due ? recovery : due;
+    }
+    return due;
+}
+
 // The command that opens level n's recovery copy from anywhere.
 static std::string recover_command(int n) {
     std::vector<char> cwd(PATH_MAX + 1);

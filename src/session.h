@@ -114,6 +114,12 @@ void session_start_clock(Uint32 ticks);
 // replaced.
 void session_keep_recovery_copy(const frame_state_struct *frame);
 
+// How many ms after now, the frame's clock once the title and the recovery
+// copy have been kept for it, the next of them changes by itself: the
+// title's message goes, or the recovery copy of unsaved edits is due (0
+// when it is due already); message_never when neither will.
+Uint32 session_due(Uint32 now);
+
 // Writes the unsaved edits into the recovery copy now, unless it holds them
 // already. Returns 0, or -1 (after a line, or with no recovery folder known).
 int session_keep_edits(void);

@@ -8,6 +8,7 @@
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "message.h"
 #include "options.h"
 #include "recovery.h"
 #include "session.h"
@@ -204,6 +205,40 @@ TEST_F(editor_session, the_recovery_copy_is_refreshed_every_30_seconds_while_edi
     press(SDLK_BACKQUOTE);
     captured_stdout();
     EXPECT_FALSE(file_exists(session.recovery_folder));
+}
+
+// What a page at rest sleeps until: the next thing the title or the
+// recovery copy does by itself.
+TEST_F(editor_session, the_next_change_by_itself_is_the_messages_end_or_the_copys_time) {
+    message_reset();
+    const Uint32 start = session.recovery_ticks;
+    EXPECT_EQ(session_due(start + 1), message_never) << "nothing unsaved, nothing shown";
+
+    press(SDLK_RIGHT);
+    EXPECT_EQ(session_due(start + 1000), recovery_interval_ms - 1000);
+    EXPECT_EQ(session_due(start + recovery_interval_ms + 5), 0u) << "overdue";
+
+    // A message ends before the copy is due, and then the copy is next.
+    capture_stdout();
+    message_print("shown");
+    captured_stdout();
+    message_current(start + 2000);
+    EXPECT_EQ(session_due(start + 3000), message_shown_ms - 1000);
+    message_current(start + 2000 + message_shown_ms);
+    EXPECT_EQ(session_due(start + 2000 + message_shown_ms),
+              recovery_interval_ms - 2000 - message_shown_ms);
+
+    // Once the copy holds these edits, only a new edit makes one due again.
+    frame_state_struct frame = {start + recovery_interval_ms};
+    session_keep_recovery_copy(&frame);
+    EXPECT_EQ(session_due(frame.ticks + 1), message_never);
+    press(SDLK_RIGHT);
+    EXPECT_EQ(session_due(frame.ticks + 10), recovery_interval_ms - 10);
+
+    // With nowhere to keep a copy, nothing is due for it.
+    session.recovery_folder.clear();
+    EXPECT_EQ(session_due(frame.ticks + 10), message_never);
+    message_reset();
 }
 
 TEST_F(editor_session, an_earlier_runs_copy_is_set_aside_never_replaced) {

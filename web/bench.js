@@ -4,7 +4,9 @@
 //   quorvedit.wasm at most 1 MB gzipped,
 //   the page at rest on a level using no more CPU than the desktop editor at
 //   rest on the same level (both over SECONDS_MEASURED, default 10, after 10
-//   to settle; the page in a browser of its own).
+//   to settle; the page in a browser of its own). The page's own share is
+//   the whole browser's less that of the same browser showing an empty page
+//   (its own processes cost that much with no page at all).
 // node web/bench.js BUILD WEB (the desktop build directory and build-web/).
 'use strict';
 const fs = require('fs');
@@ -116,6 +118,10 @@ function verdict(ok) {
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction('window.quorvedit.firstFrame !== null');
     const pageShare = await cpuShare(browser.process().pid);
+    await browser.close();
+    browser = await b.launch(path.join(work, 'profile-blank'));
+    await (await browser.newPage()).goto('about:blank', { waitUntil: 'load' });
+    const blankShare = await cpuShare(browser.process().pid);
 
     const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '640x480x24', '-nolisten', 'tcp'],
                        { stdio: ['ignore', 'pipe', 'ignore'] });
@@ -136,11 +142,14 @@ function verdict(ok) {
       xvfb.kill();
     }
     const desktopShare = shares[0] + shares[1];
-    console.log('at rest on a level, share of one core over ' + seconds + ' s: page (the whole ' +
-                'browser) ' + (100 * pageShare).toFixed(1) + '% (' + (100 * openedShare).toFixed(1) +
-                '% just after opening the folder), desktop editor ' +
+    const ownShare = Math.max(0, pageShare - blankShare);
+    console.log('at rest on a level, share of one core over ' + seconds + ' s: the whole ' +
+                'browser ' + (100 * pageShare).toFixed(1) + '% (' + (100 * openedShare).toFixed(1) +
+                '% just after opening the folder), the same browser on an empty page ' +
+                (100 * blankShare).toFixed(1) + '%, so the page itself ' +
+                (100 * ownShare).toFixed(1) + '%; desktop editor ' +
                 (100 * shares[0]).toFixed(1) + '% + its X server ' + (100 * shares[1]).toFixed(1) +
-                '%: ' + verdict(pageShare <= desktopShare));
+                '%: ' + verdict(ownShare <= desktopShare));
   } finally {
     await browser.close();
     server.process.kill();

@@ -370,3 +370,78 @@ test('a key held down repeats after half a second, as on the desktop', async fun
     await context.close();
   }
 });
+
+// The page's files under dir whose path holds part, by path.
+async function pageFilesUnder(page, dir, part) {
+  return page.evaluate(function (dir, part) {
+    const found = [];
+    const walk = function (path) {
+      for (const name of window.FS.readdir(path)) {
+        if (name === '.' || name === '..') {
+          continue;
+        }
+        const child = path + '/' + name;
+        if (window.FS.isDir(window.FS.lstat(child).mode)) {
+          walk(child);
+        } else if (child.includes(part)) {
+          found.push(child);
+        }
+      }
+    };
+    walk(dir);
+    return found;
+  }, dir, part);
+}
+
+test('with no input the dashes move, the title message goes and the recovery copy comes', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const dir = sample('rest');
+    const page = await editorPage(context);
+    await openFolder(page, dir);
+    const started = Date.now();
+    const point = await b.pagePoint(page, 300, 335);
+    await page.mouse.click(point.x, point.y);
+    await b.pause(300);
+    // The dashes come back to a picture every 8 frames: three pictures a
+    // few frames apart, of which two after each other differ.
+    const pictures = [];
+    for (let i = 0; i < 3; i++) {
+      pictures.push((await b.canvasRgb(page)).rgb);
+      await b.pause(130);
+    }
+    assert.ok(differingPixels(pictures[0], pictures[1]) > 0 ||
+              differingPixels(pictures[1], pictures[2]) > 0, 'the selection\'s dashes stood still');
+
+    // An unsaved edit, then a click where there is no object: nothing is
+    // selected, and nothing on the page moves.
+    await page.keyboard.press('ArrowRight');
+    await b.pause(200);
+    const empty = await b.pagePoint(page, 620, 12);
+    await page.mouse.click(empty.x, empty.y);
+    await b.pause(200);
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction('document.title.includes("nothing selected, cannot move")',
+                               { timeout: 2000 }).catch(async function (e) {
+      assert.fail('the title is ' + await page.title() + '; lines: ' +
+                  (await page.evaluate(function () { return window.quorvedit.lines; })).join(' | '));
+    });
+    const shown = Date.now();
+    await page.waitForFunction('!document.title.includes("nothing selected")', { timeout: 8000 });
+    const gone = Date.now() - shown;
+    assert.ok(gone > 4000, 'the message went after ' + gone + ' ms');
+    assert.match(await page.title(), /unsaved edits/);
+
+    // Thirty seconds after the start, with no input since the message.
+    assert.deepStrictEqual(await pageFilesUnder(page, '/home/web_user', '/recovery/'), []);
+    let copies = [];
+    while (copies.length === 0 && Date.now() - started < 45000) {
+      await b.pause(500);
+      copies = await pageFilesUnder(page, '/home/web_user', '/recovery/');
+    }
+    assert.ok(copies.some(function (file) { return file.includes('level000'); }),
+              'no recovery copy ' + (Date.now() - started) + ' ms after the start: ' + copies);
+  } finally {
+    await context.close();
+  }
+});
