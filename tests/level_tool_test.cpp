@@ -482,14 +482,17 @@ TEST_F(level_tool_test, show_of_a_level_number_shows_its_three_files_after_their
     std::string output;
     EXPECT_EQ(run_tool({"show", "3"}, &output), 0);
     EXPECT_EQ(output, expected);
+    // The line about a journal set aside goes to standard error, the text
+    // alone to standard output.
     ASSERT_EQ(mkdir("LEVELS/.quorvedit-journal", 0700), 0);
-    EXPECT_EQ(run_tool({"show", "3"}, &output), 0);
-    EXPECT_NE(output.find("\tLEVELS/.quorvedit-journal: not acted on: .quorvedit-journal is a "
+    std::string errors;
+    EXPECT_EQ(run_main_split(level_tool_main, "quorvedit-level", {"show", "3"}, &output, &errors),
+              0);
+    EXPECT_NE(errors.find("\tLEVELS/.quorvedit-journal: not acted on: .quorvedit-journal is a "
                           "directory; set aside as .quorvedit-journal-"),
               std::string::npos)
-        << output;
-    ASSERT_GE(output.size(), expected.size());
-    EXPECT_EQ(output.substr(output.size() - expected.size()), expected);
+        << errors;
+    EXPECT_EQ(output, expected);
 }
 
 // A save killed between its renames leaves the files mixed, with the journal
@@ -597,6 +600,32 @@ TEST_F(level_tool_test, show_prints_the_text_of_the_file_it_is_given) {
     EXPECT_EQ(output, "object file, 6 bytes: 1 object\nid 10 x 16 y 20\n");
     EXPECT_EQ(run_tool({"show", "NONE.OBS"}, &output), 1);
     EXPECT_NE(output.find("\tNONE.OBS\n"), std::string::npos) << output;
+}
+
+// Data on standard output parses whatever the files held: every line the
+// loaders print about them goes to standard error.
+TEST_F(level_tool_test, export_and_show_to_standard_output_keep_their_lines_apart) {
+    write_file("PERM001.OBS", level_objects_bytes({{10, 16, 20, -1}}));
+    std::string output;
+    std::string errors;
+    EXPECT_EQ(
+        run_main_split(level_tool_main, "quorvedit-level", {"show", "NONE.OBS"}, &output, &errors),
+        1);
+    EXPECT_EQ(output, "");
+    EXPECT_NE(errors.find("\tNONE.OBS\n"), std::string::npos) << errors;
+    EXPECT_EQ(run_main_split(level_tool_main, "quorvedit-level", {"show", "PERM001.OBS"}, &output,
+                             &errors),
+              0);
+    EXPECT_EQ(output, "object file, 6 bytes: 1 object\nid 10 x 16 y 20\n");
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(run_main_split(level_tool_main, "quorvedit-level", {"export", "9"}, &output, &errors),
+              1);
+    EXPECT_EQ(output, "");
+    EXPECT_NE(errors.find("LEVELS/LEVEL009.DAT"), std::string::npos) << errors;
+    // Standard output is back for whatever comes next.
+    capture_stdout();
+    printf("after\n");
+    EXPECT_EQ(captured_stdout(), "after\n");
 }
 
 TEST_F(level_tool_test, wrong_arguments_print_the_usage_and_give_2) {

@@ -101,6 +101,7 @@ int start_child(const std::vector<std::string> &argv, int *channel) {
     pid_t child = fork();
     if (child == 0) {
         dup2(ends[1], 1);
+        dup2(ends[1], 2);
         close(ends[0]);
         close(ends[1]);
         if (argv.empty()) {
@@ -222,11 +223,24 @@ int parse_options(const std::vector<std::string> &arguments, options_struct *opt
 
 int run_main(int (*main_function)(int, char **), const char *program,
              const std::vector<std::string> &arguments, std::string *output) {
+    std::string errors;
+    int status = run_main_split(main_function, program, arguments, output, &errors);
+    *output += errors;
+    return status;
+}
+
+int run_main_split(int (*main_function)(int, char **), const char *program,
+                   const std::vector<std::string> &arguments, std::string *output,
+                   std::string *errors) {
     std::vector<std::string> words;
     std::vector<char *> argv = argument_vector(program, arguments, &words);
+    fflush(stderr);
+    testing::internal::CaptureStderr();
     capture_stdout();
     int status = main_function(static_cast<int>(words.size()), argv.data());
     *output = captured_stdout();
+    fflush(stderr);
+    *errors = testing::internal::GetCapturedStderr();
     return status;
 }
 

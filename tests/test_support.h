@@ -40,8 +40,8 @@ bytes level_objects_bytes(const std::vector<level_object_struct> &objects);
 bytes level_objects_row(int count, Uint16 id);
 
 // Runs argv in a child process (or, with argv empty, only forks: the child
-// then returns 0 from here and must _exit), its standard output going
-// through a pipe into *output. Returns the child's pid to the parent, which
+// then returns 0 from here and must _exit), its standard output and error
+// going through a pipe into *output. Returns the child's pid to the parent, which
 // passes it to finish_child.
 int start_child(const std::vector<std::string> &argv, int *channel);
 
@@ -107,9 +107,15 @@ int parse_options(const std::vector<std::string> &arguments, options_struct *opt
                   std::string *output);
 
 // Runs a program's main function with argv[0] program and then arguments;
-// what it prints lands in *output. Returns its status.
+// what it prints lands in *output, standard error after standard output.
+// Returns its status.
 int run_main(int (*main_function)(int, char **), const char *program,
              const std::vector<std::string> &arguments, std::string *output);
+
+// run_main with standard output in *output and standard error in *errors.
+int run_main_split(int (*main_function)(int, char **), const char *program,
+                   const std::vector<std::string> &arguments, std::string *output,
+                   std::string *errors);
 
 // An 8-bit surface of w x h whose rows are pitch bytes apart (pitch >= w),
 // every byte set to fill, padding included; released on destruction.

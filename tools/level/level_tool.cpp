@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 #include <vector>
 
 #include "binary.h"
@@ -101,11 +102,34 @@ static int read_file(const char *path, size_t limit, std::vector<Uint8> *content
     return binary_load_reported(contents, limit, __FILE__, __LINE__, path) == 0 ? 0 : -1;
 }
 
-static int write_standard_output(const std::string &text) {
-    if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-        return 1;
+// While a command writes its data to standard output, every line it prints
+// (the loaders' included) goes to standard error, so that the data parses
+// whatever the files held. data_output is the standard output of before.
+static int data_output = -1;
+
+static void diagnostics_to_standard_error(void) {
+    fflush(stdout);
+    data_output = dup(STDOUT_FILENO);
+    if (data_output >= 0 && dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        close(data_output);
+        data_output = -1;
     }
-    return 0;
+}
+
+static void diagnostics_back(void) {
+    if (data_output < 0) {
+        return;
+    }
+    fflush(stdout);
+    dup2(data_output, STDOUT_FILENO);
+    close(data_output);
+    data_output = -1;
+}
+
+static int write_standard_output(const std::string &text) {
+    fflush(stdout);
+    int fd = data_output >= 0 ? data_output : STDOUT_FILENO;
+    return binary_write_all(fd, reinterpret_cast<const Uint8 *>(text.data()), text.size()) ? 0 : 1;
 }
 
 static int export_level(int n, const char *out_path) {
@@ -368,7 +392,16 @@ int level_tool_main(int argc, char **argv) {
         if (!parse_level_number(operands[0], &n)) {
             return usage_error(level_number_rule.c_str(), operands[0]);
         }
-        return export_command ? export_level(n, out_path) : level_check(n);
+        if (!export_command) {
+            return level_check(n);
+        }
+        if (out_path != nullptr) {
+            return export_level(n, out_path);
+        }
+        diagnostics_to_standard_error();
+        int status = export_level(n, nullptr);
+        diagnostics_back();
+        return status;
     }
     if (strcmp(command, "import") == 0) {
         if (operands.size() != 2) {
@@ -388,8 +421,11 @@ int level_tool_main(int argc, char **argv) {
         if (parse_number(operands[0], INT_MAX, &n) && n > level_number_max) {
             return usage_error(level_number_rule.c_str(), operands[0]);
         }
-        return parse_level_number(operands[0], &n) ? show_level(n, style)
-                                                   : show_file(operands[0], style);
+        diagnostics_to_standard_error();
+        int status = parse_level_number(operands[0], &n) ? show_level(n, style)
+                                                         : show_file(operands[0], style);
+        diagnostics_back();
+        return status;
     }
     if (strcmp(command, "new") == 0) {
         if (operands.size() != 1) {
