@@ -1,6 +1,6 @@
 // Fuzzes the list of recent folders from bytes: whatever the bytes, a list
 // that parses holds levels from 0 to 999 and absolute paths, and its
-// encoding is the same bytes again; a refused one leaves the list untouched.
+// encoding reads back as the same list; a refused one leaves the list untouched.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,10 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         check(folder.level >= level_number_min && folder.level <= level_number_max);
         check(!folder.path.empty() && folder.path[0] == '/');
     }
-    // Every list that parses is one this program writes, byte for byte.
+    // What this program writes of a list reads back as the same list (a
+    // hand-written file may say a level as 007, which is written 7).
     std::vector<Uint8> encoded;
     recent_encode(folders, &encoded);
-    check(encoded.size() == file.size &&
-          (file.size == 0 || memcmp(encoded.data(), file.data, file.size) == 0));
+    std::vector<recent_folder_struct> again;
+    check(recent_parse(encoded.data(), encoded.size(), &again, &reason) == 0);
+    check(again.size() == folders.size());
+    for (size_t i = 0; i < again.size(); i++) {
+        check(again[i].path == folders[i].path && again[i].level == folders[i].level);
+    }
     return 0;
 }
