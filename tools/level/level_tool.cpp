@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 #include <vector>
 
 #include "binary.h"
@@ -20,6 +19,7 @@
 #include "level_text.h"
 #include "names.h"
 #include "tool_folder.h"
+#include "tool_output.h"
 #include "version.h"
 
 static const char *const usage_line = "usage: quorvedit-level [-C DIR] export LEVEL [-o FILE] | "
@@ -102,36 +102,6 @@ static int read_file(const char *path, size_t limit, std::vector<Uint8> *content
     return binary_load_reported(contents, limit, __FILE__, __LINE__, path) == 0 ? 0 : -1;
 }
 
-// While a command writes its data to standard output, every line it prints
-// (the loaders' included) goes to standard error, so that the data parses
-// whatever the files held. data_output is the standard output of before.
-static int data_output = -1;
-
-static void diagnostics_to_standard_error(void) {
-    fflush(stdout);
-    data_output = dup(STDOUT_FILENO);
-    if (data_output >= 0 && dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-        close(data_output);
-        data_output = -1;
-    }
-}
-
-static void diagnostics_back(void) {
-    if (data_output < 0) {
-        return;
-    }
-    fflush(stdout);
-    dup2(data_output, STDOUT_FILENO);
-    close(data_output);
-    data_output = -1;
-}
-
-static int write_standard_output(const std::string &text) {
-    fflush(stdout);
-    int fd = data_output >= 0 ? data_output : STDOUT_FILENO;
-    return binary_write_all(fd, reinterpret_cast<const Uint8 *>(text.data()), text.size()) ? 0 : 1;
-}
-
 static int export_level(int n, const char *out_path) {
     // Read as every tool reads a level: under its lock, after the recovery
     // of an interrupted save, never a mix of old and new files.
@@ -142,7 +112,7 @@ static int export_level(int n, const char *out_path) {
     std::string json;
     level_text_export(files, &json);
     if (out_path == nullptr) {
-        return write_standard_output(json);
+        return tool_output_write(json);
     }
     if (binary_save_file(out_path, std::vector<Uint8>(json.begin(), json.end())) != 0) {
         int saved = errno;
@@ -275,7 +245,7 @@ static int show_level(int n, int style) {
                         with_names ? &named : nullptr, i == 1 ? 1 : 0);
         text += names[i] + std::string("\n") + one;
     }
-    return write_standard_output(text);
+    return tool_output_write(text);
 }
 
 static int show_file(const char *path, int style) {
@@ -295,7 +265,7 @@ static int show_file(const char *path, int style) {
         with_names = names_style >= 0 && names_load(names_style, &named) == 0;
     }
     level_text_show(kind, bytes, &text, with_names ? &named : nullptr, type);
-    return write_standard_output(text);
+    return tool_output_write(text);
 }
 
 // Writes level n, new: the header of level like (or of the folder's first
@@ -398,9 +368,9 @@ int level_tool_main(int argc, char **argv) {
         if (out_path != nullptr) {
             return export_level(n, out_path);
         }
-        diagnostics_to_standard_error();
+        tool_output_begin();
         int status = export_level(n, nullptr);
-        diagnostics_back();
+        tool_output_end();
         return status;
     }
     if (strcmp(command, "import") == 0) {
@@ -421,10 +391,10 @@ int level_tool_main(int argc, char **argv) {
         if (parse_number(operands[0], INT_MAX, &n) && n > level_number_max) {
             return usage_error(level_number_rule.c_str(), operands[0]);
         }
-        diagnostics_to_standard_error();
+        tool_output_begin();
         int status = parse_level_number(operands[0], &n) ? show_level(n, style)
                                                          : show_file(operands[0], style);
-        diagnostics_back();
+        tool_output_end();
         return status;
     }
     if (strcmp(command, "new") == 0) {

@@ -23,6 +23,7 @@
 #include "style.h"
 #include "style_text.h"
 #include "tool_folder.h"
+#include "tool_output.h"
 #include "version.h"
 
 static const char *const usage_line =
@@ -525,13 +526,6 @@ void style_tool_show_text(const style_files_struct &files, std::string *text) {
     }
 }
 
-static int write_standard_output(const std::string &text) {
-    if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-        return 1;
-    }
-    return 0;
-}
-
 static int show_style(int n) {
     style_files_struct files;
     if (style_tool_read(n, &files) != 0) {
@@ -539,7 +533,7 @@ static int show_style(int n) {
     }
     std::string text;
     style_tool_show_text(files, &text);
-    return write_standard_output(text);
+    return tool_output_write(text);
 }
 
 // One style file as text lines, by the end of its name (as git's temporary
@@ -607,7 +601,7 @@ static int show_file(const char *path) {
                     hex_row(bytes.data() + i, bytes.size() - i < 16 ? bytes.size() - i : 16) + "\n";
         }
     }
-    return write_standard_output(text);
+    return tool_output_write(text);
 }
 
 int style_tool_main(int argc, char **argv) {
@@ -664,7 +658,11 @@ int style_tool_main(int argc, char **argv) {
             return numbered ? check_style(n)
                             : usage_error("N is a decimal number, not ", operands[0]);
         }
-        return numbered ? show_style(n) : show_file(operands[0]);
+        // The text on standard output, every line about the files on standard error.
+        tool_output_begin();
+        int status = numbered ? show_style(n) : show_file(operands[0]);
+        tool_output_end();
+        return status;
     }
     return usage_error("unknown command ", command);
 }
