@@ -5,26 +5,15 @@
 // else left behind.
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <ftw.h>
-#include <map>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "fault_trace.h"
 #include "journal_seal.h"
 #include "test_support.h"
 
 namespace {
-
-// One system call of a traced step: its name, which call of that name it is
-// since strace attached (what its when= counts), and its trace line.
-struct traced_call {
-    std::string name;
-    int number;
-    std::string line;
-};
 
 const char *const level_files[] = {"run/LEVELS/LEVEL004.DAT", "run/LEVELS/TEMP003.OBS",
                                    "run/LEVELS/PERM005.OBS"};
@@ -33,105 +22,9 @@ int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
     return remove(path);
 }
 
-// Runs argv with its output thrown away; returns its exit code, -1 when a
-// signal ended it.
-int run_quietly(const std::vector<std::string> &argv) {
-    int channel = -1;
-    int child = start_child(argv, &channel);
-    std::string output;
-    return child < 0 ? -2 : finish_child(child, channel, &output);
-}
-
-// Whether a tracer holds process pid.
-bool traced(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, 10, "TracerPid:") == 0) {
-            return std::stoi(line.substr(10)) != 0;
-        }
-    }
-    return false;
-}
-
-// Runs level_save_child's step on run/ under strace with options. strace
-// attaches when the child has stopped itself just before the step, so it
-// counts the step's calls from there, whatever the start-up made. Returns
-// the child's exit code, -1 when a signal ended it.
+// Runs the child's step on run/ under strace with options; see fault_trace_run.
 int run_traced(const std::string &step, const std::vector<std::string> &options) {
-    int channel = -1;
-    int child = start_child({LEVEL_SAVE_CHILD, step, "run", "4", "stop"}, &channel);
-    if (child < 0) {
-        return -2;
-    }
-    int status = 0;
-    if (waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
-        // It ended before the step (the load before a save failed, say).
-        close(channel);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::vector<std::string> strace = {"strace", "-f", "-qq"};
-    strace.insert(strace.end(), options.begin(), options.end());
-    strace.insert(strace.end(), {"-p", std::to_string(child)});
-    int tracer_channel = -1;
-    int tracer = start_child(strace, &tracer_channel);
-    // Continued only once strace holds it, so no call of the step goes untraced.
-    for (int waited = 0; !traced(child) && waited < 10000; waited++) {
-        usleep(1000);
-    }
-    kill(child, SIGCONT);
-    std::string output;
-    int code = finish_child(child, channel, &output);
-    if (tracer > 0) {
-        finish_child(tracer, tracer_channel, &output);
-    }
-    return code;
-}
-
-bool have_strace() {
-    return run_quietly({"strace", "-V"}) == 0;
-}
-
-// The calls of the memory allocator. A failure of one ends the process (the
-// sanitizers' allocator stops it with a report), as the kill points do; the
-// plain build's save makes none of them.
-bool allocates(const std::string &name) {
-    for (const char *call : {"mmap", "munmap", "mremap", "mprotect", "madvise", "brk"}) {
-        if (name == call) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The calls a step made between the child's two markers, in order.
-std::vector<traced_call> calls_of_step(const std::string &trace) {
-    std::ifstream in(trace);
-    std::map<std::string, int> counts;
-    std::vector<traced_call> calls;
-    bool inside = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        // "PID name(arguments) = result"; signal and exit lines have no call.
-        size_t start = line.find_first_not_of("0123456789 ");
-        size_t paren = line.find('(');
-        if (start == std::string::npos || paren == std::string::npos || paren <= start) {
-            continue;
-        }
-        std::string name = line.substr(start, paren - start);
-        if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
-            continue;
-        }
-        int number = ++counts[name];
-        if (line.find("quorvedit-step-begins") != std::string::npos) {
-            inside = true;
-        } else if (line.find("quorvedit-step-ends") != std::string::npos) {
-            break;
-        } else if (inside && !allocates(name)) {
-            calls.push_back({name, number, line});
-        }
-    }
-    return calls;
+    return fault_trace_run({LEVEL_SAVE_CHILD, step, "run", "4", "stop"}, options);
 }
 
 // Every fault a step can meet: an error at each of its calls, and a kill there.
@@ -200,7 +93,7 @@ class faulty_save : public scratch_test {
             old_files.push_back(read_file(path));
         }
         ASSERT_EQ(run_traced(step, {"-o", "trace.txt"}), 0) << "a save without faults";
-        save_calls = calls_of_step("trace.txt");
+        save_calls = fault_trace_calls("trace.txt");
         ASSERT_FALSE(save_calls.empty());
         new_files.clear();
         for (const char *path : level_files) {
@@ -315,7 +208,7 @@ class faulty_save : public scratch_test {
 } // namespace
 
 TEST_F(faulty_save, every_fault_of_a_save_leaves_the_old_files_or_the_new_ones) {
-    ASSERT_TRUE(have_strace()) << "scripts/setup installs strace";
+    ASSERT_TRUE(fault_trace_have_strace()) << "scripts/setup installs strace";
     int points = 0;
     int failures = 0;
     sweep("save", &points, &failures);
@@ -326,7 +219,7 @@ TEST_F(faulty_save, every_fault_of_a_save_leaves_the_old_files_or_the_new_ones) 
 }
 
 TEST_F(faulty_save, every_fault_of_an_import_leaves_the_old_files_or_the_new_ones) {
-    ASSERT_TRUE(have_strace()) << "scripts/setup installs strace";
+    ASSERT_TRUE(fault_trace_have_strace()) << "scripts/setup installs strace";
     int points = 0;
     int failures = 0;
     sweep("import", &points, &failures);
@@ -337,7 +230,7 @@ TEST_F(faulty_save, every_fault_of_an_import_leaves_the_old_files_or_the_new_one
 }
 
 TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_ones) {
-    ASSERT_TRUE(have_strace()) << "scripts/setup installs strace";
+    ASSERT_TRUE(fault_trace_have_strace()) << "scripts/setup installs strace";
     // Saves cut short by a kill at a call: the nth call whose trace line
     // holds call, after the first that holds after; and what the recovery
     // must come to.
@@ -395,7 +288,7 @@ TEST_F(faulty_save, every_fault_of_a_recovery_leaves_the_old_files_or_the_new_on
         interrupt();
         ASSERT_EQ(run_traced("load", {"-o", "trace.txt"}), 0);
         EXPECT_EQ(files_now(), c.expected) << kill;
-        std::vector<traced_call> recovery = calls_of_step("trace.txt");
+        std::vector<traced_call> recovery = fault_trace_calls("trace.txt");
         for (const traced_call &call : recovery) {
             for (const char *fault : faults) {
                 interrupt();

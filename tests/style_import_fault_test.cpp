@@ -3,14 +3,11 @@
 // makes; the editor's load of the style afterwards (which finishes or undoes
 // an interrupted import) must leave its files all old or all new, with
 // nothing else left in STYLES/ but backups of the old bytes.
-#include <fstream>
 #include <ftw.h>
-#include <map>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "fault_trace.h"
 #include "style.h"
 #include "style_pack.h"
 #include "test_support.h"
@@ -26,97 +23,9 @@ int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
     return remove(path);
 }
 
-int run_quietly(const std::vector<std::string> &argv) {
-    int channel = -1;
-    int child = start_child(argv, &channel);
-    std::string output;
-    return child < 0 ? -2 : finish_child(child, channel, &output);
-}
-
-bool traced(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.compare(0, 10, "TracerPid:") == 0) {
-            return std::stoi(line.substr(10)) != 0;
-        }
-    }
-    return false;
-}
-
-// Runs the child's step on run/ under strace with options, attached when the
-// child has stopped itself just before the step. Returns its exit code, -1
-// when a signal ended it.
+// Runs the child's step on run/ under strace with options; see fault_trace_run.
 int run_traced(const std::string &step, const std::vector<std::string> &options) {
-    int channel = -1;
-    int child = start_child({STYLE_IMPORT_CHILD, step, "run", "stop"}, &channel);
-    if (child < 0) {
-        return -2;
-    }
-    int status = 0;
-    if (waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) {
-        close(channel);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::vector<std::string> strace = {"strace", "-f", "-qq"};
-    strace.insert(strace.end(), options.begin(), options.end());
-    strace.insert(strace.end(), {"-p", std::to_string(child)});
-    int tracer_channel = -1;
-    int tracer = start_child(strace, &tracer_channel);
-    for (int waited = 0; !traced(child) && waited < 10000; waited++) {
-        usleep(1000);
-    }
-    kill(child, SIGCONT);
-    std::string output;
-    int code = finish_child(child, channel, &output);
-    if (tracer > 0) {
-        finish_child(tracer, tracer_channel, &output);
-    }
-    return code;
-}
-
-// The allocator's calls: a failure of one ends the process, as a kill does.
-bool allocates(const std::string &name) {
-    for (const char *call : {"mmap", "munmap", "mremap", "mprotect", "madvise", "brk"}) {
-        if (name == call) {
-            return true;
-        }
-    }
-    return false;
-}
-
-struct traced_call {
-    std::string name;
-    int number;
-    std::string line;
-};
-
-std::vector<traced_call> calls_of_step(const std::string &trace) {
-    std::ifstream in(trace);
-    std::map<std::string, int> counts;
-    std::vector<traced_call> calls;
-    bool inside = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        size_t start = line.find_first_not_of("0123456789 ");
-        size_t paren = line.find('(');
-        if (start == std::string::npos || paren == std::string::npos || paren <= start) {
-            continue;
-        }
-        std::string name = line.substr(start, paren - start);
-        if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
-            continue;
-        }
-        int number = ++counts[name];
-        if (line.find("quorvedit-step-begins") != std::string::npos) {
-            inside = true;
-        } else if (line.find("quorvedit-step-ends") != std::string::npos) {
-            break;
-        } else if (inside && !allocates(name)) {
-            calls.push_back({name, number, line});
-        }
-    }
-    return calls;
+    return fault_trace_run({STYLE_IMPORT_CHILD, step, "run", "stop"}, options);
 }
 
 // A style of one definition per type whose every file depends on seed.
@@ -239,7 +148,7 @@ TEST_F(faulty_style_import, every_fault_of_an_import_leaves_the_old_files_or_the
     write_data();
     ASSERT_EQ(run_traced("import", {"-o", "trace.txt"}), 0) << "an import without faults";
     EXPECT_EQ(files_now(), 1);
-    std::vector<traced_call> calls = calls_of_step("trace.txt");
+    std::vector<traced_call> calls = fault_trace_calls("trace.txt");
     ASSERT_FALSE(calls.empty());
     int points = 0;
     int failures = 0;
