@@ -445,3 +445,69 @@ test('with no input the dashes move, the title message goes and the recovery cop
     await context.close();
   }
 });
+
+// The page has no command line: where the desktop's texts name it, the
+// page's name its own way in, read back from the picture in the editor's
+// font. Each case: how to get there, texts it must show (a line, or a
+// pattern one matches; the first one also a sign that the reading works),
+// and what it must not.
+test('the page tells its own way to open a folder, not the desktop\'s command line', async function () {
+  const nodata = path.join(b.temporary('quorvedit-nodata-'), 'nodata');
+  scratch.push(path.dirname(nodata));
+  fs.mkdirSync(nodata);
+  fs.writeFileSync(path.join(nodata, 'notes.txt'), 'no game data here\n');
+  const cases = [
+    { name: 'the start screen', go: async function () {},
+      shows: ['Data folders opened before, most recent first:',
+              'None yet. S writes the sample data and opens it; Open folder, above, loads one of ' +
+              'your own.'],
+      never: [/opens a folder of your own/] },
+    { name: 'the help', go: async function (page) { await page.keyboard.press('F1'); },
+      shows: ['quorvedit help: every key and mouse action of every mode',
+              'In this browser page (the desktop\'s command line does not apply):',
+              'Open folder             load a game data folder (the one that holds'],
+      never: [/usage: quorvedit/, /--data DIR/, /quorvedit --start/] },
+    { name: 'the page of a folder without game data',
+      go: async function (page) { await openFolder(page, nodata); },
+      shows: ['This folder holds no game data to edit:',
+              'STYLES/ and GRAPHICS/: load yours into the page with',
+              'Open folder (above the picture), or drop the folder on the picture',
+              'S on the start screen           (the page without ?open= in its address)'],
+      never: [/quorvedit --data/, /quorvedit --start/, /quorvedit-sample/] },
+    { name: 'the question on quitting with unsaved edits',
+      go: async function (page) {
+        await page.keyboard.press('s');
+        await page.waitForFunction('document.title.startsWith("quorvedit: level 0")',
+                                   { timeout: 10000 });
+        const point = await b.pagePoint(page, 300, 335);
+        await page.mouse.click(point.x, point.y);
+        await b.pause(200);
+        await page.keyboard.press('ArrowRight');
+        await b.pause(200);
+        await page.keyboard.press('Escape');
+      },
+      shows: [/ save the level, then quit$/, 'Kept edits open again with R on the start screen.'],
+      never: [/--recover/, /--data/] },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await editorPage(context);
+      await c.go(page);
+      await b.pause(400);
+      const texts = b.canvasText(await b.canvasRgb(page));
+      for (const text of c.shows) {
+        const shown = typeof text === 'string' ? texts.includes(text)
+                                               : texts.some(function (t) { return text.test(t); });
+        assert.ok(shown, c.name + ' shows no "' + text + '" in: ' +
+                  texts.filter(function (t) { return /[a-z]{3}/.test(t); }).join(' | '));
+      }
+      for (const pattern of c.never) {
+        const found = texts.find(function (t) { return pattern.test(t); });
+        assert.strictEqual(found, undefined, c.name + ' shows ' + found);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
