@@ -250,8 +250,14 @@
       return null;
     }
     const folder = foldersDir + '/' + name;
+    // Emptied rather than removed: the editor may be working in it (the
+    // same folder opened again), and the page goes to it afresh.
     if (exists(folder)) {
-      removeTree(folder);
+      for (const child of fs().readdir(folder)) {
+        if (child !== '.' && child !== '..') {
+          removeTree(folder + '/' + child);
+        }
+      }
     }
     const opened = {};
     for (const file of kept) {

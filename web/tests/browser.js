@@ -45,9 +45,13 @@ async function launch(profile) {
                             defaultViewport: { width: 1280, height: 1000 } });
 }
 
-// The editor's page at url, once its main runs and its first picture is in.
-async function open(browser, url) {
+// The editor's page at url, once its main runs and its first picture is in;
+// prepare(page), when given, runs before the page is loaded.
+async function open(browser, url, prepare) {
   const page = await browser.newPage();
+  if (prepare) {
+    await prepare(page);
+  }
   page.on('pageerror', function (error) { console.log('page error: ' + error.message + (process.env.QUORVEDIT_BROWSER_LOG ? error.stack : '')); });
   page.on('console', function (message) { if (process.env.QUORVEDIT_BROWSER_LOG) console.log('console: ' + message.text()); });
   await page.goto(url, { waitUntil: 'load' });
