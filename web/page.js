@@ -309,6 +309,118 @@
     await openAndGo(await readFileList(event.target.files));
   });
 
+  function entryFiles(entry, path, out) {
+    if (entry.isFile) {
+      return new Promise(function (resolve, reject) {
+        entry.file(async function (file) {
+          out.push({ path: path, bytes: new Uint8Array(await file.arrayBuffer()) });
+          resolve();
+        }, reject);
+      });
+    }
+    const reader = entry.createReader();
+    return new Promise(function (resolve, reject) {
+      const all = [];
+      // readEntries gives a directory in batches, the last one empty.
+      function more() {
+        reader.readEntries(async function (batch) {
+          if (batch.length === 0) {
+            for (const child of all) {
+              await entryFiles(child, path + '/' + child.name, out);
+            }
+            resolve();
+          } else {
+            all.push(...batch);
+            more();
+          }
+        }, reject);
+      }
+      more();
+    });
+  }
+
+  stage.addEventListener('dragover', function (event) {
+    event.preventDefault();
+    stage.classList.add('dropping');
+  });
+  stage.addEventListener('dragleave', function () {
+    stage.classList.remove('dropping');
+  });
+  stage.addEventListener('drop', async function (event) {
+    event.preventDefault();
+    stage.classList.remove('dropping');
+    const entries = [];
+    for (const item of event.dataTransfer.items) {
+      const entry = item.webkitGetAsEntry && item.webkitGetAsEntry();
+      if (entry) {
+        entries.push(entry);
+      }
+    }
+    const folder = entries.find(function (entry) { return entry.isDirectory; });
+    if (!folder) {
+      say('Drop a folder (the one that holds LEVELS/), not single files.');
+      return;
+    }
+    say('Reading the folder…');
+    const files = [];
+    await entryFiles(folder, folder.name, files);
+    await openAndGo(files);
+  });
+
+  // ---- Download changes: the files of the editor's folder that differ
+  // from what they were when it was opened (all of them for a folder made
+  // in the page, such as the sample), with their paths below its name.
+  // The files under folder whose bytes differ from record's (path: [size,
+  // crc]) or that it lacks: [{path, bytes}].
+  function changedFiles(folder, record) {
+    const files = [];
+    for (const path of listFiles(folder, '', [])) {
+      const bytes = fs().readFile(folder + '/' + path);
+      const was = record[path];
+      if (!was || was[0] !== bytes.length || was[1] !== crc32(bytes)) {
+        files.push({ path: path, bytes: bytes });
+      }
+    }
+    return files;
+  }
+
+  page.changes = function () {
+    const FS = fs();
+    const folder = FS.cwd();
+    const name = folder.substring(folder.lastIndexOf('/') + 1);
+    let opened = {};
+    const record = openedDir + '/' + name + '.json';
+    if (folder === foldersDir + '/' + name && exists(record)) {
+      opened = JSON.parse(FS.readFile(record, { encoding: 'utf8' }));
+    }
+    const entries = {};
+    let count = 0;
+    if (folder !== '/' && folder !== home) {
+      for (const file of changedFiles(folder, opened)) {
+        entries[name + '/' + file.path] = [file.bytes, { mtime: new Date() }];
+        count++;
+      }
+    }
+    return { name: name, count: count, zip: window.fflate.zipSync(entries, { level: 6 }) };
+  };
+
+  document.getElementById('download').addEventListener('click', async function () {
+    await page.synced();
+    const changes = page.changes();
+    if (changes.count === 0) {
+      say('No file of ' + changes.name + ' has changed since it was opened.');
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([changes.zip], { type: 'application/zip' }));
+    link.download = changes.name + '-changes.zip';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    say(changes.count + ' changed files of ' + changes.name + ' in ' + link.download + '.');
+  });
+
   // ---- Writing back: where the browser lets a page write a folder (File
   // System Access), Open folder takes it through the browser's folder
   // picker and, once its user agrees, every save writes the files it
@@ -395,12 +507,17 @@
     const same = before !== undefined && before.agreed &&
         await before.handle.isSameEntry(handle).catch(function () { return false; });
     if (same || window.confirm(question(name))) {
-      fs().mkdirTree(writtenDir);
-      fs().writeFile(writtenDir + '/' + name + '.json',
-                     fs().readFile(openedDir + '/' + name + '.json'));
-      await diskFolder(name, { handle: handle, agreed: true });
-      changed();
-      await page.synced();
+      try {
+        await diskFolder(name, { handle: handle, agreed: true });
+        fs().mkdirTree(writtenDir);
+        fs().writeFile(writtenDir + '/' + name + '.json',
+                       fs().readFile(openedDir + '/' + name + '.json'));
+        changed();
+        await page.synced();
+      } catch (error) {
+        window.alert('The browser keeps no folder for writing back (' + error.message + '): ' +
+                     name + ' is opened in the page only.');
+      }
       try {
         // The browser's own question now, while the click still counts;
         // else the first save asks it.
@@ -436,8 +553,9 @@
   }
 
   // The file at path below the directory handle root (its folders made
-  // when create is true): {dir, name, file}. The names were checked by
-  // cleanParts, and the handle itself reaches nothing outside root.
+  // when create is true): {dir, name, file}. The path is one of the page's
+  // own folder (no part empty, "." or ".."), and a handle reaches nothing
+  // outside root.
   async function diskEntry(root, path, create) {
     const parts = path.split('/');
     let dir = root;
@@ -606,118 +724,6 @@
     showDisk('Saves go back to ' + name + ' on your disk');
     say(text);
   }
-
-  function entryFiles(entry, path, out) {
-    if (entry.isFile) {
-      return new Promise(function (resolve, reject) {
-        entry.file(async function (file) {
-          out.push({ path: path, bytes: new Uint8Array(await file.arrayBuffer()) });
-          resolve();
-        }, reject);
-      });
-    }
-    const reader = entry.createReader();
-    return new Promise(function (resolve, reject) {
-      const all = [];
-      // readEntries gives a directory in batches, the last one empty.
-      function more() {
-        reader.readEntries(async function (batch) {
-          if (batch.length === 0) {
-            for (const child of all) {
-              await entryFiles(child, path + '/' + child.name, out);
-            }
-            resolve();
-          } else {
-            all.push(...batch);
-            more();
-          }
-        }, reject);
-      }
-      more();
-    });
-  }
-
-  stage.addEventListener('dragover', function (event) {
-    event.preventDefault();
-    stage.classList.add('dropping');
-  });
-  stage.addEventListener('dragleave', function () {
-    stage.classList.remove('dropping');
-  });
-  stage.addEventListener('drop', async function (event) {
-    event.preventDefault();
-    stage.classList.remove('dropping');
-    const entries = [];
-    for (const item of event.dataTransfer.items) {
-      const entry = item.webkitGetAsEntry && item.webkitGetAsEntry();
-      if (entry) {
-        entries.push(entry);
-      }
-    }
-    const folder = entries.find(function (entry) { return entry.isDirectory; });
-    if (!folder) {
-      say('Drop a folder (the one that holds LEVELS/), not single files.');
-      return;
-    }
-    say('Reading the folder…');
-    const files = [];
-    await entryFiles(folder, folder.name, files);
-    await openAndGo(files);
-  });
-
-  // ---- Download changes: the files of the editor's folder that differ
-  // from what they were when it was opened (all of them for a folder made
-  // in the page, such as the sample), with their paths below its name.
-  // The files under folder whose bytes differ from record's (path: [size,
-  // crc]) or that it lacks: [{path, bytes}].
-  function changedFiles(folder, record) {
-    const files = [];
-    for (const path of listFiles(folder, '', [])) {
-      const bytes = fs().readFile(folder + '/' + path);
-      const was = record[path];
-      if (!was || was[0] !== bytes.length || was[1] !== crc32(bytes)) {
-        files.push({ path: path, bytes: bytes });
-      }
-    }
-    return files;
-  }
-
-  page.changes = function () {
-    const FS = fs();
-    const folder = FS.cwd();
-    const name = folder.substring(folder.lastIndexOf('/') + 1);
-    let opened = {};
-    const record = openedDir + '/' + name + '.json';
-    if (folder === foldersDir + '/' + name && exists(record)) {
-      opened = JSON.parse(FS.readFile(record, { encoding: 'utf8' }));
-    }
-    const entries = {};
-    let count = 0;
-    if (folder !== '/' && folder !== home) {
-      for (const file of changedFiles(folder, opened)) {
-        entries[name + '/' + file.path] = [file.bytes, { mtime: new Date() }];
-        count++;
-      }
-    }
-    return { name: name, count: count, zip: window.fflate.zipSync(entries, { level: 6 }) };
-  };
-
-  document.getElementById('download').addEventListener('click', async function () {
-    await page.synced();
-    const changes = page.changes();
-    if (changes.count === 0) {
-      say('No file of ' + changes.name + ' has changed since it was opened.');
-      return;
-    }
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([changes.zip], { type: 'application/zip' }));
-    link.download = changes.name + '-changes.zip';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
-    say(changes.count + ' changed files of ' + changes.name + ' in ' + link.download + '.');
-  });
 
   // ---- The editor: its home in the storage, then main.
   function editorArguments() {
