@@ -535,7 +535,7 @@
     diskLine.hidden = text === null;
     diskLine.textContent = text === null ? '' : text;
     diskLine.classList.toggle('failed', failed === true);
-    diskLine.title = failed === true ? 'Click to write the folder back again' : '';
+    diskLine.title = failed === true ? text + '. Click to try again.' : diskLine.textContent;
   }
   diskLine.addEventListener('click', function () {
     if (diskLine.classList.contains('failed')) {
