@@ -143,9 +143,9 @@ TEST_F(names_file, bad_lines_are_reported_and_a_link_is_refused) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(names_load(1, &named), -1);
     output = testing::internal::GetCapturedStdout();
-    EXPECT_NE(
-        output.find("STYLES/quorvedit-names-001.txt\na symbolic link, which is not followed\n"),
-        std::string::npos)
+    EXPECT_NE(output.find("STYLES/quorvedit-names-001.txt\na symbolic link to /etc/passwd, whose "
+                          "end is outside STYLES/; it is not read\n"),
+              std::string::npos)
         << output;
     EXPECT_TRUE(named.name[0].empty() && named.name[1].empty());
 }
@@ -211,6 +211,8 @@ TEST_F(names_file, naming_one_object_changes_its_line_and_keeps_every_other_byte
     ASSERT_EQ(symlink("../elsewhere.txt", path.c_str()), 0);
     capture_stdout();
     EXPECT_EQ(names_rename_in_file(4, 0, 3, "x", &named), -1);
-    EXPECT_NE(captured_stdout().find("a symbolic link, which is not replaced"), std::string::npos);
+    EXPECT_NE(captured_stdout().find("quorvedit-names-004.txt: a symbolic link to ../elsewhere.txt, "
+                                     "whose end is outside STYLES/; not written"),
+              std::string::npos);
     EXPECT_EQ(read_file("elsewhere.txt"), (bytes{'#', '\n'}));
 }
