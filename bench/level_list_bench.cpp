@@ -1,9 +1,13 @@
-// The level list's reading of a folder: level_list_open on data folders of
-// 10, 100 and 1,000 levels, each beside 3,000 other files in LEVELS/, then
-// the ratio of 1,000 levels over 100 (linear reading: about 10); and on
+// The level list's reading of a folder: level_list_open, which reads the
+// page shown, and a walk from the first row to the last (the open and a
+// step down per row, each reading the row it brings), on data folders of
+// 10, 100 and 1,000 levels, each beside 3,000 other files in LEVELS/; on
 // LEVELS/ folders of 30,000 names: 1,000 levels (every level number there
 // is) beside 29,000 other files, and the sample's 3 levels beside 30,000
-// names that are near a level's but no level's (the list then reads 3).
+// names that are near a level's but no level's; and on 20 levels sharing
+// object files of 1,000,000 objects each. Then the ratios of 1,000 levels
+// over 100: about 1 for the open (a page, whatever the folder holds), about
+// 10 for the walk (linear reading).
 //
 //   quorvedit_level_list_bench [benchmark options]
 #include <benchmark/benchmark.h>
@@ -36,12 +40,12 @@ struct folder_case {
 };
 
 static const folder_case cases[] = {
-    {"level_list_open/10", 10, 3000, false, 0},
-    {"level_list_open/100", 100, 3000, false, 0},
-    {"level_list_open/1000", 1000, 3000, false, 0},
-    {"level_list_open/1000_among_30000_files", 1000, 29000, false, 0},
-    {"level_list_open/3_among_30000_near_names", 3, 30000, true, 0},
-    {"level_list_open/20_of_1000000_objects", 20, 0, false, 1000000},
+    {"10", 10, 3000, false, 0},
+    {"100", 100, 3000, false, 0},
+    {"1000", 1000, 3000, false, 0},
+    {"1000_among_30000_files", 1000, 29000, false, 0},
+    {"3_among_30000_near_names", 3, 30000, true, 0},
+    {"20_of_1000000_objects", 20, 0, false, 1000000},
 };
 
 static void fail(const char *what) {
@@ -140,7 +144,8 @@ static std::string make_folder(const std::string &base, const folder_case &c) {
     return folder;
 }
 
-static void bm_level_list_open(benchmark::State &state, std::string folder) {
+// Opens the list on folder and, with walk, steps down to its last row.
+static void bm_level_list(benchmark::State &state, std::string folder, bool walk) {
     if (chdir(folder.c_str()) != 0) {
         fail("cannot enter the data folder");
     }
@@ -152,6 +157,17 @@ static void bm_level_list_open(benchmark::State &state, std::string folder) {
     for (auto _ : state) {
         level_list_open();
         listed = level_list.entries.size();
+        if (walk) {
+            SDL_Event down = {};
+            down.type = SDL_KEYDOWN;
+            down.key.keysym.sym = SDLK_DOWN;
+            for (size_t k = 0; k < listed; k += level_list_columns) {
+                level_list_event(&down);
+            }
+            if (!level_list.entries.empty() && !level_list.entries.back().read) {
+                fail("the walk did not read the last level");
+            }
+        }
         level_list_close();
     }
     state.counters["levels"] = static_cast<double>(listed);
@@ -185,16 +201,24 @@ int main(int argc, char **argv) {
         fail("cannot create a directory under /tmp");
     }
     for (const folder_case &c : cases) {
-        benchmark::RegisterBenchmark(c.name, bm_level_list_open, make_folder(base, c))
-            ->Unit(benchmark::kMillisecond);
+        std::string folder = make_folder(base, c);
+        for (bool walk : {false, true}) {
+            std::string name = std::string(walk ? "level_list_walk/" : "level_list_open/") + c.name;
+            benchmark::RegisterBenchmark(name.c_str(), bm_level_list, folder, walk)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     ratio_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double hundred = reporter.times["level_list_open/100"];
-    double thousand = reporter.times["level_list_open/1000"];
-    if (hundred > 0 && thousand > 0) {
-        printf("\n1000 levels over 100: %.2f (target under 10)\n", thousand / hundred);
+    for (const char *what : {"open", "walk"}) {
+        double hundred = reporter.times[std::string("level_list_") + what + "/100"];
+        double thousand = reporter.times[std::string("level_list_") + what + "/1000"];
+        if (hundred > 0 && thousand > 0) {
+            printf("\n%s, 1000 levels over 100: %.2f (%s)\n", what, thousand / hundred,
+                   what[0] == 'o' ? "a page whatever the folder holds: about 1"
+                                  : "linear: about 10");
+        }
     }
     benchmark::Shutdown();
     std::string remove = std::string("rm -rf '") + base + "'";
