@@ -206,7 +206,8 @@ static int follow_link(int styles, const std::string &name, names_end_struct *en
         char target[4096];
         ssize_t length = readlinkat(at, link.c_str(), target, sizeof target);
         if (length < 0 || static_cast<size_t>(length) == sizeof target) {
-            *why = "a symbolic link that cannot be read";
+            *why = std::string("a symbolic link that cannot be read: ") +
+                   (length < 0 ? strerror(errno) : "its target is too long");
             break;
         }
         std::string text(target, static_cast<size_t>(length));

@@ -274,8 +274,9 @@ TEST_F(names_file, a_link_is_written_through_only_to_a_text_file_directly_in_sty
         const char *what;
         std::string target;                                     // of STYLES/quorvedit-names-004.txt
         std::vector<std::pair<std::string, std::string>> links; // more links: name, target
-        int setup;       // 1: the end has mode 600; 2: the end is a hard link of the outside victim
-        const char *end; // the file written through, or null when refused
+        int setup; // 1, 3: the end has mode 600, 666; 2: the end is a hard link of the outside
+                   // victim
+        const char *end;     // the file written through, or null when refused
         std::string refusal; // the refusal after "a symbolic link to "
     } cases[] = {
         {"a relative link to a file of STYLES/", "shared.txt", {}, 0, "STYLES/shared.txt", ""},
@@ -304,12 +305,19 @@ TEST_F(names_file, a_link_is_written_through_only_to_a_text_file_directly_in_sty
          "STYLES/shared.txt",
          ""},
         {"an end of mode 600 keeps it", "shared.txt", {}, 1, "STYLES/shared.txt", ""},
+        {"an end of mode 666 keeps it whatever the umask",
+         "shared.txt",
+         {},
+         3,
+         "STYLES/shared.txt",
+         ""},
         {"an end of two hard links becomes a file of its own",
          "shared.txt",
          {},
          2,
          "STYLES/shared.txt",
          ""},
+        {"no link, but a file of two hard links", "", {}, 2, "STYLES/quorvedit-names-004.txt", ""},
         {"an end in LEVELS/",
          "../LEVELS/notes.txt",
          {},
@@ -396,18 +404,23 @@ TEST_F(names_file, a_link_is_written_through_only_to_a_text_file_directly_in_sty
         write_file("STYLES/sub/inner.txt", bytes{'#', ' ', 'i', '\n'});
         write_file("STYLES/PERM000.OBJ", bytes{1, 0, 2, 0, 3, 0});
         ASSERT_EQ(mkfifo("STYLES/fifo.txt", 0644), 0);
-        if (c.setup == 2) {
+        const unsigned mode = c.setup == 1 ? 0600 : c.setup == 3 ? 0666 : 0644;
+        if (c.setup == 2 && !c.target.empty()) {
             ASSERT_EQ(link(outside.c_str(), "STYLES/shared.txt"), 0);
         } else {
             write_file("STYLES/shared.txt", bytes(before.begin(), before.end()));
-            ASSERT_EQ(chmod("STYLES/shared.txt", c.setup == 1 ? 0600 : 0644), 0);
+            ASSERT_EQ(chmod("STYLES/shared.txt", mode), 0);
         }
         // "{data}" stands for the case's data folder.
         std::string target = c.target;
         if (target.compare(0, 6, "{data}") == 0) {
             target = folder + target.substr(6);
         }
-        ASSERT_EQ(symlink(target.c_str(), names_link.c_str()), 0);
+        if (target.empty()) {
+            ASSERT_EQ(link(outside.c_str(), names_link.c_str()), 0);
+        } else {
+            ASSERT_EQ(symlink(target.c_str(), names_link.c_str()), 0);
+        }
         for (const auto &more : c.links) {
             ASSERT_EQ(symlink(more.second.c_str(), more.first.c_str()), 0);
         }
@@ -437,7 +450,9 @@ TEST_F(names_file, a_link_is_written_through_only_to_a_text_file_directly_in_sty
         std::string rename_output = captured_stdout();
 
         EXPECT_EQ(list_directory("STYLES"), styles_before) << c.what;
-        EXPECT_EQ(link_target(names_link), target) << c.what << ": the link is still that link";
+        if (!target.empty()) {
+            EXPECT_EQ(link_target(names_link), target) << c.what << ": the link is still that link";
+        }
         for (size_t i = 0; i < watched.size(); i++) {
             if (c.end != nullptr && watched[i] == c.end) {
                 continue;
@@ -458,14 +473,14 @@ TEST_F(names_file, a_link_is_written_through_only_to_a_text_file_directly_in_sty
             const std::string expected = c.setup == 2 ? "# out\nperm 3 three\n" : after;
             EXPECT_EQ(std::string(end.contents.begin(), end.contents.end()), expected) << c.what;
             EXPECT_TRUE(S_ISREG(end.mode)) << c.what;
-            EXPECT_EQ(end.mode & 07777, c.setup == 1 ? 0600u : 0644u) << c.what;
+            EXPECT_EQ(end.mode & 07777, static_cast<mode_t>(mode)) << c.what;
             EXPECT_EQ(end.links, 1u) << c.what;
             EXPECT_STREQ(names_get(&named, 0, 3), "three") << c.what;
             if (c.setup == 2) {
                 EXPECT_EQ(load_output, "") << c.what;
-                EXPECT_NE(rename_output.find("\tSTYLES/shared.txt: it had 2 hard links; it is "
-                                             "replaced by a new file, its other names keep the "
-                                             "old bytes\n"),
+                EXPECT_NE(rename_output.find("\t" + std::string(c.end) +
+                                             ": it had 2 hard links; it is replaced by a new "
+                                             "file, its other names keep the old bytes\n"),
                           std::string::npos)
                     << rename_output;
             } else {
