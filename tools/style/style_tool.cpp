@@ -77,8 +77,8 @@ static void style_paths(int n, std::string paths[style_pack_files]) {
         }
     }
     style_file_name(name, style_animations_file, 0, n);
-    paths[style_pack_animation_index] = std::string(name) + ".IND";
-    paths[style_pack_animation_stream] = std::string(name) + ".CMP";
+    paths[style_pack_animation_index] = std::string(name) + cmp_index_extension;
+    paths[style_pack_animation_stream] = std::string(name) + cmp_stream_extension;
 }
 
 static commit_area_struct styles_area() {
