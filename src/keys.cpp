@@ -266,6 +266,8 @@ const keys_command_struct rows[] = {
      "quit (R on the start screen opens it again)"},
     {keys_command_quit_stay, "quit_stay", editor_mode_quit, keys_kind_command, false, "Escape",
      "stay in the level"},
+    {keys_command_quit_help, "quit_help", editor_mode_quit, keys_kind_command, false, "F1",
+     "the help page over the question"},
     {keys_command_folders_up, "folders_up", editor_mode_folders, keys_kind_command, false,
      "Up, Down", "choose a folder (also keypad 8, 2)"},
     {keys_command_folders_down, "folders_down", editor_mode_folders, keys_kind_command, false, "",
@@ -447,6 +449,8 @@ const keys_foot_struct foot_entries[] = {
     {editor_mode_quit, 0, keys_command_quit_save, "save the level, then quit"},
     {editor_mode_quit, 1, keys_command_quit_keep, "keep the edits as its recovery copy, then quit"},
     {editor_mode_quit, 2, keys_command_quit_stay, "stay in the level"},
+    {editor_mode_quit, keys_foot_off, keys_command_quit_help,
+     "the question lists its answers only; F1 is the help in every mode"},
     {editor_mode_folders, 0, keys_command_folders_up, "choose"},
     {editor_mode_folders, 0, keys_command_folders_choose, "open (game data) or go in"},
     {editor_mode_folders, 0, keys_command_folders_parent, "up"},
@@ -459,6 +463,38 @@ const keys_foot_struct foot_entries[] = {
     {editor_mode_folders, keys_foot_off, keys_command_folders_into,
      "Return goes into a folder as well; the help lists Right for one with game data"},
 };
+
+// Why a mode does without F1 laying the help over it or without Escape
+// leaving it, by mode number; null where it has the key. A new mode says
+// here whether it does without one, and why.
+struct mode_ways_struct {
+    const char *without_help;
+    const char *without_escape;
+};
+
+const mode_ways_struct mode_ways[] = {
+    // The level view: Escape ends the run (or asks first).
+    {nullptr, nullptr},
+    // The palette, the map, the properties page, the level list.
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    // The start screen: Escape ends the run.
+    {nullptr, nullptr},
+    {"it is the help page: F1 closes it, as Escape does", nullptr},
+    // The page of a folder without game data: Escape ends the run.
+    {nullptr, nullptr},
+    // The messages page: the help takes its place.
+    {nullptr, nullptr},
+    // The quit question: Escape stays in the level.
+    {nullptr, nullptr},
+    // The folder browser: Escape goes back to the start screen.
+    {nullptr, nullptr},
+};
+
+// A mode without its line does not build.
+static_assert(sizeof mode_ways / sizeof mode_ways[0] == editor_mode_count, "a line for every mode");
 
 // A key and its modifiers bound by default to a command.
 struct default_binding_struct {
@@ -641,6 +677,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_s, 0, keys_command_quit_save},
     {SDLK_k, 0, keys_command_quit_keep},
     {SDLK_ESCAPE, 0, keys_command_quit_stay},
+    {SDLK_F1, 0, keys_command_quit_help},
     {SDLK_UP, 0, keys_command_folders_up},
     {SDLK_KP8, 0, keys_command_folders_up},
     {SDLK_DOWN, 0, keys_command_folders_down},
@@ -1113,6 +1150,14 @@ std::string keys_foot_line(int mode, int line) {
         }
     }
     return text;
+}
+
+const char *keys_mode_without_help(int mode) {
+    return mode >= 0 && mode < editor_mode_count ? mode_ways[mode].without_help : nullptr;
+}
+
+const char *keys_mode_without_escape(int mode) {
+    return mode >= 0 && mode < editor_mode_count ? mode_ways[mode].without_escape : nullptr;
 }
 
 const char *const keys_unhandled_text = "no case handles the command ";

@@ -144,6 +144,7 @@ enum keys_command_id {
     keys_command_quit_save,
     keys_command_quit_keep,
     keys_command_quit_stay,
+    keys_command_quit_help,
     // The folder browser's.
     keys_command_folders_up,
     keys_command_folders_down,
@@ -269,6 +270,13 @@ std::string keys_shown(int command);
 // (Tab): ..."); "" for the level view, whose sections are "keys:" and
 // "mouse:"; null for a number that is no mode.
 const char *keys_mode_heading(int mode);
+
+// Why mode does without F1 laying the help page over it, or without Escape
+// leaving it (the mode closes, or the run ends where the mode is the first
+// or the last one): null where it has the key, as every mode should; a test
+// walks every mode by number and holds it to these.
+const char *keys_mode_without_help(int mode);
+const char *keys_mode_without_escape(int mode);
 
 // What command does on its own, in one line: the row's help, or for a row
 // of a group that the help lists on one line (move_left with move_right,

@@ -63,6 +63,8 @@ int quit_question_event(const SDL_Event *ev) {
         break;
     case keys_command_quit_stay:
         return mode_leave;
+    case keys_command_quit_help:
+        return editor_mode_help;
     default:
         return keys_unhandled(command);
     }
