@@ -272,9 +272,9 @@ std::string keys_shown(int command);
 const char *keys_mode_heading(int mode);
 
 // Why mode does without F1 laying the help page over it, or without Escape
-// leaving it (the mode closes, or the run ends where the mode is the first
-// or the last one): null where it has the key, as every mode should; a test
-// walks every mode by number and holds it to these.
+// leaving it (closing the mode, or ending the run): null where it has the
+// key, as every mode should; a test walks every mode by number and holds it
+// to these.
 const char *keys_mode_without_help(int mode);
 const char *keys_mode_without_escape(int mode);
 
