@@ -613,14 +613,10 @@ void folder_browser_draw(const frame_state_struct *frame, damage_struct *damage)
         }
     }
     const int foot = folder_browser_list_y + folder_browser_rows * folder_browser_row_height + 8;
-    std::string keys = keys_shown(keys_command_folders_up) + ": choose   " +
-                       keys_shown(keys_command_folders_choose) + ": open (game data) or go in   " +
-                       keys_shown(keys_command_folders_parent) + ": up";
-    builtin_font_blit(dest, left, foot, text_page_text, fitted(keys, width).c_str());
-    std::string more = std::string("type a path, ") + keys_shown(keys_command_folders_complete) +
-                       ": complete it   " + keys_shown(keys_command_folders_help) + ": help   " +
-                       keys_shown(keys_command_folders_close) + ": back";
-    builtin_font_blit(dest, left, foot + 14, text_page_text, fitted(more, width).c_str());
+    for (int line = 0; line < 2; line++) {
+        builtin_font_blit(dest, left, foot + 14 * line, text_page_text,
+                          fitted(keys_foot_line(editor_mode_folders, line), width).c_str());
+    }
     builtin_font_blit(dest, left, foot + 34, text_page_accent,
                       fitted(shown_name(b->line), width).c_str());
     mode_redraw[editor_mode_folders] = false;

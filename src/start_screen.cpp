@@ -307,19 +307,12 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
         }
     }
     const int foot = 410;
-    const std::string keys = keys_shown(keys_command_start_up) + ": choose   " +
-                             keys_shown(keys_command_start_open) + ": open its last level   " +
-                             keys_shown(keys_command_start_recover) + ": its recovery copy";
-    builtin_font_blit(dest, list_x, foot, start_screen_text, fitted(keys, list_width).c_str());
-    const std::string more = keys_shown(keys_command_start_sample) +
-                             ": write the sample data and open it   " +
-                             keys_shown(keys_command_start_help) + ": help   " +
-                             keys_shown(keys_command_start_quit) + ": quit";
-    builtin_font_blit(dest, list_x, foot + 14, start_screen_text, fitted(more, list_width).c_str());
-    const std::string other = keys_shown(keys_command_start_browse) +
-                              ": any other folder (a folder browser)   " +
-                              keys_shown(keys_command_messages) + ": the messages";
-    builtin_font_blit(dest, list_x, foot + 28, start_screen_dim, fitted(other, list_width).c_str());
+    // The last line, dimmer, is the ways elsewhere.
+    for (int line = 0; line < 3; line++) {
+        builtin_font_blit(dest, list_x, foot + 14 * line,
+                          line < 2 ? start_screen_text : start_screen_dim,
+                          fitted(keys_foot_line(editor_mode_start, line), list_width).c_str());
+    }
     builtin_font_blit(dest, list_x, foot + 48, start_screen_accent,
                       fitted(start_screen.line, list_width).c_str());
 }
