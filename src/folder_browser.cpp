@@ -16,6 +16,7 @@
 #include "builtin_font.h"
 #include "editor.h"
 #include "keys.h"
+#include "level_folder.h"
 #include "message.h"
 #include "screen.h"
 #include "start_screen.h"
@@ -64,12 +65,6 @@ static bool is_folder(DIR *listing, const struct dirent *entry, int *asked) {
     return fstatat(dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
-static bool names_a_level_file(const char *name) {
-    return strlen(name) == 12 && strncmp(name, "LEVEL", 5) == 0 && strcmp(name + 8, ".DAT") == 0 &&
-           name[5] >= '0' && name[5] <= '9' && name[6] >= '0' && name[6] <= '9' && name[7] >= '0' &&
-           name[7] <= '9';
-}
-
 folder_browser_data_struct folder_browser_data(const std::string &path) {
     folder_browser_data_struct data;
     data.game_data = false;
@@ -89,9 +84,8 @@ folder_browser_data_struct folder_browser_data(const std::string &path) {
             break;
         }
         read++;
-        if (names_a_level_file(entry->d_name)) {
-            int n = (entry->d_name[5] - '0') * 100 + (entry->d_name[6] - '0') * 10 +
-                    (entry->d_name[7] - '0');
+        int n = level_folder_entry_number(listing, entry);
+        if (n >= 0) {
             data.levels++;
             data.first_level = data.first_level < 0 ? n : std::min(data.first_level, n);
         }

@@ -2,13 +2,21 @@
 // and a new level that writes no file of another level.
 #pragma once
 
+#include <dirent.h>
 #include <vector>
 
 #include "level.h"
 
+// The level number of entry, an entry of listing (a LEVELS/ folder being
+// read): level_file_number of its name when it is a plain file or a link
+// (whose end a load judges), else -1 (a folder, a FIFO or a device named
+// LEVEL004.DAT is no level). Only the entry's type is looked at: nothing is
+// opened.
+int level_folder_entry_number(DIR *listing, const struct dirent *entry);
+
 // The numbers n of the level files in root's LEVELS/ (root as level_load_at
-// takes it) whose names are exactly level_file_name(n), ascending; none
-// when LEVELS/ cannot be read.
+// takes it), as level_folder_entry_number finds them, ascending; none when
+// LEVELS/ cannot be read.
 void level_folder_numbers(const char *root, std::vector<int> *numbers);
 
 // Whether root's LEVELS/ holds an entry (of any kind, a link too) of that name.

@@ -13,6 +13,7 @@
 
 #include "builtin_font.h"
 #include "keys.h"
+#include "level_folder.h"
 #include "message.h"
 #include "messages_page.h"
 #include "options.h"
@@ -39,8 +40,9 @@ bool start_screen_sample_folder(std::string *folder) {
     return true;
 }
 
-// The number of nnn in names LEVELnnn.DAT in folder/LEVELS (only names are
-// read: nothing in a stranger's folder is opened); -1 when it cannot be read.
+// The number of level files in folder/LEVELS, as level_folder_entry_number
+// finds them (nothing in a stranger's folder is opened); -1 when it cannot
+// be read.
 static int count_levels(const std::string &folder) {
     DIR *listing = opendir((folder + "/LEVELS").c_str());
     if (listing == nullptr) {
@@ -48,10 +50,7 @@ static int count_levels(const std::string &folder) {
     }
     int count = 0;
     while (const struct dirent *entry = readdir(listing)) {
-        const char *name = entry->d_name;
-        if (strlen(name) == 12 && strncmp(name, "LEVEL", 5) == 0 && strcmp(name + 8, ".DAT") == 0 &&
-            name[5] >= '0' && name[5] <= '9' && name[6] >= '0' && name[6] <= '9' &&
-            name[7] >= '0' && name[7] <= '9') {
+        if (level_folder_entry_number(listing, entry) >= 0) {
             count++;
         }
     }
