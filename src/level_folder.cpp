@@ -41,8 +41,10 @@ void level_folder_numbers(const char *root, std::vector<int> *numbers) {
     if (directory == nullptr) {
         return;
     }
+    // By name alone: a folder or FIFO of a level file's name is a level
+    // whose load says what it is (check and the level list show that).
     while (struct dirent *entry = readdir(directory)) {
-        int n = level_folder_entry_number(directory, entry);
+        int n = level_file_number(entry->d_name);
         if (n >= 0) {
             numbers->push_back(n);
         }

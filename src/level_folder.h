@@ -14,9 +14,9 @@
 // opened.
 int level_folder_entry_number(DIR *listing, const struct dirent *entry);
 
-// The numbers n of the level files in root's LEVELS/ (root as level_load_at
-// takes it), as level_folder_entry_number finds them, ascending; none when
-// LEVELS/ cannot be read.
+// The numbers n of the entries in root's LEVELS/ (root as level_load_at
+// takes it) named exactly level_file_name(n), of any kind, ascending; none
+// when LEVELS/ cannot be read.
 void level_folder_numbers(const char *root, std::vector<int> *numbers);
 
 // Whether root's LEVELS/ holds an entry (of any kind, a link too) of that name.

@@ -129,10 +129,11 @@ TEST_F(folder_browser_test, a_folder_holds_game_data_when_its_levels_folder_hold
         EXPECT_EQ(data.first_level, c.first_level);
         EXPECT_EQ(data.lacks, c.lacks);
     }
-    // The level list takes the same levels.
+    // The level list and check still show the others, each with what its
+    // load says it is.
     std::vector<int> numbers;
     level_folder_numbers((top + "/odd").c_str(), &numbers);
-    EXPECT_EQ(numbers, (std::vector<int>{6, 8}));
+    EXPECT_EQ(numbers, (std::vector<int>{2, 3, 6, 8}));
 }
 
 TEST_F(folder_browser_test, only_folders_are_listed_sorted_with_hidden_ones_last) {
