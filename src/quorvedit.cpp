@@ -467,11 +467,9 @@ void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor_track_pointer(ev);
-    // In level pixels: at zoom 1/k the pointer's travel is k times as far.
-    editor.mouse_snap_x += zoom.factor * ev->xrel;
-    editor.mouse_snap_y += zoom.factor * ev->yrel;
     // A middle-button pan (src/view_pan) takes the motion: the level point
-    // under the pointer stays, and so does an object being dragged.
+    // under the pointer stays, and so does an object being dragged; its
+    // travel is the view's, so none of it is left to move the object after.
     const int pan = view_pan_motion(ev, zoom.factor, level.width, level.height, &editor.level_x,
                                     &editor.level_y);
     if (pan == view_pan_moved) {
@@ -480,6 +478,9 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     if (pan != view_pan_not_taken) {
         return;
     }
+    // In level pixels: at zoom 1/k the pointer's travel is k times as far.
+    editor.mouse_snap_x += zoom.factor * ev->xrel;
+    editor.mouse_snap_y += zoom.factor * ev->yrel;
     if (rectangle_select.active) {
         // The outline follows the pointer.
         rectangle_select_follow(ev->x, ev->y);
