@@ -18,11 +18,27 @@ struct commit_failure_struct {
     bool one_line = false;
 };
 
+// What was seen of a file: which file it is (device and inode), its size and
+// its modification time; changed: commit_files found another since.
+struct commit_seen_struct {
+    unsigned long long device;
+    unsigned long long inode;
+    long long size;
+    long long modified_seconds;
+    long modified_nanoseconds;
+    bool changed;
+};
+
 // One file of a commit: its path as the caller names it, and the bytes it is
 // to hold. A symbolic link stays a link: the file it names is replaced.
+// seen, when given, is the file as the caller last saw it: the commit goes
+// on only if the file it opens to replace (the end of its links, opened
+// without following one, the descriptor its backup, mode and owner are then
+// taken from) is that very file, unchanged, or no longer exists.
 struct commit_file_struct {
     std::string path;
     const std::vector<Uint8> *contents;
+    commit_seen_struct *seen = nullptr;
 };
 
 // The journal's name in the directory it serves. Every temporary file of a
@@ -167,6 +183,7 @@ const int commit_keep_backups =
 
 // What commit_files returns besides 0 and -1.
 const int commit_deferred = -2;
+const int commit_changed = -3;
 
 // Replaces files, all in area.directory (where the journal goes), with their
 // contents as one commit, under commit_lock after commit_recover. A replaced
@@ -180,6 +197,9 @@ const int commit_deferred = -2;
 // the area, is refused.
 // Returns 0 when every new file is in place and synced; -1 with *failure set
 // and every old file as it was (a backup made on the way stays);
+// commit_changed, with nothing written, when a file with seen is not the
+// file seen: each such has seen set to the file as it is now and changed
+// true (the others' changed false), *failure names the first;
 // commit_deferred with *failure set when the disk failed again while the
 // recorded commit was being finished: the files are then mixed until the next
 // commit_recover of directory finishes it.
