@@ -51,6 +51,8 @@ struct commit_entry_struct {
     // planned (-1 when it did not exist or may not be read): its status,
     // and the bytes its backup keeps, come from this one descriptor.
     int source;
+    bool no_backup;      // a file of several names seen only as refused (commit_file_struct)
+    struct stat written; // the new file once synced (a commit's own entries)
 };
 
 static Uint32 checksum(const Uint8 *data, size_t size) {
@@ -382,12 +384,13 @@ struct kept_metadata_struct {
 enum synced_write { synced_not_opened, synced_failed, synced_done };
 
 // Opens path for writing with flags (O_CREAT and the like) and mode, writes
-// bytes, gives it what kept says, syncs and closes it. Unless synced_done,
-// *reason says why (after open_step when it could not be opened).
+// bytes, gives it what kept says, syncs and closes it; written, when given,
+// is its status once synced. Unless synced_done, *reason says why (after
+// open_step when it could not be opened).
 static synced_write write_synced(const std::string &path, int flags, mode_t mode,
                                  const char *open_step, const std::vector<Uint8> &bytes,
                                  const kept_metadata_struct &kept, bool *owner_refused,
-                                 std::string *reason) {
+                                 struct stat *written, std::string *reason) {
     *owner_refused = false;
     int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, mode);
     if (fd < 0) {
@@ -413,6 +416,9 @@ static synced_write write_synced(const std::string &path, int flags, mode_t mode
     if (step == nullptr && fsync(fd) != 0) {
         step = "cannot sync it";
     }
+    if (step == nullptr && written != nullptr && fstat(fd, written) != 0) {
+        step = "cannot look at it";
+    }
     return close_written(fd, step, reason) ? synced_done : synced_failed;
 }
 
@@ -423,7 +429,7 @@ static bool append_record(const std::string &journal, const std::vector<Uint8> &
     bool owner_refused = false;
     std::string reason;
     if (write_synced(journal, O_CREAT | O_APPEND, 0600, "cannot create it", record, nothing_kept,
-                     &owner_refused, &reason) != synced_done) {
+                     &owner_refused, nullptr, &reason) != synced_done) {
         fail(failure, journal, reason);
         return false;
     }
@@ -458,9 +464,10 @@ static int open_for_rewrite(const std::string &target, std::string *reason) {
 }
 
 // Writes bytes over the file open at fd from its start, so that every link
-// to it sees them, cuts it to their size, syncs and closes it. On false,
-// *reason says why.
-static bool rewrite_in_place(int fd, const std::vector<Uint8> &bytes, std::string *reason) {
+// to it sees them, cuts it to their size, syncs and closes it; written, when
+// given, is its status once synced. On false, *reason says why.
+static bool rewrite_in_place(int fd, const std::vector<Uint8> &bytes, std::string *reason,
+                             struct stat *written = nullptr) {
     const char *step = nullptr;
     if (!binary_write_all(fd, bytes.data(), bytes.size())) {
         step = "cannot rewrite it";
@@ -468,6 +475,8 @@ static bool rewrite_in_place(int fd, const std::vector<Uint8> &bytes, std::strin
         step = "cannot cut it to its new size";
     } else if (fsync(fd) != 0) {
         step = "cannot sync it";
+    } else if (written != nullptr && fstat(fd, written) != 0) {
+        step = "cannot look at it";
     }
     return close_written(fd, step, reason);
 }
@@ -753,6 +762,7 @@ static int locate(const commit_area_struct &area, const commit_journal_entry_str
     *entry = commit_entry_struct{};
     entry->rewrite = -1;
     entry->source = -1;
+    entry->no_backup = false;
     entry->name = stored.name;
     entry->temporary_name = stored.temporary;
     entry->kind = stored.kind;
@@ -1125,7 +1135,7 @@ int commit_recover(const commit_area_struct &area, std::vector<commit_failure_st
 // the file as it is now, changed.
 static bool still_seen(const commit_entry_struct &entry, commit_seen_struct *seen) {
     // Anything but a plain file is refused for what it is.
-    if (!entry.exists || !S_ISREG(entry.status.st_mode)) {
+    if (!seen->known || !entry.exists || !S_ISREG(entry.status.st_mode)) {
         return true;
     }
     const struct stat &now = entry.status;
@@ -1143,6 +1153,18 @@ static bool still_seen(const commit_entry_struct &entry, commit_seen_struct *see
     seen->modified_nanoseconds = static_cast<long>(now.st_mtim.tv_nsec);
     seen->changed = true;
     return false;
+}
+
+// Sets seen to the file written, as a caller that wrote it has seen it.
+static void see_written(const struct stat &written, commit_seen_struct *seen) {
+    seen->device = static_cast<unsigned long long>(written.st_dev);
+    seen->inode = static_cast<unsigned long long>(written.st_ino);
+    seen->size = static_cast<long long>(written.st_size);
+    seen->modified_seconds = static_cast<long long>(written.st_mtim.tv_sec);
+    seen->modified_nanoseconds = static_cast<long>(written.st_mtim.tv_nsec);
+    seen->known = true;
+    seen->refused = false;
+    seen->changed = false;
 }
 
 static bool plan_entry(const commit_area_struct &area, const commit_file_struct &file,
@@ -1165,6 +1187,7 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
     entry->directory = entry->target != file.path ? directory_part(entry->target) : area.directory;
     entry->kind = commit_kind_rename;
     entry->source = -1;
+    entry->no_backup = false;
     entry->exists = lstat(entry->target.c_str(), &entry->status) == 0;
     if (!entry->exists && errno != ENOENT) {
         fail(failure, file.path, because("cannot look at it"));
@@ -1202,6 +1225,12 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
         // Refused whatever else the file is now: nothing more is asked of it.
         return true;
     }
+    // Its bytes were never read by the caller: a copy of a file that others
+    // may not read could carry it into a folder they may (another user's
+    // hard link to this user's private file, swapped in; its link count
+    // cannot tell, as the link may be gone by the time it is looked at).
+    entry->no_backup = file.seen != nullptr && file.seen->refused && entry->exists &&
+                       (entry->status.st_mode & S_IROTH) == 0;
     if (entry->exists) {
         // A rename cannot put a file where a directory or other non-file stands.
         if (!S_ISREG(entry->status.st_mode)) {
@@ -1239,9 +1268,10 @@ static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *f
                                        shared};
     bool owner_refused = false;
     std::string reason;
-    synced_write written = write_synced(
-        entry->temporary, O_CREAT | O_EXCL, entry->exists ? 0600 : 0666,
-        "cannot create a file beside it", *entry->contents, kept, &owner_refused, &reason);
+    synced_write written =
+        write_synced(entry->temporary, O_CREAT | O_EXCL, entry->exists ? 0600 : 0666,
+                     "cannot create a file beside it", *entry->contents, kept, &owner_refused,
+                     &entry->written, &reason);
     if (written != synced_done) {
         fail(failure, entry->path, reason);
         if (written == synced_failed) {
@@ -1303,7 +1333,7 @@ static bool read_source(const commit_entry_struct &entry, std::vector<Uint8> *by
 // directory, a link or anything but a plain file holds cannot be a backup.
 static bool keep_backup(const std::string &directory, const commit_entry_struct &entry,
                         commit_failure_struct *failure) {
-    if (!entry.exists) {
+    if (!entry.exists || entry.no_backup) {
         return true;
     }
     std::string backup = entry.path + ".bak";
@@ -1353,7 +1383,7 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
     bool owner_refused = false;
     std::string reason;
     synced_write written = write_synced(temporary, O_CREAT | O_EXCL, 0600, "cannot create it",
-                                        old_bytes, kept, &owner_refused, &reason);
+                                        old_bytes, kept, &owner_refused, nullptr, &reason);
     if (written != synced_done) {
         fail(failure, backup, reason);
         if (written == synced_failed) {
@@ -1426,6 +1456,7 @@ int commit_files(const commit_area_struct &area, const std::vector<commit_file_s
     for (commit_entry_struct &entry : entries) {
         entry.source = -1;
         entry.rewrite = -1;
+        entry.no_backup = false;
     }
     int committed = commit_planned(area, files, flags, failure, notes, entries);
     for (commit_entry_struct &entry : entries) {
@@ -1531,7 +1562,7 @@ static int commit_planned(const commit_area_struct &area,
         if (entry.kind == commit_kind_in_place) {
             int fd = entry.rewrite;
             entry.rewrite = -1;
-            if (!rewrite_in_place(fd, *entry.contents, &reason)) {
+            if (!rewrite_in_place(fd, *entry.contents, &reason, &entry.written)) {
                 fail(failure, entry.path, reason);
                 done = false;
             } else if (unlink(entry.temporary.c_str()) != 0) {
@@ -1555,6 +1586,13 @@ static int commit_planned(const commit_area_struct &area,
     // finds every file already new and removes it.
     if (unlink(journal.c_str()) == 0) {
         binary_sync_directory(directory.c_str());
+    }
+    // What the caller sees of each file from now on is the file written,
+    // whatever another process puts at its name after the commit.
+    for (size_t i = 0; i < files.size(); i++) {
+        if (files[i].seen != nullptr) {
+            see_written(entries[i].written, files[i].seen);
+        }
     }
     return 0;
 }

@@ -18,23 +18,32 @@ struct commit_failure_struct {
     bool one_line = false;
 };
 
-// What was seen of a file: which file it is (device and inode), its size and
-// its modification time; changed: commit_files found another since.
+// What was seen of a file, when known: which file it is (device and inode),
+// its size and its modification time; refused: it was seen only as
+// commit_files found it changed, its bytes never read; changed:
+// commit_files found another since.
 struct commit_seen_struct {
     unsigned long long device;
     unsigned long long inode;
     long long size;
     long long modified_seconds;
     long modified_nanoseconds;
+    bool known;
+    bool refused;
     bool changed;
 };
 
 // One file of a commit: its path as the caller names it, and the bytes it is
 // to hold. A symbolic link stays a link: the file it names is replaced.
-// seen, when given, is the file as the caller last saw it: the commit goes
-// on only if the file it opens to replace (the end of its links, opened
-// without following one, the descriptor its backup, mode and owner are then
-// taken from) is that very file, unchanged, or no longer exists.
+// seen, when given and known, is the file as the caller last saw it: the
+// commit goes on only if the file it opens to replace (the end of its links,
+// opened without following one, the descriptor its backup, mode and owner
+// are then taken from) is that very file, unchanged, or no longer exists.
+// After a commit that returns 0, every given seen is the file it wrote. A
+// file seen only as refused that others may not read keeps no backup: the
+// caller never read its bytes, and a copy could carry a file of this user's
+// that another user swapped in (a hard link to it) into a folder others may
+// read.
 struct commit_file_struct {
     std::string path;
     const std::vector<Uint8> *contents;

@@ -308,6 +308,7 @@ static void remember(level_file_seen_struct *file, const char *name, const struc
     file->size = static_cast<long long>(status.st_size);
     file->modified_seconds = static_cast<long long>(status.st_mtim.tv_sec);
     file->modified_nanoseconds = static_cast<long>(status.st_mtim.tv_nsec);
+    file->refused = 0;
 }
 
 // Starts what is seen of the files under the directory that lock holds.
@@ -638,20 +639,33 @@ static bool same_directory(int lock, const std::vector<commit_file_struct> &file
 }
 
 // What the load saw of the file named name, for the commit to hold the file
-// it opens to (commit_file_struct's seen); false when the load saw none.
-static bool seen_of(const level_seen_struct &seen, const char *name, commit_seen_struct *out) {
+// it opens to (commit_file_struct's seen); not known when the load saw none.
+static commit_seen_struct seen_of(const level_seen_struct &seen, const char *name) {
+    commit_seen_struct out = {};
     for (const level_file_seen_struct &file : seen.file) {
-        if (strcmp(file.name, name) == 0) {
-            *out = commit_seen_struct{file.device,
-                                      file.inode,
-                                      file.size,
-                                      file.modified_seconds,
-                                      file.modified_nanoseconds,
-                                      false};
-            return true;
+        if (seen.known && strcmp(file.name, name) == 0) {
+            out.device = file.device;
+            out.inode = file.inode;
+            out.size = file.size;
+            out.modified_seconds = file.modified_seconds;
+            out.modified_nanoseconds = file.modified_nanoseconds;
+            out.known = true;
+            out.refused = file.refused != 0;
         }
     }
-    return false;
+    return out;
+}
+
+// Remembers the file named name as commit_files last saw it.
+static void remember_seen(level_file_seen_struct *file, const char *name,
+                          const commit_seen_struct &now, bool refused) {
+    snprintf(file->name, sizeof file->name, "%s", name);
+    file->device = now.device;
+    file->inode = now.inode;
+    file->size = now.size;
+    file->modified_seconds = now.modified_seconds;
+    file->modified_nanoseconds = now.modified_nanoseconds;
+    file->refused = refused ? 1 : 0;
 }
 
 // A file changed on disk since level_load read it (another editor saved the
@@ -668,12 +682,7 @@ static void remember_changed(const char names[][level_name_size],
                                          "save again to overwrite it"));
         for (level_file_seen_struct &file : seen->file) {
             if (strcmp(file.name, names[i]) == 0) {
-                const commit_seen_struct &now = *files[i].seen;
-                file.device = now.device;
-                file.inode = now.inode;
-                file.size = now.size;
-                file.modified_seconds = now.modified_seconds;
-                file.modified_nanoseconds = now.modified_nanoseconds;
+                remember_seen(&file, names[i], *files[i].seen, true);
                 break;
             }
         }
@@ -697,10 +706,9 @@ static int commit_locked(const commit_area_struct &area, std::vector<commit_file
         return -1;
     }
     std::vector<commit_seen_struct> expected(files.size());
-    for (size_t i = 0; seen != nullptr && seen->known && i < files.size(); i++) {
-        if (seen_of(*seen, names[i], &expected[i])) {
-            files[i].seen = &expected[i];
-        }
+    for (size_t i = 0; seen != nullptr && i < files.size(); i++) {
+        expected[i] = seen_of(*seen, names[i]);
+        files[i].seen = &expected[i];
     }
     commit_failure_struct failure;
     for (const commit_file_struct &file : files) {
@@ -722,12 +730,11 @@ static int commit_locked(const commit_area_struct &area, std::vector<commit_file
     } else if (committed != 0) {
         report(failure);
     } else if (seen != nullptr) {
+        // The files the commit wrote, as it wrote them: whatever another
+        // process puts at their names afterwards is "changed on disk".
         see_directory(seen, lock);
-        struct stat status;
         for (int i = 0; i < 3; i++) {
-            if (stat(files[i].path.c_str(), &status) == 0) {
-                remember(&seen->file[i], names[i], status);
-            }
+            remember_seen(&seen->file[i], names[i], expected[i], false);
         }
     }
     commit_unlock(lock);
