@@ -355,6 +355,16 @@ TEST_F(save_race, the_check_is_made_on_the_descriptor_the_backup_is_read_from) {
     if (!fault_trace_have_strace()) {
         GTEST_SKIP() << "strace is not installed";
     }
+    // A child under strace cannot run the leak checker, which needs ptrace itself.
+    const char *options = getenv("ASAN_OPTIONS");
+    const std::string previous_options = options != nullptr ? options : "";
+    setenv("ASAN_OPTIONS", (previous_options + ":detect_leaks=0").c_str(), 1);
+    struct restore_options {
+        std::string value;
+        ~restore_options() {
+            setenv("ASAN_OPTIONS", value.c_str(), 1);
+        }
+    } restore = {previous_options};
     // The key of the journals' seals is made before any run is traced, so
     // that every traced run makes the same calls.
     std::vector<Uint8> key;
@@ -431,8 +441,7 @@ namespace {
 // The other user: forever puts at LEVELS/LEVEL001.DAT, in turn, a fresh
 // plain file of the level's bytes, a symbolic link to the private file and
 // a hard link to it, each by a rename from a folder of its own, with a
-// pause of up to 2 ms between (so that some saves find the file they
-// remembered).
+// pause between (so that some saves find the file they remembered).
 void swap_forever(const std::string &stage, const std::string &secret, const bytes &level) {
     const std::string plain = stage + "/plain", symbolic = stage + "/symbolic",
                       hard = stage + "/hard";
@@ -459,7 +468,10 @@ void swap_forever(const std::string &stage, const std::string &secret, const byt
         if (rename(from->c_str(), "LEVELS/LEVEL001.DAT") != 0) {
             _exit(6);
         }
-        struct timespec pause = {0, random.below(2000) * 1000L};
+        // Now and then a longer pause, so that a slow save (under a
+        // sanitizer, say) still finds the file it remembered at times.
+        long microseconds = random.below(8) == 0 ? 20000 : random.below(2000);
+        struct timespec pause = {0, microseconds * 1000L};
         nanosleep(&pause, nullptr);
     }
 }
