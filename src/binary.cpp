@@ -19,11 +19,16 @@ int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_
 
 int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_size,
                      struct stat *file_status, int flags) {
+    return binary_load_at(AT_FDCWD, path, contents, max_size, file_status, flags);
+}
+
+int binary_load_at(int directory, const char *path, std::vector<Uint8> *contents, size_t max_size,
+                   struct stat *file_status, int flags) {
     const bool no_links = (flags & binary_no_links) != 0;
     // Looked at before it is opened: opening a FIFO waits for a writer, and
     // opening a device may act on it (a tape rewinds, a modem hangs up).
     struct stat status;
-    if ((no_links ? lstat(path, &status) : stat(path, &status)) != 0) {
+    if (fstatat(directory, path, &status, no_links ? AT_SYMLINK_NOFOLLOW : 0) != 0) {
         return binary_load_failed;
     }
     if (S_ISDIR(status.st_mode)) {
@@ -37,9 +42,12 @@ int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_
     // The name may be given to something else between the look and the
     // open: the open then neither waits nor follows a link, and fstat tells
     // what was opened.
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (no_links ? O_NOFOLLOW : 0));
+    int fd = openat(directory, path,
+                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (no_links ? O_NOFOLLOW : 0));
     if (fd < 0) {
-        if (errno == ELOOP && no_links && lstat(path, &status) == 0 && S_ISLNK(status.st_mode)) {
+        if (errno == ELOOP && no_links &&
+            fstatat(directory, path, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(status.st_mode)) {
             *file_status = status;
             return binary_load_not_regular;
         }

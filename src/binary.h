@@ -48,6 +48,12 @@ int binary_load_file(const char *path, std::vector<Uint8> *contents,
 int binary_load_file(const char *path, std::vector<Uint8> *contents, size_t max_size,
                      struct stat *status, int flags = binary_follow_links);
 
+// binary_load_file of path relative to the directory open at directory (a
+// descriptor, or AT_FDCWD for the working directory), so that a caller that
+// has checked which directory it holds reads from that one.
+int binary_load_at(int directory, const char *path, std::vector<Uint8> *contents, size_t max_size,
+                   struct stat *status, int flags);
+
 // The line saying why binary_load_file returned result, which is not 0:
 // errno's text for binary_load_failed (so called before errno changes), the
 // limit for binary_load_too_large, what the file is (status as it gave it)

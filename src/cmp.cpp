@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binary.h"
+#include "file_pair.h"
 #include "memory.h"
 
 static const size_t index_entry_size = 6;
@@ -42,18 +43,12 @@ static size_t frame_end(const Uint8 *stream, size_t size, size_t start) {
     return o;
 }
 
-static void report_too_long(const char *path, size_t limit) {
-    printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path, limit);
-}
+static const file_pair_struct set_files = {{cmp_index_extension, cmp_stream_extension},
+                                           {cmp_index_file_limit, cmp_stream_file_limit}};
 
 int cmp_parse(const Uint8 *ind, size_t ind_size, const Uint8 *stream, size_t stream_size,
               const char *ind_n, const char *cmp_n, cmp_struct *cmp) {
-    if (ind_size > cmp_index_file_limit) {
-        report_too_long(ind_n, cmp_index_file_limit);
-        return -1;
-    }
-    if (stream_size > cmp_stream_file_limit) {
-        report_too_long(cmp_n, cmp_stream_file_limit);
+    if (file_pair_check(&set_files, ind_size, stream_size, __FILE__, __LINE__, ind_n, cmp_n) != 0) {
         return -1;
     }
     // Each entry's frame count lies in its fifth byte; only that low byte counts.
@@ -113,18 +108,14 @@ int cmp_parse(const Uint8 *ind, size_t ind_size, const Uint8 *stream, size_t str
 }
 
 int cmp_load(cmp_struct *cmp, const char *name) {
-    char ind_n[32];
-    char cmp_n[32];
-    snprintf(ind_n, sizeof ind_n, "%s%s", name, cmp_index_extension);
-    snprintf(cmp_n, sizeof cmp_n, "%s%s", name, cmp_stream_extension);
-    std::vector<Uint8> index;
-    std::vector<Uint8> stream;
-    // The stream file is not read when the index file cannot be.
-    if (binary_load_reported(&index, cmp_index_file_limit, __FILE__, __LINE__, ind_n) != 0 ||
-        binary_load_reported(&stream, cmp_stream_file_limit, __FILE__, __LINE__, cmp_n) != 0) {
+    file_pair_files_struct files;
+    if (file_pair_load(&files, &set_files, __FILE__, __LINE__, name) != 0) {
         return -1;
     }
-    return cmp_parse(index.data(), index.size(), stream.data(), stream.size(), ind_n, cmp_n, cmp);
+    const std::vector<Uint8> &index = files.bytes[0];
+    const std::vector<Uint8> &stream = files.bytes[1];
+    return cmp_parse(index.data(), index.size(), stream.data(), stream.size(), files.path[0],
+                     files.path[1], cmp);
 }
 
 void cmp_free(cmp_struct *cmp) {

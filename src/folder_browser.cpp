@@ -16,6 +16,7 @@
 #include "builtin_font.h"
 #include "editor.h"
 #include "keys.h"
+#include "level_folder.h"
 #include "message.h"
 #include "screen.h"
 #include "start_screen.h"
@@ -64,12 +65,6 @@ static bool is_folder(DIR *listing, const struct dirent *entry, int *asked) {
     return fstatat(dirfd(listing), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
-static bool names_a_level_file(const char *name) {
-    return strlen(name) == 12 && strncmp(name, "LEVEL", 5) == 0 && strcmp(name + 8, ".DAT") == 0 &&
-           name[5] >= '0' && name[5] <= '9' && name[6] >= '0' && name[6] <= '9' && name[7] >= '0' &&
-           name[7] <= '9';
-}
-
 folder_browser_data_struct folder_browser_data(const std::string &path) {
     folder_browser_data_struct data;
     data.game_data = false;
@@ -89,9 +84,8 @@ folder_browser_data_struct folder_browser_data(const std::string &path) {
             break;
         }
         read++;
-        if (names_a_level_file(entry->d_name)) {
-            int n = (entry->d_name[5] - '0') * 100 + (entry->d_name[6] - '0') * 10 +
-                    (entry->d_name[7] - '0');
+        int n = level_folder_entry_number(listing, entry);
+        if (n >= 0) {
             data.levels++;
             data.first_level = data.first_level < 0 ? n : std::min(data.first_level, n);
         }
@@ -619,14 +613,10 @@ void folder_browser_draw(const frame_state_struct *frame, damage_struct *damage)
         }
     }
     const int foot = folder_browser_list_y + folder_browser_rows * folder_browser_row_height + 8;
-    std::string keys = keys_shown(keys_command_folders_up) + ": choose   " +
-                       keys_shown(keys_command_folders_choose) + ": open (game data) or go in   " +
-                       keys_shown(keys_command_folders_parent) + ": up";
-    builtin_font_blit(dest, left, foot, text_page_text, fitted(keys, width).c_str());
-    std::string more = std::string("type a path, ") + keys_shown(keys_command_folders_complete) +
-                       ": complete it   " + keys_shown(keys_command_folders_help) + ": help   " +
-                       keys_shown(keys_command_folders_close) + ": back";
-    builtin_font_blit(dest, left, foot + 14, text_page_text, fitted(more, width).c_str());
+    for (int line = 0; line < 2; line++) {
+        builtin_font_blit(dest, left, foot + 14 * line, text_page_text,
+                          fitted(keys_foot_line(editor_mode_folders, line), width).c_str());
+    }
     builtin_font_blit(dest, left, foot + 34, text_page_accent,
                       fitted(shown_name(b->line), width).c_str());
     mode_redraw[editor_mode_folders] = false;

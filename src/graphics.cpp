@@ -9,24 +9,19 @@
 
 #include "binary.h"
 #include "blit.h"
+#include "file_pair.h"
 #include "memory.h"
 
 graphics_struct font = {0, nullptr, nullptr};
 
 const unsigned long long graphics_max_missing_bytes = 1024 * 1024;
 
-static void report_too_long(const char *path, size_t limit) {
-    printf("%s:%d\t%s: longer than %zu bytes\n", __FILE__, __LINE__, path, limit);
-}
+static const file_pair_struct set_files = {{graphics_size_extension, graphics_frame_extension},
+                                           {graphics_sizes_file_limit, graphics_frames_file_limit}};
 
 int graphics_parse(const Uint8 *din, size_t din_size, const Uint8 *del, size_t del_size,
                    const char *din_n, const char *del_n, graphics_struct *graphics) {
-    if (din_size > graphics_sizes_file_limit) {
-        report_too_long(din_n, graphics_sizes_file_limit);
-        return -1;
-    }
-    if (del_size > graphics_frames_file_limit) {
-        report_too_long(del_n, graphics_frames_file_limit);
+    if (file_pair_check(&set_files, din_size, del_size, __FILE__, __LINE__, din_n, del_n) != 0) {
         return -1;
     }
     // An odd last byte of the size file is not a frame.
@@ -75,18 +70,14 @@ int graphics_parse(const Uint8 *din, size_t din_size, const Uint8 *del, size_t d
 }
 
 int graphics_load(graphics_struct *graphics, const char *name) {
-    char din_n[32];
-    char del_n[32];
-    snprintf(din_n, sizeof din_n, "%s%s", name, graphics_size_extension);
-    snprintf(del_n, sizeof del_n, "%s%s", name, graphics_frame_extension);
-    std::vector<Uint8> din;
-    std::vector<Uint8> del;
-    // The frame file is not read when the size file cannot be.
-    if (binary_load_reported(&din, graphics_sizes_file_limit, __FILE__, __LINE__, din_n) != 0 ||
-        binary_load_reported(&del, graphics_frames_file_limit, __FILE__, __LINE__, del_n) != 0) {
+    file_pair_files_struct files;
+    if (file_pair_load(&files, &set_files, __FILE__, __LINE__, name) != 0) {
         return -1;
     }
-    return graphics_parse(din.data(), din.size(), del.data(), del.size(), din_n, del_n, graphics);
+    const std::vector<Uint8> &din = files.bytes[0];
+    const std::vector<Uint8> &del = files.bytes[1];
+    return graphics_parse(din.data(), din.size(), del.data(), del.size(), files.path[0],
+                          files.path[1], graphics);
 }
 
 void graphics_free(graphics_struct *graphics) {

@@ -141,9 +141,7 @@ void help_page_draw(const frame_state_struct *frame, damage_struct *damage) {
         builtin_font_blit(dest, help_page_left, y,
                           heading(line) ? text_page_accent : text_page_text, line.c_str());
     }
-    std::string foot = keys_shown(keys_command_help_line_up) + ", " +
-                       keys_shown(keys_command_help_page_up) + ": scroll   " +
-                       keys_shown(keys_command_help_close) + ": close   lines " +
+    std::string foot = keys_foot_line(editor_mode_help, 0) + "   lines " +
                        std::to_string(count == 0 ? 0 : help_page.top + 1) + " to " +
                        std::to_string(last) + " of " + std::to_string(count);
     int foot_y = help_page_top + help_page_rows * builtin_font_line_height + 6;

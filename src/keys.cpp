@@ -266,6 +266,8 @@ const keys_command_struct rows[] = {
      "quit (R on the start screen opens it again)"},
     {keys_command_quit_stay, "quit_stay", editor_mode_quit, keys_kind_command, false, "Escape",
      "stay in the level"},
+    {keys_command_quit_help, "quit_help", editor_mode_quit, keys_kind_command, false, "F1",
+     "the help page over the question"},
     {keys_command_folders_up, "folders_up", editor_mode_folders, keys_kind_command, false,
      "Up, Down", "choose a folder (also keypad 8, 2)"},
     {keys_command_folders_down, "folders_down", editor_mode_folders, keys_kind_command, false, "",
@@ -409,6 +411,90 @@ const char *const mode_headings[] = {
 // A mode without its heading does not build.
 static_assert(sizeof mode_headings / sizeof mode_headings[0] == editor_mode_count,
               "one heading for every mode");
+
+// What each page of words shows along its foot, line by line, each line's
+// entries in the order it shows them; and the rows of its mode that it
+// leaves out, with why (a test holds every row with keys of a page's mode
+// to one entry or the other).
+const keys_foot_struct foot_entries[] = {
+    {editor_mode_start, 0, keys_command_start_up, "choose"},
+    {editor_mode_start, 0, keys_command_start_open, "open its last level"},
+    {editor_mode_start, 0, keys_command_start_recover, "its recovery copy"},
+    {editor_mode_start, 1, keys_command_start_sample, "write the sample data and open it"},
+    {editor_mode_start, 1, keys_command_start_help, "help"},
+    {editor_mode_start, 1, keys_command_start_quit, "quit"},
+    {editor_mode_start, 2, keys_command_start_browse, "any other folder (a folder browser)"},
+    {editor_mode_start, 2, keys_command_messages, "the messages"},
+    {editor_mode_start, keys_foot_off, keys_command_start_click,
+     "the list is clicked without being told; the help says a second click opens"},
+    {editor_mode_help, 0, keys_command_help_line_up, ""},
+    {editor_mode_help, 0, keys_command_help_page_up, "scroll"},
+    {editor_mode_help, 0, keys_command_help_close, "close"},
+    {editor_mode_help, keys_foot_off, keys_command_help_top,
+     "the foot keeps to scrolling and closing; the page itself lists Home and End"},
+    {editor_mode_help, keys_foot_off, keys_command_help_wheel,
+     "a wheel scrolls a page of text without being told"},
+    {editor_mode_no_data, 0, keys_command_no_data_view, "the empty level view"},
+    {editor_mode_no_data, 0, keys_command_no_data_help, "every key"},
+    {editor_mode_no_data, 0, keys_command_no_data_quit, "quit"},
+    {editor_mode_messages, 0, keys_command_messages_line_up, ""},
+    {editor_mode_messages, 0, keys_command_messages_page_up, "scroll"},
+    {editor_mode_messages, 0, keys_command_messages_close, "close"},
+    {editor_mode_messages, keys_foot_off, keys_command_messages_top,
+     "the foot keeps to scrolling and closing; the help lists Home and End"},
+    {editor_mode_messages, keys_foot_off, keys_command_messages_wheel,
+     "a wheel scrolls a page of text without being told"},
+    {editor_mode_messages, keys_foot_off, keys_command_messages_help,
+     "the foot keeps to scrolling and closing; F1 is the help in every mode"},
+    {editor_mode_quit, 0, keys_command_quit_save, "save the level, then quit"},
+    {editor_mode_quit, 1, keys_command_quit_keep, "keep the edits as its recovery copy, then quit"},
+    {editor_mode_quit, 2, keys_command_quit_stay, "stay in the level"},
+    {editor_mode_quit, keys_foot_off, keys_command_quit_help,
+     "the question lists its answers only; F1 is the help in every mode"},
+    {editor_mode_folders, 0, keys_command_folders_up, "choose"},
+    {editor_mode_folders, 0, keys_command_folders_choose, "open (game data) or go in"},
+    {editor_mode_folders, 0, keys_command_folders_parent, "up"},
+    {editor_mode_folders, 1, keys_command_folders_type, "type a path"},
+    {editor_mode_folders, 1, keys_command_folders_complete, "complete it"},
+    {editor_mode_folders, 1, keys_command_folders_help, "help"},
+    {editor_mode_folders, 1, keys_command_folders_close, "back"},
+    {editor_mode_folders, keys_foot_off, keys_command_folders_page_up,
+     "Page Up and Page Down page a list as anywhere; the help lists them"},
+    {editor_mode_folders, keys_foot_off, keys_command_folders_into,
+     "Return goes into a folder as well; the help lists Right for one with game data"},
+};
+
+// Why a mode does without F1 laying the help over it or without Escape
+// leaving it, by mode number; null where it has the key. A new mode says
+// here whether it does without one, and why.
+struct mode_ways_struct {
+    const char *without_help;
+    const char *without_escape;
+};
+
+const mode_ways_struct mode_ways[] = {
+    // The level view: Escape ends the run (or asks first).
+    {nullptr, nullptr},
+    // The palette, the map, the properties page, the level list.
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    {nullptr, nullptr},
+    // The start screen: Escape ends the run.
+    {nullptr, nullptr},
+    {"it is the help page: F1 closes it, as Escape does", nullptr},
+    // The page of a folder without game data: Escape ends the run.
+    {nullptr, nullptr},
+    // The messages page: the help takes its place.
+    {nullptr, nullptr},
+    // The quit question: Escape stays in the level.
+    {nullptr, nullptr},
+    // The folder browser: Escape goes back to the start screen.
+    {nullptr, nullptr},
+};
+
+// A mode without its line does not build.
+static_assert(sizeof mode_ways / sizeof mode_ways[0] == editor_mode_count, "a line for every mode");
 
 // A key and its modifiers bound by default to a command.
 struct default_binding_struct {
@@ -591,6 +677,7 @@ const default_binding_struct default_bindings[] = {
     {SDLK_s, 0, keys_command_quit_save},
     {SDLK_k, 0, keys_command_quit_keep},
     {SDLK_ESCAPE, 0, keys_command_quit_stay},
+    {SDLK_F1, 0, keys_command_quit_help},
     {SDLK_UP, 0, keys_command_folders_up},
     {SDLK_KP8, 0, keys_command_folders_up},
     {SDLK_DOWN, 0, keys_command_folders_down},
@@ -1025,6 +1112,52 @@ std::string keys_help_text(void) {
 
 const char *keys_mode_heading(int mode) {
     return mode >= 0 && mode < editor_mode_count ? mode_headings[mode] : nullptr;
+}
+
+size_t keys_foot_count(void) {
+    return sizeof foot_entries / sizeof foot_entries[0];
+}
+
+const keys_foot_struct *keys_foot(size_t index) {
+    return index < keys_foot_count() ? &foot_entries[index] : nullptr;
+}
+
+std::vector<const keys_foot_struct *> keys_foot_entries(int mode, int line) {
+    std::vector<const keys_foot_struct *> entries;
+    for (const keys_foot_struct &entry : foot_entries) {
+        if (entry.mode == mode && entry.line == line && line != keys_foot_off) {
+            entries.push_back(&entry);
+        }
+    }
+    return entries;
+}
+
+std::string keys_foot_line(int mode, int line) {
+    std::string text;
+    const char *joint = "";
+    for (const keys_foot_struct *entry : keys_foot_entries(mode, line)) {
+        text += joint;
+        if (rows[entry->command].kind == keys_kind_typing) {
+            // Typing has no key to name: what to type leads into the next.
+            text += entry->text;
+            joint = ", ";
+        } else if (entry->text[0] == '\0') {
+            text += keys_shown(entry->command);
+            joint = ", ";
+        } else {
+            text += keys_shown(entry->command) + ": " + entry->text;
+            joint = "   ";
+        }
+    }
+    return text;
+}
+
+const char *keys_mode_without_help(int mode) {
+    return mode >= 0 && mode < editor_mode_count ? mode_ways[mode].without_help : nullptr;
+}
+
+const char *keys_mode_without_escape(int mode) {
+    return mode >= 0 && mode < editor_mode_count ? mode_ways[mode].without_escape : nullptr;
 }
 
 const char *const keys_unhandled_text = "no case handles the command ";

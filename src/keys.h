@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "mode.h"
 
@@ -143,6 +144,7 @@ enum keys_command_id {
     keys_command_quit_save,
     keys_command_quit_keep,
     keys_command_quit_stay,
+    keys_command_quit_help,
     // The folder browser's.
     keys_command_folders_up,
     keys_command_folders_down,
@@ -269,6 +271,13 @@ std::string keys_shown(int command);
 // "mouse:"; null for a number that is no mode.
 const char *keys_mode_heading(int mode);
 
+// Why mode does without F1 laying the help page over it, or without Escape
+// leaving it (closing the mode, or ending the run): null where it has the
+// key, as every mode should; a test walks every mode by number and holds it
+// to these.
+const char *keys_mode_without_help(int mode);
+const char *keys_mode_without_escape(int mode);
+
 // What command does on its own, in one line: the row's help, or for a row
 // of a group that the help lists on one line (move_left with move_right,
 // send_back with send_to_back) a text of that command's own; "" for no
@@ -278,6 +287,45 @@ std::string keys_own_help(int command);
 // The help of every mode as --help prints it: the level view's keys, its
 // mouse actions, then each other mode's section, from the rows' help.
 std::string keys_help_text(void);
+
+// The lines of keys a page of words shows along its foot (the start screen,
+// the folder browser, the help and messages pages, the page of a folder
+// without game data) and the quit question's answers, as data: one entry
+// per row that stands there, with the few words it says, so that a key
+// rebound in a preferences file shows rebound on the page too.
+struct keys_foot_struct {
+    // The mode whose page shows it. A row of another mode may stand there
+    // when its key works on that page too (the messages key on the start
+    // screen).
+    int mode;
+    // The foot line it stands on, from 0 (the page chooses where each line
+    // goes and in what colour), or keys_foot_off for a row of the mode that
+    // the page leaves out.
+    int line;
+    int command;
+    // On a line: what the key does there, in a few words ("choose"), shown
+    // after its keys and ": ". An entry without words lists its keys before
+    // the next entry's, which says what both do ("Up, Down, W, S, Page Up,
+    // Page Down, Space: scroll"); a typing row's words say what to type and
+    // lead into the next entry ("type a path, Tab: complete it"). Off the
+    // foot: why the page leaves the row out.
+    const char *text;
+};
+const int keys_foot_off = -1;
+
+// The entries of every page, by index (null past the last): for a test.
+size_t keys_foot_count(void);
+const keys_foot_struct *keys_foot(size_t index);
+
+// The entries of mode's foot line `line`, in the order the line shows them
+// (none for a line the page does not have).
+std::vector<const keys_foot_struct *> keys_foot_entries(int mode, int line);
+
+// Foot line `line` of mode's page as the page draws it: each entry's keys
+// in force (keys_shown) and its words, the entries three blanks apart ("Up,
+// Down: choose   Return, keypad Enter: open its last level"); "" for a line
+// the page does not have.
+std::string keys_foot_line(int mode, int line);
 
 // What a mode's switch over its commands answers in its default case: for a
 // key that is no command of the mode (keys_command_none), mode_stay; for a

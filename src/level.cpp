@@ -33,6 +33,20 @@ void level_file_name(char name[level_name_size], int n) {
     snprintf(name, level_name_size, "LEVELS/LEVEL%03d.DAT", n);
 }
 
+int level_file_number(const char *entry) {
+    if (strlen(entry) != 12 || strncmp(entry, "LEVEL", 5) != 0 || strcmp(entry + 8, ".DAT") != 0) {
+        return -1;
+    }
+    int n = 0;
+    for (int i = 5; i < 8; i++) {
+        if (entry[i] < '0' || entry[i] > '9') {
+            return -1;
+        }
+        n = n * 10 + (entry[i] - '0');
+    }
+    return n;
+}
+
 void level_objects_file_name(char name[level_name_size], int type, Uint16 number) {
     snprintf(name, level_name_size, type == 0 ? "LEVELS/PERM%03d.OBS" : "LEVELS/TEMP%03d.OBS",
              number);

@@ -86,6 +86,11 @@ const int level_number_max = 999;
 // LEVELS/LEVEL<n>.DAT, the level file of level n.
 void level_file_name(char name[level_name_size], int n);
 
+// The level number n whose level file is named entry (a name in LEVELS/,
+// without the folder) exactly as level_file_name(n) names it; -1 for any
+// other name (LEVEL7.DAT is no level 7, nor is LEVEL1000.DAT a level).
+int level_file_number(const char *entry);
+
 // LEVELS/PERM<number>.OBS for type 0, LEVELS/TEMP<number>.OBS for type 1:
 // the object file that a header's perm or temp field names.
 void level_objects_file_name(char name[level_name_size], int type, Uint16 number);

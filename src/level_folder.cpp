@@ -9,12 +9,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 
 static std::string rooted(const char *root, const char *name) {
     return root[0] == '\0' ? std::string(name) : std::string(root) + "/" + name;
+}
+
+int level_folder_entry_number(DIR *listing, const struct dirent *entry) {
+    int n = level_file_number(entry->d_name);
+    if (n < 0) {
+        return -1;
+    }
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+        struct stat status;
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            return -1;
+        }
+        type = S_ISREG(status.st_mode) ? DT_REG : S_ISLNK(status.st_mode) ? DT_LNK : DT_DIR;
+    }
+    return type == DT_REG || type == DT_LNK ? n : -1;
 }
 
 void level_folder_numbers(const char *root, std::vector<int> *numbers) {
@@ -24,22 +41,12 @@ void level_folder_numbers(const char *root, std::vector<int> *numbers) {
     if (directory == nullptr) {
         return;
     }
+    // By name alone: a folder or FIFO of a level file's name is a level
+    // whose load says what it is (check and the level list show that).
     while (struct dirent *entry = readdir(directory)) {
-        const char *name = entry->d_name;
-        if (strncmp(name, "LEVEL", 5) != 0 || name[5] < '0' || name[5] > '9') {
-            continue;
-        }
-        char *end = nullptr;
-        errno = 0;
-        long m = strtol(name + 5, &end, 10);
-        if (errno != 0 || m > level_number_max || strcmp(end, ".DAT") != 0) {
-            continue;
-        }
-        // Only the names level_file_name makes: LEVEL7.DAT is no level 7.
-        char level_n[level_name_size];
-        level_file_name(level_n, static_cast<int>(m));
-        if (std::string(level_n) == std::string("LEVELS/") + name) {
-            numbers->push_back(static_cast<int>(m));
+        int n = level_file_number(entry->d_name);
+        if (n >= 0) {
+            numbers->push_back(n);
         }
     }
     closedir(directory);

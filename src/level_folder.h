@@ -2,12 +2,20 @@
 // and a new level that writes no file of another level.
 #pragma once
 
+#include <dirent.h>
 #include <vector>
 
 #include "level.h"
 
-// The numbers n of the level files in root's LEVELS/ (root as level_load_at
-// takes it) whose names are exactly level_file_name(n), ascending; none
+// The level number of entry, an entry of listing (a LEVELS/ folder being
+// read): level_file_number of its name when it is a plain file or a link
+// (whose end a load judges), else -1 (a folder, a FIFO or a device named
+// LEVEL004.DAT is no level). Only the entry's type is looked at: nothing is
+// opened.
+int level_folder_entry_number(DIR *listing, const struct dirent *entry);
+
+// The numbers n of the entries in root's LEVELS/ (root as level_load_at
+// takes it) named exactly level_file_name(n), of any kind, ascending; none
 // when LEVELS/ cannot be read.
 void level_folder_numbers(const char *root, std::vector<int> *numbers);
 

@@ -87,10 +87,11 @@ void level_list_open(void) {
     level_list.highlight = 0;
     // The first load removes what killed saves left in LEVELS/; the others
     // leave that listing of the whole folder out.
-    int flags = 0;
+    level_list.read_flags = 0;
     for (int n : numbers) {
-        level_list_entry_struct entry;
+        level_list_entry_struct entry = {};
         entry.number = n;
+        entry.read = n == session.level_number;
         if (n == session.level_number) {
             // The current level as it stands, unsaved edits and all.
             entry.loaded = session.level_loaded;
@@ -101,9 +102,6 @@ void level_list_open(void) {
             entry.colours.assign(style.palette, style.palette + level_list_colour_count);
             build_thumbnail(&entry);
             level_list.highlight = static_cast<int>(level_list.entries.size());
-        } else {
-            read_entry(n, flags, &entry);
-            flags = level_files_keep_leftovers;
         }
         level_list.entries.push_back(entry);
     }
@@ -278,6 +276,9 @@ int level_list_cell_at(int x, int y) {
 
 std::string level_list_line(int k, int line) {
     const level_list_entry_struct &entry = level_list.entries[static_cast<size_t>(k)];
+    if (!entry.read) {
+        return line == 0 ? "level " + std::to_string(entry.number) : std::string();
+    }
     char text[96];
     if (line == 0) {
         if (entry.header_read) {
@@ -307,7 +308,23 @@ static std::vector<const level_list_entry_struct *> entries_shown(void) {
     return shown;
 }
 
-// Keeps the highlight's row among those shown.
+// Reads the levels of the rows shown that are not read yet.
+static void read_shown(void) {
+    const size_t count = level_list.entries.size();
+    for (size_t k = static_cast<size_t>(level_list.first_row) * level_list_columns;
+         k < count &&
+         k < static_cast<size_t>(level_list.first_row + rows_shown()) * level_list_columns;
+         k++) {
+        level_list_entry_struct &entry = level_list.entries[k];
+        if (!entry.read) {
+            read_entry(entry.number, level_list.read_flags, &entry);
+            entry.read = true;
+            level_list.read_flags = level_files_keep_leftovers;
+        }
+    }
+}
+
+// Keeps the highlight's row among those shown, which are read.
 static void follow_highlight(void) {
     int row = level_list.highlight / level_list_columns;
     if (row < level_list.first_row) {
@@ -315,6 +332,7 @@ static void follow_highlight(void) {
     } else if (row >= level_list.first_row + rows_shown()) {
         level_list.first_row = row - rows_shown() + 1;
     }
+    read_shown();
 }
 
 static void move_highlight(int by) {

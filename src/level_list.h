@@ -18,6 +18,10 @@
 // One level of the folder as the list shows it.
 struct level_list_entry_struct {
     int number;
+    // Whether its files were read: a level is read when its cell first
+    // shows, so that opening the list and each step through it read at
+    // most a page of levels, whatever LEVELS/ holds.
+    bool read;
     // Whether its three files loaded; its header when its level file did.
     bool loaded;
     bool header_read;
@@ -58,6 +62,9 @@ struct level_list_struct {
     // they hold the level's own colours; and the page's colours.
     int coloured_row;
     level_list_colours_struct page;
+    // How the next level is read (as level_load_at takes flags): the first
+    // read of an opening removes what killed saves left in LEVELS/.
+    int read_flags;
 };
 
 extern level_list_struct level_list;
@@ -70,14 +77,15 @@ const int level_list_box_width = 200;
 const int level_list_box_height = 100;
 const int level_list_top = 14;
 
-// Reads the folder's levels (each through level_load_at, the current one as
-// it stands in memory, edits and all) and draws their thumbnails; the
-// highlight starts on the current level, the first row of the list at the
-// top unless that would leave the current level off the page (then the
-// fewest rows scrolled that show it). While the list is open, palette
-// entries 32 to 239 show the page's thumbnails in their own styles'
-// colours (level_list_share_colours), the panels show no preview, and the
-// level's own colours come back when the list closes.
+// Lists the folder's levels and reads those of the page shown (each through
+// level_load_at, the current one as it stands in memory, edits and all) and
+// draws their thumbnails; the others are read as a step of the highlight
+// brings their rows onto the page. The highlight starts on the current
+// level, the first row of the list at the top unless that would leave the
+// current level off the page (then the fewest rows scrolled that show it). While the list is open,
+// palette entries 32 to 239 show the page's thumbnails in their own styles' colours
+// (level_list_share_colours), the panels show no preview, and the level's own colours come back
+// when the list closes.
 void level_list_open(void);
 
 // The colours that entries 32 to 239 take for showing these thumbnails
@@ -111,5 +119,5 @@ bool level_list_scrolls(void);
 int level_list_cell_at(int x, int y);
 
 // The text lines of entry k: "level 3  style 1", "perm 12 temp 40" (or
-// what did not load).
+// what did not load; "level 3" and "" while it is not read).
 std::string level_list_line(int k, int line);

@@ -193,9 +193,7 @@ void messages_page_draw(const frame_state_struct *frame, damage_struct *damage) 
         builtin_font_blit(dest, messages_page_left, y, text_page_text,
                           messages_page_row(i).c_str());
     }
-    std::string foot = keys_shown(keys_command_messages_line_up) + ", " +
-                       keys_shown(keys_command_messages_page_up) + ": scroll   " +
-                       keys_shown(keys_command_messages_close) + ": close   rows " +
+    std::string foot = keys_foot_line(editor_mode_messages, 0) + "   rows " +
                        std::to_string(count == 0 ? 0 : messages_page.top + 1) + " to " +
                        std::to_string(last) + " of " + std::to_string(count);
     int foot_y = messages_page_top + messages_page_rows * builtin_font_line_height + 6;

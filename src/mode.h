@@ -98,9 +98,11 @@ const int mode_leave = -2;
 // here (editor_mode_NAME, and editor_mode_count raised); one case in each
 // switch of src/mode_switch.cpp (open, event, draw, close, scrolls, and
 // shows_level_view when the level view shows around it); its rows, its
-// bindings and its heading of the help in src/keys.cpp (and its keys in
-// README's and the manual page's tables, which a test compares); and the
-// command that opens it answers its number.
+// bindings and its heading of the help in src/keys.cpp, F1 answering
+// editor_mode_help and Escape leaving among them unless its line of
+// mode_ways there says why not (and its keys in README's and the manual
+// page's tables, which a test compares); and the command that opens it
+// answers its number.
 
 // Each mode's own "draw me again" flag, by its number: set by the mode when
 // its picture changes and by the switch when the mode opens or has the

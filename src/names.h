@@ -55,15 +55,27 @@ const char *names_get(const names_struct *names, int type, Uint16 id);
 // Gives definition id of type the name text (names_valid), or none for "".
 void names_set(names_struct *names, int type, Uint16 id, const char *text);
 
+// Where the names file keeps its bytes: the file itself, or, when it is a
+// symbolic link (a chain of them too), the link's end, but only when that
+// is a regular file whose name ends in ".txt" directly in the same STYLES/
+// folder (the folder told by its identity, not by the link's text), so that
+// styles may share one names file. Any other link (to another folder, out
+// of the data directory, missing, a loop, to a FIFO, a device, a directory
+// or one of the game's files) is neither read nor written: its line names
+// the link and its target (quote_name) and says what the end is.
+
 // Reads the names of style n into *names (replacing them). No file gives no
 // names and no line. Returns 0; or -1 with *names empty after a line naming
-// the file and saying why (it cannot be read, is beyond the limit, or is a
-// symbolic link, which could lead outside the data directory); each skipped
-// line of a file that was read is reported on its own line.
+// the file and one saying why (it cannot be read, is beyond the limit, or
+// is a link refused as above); each skipped line of a file that was read is
+// reported on its own line.
 int names_load(int n, names_struct *names);
 
-// Writes *names as the names file of style n through a synced temporary and
-// a rename, so that the file holds its old lines or all of the new ones.
+// Writes *names as the names file of style n (its end, as above) through a
+// synced temporary beside it and a rename over it, so that the file holds
+// its old lines or all of the new ones and a link stays a link; the file
+// keeps its mode, and one of several hard links becomes a file of its own
+// (its other names keep the old bytes), with a line saying so.
 // Returns 0, or -1 after a line naming the file.
 int names_save(int n, const names_struct *names);
 
@@ -72,8 +84,11 @@ int names_save(int n, const names_struct *names);
 // again just before (so what another editor wrote since is kept) and only
 // the first line that names that object is replaced or removed, or a new
 // line added at the end with the file's own line end; comments, unknown
-// lines, line ends and the file's mode stay. A file that cannot be read
-// (beyond names_file_limit, not a regular file, a symbolic link, unreadable)
-// is not replaced. Returns 0 with *names set to the file as it is now, or -1
-// with a line (message_print, so the title shows it) and the file as it was.
+// lines, line ends and the file's mode stay. It is written as names_save
+// writes (through a link to its end within STYLES/, a hard-linked file made
+// one of its own with a line). A file that cannot be read (beyond
+// names_file_limit, not a regular file, a link refused as above,
+// unreadable) is not replaced. Returns 0 with *names set to the file as it
+// is now, or -1 with a line (message_print, so the title shows it) and the
+// file as it was.
 int names_rename_in_file(int n, int type, Uint16 id, const char *text, names_struct *names);

@@ -146,8 +146,6 @@ void no_data_page_draw(const frame_state_struct *frame, damage_struct *damage) {
         builtin_font_blit(dest, page_x, y, heading ? text_page_text : text_page_mark, line.c_str());
         y += builtin_font_line_height + 3;
     }
-    const std::string keys = keys_shown(keys_command_no_data_view) + ": the empty level view   " +
-                             keys_shown(keys_command_no_data_help) + ": every key   " +
-                             keys_shown(keys_command_no_data_quit) + ": quit";
-    builtin_font_blit(dest, page_x, 440, text_page_text, keys.c_str());
+    builtin_font_blit(dest, page_x, 440, text_page_text,
+                      keys_foot_line(editor_mode_no_data, 0).c_str());
 }

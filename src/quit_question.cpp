@@ -63,6 +63,8 @@ int quit_question_event(const SDL_Event *ev) {
         break;
     case keys_command_quit_stay:
         return mode_leave;
+    case keys_command_quit_help:
+        return editor_mode_help;
     default:
         return keys_unhandled(command);
     }
@@ -79,18 +81,16 @@ void quit_question_draw(const frame_state_struct *frame, damage_struct *damage) 
     text_page_fill(dest, 0, 0, dest->w, dest->h, text_page_background);
     std::string heading = "Level " + std::to_string(session.level_number) + " has unsaved edits.";
     builtin_font_blit_scaled(dest, left, 120, text_page_accent, 2, heading.c_str());
-    const struct {
-        int command;
-        const char *what;
-    } answers[] = {
-        {keys_command_quit_save, "save the level, then quit"},
-        {keys_command_quit_keep, "keep the edits as its recovery copy, then quit"},
-        {keys_command_quit_stay, "stay in the level"},
-    };
+    // The answers, one a line: the keys, then what they do.
     int y = 180;
-    for (const auto &answer : answers) {
-        builtin_font_blit(dest, left, y, text_page_mark, keys_shown(answer.command).c_str());
-        builtin_font_blit(dest, left + 72, y, text_page_text, answer.what);
+    for (int line = 0;; line++) {
+        const std::vector<const keys_foot_struct *> answer =
+            keys_foot_entries(editor_mode_quit, line);
+        if (answer.empty()) {
+            break;
+        }
+        builtin_font_blit(dest, left, y, text_page_mark, keys_shown(answer[0]->command).c_str());
+        builtin_font_blit(dest, left + 72, y, text_page_text, answer[0]->text);
         y += 20;
     }
     // Where the kept edits are found again, from anywhere.

@@ -136,9 +136,9 @@ void editor_level_view_event(const SDL_Event *ev) {
 
 // A quit (Escape in the level view, the window's close button): at once,
 // unless unsaved edits ask first (src/quit_question); asked again while the
-// question shows, at once.
+// question shows (or lies under the help or the messages page), at once.
 static void quit_or_ask(void) {
-    if (editor.mode != editor_mode_quit && quit_question_wanted()) {
+    if (!mode_is_open(editor_mode_quit) && quit_question_wanted()) {
         mode_open(editor_mode_quit);
         return;
     }

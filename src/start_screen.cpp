@@ -13,6 +13,7 @@
 
 #include "builtin_font.h"
 #include "keys.h"
+#include "level_folder.h"
 #include "message.h"
 #include "messages_page.h"
 #include "options.h"
@@ -39,8 +40,9 @@ bool start_screen_sample_folder(std::string *folder) {
     return true;
 }
 
-// The number of nnn in names LEVELnnn.DAT in folder/LEVELS (only names are
-// read: nothing in a stranger's folder is opened); -1 when it cannot be read.
+// The number of level files in folder/LEVELS, as level_folder_entry_number
+// finds them (nothing in a stranger's folder is opened); -1 when it cannot
+// be read.
 static int count_levels(const std::string &folder) {
     DIR *listing = opendir((folder + "/LEVELS").c_str());
     if (listing == nullptr) {
@@ -48,10 +50,7 @@ static int count_levels(const std::string &folder) {
     }
     int count = 0;
     while (const struct dirent *entry = readdir(listing)) {
-        const char *name = entry->d_name;
-        if (strlen(name) == 12 && strncmp(name, "LEVEL", 5) == 0 && strcmp(name + 8, ".DAT") == 0 &&
-            name[5] >= '0' && name[5] <= '9' && name[6] >= '0' && name[6] <= '9' &&
-            name[7] >= '0' && name[7] <= '9') {
+        if (level_folder_entry_number(listing, entry) >= 0) {
             count++;
         }
     }
@@ -306,19 +305,12 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
         }
     }
     const int foot = 410;
-    const std::string keys = keys_shown(keys_command_start_up) + ": choose   " +
-                             keys_shown(keys_command_start_open) + ": open its last level   " +
-                             keys_shown(keys_command_start_recover) + ": its recovery copy";
-    builtin_font_blit(dest, list_x, foot, start_screen_text, fitted(keys, list_width).c_str());
-    const std::string more = keys_shown(keys_command_start_sample) +
-                             ": write the sample data and open it   " +
-                             keys_shown(keys_command_start_help) + ": help   " +
-                             keys_shown(keys_command_start_quit) + ": quit";
-    builtin_font_blit(dest, list_x, foot + 14, start_screen_text, fitted(more, list_width).c_str());
-    const std::string other = keys_shown(keys_command_start_browse) +
-                              ": any other folder (a folder browser)   " +
-                              keys_shown(keys_command_messages) + ": the messages";
-    builtin_font_blit(dest, list_x, foot + 28, start_screen_dim, fitted(other, list_width).c_str());
+    // The last line, dimmer, is the ways elsewhere.
+    for (int line = 0; line < 3; line++) {
+        builtin_font_blit(dest, list_x, foot + 14 * line,
+                          line < 2 ? start_screen_text : start_screen_dim,
+                          fitted(keys_foot_line(editor_mode_start, line), list_width).c_str());
+    }
     builtin_font_blit(dest, list_x, foot + 48, start_screen_accent,
                       fitted(start_screen.line, list_width).c_str());
 }

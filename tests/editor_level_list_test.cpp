@@ -52,6 +52,13 @@ class editor_level_list : public editor_test {
         return at != std::string::npos && (at == 0 || output[at - 1] == '\n') &&
                end != std::string::npos && output.compare(end - 6, 6, " saved") == 0;
     }
+    // Steps the highlight down row by row to the list's end, so that every
+    // row has shown and every entry is read.
+    static void read_every_entry(void) {
+        for (size_t k = 0; k < level_list.entries.size(); k += level_list_columns) {
+            key(SDLK_DOWN);
+        }
+    }
     // The three files as a save of the level in memory writes them.
     static void expect_files_hold_level(int n) {
         std::vector<Uint8> contents[3];
@@ -542,11 +549,23 @@ TEST_F(editor_level_list, a_folder_of_a_thousand_levels_and_many_other_files_lis
     for (const std::string &leftover : leftovers) {
         EXPECT_NE(access(leftover.c_str(), F_OK), 0) << leftover;
     }
+    // Only the page shown is read; each step down reads the row it brings.
+    size_t read = 0;
+    for (const level_list_entry_struct &e : level_list.entries) {
+        read += e.read;
+    }
+    EXPECT_GT(read, 0u);
+    EXPECT_LE(read, 3u * level_list_columns);
+    EXPECT_FALSE(level_list.entries[999].read);
+    EXPECT_EQ(level_list_line(999, 0), "level 999");
+    EXPECT_EQ(level_list_line(999, 1), "");
+    read_every_entry();
     // Each entry as a load of its level alone gives it.
     std::vector<std::string> listed;
     for (size_t k = 0; k < level_list.entries.size(); k++) {
         const level_list_entry_struct &e = level_list.entries[k];
         ASSERT_EQ(e.number, static_cast<int>(k));
+        ASSERT_TRUE(e.read) << k;
         listed.push_back(entry_text(e));
         if (e.number == session.level_number) {
             continue;
@@ -575,6 +594,7 @@ TEST_F(editor_level_list, a_folder_of_a_thousand_levels_and_many_other_files_lis
     key(SDLK_l);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(level_list.entries.size(), 20u);
+    read_every_entry();
     for (size_t k = 0; k < 20; k++) {
         EXPECT_EQ(entry_text(level_list.entries[k]), listed[k]) << k;
     }

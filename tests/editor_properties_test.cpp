@@ -1,10 +1,14 @@
 // The properties page (P): its keys, the ranges of the one field table,
 // the fields it refuses to change, and each change one edit undone and
 // redone; and the view aids (G, E, B), off by default.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
 #include "level_fields.h"
+#include "message.h"
 #include "names.h"
 #include "options.h"
 #include "properties.h"
@@ -250,6 +254,43 @@ TEST_F(editor_properties, n_in_the_palette_names_a_definition_and_the_title_says
     key(SDLK_ESCAPE);
     selection_set_single(&editor.selection, 0, 0);
     EXPECT_NE(session_title().find(", St 1"), std::string::npos) << session_title();
+    names = names_struct();
+}
+
+// Naming through a names file that is a link: a link out of STYLES/ is
+// refused and the title says so; a link to a file of STYLES/ is written
+// through and stays a link.
+TEST_F(editor_properties, naming_through_a_link_writes_only_within_styles_and_the_title_says_why) {
+    names = names_struct();
+    write_file("LEVELS/notes.txt", {'#', '\n'});
+    ASSERT_EQ(symlink("../LEVELS/notes.txt", "STYLES/quorvedit-names-000.txt"), 0);
+    key(SDLK_TAB);
+    ASSERT_EQ(editor.mode, editor_mode_palette);
+    message_reset();
+    capture_stdout();
+    key(SDLK_n);
+    key(SDLK_x);
+    key(SDLK_RETURN);
+    captured_stdout();
+    EXPECT_EQ(message_current(1000), "STYLES/quorvedit-names-000.txt: a symbolic link to "
+                                     "../LEVELS/notes.txt, whose end is outside STYLES/; not "
+                                     "written");
+    EXPECT_EQ(names_get(&names, 0, 1), nullptr);
+    EXPECT_EQ(read_file("LEVELS/notes.txt"), (std::vector<Uint8>{'#', '\n'}));
+
+    ASSERT_EQ(unlink("STYLES/quorvedit-names-000.txt"), 0);
+    write_file("STYLES/shared.txt", {'#', '\n'});
+    ASSERT_EQ(symlink("shared.txt", "STYLES/quorvedit-names-000.txt"), 0);
+    key(SDLK_n);
+    key(SDLK_x);
+    key(SDLK_RETURN);
+    EXPECT_STREQ(names_get(&names, 0, 1), "x");
+    std::vector<Uint8> written = read_file("STYLES/shared.txt");
+    EXPECT_EQ(std::string(written.begin(), written.end()), "#\nperm 1 x\n");
+    struct stat status;
+    ASSERT_EQ(lstat("STYLES/quorvedit-names-000.txt", &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    key(SDLK_ESCAPE);
     names = names_struct();
 }
 

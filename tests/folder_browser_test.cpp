@@ -18,6 +18,7 @@
 #include "editor_fixture.h"
 #include "folder_browser.h"
 #include "keys.h"
+#include "level_folder.h"
 #include "message.h"
 #include "mode.h"
 #include "start_screen.h"
@@ -98,6 +99,13 @@ TEST_F(folder_browser_test, a_folder_holds_game_data_when_its_levels_folder_hold
     write_file("levels_file/LEVELS", {});
     make_folder("fifo");
     ASSERT_EQ(mkfifo("fifo/LEVELS", 0666), 0);
+    // Only plain files and links named as level files are levels: not a
+    // folder, a FIFO or a near name.
+    make_game_folder("odd", {6});
+    make_folder("odd/LEVELS/LEVEL002.DAT");
+    ASSERT_EQ(mkfifo("odd/LEVELS/LEVEL003.DAT", 0666), 0);
+    ASSERT_EQ(symlink("LEVEL006.DAT", "odd/LEVELS/LEVEL008.DAT"), 0);
+    write_file("odd/LEVELS/LEVEL0009.DAT", bytes(30, 0));
     const struct {
         const char *folder;
         bool game_data;
@@ -111,6 +119,7 @@ TEST_F(folder_browser_test, a_folder_holds_game_data_when_its_levels_folder_hold
         {"levels_file", false, 0, -1, "no LEVELS/ folder"},
         // A FIFO is never opened: nothing waits on it.
         {"fifo", false, 0, -1, "no LEVELS/ folder"},
+        {"odd", true, 2, 6, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.folder);
@@ -120,6 +129,11 @@ TEST_F(folder_browser_test, a_folder_holds_game_data_when_its_levels_folder_hold
         EXPECT_EQ(data.first_level, c.first_level);
         EXPECT_EQ(data.lacks, c.lacks);
     }
+    // The level list and check still show the others, each with what its
+    // load says it is.
+    std::vector<int> numbers;
+    level_folder_numbers((top + "/odd").c_str(), &numbers);
+    EXPECT_EQ(numbers, (std::vector<int>{2, 3, 6, 8}));
 }
 
 TEST_F(folder_browser_test, only_folders_are_listed_sorted_with_hidden_ones_last) {

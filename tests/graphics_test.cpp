@@ -113,9 +113,8 @@ TEST_F(frame_set_files, a_missing_file_is_reported_and_leaves_the_record_untouch
         graphics_struct record = {1, sizes, frames};
         capture_stdout();
         EXPECT_EQ(graphics_load(&record, "GRAPHICS/GONE"), -1);
-        expect_report_from(captured_stdout(), "src/graphics.cpp", c.reported,
-                           std::string(c.reported).find(".DIN") != std::string::npos ? "din_n"
-                                                                                     : "del_n");
+        // Either file is reported from graphics_load's one read of the pair.
+        expect_report_from(captured_stdout(), "src/graphics.cpp", c.reported, "name");
         EXPECT_EQ(record.frames, 1);
         EXPECT_EQ(record.size, sizes);
         EXPECT_EQ(record.frame, frames);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -443,6 +444,92 @@ TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {
         size_t found = help.find(heading, at);
         EXPECT_NE(found, std::string::npos) << heading;
         at = found == std::string::npos ? at : found + heading.size();
+    }
+}
+
+// A page that shows keys along its foot names every row of its mode that
+// has keys of its own, or says why it leaves it out: a row added to a
+// page's mode without its place on the foot fails here.
+TEST_F(keys_test, a_page_with_a_foot_names_every_row_of_its_mode_or_says_why_not) {
+    std::set<int> pages;
+    std::map<std::pair<int, int>, int> entries;
+    std::map<int, int> lines;
+    for (size_t i = 0; i < keys_foot_count(); i++) {
+        const keys_foot_struct *entry = keys_foot(i);
+        const keys_command_struct *row = keys_command(entry->command);
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->name);
+        pages.insert(entry->mode);
+        entries[{entry->mode, entry->command}]++;
+        EXPECT_NE(entry->command, keys_command_none);
+        // A row listed with the one before it has no keys to show alone.
+        EXPECT_NE(row->keys[0], '\0');
+        // A row of another mode only when its key is taken in every mode
+        // (the level view's messages key).
+        EXPECT_TRUE(row->mode == entry->mode || row->mode == editor_mode_level);
+        if (entry->line == keys_foot_off) {
+            EXPECT_EQ(row->mode, entry->mode);
+            EXPECT_GT(strlen(entry->text), 10u) << "a row left out says why";
+        } else {
+            EXPECT_GE(entry->line, 0);
+            lines[entry->mode] = std::max(lines[entry->mode], entry->line + 1);
+        }
+        // Typing has no key: its words lead into the next entry's keys.
+        if (row->kind == keys_kind_typing) {
+            EXPECT_NE(entry->text[0], '\0');
+        }
+    }
+    EXPECT_EQ(keys_foot(keys_foot_count()), nullptr);
+    for (const auto &counted : entries) {
+        EXPECT_EQ(counted.second, 1) << keys_name_of(counted.first.second) << " twice";
+    }
+    for (int page : pages) {
+        for (int c = keys_command_none + 1; c < keys_command_count; c++) {
+            const keys_command_struct *row = keys_command(c);
+            if (row->mode == page && row->keys[0] != '\0') {
+                EXPECT_EQ(entries.count({page, c}), 1u)
+                    << row->name << " is neither on its page's foot nor said to be left out";
+            }
+        }
+        // The lines are numbered from 0 without a gap, none empty.
+        for (int line = 0; line < lines[page]; line++) {
+            EXPECT_FALSE(keys_foot_entries(page, line).empty()) << page << " " << line;
+        }
+        EXPECT_TRUE(keys_foot_entries(page, lines[page]).empty());
+        EXPECT_EQ(keys_foot_line(page, lines[page]), "");
+    }
+    EXPECT_TRUE(keys_foot_entries(editor_mode_start, keys_foot_off).empty());
+    EXPECT_GE(pages.size(), 6u) << "the pages with feet were found";
+}
+
+// The foot lines the pages show with the default keys, as they read.
+TEST_F(keys_test, the_foot_lines_read_as_the_pages_have_always_shown_them) {
+    struct foot_case {
+        int mode;
+        int line;
+        const char *text;
+    };
+    const foot_case cases[] = {
+        {editor_mode_start, 0,
+         "Up, Down: choose   Return, keypad Enter: open its last level   R: its recovery copy"},
+        {editor_mode_start, 1, "S: write the sample data and open it   F1: help   Escape: quit"},
+        {editor_mode_start, 2, "O: any other folder (a folder browser)   Ctrl+M: the messages"},
+        {editor_mode_folders, 0,
+         "Up, Down: choose   Return, second click: open (game data) or go in   Backspace, Left: "
+         "up"},
+        {editor_mode_folders, 1, "type a path, Tab: complete it   F1: help   Escape: back"},
+        {editor_mode_help, 0,
+         "Up, Down, W, S, Page Up, Page Down, Space: scroll   F1, Escape: close"},
+        {editor_mode_messages, 0,
+         "Up, Down, W, S, Page Up, Page Down, Space: scroll   Ctrl+M, Escape: close"},
+        {editor_mode_no_data, 0,
+         "Return, keypad Enter: the empty level view   F1: every key   Escape: quit"},
+        {editor_mode_quit, 0, "S: save the level, then quit"},
+        {editor_mode_quit, 1, "K: keep the edits as its recovery copy, then quit"},
+        {editor_mode_quit, 2, "Escape: stay in the level"},
+    };
+    for (const foot_case &c : cases) {
+        EXPECT_EQ(keys_foot_line(c.mode, c.line), c.text) << c.mode << " " << c.line;
     }
 }
 

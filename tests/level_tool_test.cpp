@@ -954,6 +954,25 @@ TEST_F(level_new_test, the_free_numbers_skip_what_any_level_names_or_any_file_ho
     EXPECT_EQ(numbers, (std::vector<int>{0, 2}));
 }
 
+TEST(level_file_number, only_the_names_level_file_name_makes) {
+    const struct {
+        const char *entry;
+        int n;
+    } cases[] = {
+        {"LEVEL000.DAT", 0},   {"LEVEL007.DAT", 7},  {"LEVEL999.DAT", 999}, {"LEVEL7.DAT", -1},
+        {"LEVEL1000.DAT", -1}, {"level007.dat", -1}, {"LEVEL00A.DAT", -1},  {"LEVEL007.DAT~", -1},
+        {"LEVEL-07.DAT", -1},  {"LEVEL 07.DAT", -1}, {"PERM007.OBS", -1},   {"", -1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(level_file_number(c.entry), c.n) << c.entry;
+        if (c.n >= 0) {
+            char name[level_name_size];
+            level_file_name(name, c.n);
+            EXPECT_EQ(std::string("LEVELS/") + c.entry, name);
+        }
+    }
+}
+
 TEST_F(level_new_test, new_writes_the_header_of_the_level_it_is_like_and_empty_lists) {
     write_file(level_path(0), header_naming(0, 0));
     write_file(objects_path(1, 0), level_objects_row(3, 9));

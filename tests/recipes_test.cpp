@@ -1,6 +1,7 @@
 // The recipes of adding a key and a mode, held by the table: every command
 // row of every mode has a case that handles it, and every mode, taken by
 // its number, opens, takes a key, lies under the help and back, and ends.
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -143,53 +144,77 @@ TEST_F(recipes_test, a_command_without_its_case_is_said) {
         << output;
 }
 
-// Escape ends every mode: the mode's own row that leaves it, found by the
-// key, not by a list of modes.
+// Every mode, taken by its number from the level view to the last, opens,
+// draws, ignores a key that is no command, lays the help over itself on F1
+// and has the window again on F1, and is left by Escape (closed, or the run
+// ended), unless the key table says why it does without F1 or Escape: a
+// new mode that forgets either fails here.
 TEST_F(recipes_test, every_mode_by_number_opens_takes_keys_lies_under_the_help_and_ends) {
-    const std::vector<SDLKey> free = free_keys(1);
-    ASSERT_EQ(free.size(), 1u);
+    // A key that is no command (one the table binds in no mode) and types
+    // nothing either, so that Escape leaves a page with a path to type at
+    // once.
+    SDLKey free = SDLK_UNKNOWN;
+    for (SDLKey sym : free_keys(keys_command_count)) {
+        free = free == SDLK_UNKNOWN && sym >= SDLK_F1 ? sym : free;
+    }
+    ASSERT_NE(free, SDLK_UNKNOWN);
     // What a failed expectation prints is captured too: it shows at the end.
     capture_stdout();
-    for (int mode = editor_mode_level + 1; mode < editor_mode_count; mode++) {
-        if (mode == editor_mode_help) {
-            continue;
-        }
+    int walked = 0;
+    for (int mode = editor_mode_level; mode < editor_mode_count; mode++) {
         SCOPED_TRACE(mode);
         level_view_again();
         mode_open(mode);
         EXPECT_EQ(editor.mode, mode);
+        const std::vector<int> under = mode_under;
         compose();
         mode_scrolls();
-        // A key that is no command of it (one the table binds in no mode).
-        key(free[0]);
+        key(free);
         EXPECT_EQ(editor.mode, mode);
-        // F1, where the mode binds it, lays the help over it, and F1 again
-        // gives the window back to what lay under the help.
-        if (keys_lookup(mode, SDLK_F1, KMOD_NONE) != keys_command_none) {
+        compose();
+        const char *without_help = keys_mode_without_help(mode);
+        if (without_help == nullptr) {
             key(SDLK_F1);
-            EXPECT_EQ(editor.mode, editor_mode_help);
+            EXPECT_EQ(editor.mode, editor_mode_help) << "F1 lays the help over mode " << mode;
             compose();
+            // Kept under the help, the mode has the window again; a page
+            // the help takes the place of gives it to what lay under it.
+            const bool kept = mode_is_open(mode);
             key(SDLK_F1);
-            EXPECT_NE(editor.mode, editor_mode_help);
+            EXPECT_EQ(editor.mode, kept ? mode : under.empty() ? editor_mode_level : under.back());
             compose();
+        } else {
+            EXPECT_GT(strlen(without_help), 10u) << "it says why";
+            key(SDLK_F1);
+            EXPECT_FALSE(mode_is_open(mode) && editor.mode == editor_mode_help)
+                << "mode " << mode << " is said to do without the help, which F1 lays over it";
         }
-        // Escape, where the mode binds it, reaches its case (a missing one
-        // prints its line); what is still open is then closed.
-        if (keys_lookup(editor.mode, SDLK_ESCAPE, KMOD_NONE) != keys_command_none) {
+        const char *without_escape = keys_mode_without_escape(mode);
+        if (editor.mode != mode) {
+            level_view_again();
+            mode_open(mode);
+        }
+        if (without_escape == nullptr) {
             key(SDLK_ESCAPE);
+            EXPECT_TRUE(editor.mode != mode || editor.quit) << "Escape leaves mode " << mode;
             compose();
+        } else {
+            EXPECT_GT(strlen(without_escape), 10u) << "it says why";
         }
         for (int i = 0; i < editor_mode_count && editor.mode != editor_mode_level; i++) {
             mode_close();
         }
         EXPECT_EQ(editor.mode, editor_mode_level);
         compose();
+        walked++;
     }
     const std::string said = captured_stdout();
     expect_no_missing_case(said);
     if (HasFailure()) {
         ADD_FAILURE() << said;
     }
+    level_view_again();
+    EXPECT_EQ(walked, editor_mode_count);
 }
 
 // A module of src/ that the architecture's table does not name is a part of

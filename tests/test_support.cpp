@@ -299,8 +299,26 @@ bool reports_from_here(const std::string &text, const std::string &format) {
     if (text.find("message_print(\"" + unended + "\", __FILE__, __LINE__") != std::string::npos) {
         return true;
     }
-    size_t call = text.find("binary_load_reported(");
-    return call != std::string::npos && text.find("__FILE__, __LINE__", call) != std::string::npos;
+    // The shared reads print with the caller's __FILE__ and __LINE__: any of
+    // the lines of a read, or only the one format a limit check prints.
+    struct shared_report {
+        const char *call;
+        const char *only_format;
+    };
+    const shared_report shared[] = {
+        {"binary_load_reported(", nullptr},
+        {"file_pair_load(", nullptr},
+        {"file_pair_check(", "%s:%d\\t%s: longer than %zu bytes\\n"},
+    };
+    for (const shared_report &r : shared) {
+        size_t call = text.find(r.call);
+        if (call != std::string::npos &&
+            text.find("__FILE__, __LINE__", call) != std::string::npos &&
+            (r.only_format == nullptr || format == r.only_format)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The output must be exactly these lines, each "<source>:<line>\t<path>" from

@@ -62,8 +62,10 @@ std::string source_line(const std::string &source, int number);
 // Whether text, a source line, is a reporting statement: a printf of format
 // (as written in the source, "%s:%d\\t%s\\n" say) with __FILE__ and
 // __LINE__, the running editor's message_print of it (without the line's
-// end), or the loaders' one read, binary_load_reported, given the caller's
-// __FILE__ and __LINE__, which prints its lines with them.
+// end), or a shared read given the caller's __FILE__ and __LINE__, which
+// prints its lines with them: the loaders' one read, binary_load_reported,
+// a two-file family's file_pair_load, or its limit check file_pair_check
+// (for the "longer than" line only).
 bool reports_from_here(const std::string &text, const std::string &format);
 
 // The output must be exactly these lines, each "<source>:<line>\t<path>" from

@@ -18,9 +18,8 @@
 #include "level_folder.h"
 #include "level_text.h"
 #include "names.h"
-#include "tool_folder.h"
+#include "tool_arguments.h"
 #include "tool_output.h"
-#include "version.h"
 
 static const char *const usage_line = "usage: quorvedit-level [-C DIR] export LEVEL [-o FILE] | "
                                       "import FILE LEVEL | show FILE [--style N] | "
@@ -67,34 +66,14 @@ static const char *const help_text =
     "document is refused or check found something; 2 for wrong arguments and\n"
     "when check cannot read the level or its style.\n";
 
-static int usage_error(const char *reason, const char *argument) {
-    printf("quorvedit-level: %s%s\n", reason, argument);
-    fputs(usage_line, stdout);
-    return 2;
-}
-
-// Whole decimal numbers only, up to max: "12abc" or "" is a mistake, not
-// level 12 or 0.
-static bool parse_number(const char *text, long max, int *n) {
-    if (text[0] < '0' || text[0] > '9') {
-        return false;
-    }
-    char *end = nullptr;
-    errno = 0;
-    long value = strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > max) {
-        return false;
-    }
-    *n = static_cast<int>(value);
-    return true;
-}
+static const tool_arguments_struct tool = {"quorvedit-level", usage_line, help_text};
 
 static const std::string level_number_rule =
     "LEVEL is a whole number from 0 to " + std::to_string(level_number_max) + ", not ";
 
 // A level number: one whose level file has a name (level_number_max).
 static bool parse_level_number(const char *text, int *n) {
-    return parse_number(text, level_number_max, n);
+    return tool_arguments_number(text, level_number_max, n);
 }
 
 // Only a regular file is read; a FIFO or a device is refused without a wait.
@@ -304,21 +283,11 @@ static int new_level(int n, int like) {
 }
 
 int level_tool_main(int argc, char **argv) {
-    if (version_answer(argc, argv, "quorvedit-level", usage_line, help_text)) {
-        return 0;
+    int exit_status = 0;
+    const char *command = tool_arguments_command(&tool, &argc, argv, &exit_status);
+    if (command == nullptr) {
+        return exit_status;
     }
-    std::string folder;
-    const int entered = tool_folder_enter("quorvedit-level", &argc, argv, &folder);
-    if (entered != 0) {
-        if (entered == 2) {
-            fputs(usage_line, stdout);
-        }
-        return entered;
-    }
-    if (argc < 2) {
-        return usage_error("a command is needed", "");
-    }
-    const char *command = argv[1];
     // Every run starts without it, even one after another in one process.
     level_follow_outside_links(false);
     bool share_objects = false;
@@ -334,7 +303,7 @@ int level_tool_main(int argc, char **argv) {
             level_follow_outside_links(true);
         } else if (strcmp(command, "export") == 0 && strcmp(argv[i], "-o") == 0) {
             if (out_path != nullptr || i + 1 >= argc) {
-                return usage_error("-o takes one FILE, once", "");
+                return tool_arguments_refuse(&tool, "-o takes one FILE, once", "");
             }
             out_path = argv[++i];
         } else if ((strcmp(command, "new") == 0 && strcmp(argv[i], "--like") == 0) ||
@@ -342,14 +311,12 @@ int level_tool_main(int argc, char **argv) {
             int *target = command[0] == 'n' ? &like : &style;
             // A style number is a header's 16-bit field.
             long max = command[0] == 'n' ? level_number_max : 65535;
-            if (*target >= 0 || i + 1 >= argc || !parse_number(argv[i + 1], max, target)) {
-                return usage_error(argv[i], " takes one decimal number, once");
+            if (*target >= 0 || i + 1 >= argc || !tool_arguments_number(argv[i + 1], max, target)) {
+                return tool_arguments_refuse(&tool, argv[i], " takes one decimal number, once");
             }
             i++;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            return usage_error("unknown option ", argv[i]);
-        } else {
-            operands.push_back(argv[i]);
+        } else if (!tool_arguments_operand(&tool, argv[i], &operands, &exit_status)) {
+            return exit_status;
         }
     }
     int n = 0;
@@ -357,10 +324,10 @@ int level_tool_main(int argc, char **argv) {
     const bool check_command = strcmp(command, "check") == 0;
     if (export_command || check_command) {
         if (operands.size() != 1) {
-            return usage_error(command, " takes one LEVEL");
+            return tool_arguments_refuse(&tool, command, " takes one LEVEL");
         }
         if (!parse_level_number(operands[0], &n)) {
-            return usage_error(level_number_rule.c_str(), operands[0]);
+            return tool_arguments_refuse(&tool, level_number_rule.c_str(), operands[0]);
         }
         if (!export_command) {
             return level_check(n);
@@ -375,21 +342,21 @@ int level_tool_main(int argc, char **argv) {
     }
     if (strcmp(command, "import") == 0) {
         if (operands.size() != 2) {
-            return usage_error("import takes FILE and LEVEL", "");
+            return tool_arguments_refuse(&tool, "import takes FILE and LEVEL", "");
         }
         if (!parse_level_number(operands[1], &n)) {
-            return usage_error(level_number_rule.c_str(), operands[1]);
+            return tool_arguments_refuse(&tool, level_number_rule.c_str(), operands[1]);
         }
         return import_level(operands[0], n, share_objects);
     }
     if (strcmp(command, "show") == 0) {
         if (operands.size() != 1) {
-            return usage_error("show takes one FILE", "");
+            return tool_arguments_refuse(&tool, "show takes one FILE", "");
         }
         // A whole decimal number is a level, any other operand a file (./12
         // names a file called 12).
-        if (parse_number(operands[0], INT_MAX, &n) && n > level_number_max) {
-            return usage_error(level_number_rule.c_str(), operands[0]);
+        if (tool_arguments_number(operands[0], INT_MAX, &n) && n > level_number_max) {
+            return tool_arguments_refuse(&tool, level_number_rule.c_str(), operands[0]);
         }
         tool_output_begin();
         int status = parse_level_number(operands[0], &n) ? show_level(n, style)
@@ -399,12 +366,12 @@ int level_tool_main(int argc, char **argv) {
     }
     if (strcmp(command, "new") == 0) {
         if (operands.size() != 1) {
-            return usage_error("new takes one LEVEL", "");
+            return tool_arguments_refuse(&tool, "new takes one LEVEL", "");
         }
         if (!parse_level_number(operands[0], &n)) {
-            return usage_error(level_number_rule.c_str(), operands[0]);
+            return tool_arguments_refuse(&tool, level_number_rule.c_str(), operands[0]);
         }
         return new_level(n, like);
     }
-    return usage_error("unknown command ", command);
+    return tool_arguments_refuse(&tool, "unknown command ", command);
 }

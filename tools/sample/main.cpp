@@ -6,8 +6,7 @@
 #include <string>
 
 #include "sample.h"
-#include "tool_folder.h"
-#include "version.h"
+#include "tool_arguments.h"
 
 static const char *const usage_line = "usage: quorvedit-sample [--force] [-C DIR] [DIR]\n";
 
@@ -31,16 +30,11 @@ static const char *const help_text =
 int main(int argc, char **argv) {
     const char *directory = nullptr;
     bool force = false;
-    if (version_answer(argc, argv, "quorvedit-sample", usage_line, help_text)) {
-        return 0;
-    }
+    const tool_arguments_struct tool = {"quorvedit-sample", usage_line, help_text};
     std::string folder;
-    const int entered = tool_folder_enter("quorvedit-sample", &argc, argv, &folder);
-    if (entered != 0) {
-        if (entered == 2) {
-            fputs(usage_line, stdout);
-        }
-        return entered;
+    int exit_status = 0;
+    if (!tool_arguments_begin(&tool, &argc, argv, &folder, &exit_status)) {
+        return exit_status;
     }
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--force") == 0) {

@@ -22,9 +22,8 @@
 #include "level_folder.h"
 #include "style.h"
 #include "style_text.h"
-#include "tool_folder.h"
+#include "tool_arguments.h"
 #include "tool_output.h"
-#include "version.h"
 
 static const char *const usage_line =
     "usage: quorvedit-style [-C DIR] export N DIR | import DIR N [--nearest] [--fill INDEX] | "
@@ -64,25 +63,7 @@ static const char *const help_text =
 
 static const char *const type_names[2] = {"perm", "temp"};
 
-static int usage_error(const char *reason, const char *argument) {
-    printf("quorvedit-style: %s%s\n", reason, argument);
-    fputs(usage_line, stdout);
-    return 2;
-}
-
-static bool parse_number(const char *text, long most, int *n) {
-    if (text[0] < '0' || text[0] > '9') {
-        return false;
-    }
-    char *end = nullptr;
-    errno = 0;
-    long value = strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > most) {
-        return false;
-    }
-    *n = static_cast<int>(value);
-    return true;
-}
+static const tool_arguments_struct tool = {"quorvedit-style", usage_line, help_text};
 
 // The paths of style n's files, in style_pack_file order.
 static void style_paths(int n, std::string paths[style_pack_files]) {
@@ -96,8 +77,8 @@ static void style_paths(int n, std::string paths[style_pack_files]) {
         }
     }
     style_file_name(name, style_animations_file, 0, n);
-    paths[style_pack_animation_index] = std::string(name) + ".IND";
-    paths[style_pack_animation_stream] = std::string(name) + ".CMP";
+    paths[style_pack_animation_index] = std::string(name) + cmp_index_extension;
+    paths[style_pack_animation_stream] = std::string(name) + cmp_stream_extension;
 }
 
 static commit_area_struct styles_area() {
@@ -605,21 +586,11 @@ static int show_file(const char *path) {
 }
 
 int style_tool_main(int argc, char **argv) {
-    if (version_answer(argc, argv, "quorvedit-style", usage_line, help_text)) {
-        return 0;
+    int exit_status = 0;
+    const char *command = tool_arguments_command(&tool, &argc, argv, &exit_status);
+    if (command == nullptr) {
+        return exit_status;
     }
-    std::string folder;
-    const int entered = tool_folder_enter("quorvedit-style", &argc, argv, &folder);
-    if (entered != 0) {
-        if (entered == 2) {
-            fputs(usage_line, stdout);
-        }
-        return entered;
-    }
-    if (argc < 2) {
-        return usage_error("a command is needed", "");
-    }
-    const char *command = argv[1];
     style_pack_options_struct options = {false, -1};
     std::vector<const char *> operands;
     for (int i = 2; i < argc; i++) {
@@ -627,36 +598,37 @@ int style_tool_main(int argc, char **argv) {
             options.nearest = true;
         } else if (strcmp(command, "import") == 0 && strcmp(argv[i], "--fill") == 0) {
             if (options.fill >= 0 || i + 1 >= argc ||
-                !parse_number(argv[i + 1], 255, &options.fill)) {
-                return usage_error("--fill takes one palette index from 0 to 255, once", "");
+                !tool_arguments_number(argv[i + 1], 255, &options.fill)) {
+                return tool_arguments_refuse(
+                    &tool, "--fill takes one palette index from 0 to 255, once", "");
             }
             i++;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            return usage_error("unknown option ", argv[i]);
-        } else {
-            operands.push_back(argv[i]);
+        } else if (!tool_arguments_operand(&tool, argv[i], &operands, &exit_status)) {
+            return exit_status;
         }
     }
     int n = 0;
     if (strcmp(command, "export") == 0 || strcmp(command, "import") == 0) {
         bool exporting = command[1] == 'x';
         if (operands.size() != 2) {
-            return usage_error(exporting ? "export takes N and DIR" : "import takes DIR and N", "");
+            return tool_arguments_refuse(
+                &tool, exporting ? "export takes N and DIR" : "import takes DIR and N", "");
         }
         const char *number = operands[exporting ? 0 : 1];
-        if (!parse_number(number, INT_MAX, &n)) {
-            return usage_error("N is a decimal number, not ", number);
+        if (!tool_arguments_number(number, INT_MAX, &n)) {
+            return tool_arguments_refuse(&tool, "N is a decimal number, not ", number);
         }
         return exporting ? export_style(n, operands[1]) : import_style(operands[0], n, options);
     }
     if (strcmp(command, "check") == 0 || strcmp(command, "show") == 0) {
         if (operands.size() != 1) {
-            return usage_error(command, " takes one N");
+            return tool_arguments_refuse(&tool, command, " takes one N");
         }
-        bool numbered = parse_number(operands[0], INT_MAX, &n);
+        bool numbered = tool_arguments_number(operands[0], INT_MAX, &n);
         if (strcmp(command, "check") == 0) {
-            return numbered ? check_style(n)
-                            : usage_error("N is a decimal number, not ", operands[0]);
+            return numbered
+                       ? check_style(n)
+                       : tool_arguments_refuse(&tool, "N is a decimal number, not ", operands[0]);
         }
         // The text on standard output, every line about the files on standard error.
         tool_output_begin();
@@ -664,5 +636,5 @@ int style_tool_main(int argc, char **argv) {
         tool_output_end();
         return status;
     }
-    return usage_error("unknown command ", command);
+    return tool_arguments_refuse(&tool, "unknown command ", command);
 }
