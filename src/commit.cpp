@@ -51,8 +51,11 @@ struct commit_entry_struct {
     // planned (-1 when it did not exist or may not be read): its status,
     // and the bytes its backup keeps, come from this one descriptor.
     int source;
-    bool no_backup;      // a file of several names seen only as refused (commit_file_struct)
-    struct stat written; // the new file once synced (a commit's own entries)
+    bool no_backup; // a file of several names seen only as refused (commit_file_struct)
+    // The new file once synced, looked at only for a caller that follows
+    // the file (commit_file_struct's seen).
+    bool look_at_written;
+    struct stat written;
 };
 
 static Uint32 checksum(const Uint8 *data, size_t size) {
@@ -763,6 +766,7 @@ static int locate(const commit_area_struct &area, const commit_journal_entry_str
     entry->rewrite = -1;
     entry->source = -1;
     entry->no_backup = false;
+    entry->look_at_written = false;
     entry->name = stored.name;
     entry->temporary_name = stored.temporary;
     entry->kind = stored.kind;
@@ -1188,6 +1192,7 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
     entry->kind = commit_kind_rename;
     entry->source = -1;
     entry->no_backup = false;
+    entry->look_at_written = file.seen != nullptr;
     entry->exists = lstat(entry->target.c_str(), &entry->status) == 0;
     if (!entry->exists && errno != ENOENT) {
         fail(failure, file.path, because("cannot look at it"));
@@ -1271,7 +1276,7 @@ static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *f
     synced_write written =
         write_synced(entry->temporary, O_CREAT | O_EXCL, entry->exists ? 0600 : 0666,
                      "cannot create a file beside it", *entry->contents, kept, &owner_refused,
-                     &entry->written, &reason);
+                     entry->look_at_written ? &entry->written : nullptr, &reason);
     if (written != synced_done) {
         fail(failure, entry->path, reason);
         if (written == synced_failed) {
@@ -1457,6 +1462,7 @@ int commit_files(const commit_area_struct &area, const std::vector<commit_file_s
         entry.source = -1;
         entry.rewrite = -1;
         entry.no_backup = false;
+        entry.look_at_written = false;
     }
     int committed = commit_planned(area, files, flags, failure, notes, entries);
     for (commit_entry_struct &entry : entries) {
@@ -1562,7 +1568,8 @@ static int commit_planned(const commit_area_struct &area,
         if (entry.kind == commit_kind_in_place) {
             int fd = entry.rewrite;
             entry.rewrite = -1;
-            if (!rewrite_in_place(fd, *entry.contents, &reason, &entry.written)) {
+            if (!rewrite_in_place(fd, *entry.contents, &reason,
+                                  entry.look_at_written ? &entry.written : nullptr)) {
                 fail(failure, entry.path, reason);
                 done = false;
             } else if (unlink(entry.temporary.c_str()) != 0) {
