@@ -32,6 +32,7 @@
 #include "object_palette.h"
 #include "panels.h"
 #include "quorvedit.h"
+#include "rectangle_select.h"
 #include "view_cache.h"
 #include "recovery.h"
 #include "selection.h"
@@ -564,15 +565,15 @@ static void bm_rectangle_selection(benchmark::State &state, bool whole_level) {
         state.PauseTiming();
         selection_set_single(&editor.selection, 0, -1);
         selection_set_single(&editor.selection, 0, -1);
-        editor.rectangle_active = true;
+        rectangle_select.active = true;
         // The whole level: from above its top-left corner to beyond the
         // far side of every box.
         if (whole_level) {
             editor.level_x = 8000;
             editor.level_y = 6000;
         }
-        editor.rectangle_x = whole_level ? -100 : editor.level_x;
-        editor.rectangle_y = whole_level ? -100 : editor.level_y;
+        rectangle_select.x = whole_level ? -100 : editor.level_x;
+        rectangle_select.y = whole_level ? -100 : editor.level_y;
         state.ResumeTiming();
         editor_mouse_button_up(&release);
         selected = selection_count(&editor.selection);

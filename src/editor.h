@@ -31,7 +31,9 @@ struct editor_run_struct {
 };
 
 // What belongs to the level open now: its view, its selection and what a
-// drag or a rectangle selection in it has under way, and its picture.
+// drag in it has under way, and its picture. (A rectangle selection under
+// way is src/rectangle_select's, a press that keeps many selected
+// src/multi_select's, a pan src/view_pan's.)
 struct editor_level_struct {
     // The selection (src/selection): every selected object, and the primary
     // one, selection.selected_type and selection.selected_id (-1 when nothing
@@ -42,22 +44,6 @@ struct editor_level_struct {
     // The dashed frames of the other selected objects that reach the screen,
     // computed at each redraw.
     std::vector<SDL_Rect> member_frames;
-    // A rectangle selection, from a left press with Shift where no object is
-    // until the left button is released: the level point of the press, the
-    // screen point of the pointer since (the press's until it moves), and
-    // the dashed outline between them, computed at each redraw.
-    bool rectangle_active;
-    int rectangle_x;
-    int rectangle_y;
-    int rectangle_pointer_x;
-    int rectangle_pointer_y;
-    SDL_Rect rectangle_frame;
-    // A left press on one of several selected objects keeps them all for a
-    // drag; released before the drag moved them, it selects that one alone.
-    bool single_on_release;
-    // A middle-button drag moves the view ([mouse] middle = pan), from the
-    // middle press until its release.
-    bool panning;
     // The selection was made by a click in the level view, so it may be dragged.
     bool selection_draggable;
     // The level view is drawn again in this frame's composition. Only the

@@ -7,6 +7,7 @@
 #include "level.h"
 #include "message.h"
 #include "names.h"
+#include "rectangle_select.h"
 #include "scale.h"
 #include "selection.h"
 #include "session.h"
@@ -62,7 +63,7 @@ void editor_level_changed(void) {
     spatial_forget(&spatial[1]);
     editor.selection = selection_none();
     editor.selection_draggable = false;
-    editor.rectangle_active = false;
+    rectangle_select_cancel();
     editor.level_x = 0;
     editor.level_y = 0;
     editor.mouse_snap_x = 0;

@@ -25,6 +25,8 @@
 #include "level_commands.h"
 #include "message.h"
 #include "mode.h"
+#include "mouse_wheel.h"
+#include "multi_select.h"
 #include "no_data_page.h"
 #include "options.h"
 #include "orientation.h"
@@ -33,6 +35,7 @@
 #include "preferences.h"
 #include "quit_question.h"
 #include "quorvedit_version.h"
+#include "rectangle_select.h"
 #include "scale.h"
 #include "selection.h"
 #include "session.h"
@@ -46,6 +49,7 @@
 #include "video_driver.h"
 #include "view_aids.h"
 #include "view_cache.h"
+#include "view_pan.h"
 #include "zoom.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
@@ -98,7 +102,6 @@ static void find_near(int type, long long x, long long y, long long w, long long
 // ---- Input: events, keys, buttons, the pointer and the object under it
 
 // The state changes that input asks for, defined below with the others.
-static void select_primary_alone(void);
 static void redraw_partly(void);
 static void select_previous(void);
 static void select_next(void);
@@ -110,8 +113,7 @@ static void end_drag_edit(void);
 static void end_rectangle(void);
 static int carry(int *snap, int grid);
 static void drag_by(int dx, int dy);
-static void wheel_scroll(int direction);
-static void pan_by(int dx, int dy);
+static void travel_with_the_view(bool sideways, int travel);
 
 static void toggle_display_mode(void);
 
@@ -246,11 +248,11 @@ static bool level_view_command(int command) {
         break;
     case keys_command_previous_object:
         select_previous();
-        select_primary_alone();
+        multi_select_primary_alone(&editor.selection);
         break;
     case keys_command_next_object:
         select_next();
-        select_primary_alone();
+        multi_select_primary_alone(&editor.selection);
         break;
     case keys_command_previous_kind:
         step_id(o, -1);
@@ -373,55 +375,49 @@ static bool dragging(void) {
            editor_selected_object() != nullptr;
 }
 
-// A click in the level view at screen point (x, y), level point (px, py).
+// A click in the level view at screen point (x, y), level point (px, py):
+// the object in front alone, unless the many-object selection takes it.
 static void click_in_view(int button, int x, int y, int px, int py) {
     int type = 0;
     int id = -1;
     object_in_front(px, py, &type, &id);
-    selection_struct *selected = &editor.selection;
-    if (editor.shift_held && id == -1) {
-        // The selection stays; the left button draws a rectangle to add to it.
-        editor.selection_draggable = false;
+    switch (multi_select_click(&editor.selection, button, editor.shift_held, type, id,
+                               &editor.selection_draggable)) {
+    case multi_select_on_nothing:
         if (button == SDL_BUTTON_LEFT) {
-            editor.rectangle_active = true;
-            editor.rectangle_x = px;
-            editor.rectangle_y = py;
-            editor.rectangle_pointer_x = x;
-            editor.rectangle_pointer_y = y;
+            // The left button draws a rectangle to add to the selection.
+            rectangle_select_start(px, py, x, y);
         }
-    } else if (editor.shift_held) {
-        // Only an object just added may be dragged on, with the others.
-        editor.selection_draggable = selection_toggle(selected, type, id);
-    } else if (button == SDL_BUTTON_LEFT && selection_count(selected) > 1 &&
-               selection_contains(selected, type, id)) {
-        selected->selected_type = type;
-        selected->selected_id = id;
-        editor.single_on_release = true;
-    } else {
-        selection_set_single(selected, type, id);
+        break;
+    case multi_select_taken:
+        break;
+    default:
+        selection_set_single(&editor.selection, type, id);
+        break;
     }
 }
 
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
-    // With wheel = scroll a notch scrolls, carrying a drag along in its one step.
-    if (preferences.wheel_scroll &&
-        (ev->button == SDL_BUTTON_WHEELUP || ev->button == SDL_BUTTON_WHEELDOWN)) {
-        if (editor.control_held) {
-            // With Ctrl a notch zooms about the pointer instead: up in, down out.
-            level_commands_zoom_about(ev->button == SDL_BUTTON_WHEELUP
-                                          ? zoom_in_factor(zoom.factor)
-                                          : zoom_out_factor(zoom.factor),
-                                      ev->x, ev->y);
-        } else {
-            wheel_scroll(ev->button == SDL_BUTTON_WHEELDOWN ? 1 : -1);
+    // A notch the wheel takes (src/mouse_wheel) goes no further.
+    const mouse_wheel_answer_struct wheel =
+        mouse_wheel_press(ev->button, editor.shift_held, editor.control_held, zoom.factor,
+                          level.width, level.height, &editor.level_x, &editor.level_y);
+    if (wheel.action == mouse_wheel_zoom) {
+        level_commands_zoom_about(wheel.zoom_factor, ev->x, ev->y);
+        return;
+    }
+    if (wheel.action == mouse_wheel_scroll) {
+        // A drag is carried along in the notch's one step.
+        if (dragging()) {
+            travel_with_the_view(wheel.sideways, wheel.travel);
         }
+        editor_redraw_whole();
         return;
     }
     end_drag_edit();
     editor.mouse_snap_x = 0;
     editor.mouse_snap_y = 0;
-    if (preferences.middle_pan && ev->button == SDL_BUTTON_MIDDLE) {
-        editor.panning = true;
+    if (view_pan_press(ev->button)) {
         return;
     }
     if (ev->button != SDL_BUTTON_LEFT && ev->button != SDL_BUTTON_RIGHT) {
@@ -430,8 +426,8 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
     int x = ev->x;
     int y = ev->y;
     editor.selection_draggable = false;
-    editor.rectangle_active = false;
-    editor.single_on_release = false;
+    rectangle_select_cancel();
+    multi_select_reset();
     if (point_in_rectangle(x, y, &panels.level_panel)) {
         message_print("click inside level_panel");
     } else if (point_in_rectangle(x, y, &panels.object_panel)) {
@@ -456,42 +452,38 @@ void editor_mouse_button_down(const SDL_MouseButtonEvent *ev) {
 }
 
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev) {
-    if (ev->button == SDL_BUTTON_MIDDLE) {
-        editor.panning = false;
-    }
+    view_pan_release(ev->button);
     if (ev->button != SDL_BUTTON_LEFT) {
         return;
     }
-    if (editor.rectangle_active) {
-        editor.rectangle_pointer_x = ev->x;
-        editor.rectangle_pointer_y = ev->y;
+    if (rectangle_select.active) {
+        rectangle_select_follow(ev->x, ev->y);
         end_rectangle();
     }
-    if (editor.single_on_release) {
-        editor.single_on_release = false;
-        select_primary_alone();
+    if (multi_select_release(&editor.selection)) {
         editor_redraw_whole();
     }
 }
 
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     editor_track_pointer(ev);
+    // A middle-button pan (src/view_pan) takes the motion: the level point
+    // under the pointer stays, and so does an object being dragged; its
+    // travel is the view's, so none of it is left to move the object after.
+    const int pan = view_pan_motion(ev, zoom.factor, level.width, level.height, &editor.level_x,
+                                    &editor.level_y);
+    if (pan == view_pan_moved) {
+        editor_redraw_whole();
+    }
+    if (pan != view_pan_not_taken) {
+        return;
+    }
     // In level pixels: at zoom 1/k the pointer's travel is k times as far.
     editor.mouse_snap_x += zoom.factor * ev->xrel;
     editor.mouse_snap_y += zoom.factor * ev->yrel;
-    if (editor.panning && (ev->state & SDL_BUTTON(SDL_BUTTON_MIDDLE)) == 0) {
-        editor.panning = false;
-    }
-    if (editor.panning) {
-        // The level moves with the pointer: the level point under it stays,
-        // and so does an object being dragged.
-        pan_by(-zoom.factor * ev->xrel, -zoom.factor * ev->yrel);
-        return;
-    }
-    if (editor.rectangle_active) {
+    if (rectangle_select.active) {
         // The outline follows the pointer.
-        editor.rectangle_pointer_x = ev->x;
-        editor.rectangle_pointer_y = ev->y;
+        rectangle_select_follow(ev->x, ev->y);
         redraw_partly();
         if ((ev->state & SDL_BUTTON(1)) == 0) {
             end_rectangle();
@@ -516,14 +508,9 @@ void editor_reset(void) {
     editor.selection = selection_none();
     editor.selection_frame = rectangle(0, 0, 0, 0);
     editor.member_frames.clear();
-    editor.rectangle_active = false;
-    editor.rectangle_x = 0;
-    editor.rectangle_y = 0;
-    editor.rectangle_pointer_x = 0;
-    editor.rectangle_pointer_y = 0;
-    editor.rectangle_frame = rectangle(0, 0, 0, 0);
-    editor.single_on_release = false;
-    editor.panning = false;
+    rectangle_select_reset();
+    multi_select_reset();
+    view_pan_reset();
     editor.selection_draggable = false;
     editor.redraw = true;
     editor.partial_redraw = false;
@@ -550,12 +537,6 @@ void editor_reset(void) {
     view_aids_reset();
     zoom_reset();
     stamp_reset();
-}
-
-// The primary as a command set it, alone.
-static void select_primary_alone(void) {
-    selection_set_single(&editor.selection, editor.selection.selected_type,
-                         editor.selection.selected_id);
 }
 
 // Asks for a redraw of what a drag step or a move of the rectangle
@@ -648,22 +629,9 @@ static void end_drag_edit(void) {
     }
 }
 
-// The level rectangle between the rectangle selection's corner and the
-// pointer, both corner pixels inside: [*left, *right) x [*top, *bottom).
-static void rectangle_bounds(long long *left, long long *top, long long *right, long long *bottom) {
-    long long x = static_cast<long long>(editor.rectangle_pointer_x) * zoom.factor + editor.level_x;
-    long long y = static_cast<long long>(editor.rectangle_pointer_y) * zoom.factor + editor.level_y;
-    *left = x < editor.rectangle_x ? x : editor.rectangle_x;
-    *right = (x < editor.rectangle_x ? editor.rectangle_x : x) + 1;
-    *top = y < editor.rectangle_y ? y : editor.rectangle_y;
-    *bottom = (y < editor.rectangle_y ? editor.rectangle_y : y) + 1;
-}
-
+// Ends the rectangle selection under way, adding what lies inside it.
 static void end_rectangle(void) {
-    long long left, top, right, bottom;
-    rectangle_bounds(&left, &top, &right, &bottom);
-    selection_add_inside(&editor.selection, left, top, right, bottom);
-    editor.rectangle_active = false;
+    rectangle_select_end(&editor.selection, editor.level_x, editor.level_y, zoom.factor);
     editor_redraw_whole();
 }
 
@@ -676,38 +644,6 @@ static int carry(int *snap, int grid) {
 }
 
 // Moves the dragged objects; the moves of one drag make one edit.
-// The wheel's notch, in pixels of the view.
-static const int wheel_step = 32;
-
-// One notch of the wheel (1 down, -1 up; with Shift right and left): the
-// view moves, clamped as scrolling clamps it, and a dragged object travels
-// with it on its grid.
-static void wheel_scroll(int direction) {
-    bool sideways = editor.shift_held;
-    int *origin = sideways ? &editor.level_x : &editor.level_y;
-    int before = *origin;
-    *origin = editor_clamp_origin(*origin + direction * wheel_step * zoom.factor,
-                                  sideways ? level.width : level.height);
-    if (dragging()) {
-        int *snap = sideways ? &editor.mouse_snap_x : &editor.mouse_snap_y;
-        *snap += *origin - before;
-        int travel = carry(snap, sideways ? 8 : 2);
-        drag_by(sideways ? travel : 0, sideways ? 0 : travel);
-    }
-    editor_redraw_whole();
-}
-
-// Moves the view origin by (dx, dy), clamped as scrolling clamps it.
-static void pan_by(int dx, int dy) {
-    int x = editor_clamp_origin(editor.level_x + dx, level.width);
-    int y = editor_clamp_origin(editor.level_y + dy, level.height);
-    if (x != editor.level_x || y != editor.level_y) {
-        editor.level_x = x;
-        editor.level_y = y;
-        editor_redraw_whole();
-    }
-}
-
 static void drag_by(int dx, int dy) {
     if (!edit_is_open()) {
         selection_struct selection = editor.selection;
@@ -715,9 +651,18 @@ static void drag_by(int dx, int dy) {
     }
     move_selected(dx, dy);
     if (dx != 0 || dy != 0) {
-        // Moved: the release keeps them all selected.
-        editor.single_on_release = false;
+        multi_select_moved();
     }
+}
+
+// The view origin moved by travel level pixels across (sideways) or down in
+// one step of the wheel: the dragged objects follow on their grid, the rest
+// carried in the drag remainder.
+static void travel_with_the_view(bool sideways, int travel) {
+    int *snap = sideways ? &editor.mouse_snap_x : &editor.mouse_snap_y;
+    *snap += travel;
+    int step = carry(snap, sideways ? 8 : 2);
+    drag_by(sideways ? step : 0, sideways ? 0 : step);
 }
 
 // One axis of the scrolling. The keys of the commands back and forward, or the
@@ -996,29 +941,6 @@ static void place_member_frames(void) {
     }
 }
 
-// The rectangle selection's outline on the surface: its corner pixels those
-// of the rectangle, sides beyond the surface kept one pixel off it.
-static void place_rectangle_frame(void) {
-    if (!editor.rectangle_active) {
-        editor.rectangle_frame = rectangle(0, 0, 0, 0);
-        return;
-    }
-    long long left, top, right, bottom;
-    rectangle_bounds(&left, &top, &right, &bottom);
-    auto clamp = [](long long value, long long last) {
-        return value < -1 ? -1 : value > last + 1 ? last + 1 : value;
-    };
-    // The view pixels that show the corner pixels at the zoom.
-    const int k = zoom.factor;
-    long long x0 = clamp(zoom_pixel_of(left - editor.level_x, k), display_surface->w);
-    long long y0 = clamp(zoom_pixel_of(top - editor.level_y, k), display_surface->h);
-    long long x1 = clamp(zoom_pixel_of(right - 1 - editor.level_x, k), display_surface->w);
-    long long y1 = clamp(zoom_pixel_of(bottom - 1 - editor.level_y, k), display_surface->h);
-    editor.rectangle_frame =
-        rectangle(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0 + 1),
-                  static_cast<int>(y1 - y0 + 1));
-}
-
 // A part of dest that drawing treats as a surface of its own: the drawing
 // operations read only its size, pitch and pixels, and clip to its edges. It
 // is never handed to the display library.
@@ -1080,7 +1002,8 @@ static void place_frames(void) {
         editor.selection_frame.h = 0;
     }
     place_member_frames();
-    place_rectangle_frame();
+    rectangle_select_place_frame(editor.level_x, editor.level_y, zoom.factor, display_surface->w,
+                                 display_surface->h);
 }
 
 // The part of an outline on display_surface.
@@ -1142,12 +1065,12 @@ static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
     // stay in place until it is known what is drawn.
     SDL_Rect selection_frame = editor.selection_frame;
     std::vector<SDL_Rect> members = editor.member_frames;
-    SDL_Rect outline = editor.rectangle_frame;
+    SDL_Rect outline = rectangle_select.frame;
     place_frames();
     bool same = view_cache_same_picture(fingerprints);
     editor.selection_frame = selection_frame;
     editor.member_frames = members;
-    editor.rectangle_frame = outline;
+    rectangle_select.frame = outline;
     return same;
 }
 
@@ -1182,7 +1105,7 @@ void editor_draw_level_view(void) {
 static void redraw_changed_parts(const unsigned long long fingerprints[2], damage_struct *damage) {
     // The outlines placed at the last redraw are where the picture shows them.
     SDL_Rect dragged = damage_union(view_cache.box, frames_around());
-    SDL_Rect old_outline = editor.rectangle_frame;
+    SDL_Rect old_outline = rectangle_select.frame;
     // The cached style indices, which the frames read, as the drawing leaves them.
     resolve_style_ids(0, fingerprints[0]);
     resolve_style_ids(1, fingerprints[1]);
@@ -1191,7 +1114,7 @@ static void redraw_changed_parts(const unsigned long long fingerprints[2], damag
     if (editor.drag_changes != 0) {
         parts.push_back(damage_union(damage_union(dragged, selected_box()), frames_around()));
     }
-    if (!view_cache_same_rectangle(old_outline, editor.rectangle_frame)) {
+    if (!view_cache_same_rectangle(old_outline, rectangle_select.frame)) {
         SDL_Rect sides[4];
         outline_sides(old_outline, sides);
         parts.insert(parts.end(), sides, sides + 4);
@@ -1217,7 +1140,7 @@ static void add_outline(damage_struct *damage, const SDL_Rect &outline) {
 // three panels in the list, else one rectangle around them all.
 static void add_outlines(damage_struct *damage) {
     add_outline(damage, editor.selection_frame);
-    add_outline(damage, editor.rectangle_frame);
+    add_outline(damage, rectangle_select.frame);
     const std::vector<SDL_Rect> &members = editor.member_frames;
     if (damage->count + 4 * members.size() + 3 <= static_cast<size_t>(damage_capacity)) {
         for (const SDL_Rect &member : members) {
@@ -1239,7 +1162,7 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     for (const SDL_Rect &member : editor.member_frames) {
         box_dashed_at(display_surface, member.x, member.y, member.w, member.h, phase);
     }
-    const SDL_Rect &outline = editor.rectangle_frame;
+    const SDL_Rect &outline = rectangle_select.frame;
     box_dashed_at(display_surface, outline.x, outline.y, outline.w, outline.h, phase);
     box_dashed(display_surface, editor.selection_frame.x, editor.selection_frame.y,
                editor.selection_frame.w, editor.selection_frame.h);

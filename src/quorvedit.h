@@ -92,23 +92,26 @@ void editor_key_down(const SDL_KeyboardEvent *ev);
 // (at the level point the pixel shows at the zoom in force), or toggles the
 // preview panel's place; other buttons only clear the drag remainders, but
 // with the wheel preference a wheel notch scrolls, or with Ctrl zooms about
-// the pointer (up in, down out). With Shift held (editor.shift_held) the click adds the object
-// to the selection, or removes it when selected, and a left press where no
-// object is starts a rectangle selection; without Shift a left press on one
-// of several selected objects makes it the primary and keeps them all.
+// the pointer (up in, down out; src/mouse_wheel), and with the middle
+// preference the middle button starts a pan (src/view_pan). With Shift held
+// (editor.shift_held) the click adds the object to the selection, or removes
+// it when selected, and a left press where no object is starts a rectangle
+// selection; without Shift a left press on one of several selected objects
+// makes it the primary and keeps them all (src/multi_select,
+// src/rectangle_select).
 void editor_mouse_button_down(const SDL_MouseButtonEvent *ev);
 
-// The left button's release: ends a rectangle selection, adding every object
-// whose box lies wholly inside the rectangle; after a press that kept
-// several selected objects and a drag that has not moved them, selects the
-// pressed one alone.
+// A button's release: the middle one ends a pan; the left one ends a
+// rectangle selection, adding every object whose box lies wholly inside the
+// rectangle, and after a press that kept several selected objects and a drag
+// that has not moved them, selects the pressed one alone.
 void editor_mouse_button_up(const SDL_MouseButtonEvent *ev);
 
 // Records the pointer and drags the selected objects on the 8 x 2 grid while
 // the left button is held on a selection made in the level view, by k times
-// the pointer's travel at zoom 1/k (the middle button's pan too); during a
-// rectangle selection the rectangle follows the pointer, and ends as on the
-// release when the left button is no longer held.
+// the pointer's travel at zoom 1/k; a pan under way takes the motion instead
+// and moves the view; during a rectangle selection the rectangle follows the
+// pointer, and ends as on the release when the left button is no longer held.
 void editor_mouse_motion(const SDL_MouseMotionEvent *ev);
 
 // Scrolls the view, vertically then horizontally, by W, A, S, D and by the

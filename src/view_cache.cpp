@@ -9,6 +9,7 @@
 #include "editor.h"
 #include "level.h"
 #include "panels.h"
+#include "rectangle_select.h"
 #include "screen.h"
 #include "spatial.h"
 #include "view_aids.h"
@@ -85,7 +86,7 @@ void view_inputs_now(view_inputs_struct *inputs, const unsigned long long finger
     inputs->level_width = level.width;
     inputs->level_height = level.height;
     inputs->outlines.selection_frame = editor.selection_frame;
-    inputs->outlines.rectangle_frame = editor.rectangle_frame;
+    inputs->outlines.rectangle_frame = rectangle_select.frame;
     inputs->outlines.member_frames = frames_fingerprint(editor.member_frames);
 }
 

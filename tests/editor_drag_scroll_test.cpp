@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "history.h"
 #include "panels.h"
+#include "rectangle_select.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(editor_drag_scroll, scrolling_under_the_shift_rectangle_leaves_no_step) {
     shift(true);
     pointer(20, 20, 0);
     button(SDL_MOUSEBUTTONDOWN, 20, 20);
-    ASSERT_TRUE(editor.rectangle_active);
+    ASSERT_TRUE(rectangle_select.active);
     pointer(40, 40, SDL_BUTTON(1));
     hold(SDLK_s, 30, KMOD_LSHIFT);
     hold(SDLK_d, 30, KMOD_LSHIFT);

@@ -274,9 +274,8 @@ TEST_F(editor_main, quitting_keeps_unsaved_edits_for_recover_to_open) {
     EXPECT_EQ(run({"5"}), 0);
     std::vector<std::string> out = text_lines(captured_stdout());
     ASSERT_FALSE(out.empty());
-    EXPECT_EQ(out.back(),
-              "unsaved edits of level 5 kept in " + folder + " (quorvedit --data " + directory +
-                  " 5 --recover opens them)");
+    EXPECT_EQ(out.back(), "unsaved edits of level 5 kept in " + folder + " (quorvedit --data " +
+                              directory + " 5 --recover opens them)");
     EXPECT_EQ(read_file("LEVELS/PERM002.OBS"), perm) << "quitting never saves";
     EXPECT_EQ(read_file(folder + "/LEVELS/PERM002.OBS"), edited);
     EXPECT_EQ(read_file(folder + "/LEVELS/LEVEL005.DAT"), level_header(1, 2, 1));

@@ -11,6 +11,7 @@
 #include "editor_fixture.h"
 #include "history.h"
 #include "panels.h"
+#include "rectangle_select.h"
 #include "selection.h"
 #include "spatial.h"
 #include "view_aids.h"
@@ -202,6 +203,7 @@ class editor_partial : public editor_test {
     // the editor is left as it was.
     static void whole_frame(const test_surface &picture, Uint32 ticks) {
         editor_struct kept = editor;
+        rectangle_select_struct kept_rectangle = rectangle_select;
         level_view_drawn_struct kept_cache = view_cache;
         panels_struct kept_panels = panels;
         panel_cache_clear(&panels.level_panel_cache);
@@ -220,6 +222,7 @@ class editor_partial : public editor_test {
         editor_compose(&frame);
         display_surface = window;
         editor = kept;
+        rectangle_select = kept_rectangle;
         view_cache = kept_cache;
         panels = kept_panels;
     }
@@ -484,7 +487,7 @@ TEST_F(editor_partial, frames_with_many_selected_give_the_whole_frames_picture) 
             drag(random.between(20, 620), random.between(20, 420), random.between(-30, 30),
                  random.between(-12, 12));
             group_dragged = true;
-        } else if (editor.rectangle_active) {
+        } else if (rectangle_select.active) {
             // The outline follows the pointer until the release.
             x = random.between(20, 620);
             y = random.between(20, 420);
@@ -592,7 +595,7 @@ TEST_F(editor_partial, a_moving_rectangle_outline_redraws_its_old_sides) {
     shift(true);
     click(1, 50, 50);
     shift(false);
-    ASSERT_TRUE(editor.rectangle_active);
+    ASSERT_TRUE(rectangle_select.active);
     ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 0, &damage));
     drag(150, 120, 100, 70);
     ASSERT_NO_FATAL_FAILURE(checked_frame(whole, 40, &damage));

@@ -340,6 +340,66 @@ TEST_F(editor_preferences, a_middle_drag_pans_only_when_asked) {
     EXPECT_FALSE(session_unsaved());
 }
 
+// The pan takes the motion from a drag under way, and a middle button let go
+// outside the window (no release comes) ends it at the next motion.
+TEST_F(editor_preferences, a_pan_leaves_a_dragged_object_and_ends_without_its_release) {
+    use("[mouse]\nmiddle = pan\n");
+    compose();
+    // The left press selects the object at (16, 8), draggable; the view then
+    // lies elsewhere.
+    click(SDL_BUTTON_LEFT, 17, 8);
+    ASSERT_EQ(editor.selection.selected_id, 0);
+    ASSERT_TRUE(editor.selection_draggable);
+    editor.level_x = 300;
+    editor.level_y = 300;
+    click(SDL_BUTTON_MIDDLE, 200, 200);
+    SDL_MouseMotionEvent both = motion_event(150, 180, SDL_BUTTON(1) | SDL_BUTTON(2), -50, -20);
+    editor_mouse_motion(&both);
+    EXPECT_EQ(editor.level_x, 350);
+    EXPECT_EQ(editor.level_y, 320);
+    EXPECT_EQ(level.object[0][0].x, 16);
+    EXPECT_EQ(level.object[0][0].y, 8);
+    // The middle button is up at this motion: the pan is over, and the view
+    // stays whatever the motions after it hold.
+    SDL_MouseMotionEvent up = motion_event(120, 150, 0, -30, -30);
+    editor_mouse_motion(&up);
+    SDL_MouseMotionEvent held = motion_event(170, 200, SDL_BUTTON(2), 50, 50);
+    editor_mouse_motion(&held);
+    EXPECT_EQ(editor.level_x, 350);
+    EXPECT_EQ(editor.level_y, 320);
+    EXPECT_EQ(level.object[0][0].x, 16);
+    EXPECT_FALSE(session_unsaved());
+}
+
+// The pointer's travel during a pan is the view's, not the dragged
+// object's: once the middle button is up the left drag goes on from where
+// it stands, by the pointer's travel after the pan alone.
+TEST_F(editor_preferences, a_drag_after_a_pan_moves_by_the_travel_after_it) {
+    use("[mouse]\nmiddle = pan\n");
+    compose();
+    click(SDL_BUTTON_LEFT, 17, 8);
+    ASSERT_EQ(editor.selection.selected_id, 0);
+    editor.level_x = 300;
+    editor.level_y = 300;
+    SDL_Event press = {};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_MIDDLE;
+    press.button.x = 200;
+    press.button.y = 200;
+    editor_handle_event(&press);
+    SDL_MouseMotionEvent both = motion_event(150, 180, SDL_BUTTON(1) | SDL_BUTTON(2), -50, -20);
+    editor_mouse_motion(&both);
+    ASSERT_EQ(editor.level_x, 350);
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    editor_handle_event(&release);
+    SDL_MouseMotionEvent held = motion_event(158, 182, SDL_BUTTON(1), 8, 2);
+    editor_mouse_motion(&held);
+    EXPECT_EQ(editor.level_x, 350);
+    EXPECT_EQ(level.object[0][0].x, 16 + 8);
+    EXPECT_EQ(level.object[0][0].y, 8 + 2);
+}
+
 TEST_F(editor_preferences, a_commands_key_saves_then_runs_its_program_once_at_a_time) {
     std::string script = directory + "/write-arguments";
     std::string body = "#!/bin/sh\nprintf '%s\\0' \"$@\" >\"$0.part\"\nmv \"$0.part\" \"$0.out\"\n";

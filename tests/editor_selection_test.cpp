@@ -13,6 +13,7 @@
 #include "editor_fixture.h"
 #include "history.h"
 #include "panels.h"
+#include "rectangle_select.h"
 #include "session.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(editor_many, shift_click_adds_and_removes_and_a_plain_click_goes_back_to_
         expect_selected(step.perm, step.temp, step.type, step.id);
         EXPECT_EQ(editor.selection_draggable, step.draggable);
         EXPECT_TRUE(editor.redraw);
-        EXPECT_FALSE(editor.rectangle_active);
+        EXPECT_FALSE(rectangle_select.active);
     }
 }
 
@@ -375,7 +376,7 @@ TEST_F(editor_many, a_shift_drag_from_an_empty_point_selects_what_lies_wholly_in
     set_objects(1, {{200, 30, 34, -1}, {201, 90, 40, -1}});
     shift(true);
     click(1, 10, 10);
-    EXPECT_TRUE(editor.rectangle_active);
+    EXPECT_TRUE(rectangle_select.active);
     expect_selected({}, {}, 0, -1);
     move(61, 41, SDL_BUTTON(1), 51, 31);
     EXPECT_TRUE(editor.redraw);
@@ -393,7 +394,7 @@ TEST_F(editor_many, a_shift_drag_from_an_empty_point_selects_what_lies_wholly_in
     // Dragging it moved nothing.
     EXPECT_EQ(list(0)[0], (level_object_struct{100, 16, 20, -1}));
     release(1, 61, 41);
-    EXPECT_FALSE(editor.rectangle_active);
+    EXPECT_FALSE(rectangle_select.active);
     expect_selected({0, 2}, {0}, 0, 2);
     EXPECT_TRUE(history.steps.empty());
     compose();
@@ -432,8 +433,8 @@ TEST_F(editor_many, the_rectangle_grows_with_the_view_scrolling_under_the_pointe
     EXPECT_EQ(editor.level_y, 124);
     editor.redraw = true;
     compose();
-    EXPECT_EQ(editor.rectangle_frame.y, 40 - 24);
-    EXPECT_EQ(editor.rectangle_frame.h, 479 - 16 + 1);
+    EXPECT_EQ(rectangle_select.frame.y, 40 - 24);
+    EXPECT_EQ(rectangle_select.frame.h, 479 - 16 + 1);
     release(1, 80, 479);
     expect_selected({0}, {}, 0, 0);
 }
@@ -493,13 +494,13 @@ TEST_F(
     expect_selected({}, {}, 0, -1);
     move(200, 200, SDL_BUTTON(1), 190, 190);
     release(1, 200, 200);
-    EXPECT_FALSE(editor.rectangle_active);
+    EXPECT_FALSE(rectangle_select.active);
     expect_selected({}, {}, 0, -1);
     EXPECT_EQ(list(0)[0], (level_object_struct{100, 100, 100, -1}));
 
     shift(true);
     click(3, 10, 10);
-    EXPECT_FALSE(editor.rectangle_active);
+    EXPECT_FALSE(rectangle_select.active);
     move(400, 400, SDL_BUTTON(3), 390, 390);
     release(3, 400, 400);
     expect_selected({}, {}, 0, -1);
@@ -509,7 +510,7 @@ TEST_F(
     click(1, 10, 10);
     move(350, 350, SDL_BUTTON(1), 340, 340);
     move(350, 350, 0, 0, 0);
-    EXPECT_FALSE(editor.rectangle_active);
+    EXPECT_FALSE(rectangle_select.active);
     expect_selected({0}, {0}, 1, 0);
 }
 

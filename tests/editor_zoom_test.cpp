@@ -15,6 +15,7 @@
 #include "object_palette.h"
 #include "panels.h"
 #include "preferences.h"
+#include "rectangle_select.h"
 #include "selection.h"
 #include "session.h"
 #include "spatial.h"
@@ -402,10 +403,10 @@ TEST_F(editor_zoom, rectangles_shift_clicks_group_drags_paste_and_placing_use_le
     editor_mouse_motion(&ev);
     compose();
     // The outline's corners are the view pixels of the rectangle's corners.
-    EXPECT_EQ(editor.rectangle_frame.x, 2);
-    EXPECT_EQ(editor.rectangle_frame.y, 2);
-    EXPECT_EQ(editor.rectangle_frame.w, 29);
-    EXPECT_EQ(editor.rectangle_frame.h, 14);
+    EXPECT_EQ(rectangle_select.frame.x, 2);
+    EXPECT_EQ(rectangle_select.frame.y, 2);
+    EXPECT_EQ(rectangle_select.frame.w, 29);
+    EXPECT_EQ(rectangle_select.frame.h, 14);
     release(SDL_BUTTON_LEFT, 30, 15);
     EXPECT_EQ(selection_count(&editor.selection), 2u);
     EXPECT_TRUE(selection_contains(&editor.selection, 0, 0));

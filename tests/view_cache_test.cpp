@@ -7,6 +7,7 @@
 #include "editor.h"
 #include "editor_fixture.h"
 #include "panels.h"
+#include "rectangle_select.h"
 #include "screen.h"
 #include "selection.h"
 #include "spatial.h"
@@ -132,9 +133,9 @@ TEST_F(view_cache_test, every_input_changed_alone_is_noticed) {
          [] { editor.selection_frame = rect; }},
         {"the rectangle outline drawn",
          [] {
-             rect = editor.rectangle_frame, editor.rectangle_frame = {1, 2, 30, 40};
+             rect = rectangle_select.frame, rectangle_select.frame = {1, 2, 30, 40};
          },
-         [] { editor.rectangle_frame = rect; }},
+         [] { rectangle_select.frame = rect; }},
         {"a member frame more",
          [] {
              editor.member_frames.push_back({5, 6, 7, 8});

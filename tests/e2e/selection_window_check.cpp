@@ -21,6 +21,7 @@
 #include "level.h"
 #include "panels.h"
 #include "quorvedit.h"
+#include "rectangle_select.h"
 #include "render.h"
 #include "selection.h"
 #include "style.h"
@@ -244,7 +245,7 @@ int compare(const char *shot, const char *what, int least_drawn) {
     for (const SDL_Rect &frame : editor.member_frames) {
         window_check_mark_outline(&mask, frame.x, frame.y, frame.w, frame.h);
     }
-    const SDL_Rect &rectangle = editor.rectangle_frame;
+    const SDL_Rect &rectangle = rectangle_select.frame;
     window_check_mark_outline(&mask, rectangle.x, rectangle.y, rectangle.w, rectangle.h);
     const SDL_Rect &selection = editor.selection_frame;
     window_check_mark_outline(&mask, selection.x, selection.y, selection.w, selection.h);
@@ -288,16 +289,16 @@ int command_screen(const char *original, const char *when, const char *shot) {
     int result = 2;
     if (std::string(when) == "rectangle") {
         // Nothing selected yet; the button held at the rectangle's far corner.
-        editor.rectangle_active = true;
-        editor.rectangle_x = plan.start_x;
-        editor.rectangle_y = plan.start_y;
-        editor.rectangle_pointer_x = plan.end_x;
-        editor.rectangle_pointer_y = plan.end_y;
+        rectangle_select.active = true;
+        rectangle_select.x = plan.start_x;
+        rectangle_select.y = plan.start_y;
+        rectangle_select.pointer_x = plan.end_x;
+        rectangle_select.pointer_y = plan.end_y;
         editor.mouse_x = plan.end_x;
         editor.mouse_y = plan.end_y;
         editor_compose(&frame);
         result = compare(shot, "while the rectangle is drawn", 20000);
-        if (editor.rectangle_frame.w == 0) {
+        if (rectangle_select.frame.w == 0) {
             printf("no rectangle drawn\n");
             result = 1;
         }
