@@ -1233,9 +1233,11 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
     // Its bytes were never read by the caller: a copy of a file that others
     // may not read could carry it into a folder they may (another user's
     // hard link to this user's private file, swapped in; its link count
-    // cannot tell, as the link may be gone by the time it is looked at).
+    // cannot always tell, as the link may be gone by the time it is looked
+    // at). Nor is a file of other names copied, readable or not: it may
+    // stand in a private folder, and its other names keep its bytes anyway.
     entry->no_backup = file.seen != nullptr && file.seen->refused && entry->exists &&
-                       (entry->status.st_mode & S_IROTH) == 0;
+                       ((entry->status.st_mode & S_IROTH) == 0 || entry->status.st_nlink > 1);
     if (entry->exists) {
         // A rename cannot put a file where a directory or other non-file stands.
         if (!S_ISREG(entry->status.st_mode)) {

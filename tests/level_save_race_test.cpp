@@ -170,6 +170,7 @@ class save_race : public scratch_test {
 enum swap_kind {
     swap_same_size_and_time, // another plain file, of the same size and time
     swap_hard_link,          // a hard link to the private file
+    swap_hard_link_readable, // the same, the file readable by all (its folder is private)
     swap_symbolic_link,      // a symbolic link to the private file
     swap_link_end,           // the level file is a link to LEVEL009.DAT, whose file is swapped
     swap_nothing,            // the level file is a link to LEVEL009.DAT, left alone
@@ -191,6 +192,8 @@ TEST_F(save_race, a_file_swapped_between_the_load_and_the_save_is_refused_or_lef
         {"another plain file of the same size and time", swap_same_size_and_time, changed_reason,
          true},
         {"a hard link to a private file outside", swap_hard_link, changed_reason, true},
+        {"a hard link to a file readable by all in a private folder", swap_hard_link_readable,
+         changed_reason, true},
         {"a symbolic link to a private file outside", swap_symbolic_link, "outside", false},
         {"the end of a level file's link swapped", swap_link_end, changed_reason, true},
         {"a level file's link left alone", swap_nothing, "", true},
@@ -217,7 +220,11 @@ TEST_F(save_race, a_file_swapped_between_the_load_and_the_save_is_refused_or_lef
 
         if (c.how == swap_same_size_and_time || c.how == swap_link_end) {
             replace_keeping_size_and_time(file, "other");
-        } else if (c.how == swap_hard_link) {
+        } else if (c.how == swap_hard_link || c.how == swap_hard_link_readable) {
+            if (c.how == swap_hard_link_readable) {
+                ASSERT_EQ(chmod(secret.c_str(), 0644), 0);
+                secret_before = state_of(secret);
+            }
             ASSERT_EQ(link(secret.c_str(), "LEVELS/swapped"), 0);
             ASSERT_EQ(rename("LEVELS/swapped", level_file.c_str()), 0);
         } else if (c.how == swap_symbolic_link) {
@@ -247,7 +254,8 @@ TEST_F(save_race, a_file_swapped_between_the_load_and_the_save_is_refused_or_lef
             EXPECT_EQ(read_file(file), swapped);
             EXPECT_FALSE(file_exists(level_file + ".bak"));
         }
-        expect_secret_left_alone(".", c.how != swap_hard_link);
+        const bool hard_linked = c.how == swap_hard_link || c.how == swap_hard_link_readable;
+        expect_secret_left_alone(".", !hard_linked);
 
         capture_stdout();
         int second = level_save(&record, 1);
@@ -259,7 +267,7 @@ TEST_F(save_race, a_file_swapped_between_the_load_and_the_save_is_refused_or_lef
             ASSERT_EQ(lstat(level_file.c_str(), &status), 0);
             EXPECT_EQ(S_ISLNK(status.st_mode), linked) << "a level file's link stays a link";
         }
-        if (c.how == swap_hard_link) {
+        if (hard_linked) {
             // Saving again replaced the name by a new file; the private file
             // keeps its bytes and is copied nowhere.
             EXPECT_NE(output.find("LEVELS/LEVEL001.DAT: it has 2 hard links"), std::string::npos)
@@ -272,6 +280,10 @@ TEST_F(save_race, a_file_swapped_between_the_load_and_the_save_is_refused_or_lef
         }
         expect_secret_left_alone(".", true);
         level_free(&record);
+        if (c.how == swap_hard_link_readable) {
+            ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+            secret_before = state_of(secret);
+        }
     }
 }
 
