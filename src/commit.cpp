@@ -1188,6 +1188,11 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
     if (commit_link_end(area, file.path, &entry->target, &outside, failure) != 0) {
         return false;
     }
+    if (!file.checked_end.empty() && entry->target != file.checked_end) {
+        fail(failure, file.path,
+             "its link was changed while it was being saved; nothing was written");
+        return false;
+    }
     entry->directory = entry->target != file.path ? directory_part(entry->target) : area.directory;
     entry->kind = commit_kind_rename;
     entry->source = -1;
