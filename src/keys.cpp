@@ -462,6 +462,27 @@ const keys_foot_struct foot_entries[] = {
      "Page Up and Page Down page a list as anywhere; the help lists them"},
     {editor_mode_folders, keys_foot_off, keys_command_folders_into,
      "Return goes into a folder as well; the help lists Right for one with game data"},
+    // The pages in the level's font: lowercase words, two blanks apart.
+    {editor_mode_palette, 0, keys_command_palette_left, "", "arrows"},
+    {editor_mode_palette, 0, keys_command_palette_pick, "picks", "return or click"},
+    {editor_mode_palette, 0, keys_command_palette_other_type, "type", "page up down"},
+    {editor_mode_palette, 0, keys_command_palette_scroll_up, "scrolls", "w s"},
+    {editor_mode_palette, 0, keys_command_palette_close, "closes", "tab"},
+    {editor_mode_palette, keys_foot_off, keys_command_palette_name,
+     "the line keeps to picking a kind; the help lists naming a definition"},
+    {editor_mode_palette, keys_foot_off, keys_command_palette_help,
+     "the line keeps to picking a kind; F1 is the help in every mode"},
+    {editor_mode_levels, 0, keys_command_levels_left, "choose", "arrows"},
+    {editor_mode_levels, 0, keys_command_levels_open, "open", "return"},
+    {editor_mode_levels, 0, keys_command_levels_new, "new level", "n"},
+    {editor_mode_levels, 0, keys_command_levels_close, "close", "escape l"},
+    {editor_mode_levels, keys_foot_off, keys_command_levels_help,
+     "the line keeps to the list's own keys; F1 is the help in every mode"},
+    // The level list asks what quitting asks before another level opens
+    // over unsaved edits, and takes the same answers.
+    {editor_mode_levels, 1, keys_command_quit_save, "save them first", "s"},
+    {editor_mode_levels, 1, keys_command_quit_keep, "keep them as the recovery copy", "k"},
+    {editor_mode_levels, 1, keys_command_quit_stay, "stay", "escape"},
 };
 
 // Why a mode does without F1 laying the help over it or without Escape
@@ -887,6 +908,50 @@ std::string rebound_keys(const keys_command_struct *row) {
     return text.empty() ? "no key" : text;
 }
 
+// The names of the characters of keys that the level's font cannot draw.
+struct char_word_struct {
+    char c;
+    const char *word;
+};
+
+const char_word_struct char_words[] = {
+    {'`', "backquote"},  {'-', "minus"},         {'=', "equals"},    {'+', "plus"},
+    {'[', "bracket"},    {']', "close bracket"}, {';', "semicolon"}, {'\'', "quote"},
+    {',', "comma"},      {'.', "period"},        {'/', "slash"},     {'\\', "backslash"},
+    {'*', "star"},       {'#', "hash"},          {'$', "dollar"},    {'&', "ampersand"},
+    {'(', "bracket"},    {')', "close bracket"}, {':', "colon"},     {'<', "less"},
+    {'>', "greater"},    {'?', "question mark"}, {'@', "at"},        {'^', "caret"},
+    {'_', "underscore"}, {'"', "double quote"},
+};
+
+// A key with its modifiers in what the level's font draws: small letters,
+// digits and blanks ("ctrl shift z", "keypad period").
+std::string font_key_text(SDLKey sym, int mods) {
+    std::string text;
+    for (size_t i = 0; i < sizeof modifier_names / sizeof modifier_names[0]; i++) {
+        if ((mods & modifier_bits[i]) != 0) {
+            for (const char *m = modifier_names[i]; *m != '\0'; m++) {
+                text += static_cast<char>(tolower(static_cast<unsigned char>(*m)));
+            }
+            text += ' ';
+        }
+    }
+    const std::string name = keys_key_text(sym, 0);
+    for (char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (isalnum(u) != 0 || c == ' ') {
+            text += static_cast<char>(tolower(u));
+            continue;
+        }
+        const char *word = "key";
+        for (const char_word_struct &w : char_words) {
+            word = w.c == c ? w.word : word;
+        }
+        text += word;
+    }
+    return text;
+}
+
 } // namespace
 
 const keys_command_struct *keys_command(int command) {
@@ -1133,11 +1198,20 @@ std::vector<const keys_foot_struct *> keys_foot_entries(int mode, int line) {
 }
 
 std::string keys_foot_line(int mode, int line) {
+    return keys_foot_join(keys_foot_entries(mode, line));
+}
+
+std::string keys_foot_join(const std::vector<const keys_foot_struct *> &entries) {
     std::string text;
     const char *joint = "";
-    for (const keys_foot_struct *entry : keys_foot_entries(mode, line)) {
+    for (const keys_foot_struct *entry : entries) {
         text += joint;
-        if (rows[entry->command].kind == keys_kind_typing) {
+        if (entry->font_keys != nullptr) {
+            text += keys_rebound(entry->command) ? keys_font_text(entry->command)
+                                                 : std::string(entry->font_keys);
+            text += entry->text[0] != '\0' ? std::string(" ") + entry->text : std::string();
+            joint = "  ";
+        } else if (rows[entry->command].kind == keys_kind_typing) {
             // Typing has no key to name: what to type leads into the next.
             text += entry->text;
             joint = ", ";
@@ -1150,6 +1224,28 @@ std::string keys_foot_line(int mode, int line) {
         }
     }
     return text;
+}
+
+bool keys_rebound(int command) {
+    const keys_command_struct *row = keys_command(command);
+    return row != nullptr && !rebound_keys(row).empty();
+}
+
+std::string keys_font_text(int command) {
+    const keys_command_struct *row = keys_command(command);
+    if (row == nullptr) {
+        return "";
+    }
+    std::string text;
+    for (int c = row->command;
+         c < keys_command_count && (c == row->command || rows[c].keys[0] == '\0'); c++) {
+        for (const keys_binding_struct &b : bindings()) {
+            if (b.command == c) {
+                text += (text.empty() ? "" : " or ") + font_key_text(b.sym, b.mods);
+            }
+        }
+    }
+    return text.empty() ? "no key" : text;
 }
 
 const char *keys_mode_without_help(int mode) {

@@ -290,9 +290,11 @@ std::string keys_help_text(void);
 
 // The lines of keys a page of words shows along its foot (the start screen,
 // the folder browser, the help and messages pages, the page of a folder
-// without game data) and the quit question's answers, as data: one entry
-// per row that stands there, with the few words it says, so that a key
-// rebound in a preferences file shows rebound on the page too.
+// without game data), the quit question's answers, and the lines of keys
+// of the pages in the level's font (the object palette, the level list and
+// its question about unsaved edits), as data: one entry per row that stands
+// there, with the few words it says, so that a key rebound in a preferences
+// file shows rebound on the page too.
 struct keys_foot_struct {
     // The mode whose page shows it. A row of another mode may stand there
     // when its key works on that page too (the messages key on the start
@@ -310,6 +312,12 @@ struct keys_foot_struct {
     // lead into the next entry ("type a path, Tab: complete it"). Off the
     // foot: why the page leaves the row out.
     const char *text;
+    // On a page drawn in the level's own font (the object palette, the level
+    // list), which has small letters, digits and blanks only: what the line
+    // says to press while the row and those listed with it keep their
+    // default keys, in a few lowercase words ("return or click"); null on a
+    // page of words. Such a line reads "arrows  return or click picks".
+    const char *font_keys = nullptr;
 };
 const int keys_foot_off = -1;
 
@@ -324,8 +332,26 @@ std::vector<const keys_foot_struct *> keys_foot_entries(int mode, int line);
 // Foot line `line` of mode's page as the page draws it: each entry's keys
 // in force (keys_shown) and its words, the entries three blanks apart ("Up,
 // Down: choose   Return, keypad Enter: open its last level"); "" for a line
-// the page does not have.
+// the page does not have. On a page in the level's font each entry is its
+// font_keys, or once a row of its group is rebound the keys in force as
+// keys_font_text says them, then a blank and its words, the entries two
+// blanks apart ("arrows  return or click picks  w s scrolls").
 std::string keys_foot_line(int mode, int line);
+
+// The line these entries make, as keys_foot_line joins a line's entries: for
+// a page that shows only some entries of a line as things stand (the
+// palette's other type only with nothing selected).
+std::string keys_foot_join(const std::vector<const keys_foot_struct *> &entries);
+
+// Whether a row of the group that command's row begins (it and the rows
+// listed with it) has keys other than its default ones.
+bool keys_rebound(int command);
+
+// The keys in force of command's group as the level's font can draw them:
+// each key in lowercase words, a modifier before it ("ctrl s"), the keys
+// joined by " or " ("h or ctrl s"); a key without a letter or digit named
+// in words ("minus", "backquote"); "no key" when none is left.
+std::string keys_font_text(int command);
 
 // What a mode's switch over its commands answers in its default case: for a
 // key that is no command of the mode (keys_command_none), mode_stay; for a

@@ -386,9 +386,12 @@ static int ask_or_go(int k) {
     return go(k);
 }
 
-static int answer(SDLKey key) {
-    switch (key) {
-    case SDLK_s:
+// The answer to the question about unsaved edits: the keys of the quit
+// question's answers, which the list's line names.
+static int answer(const SDL_KeyboardEvent *ev) {
+    const int command = keys_lookup(editor_mode_quit, ev->keysym.sym, ev->keysym.mod);
+    switch (command) {
+    case keys_command_quit_save:
         level_list.asking = false;
         session_save();
         if (session_unsaved()) {
@@ -396,7 +399,7 @@ static int answer(SDLKey key) {
             return mode_stay;
         }
         return go(level_list.ask_entry);
-    case SDLK_k:
+    case keys_command_quit_keep:
         level_list.asking = false;
         // Written before the level goes, so that a copy that cannot be
         // written keeps the level open instead of losing its edits.
@@ -407,10 +410,14 @@ static int answer(SDLKey key) {
             return mode_stay;
         }
         return go(level_list.ask_entry);
-    case SDLK_ESCAPE:
+    case keys_command_quit_stay:
         level_list.asking = false;
         break;
+    case keys_command_quit_help:
+        // The help lies over the list, which asks again when it closes.
+        return editor_mode_help;
     default:
+        // Any other key leaves the question standing.
         break;
     }
     return mode_stay;
@@ -418,7 +425,7 @@ static int answer(SDLKey key) {
 
 static int key_down(const SDL_KeyboardEvent *ev) {
     if (level_list.asking) {
-        return answer(ev->keysym.sym);
+        return answer(ev);
     }
     const int command = keys_lookup(editor_mode_levels, ev->keysym.sym, ev->keysym.mod);
     switch (command) {
@@ -519,10 +526,10 @@ void level_list_draw(const frame_state_struct *frame, damage_struct *damage) {
             blit_text(dest, box_x, box_y + level_list_box_height + 14, &font,
                       level_list_line(k, 1).c_str());
         }
+        // The question's answers on line 1 of the list's keys.
         std::string keys = level_list.asking
-                               ? "unsaved edits  s save them first  k keep them as the recovery "
-                                 "copy  escape stay"
-                               : "arrows choose  return open  n new level  escape l close";
+                               ? "unsaved edits  " + keys_foot_line(editor_mode_levels, 1)
+                               : keys_foot_line(editor_mode_levels, 0);
         blit_text(dest, 8, page_h - 12, &font, keys.c_str());
         if (!level_list.message.empty()) {
             blit_text(dest, 8, page_h - 24, &font, level_list.message.c_str());

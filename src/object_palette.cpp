@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "blit.h"
 #include "edit.h"
@@ -25,10 +26,18 @@
 static const Uint8 paper = 255;
 static const Uint8 background = 0;
 
-static const char *const keys_with_selection =
-    "arrows  return or click picks  w s scrolls  tab closes";
-static const char *const keys_without_selection =
-    "arrows  return or click picks  page up down type  w s scrolls  tab closes";
+// The line of keys from the key table, the other type's key only where it
+// does something: with nothing selected.
+static std::string keys_line(bool selection) {
+    std::vector<const keys_foot_struct *> entries = keys_foot_entries(editor_mode_palette, 0);
+    std::vector<const keys_foot_struct *> shown;
+    for (const keys_foot_struct *entry : entries) {
+        if (!selection || entry->command != keys_command_palette_other_type) {
+            shown.push_back(entry);
+        }
+    }
+    return keys_foot_join(shown);
+}
 
 object_palette_struct object_palette = {0, 0, -1, 0, 0, false, std::string()};
 
@@ -478,11 +487,10 @@ void object_palette_draw(const frame_state_struct *frame, damage_struct *damage)
         const int help_y = layout.grid_y + layout.rows * object_palette_cell_height;
         fill(display_surface, layout.x, help_y, layout.width,
              surface_height - panels.level_panel.h - help_y, paper);
-        const char *keys =
-            editor_selected_object() != nullptr ? keys_with_selection : keys_without_selection;
+        const std::string keys = keys_line(editor_selected_object() != nullptr);
         std::string naming = "name " + p->name + "_  return writes it  escape abandons it";
         blit_text(display_surface, layout.x + 4, help_y + 4, &font,
-                  p->naming ? naming.c_str() : keys);
+                  p->naming ? naming.c_str() : keys.c_str());
         p->drawn_first_row = p->first_row;
         mode_redraw[editor_mode_palette] = false;
     }

@@ -7,6 +7,7 @@
 #include "edit.h"
 #include "editor_fixture.h"
 #include "history.h"
+#include "keys.h"
 #include "level_fields.h"
 #include "level_folder.h"
 #include "level_list.h"
@@ -125,6 +126,52 @@ TEST_F(editor_level_list, another_level_opens_after_s_saves_or_k_keeps_the_edits
     ASSERT_EQ(recovery_folder(1, &folder), 0);
     EXPECT_TRUE(recovery_newer(1, folder));
     EXPECT_EQ(file("LEVELS/LEVEL%03d.DAT", 1), level1_files);
+}
+
+// The question's answers are the quit question's rows: rebound, they answer
+// by their new keys only, and the list's line names those.
+TEST_F(editor_level_list, the_question_is_answered_by_the_keys_its_answers_are_bound_to) {
+    const std::vector<SDLKey> free = free_keys(2);
+    ASSERT_EQ(free.size(), 2u);
+    keys_clear_bindings(keys_command_quit_keep);
+    keys_clear_bindings(keys_command_quit_stay);
+    ASSERT_TRUE(keys_bind(keys_command_quit_keep, free[0], 0));
+    ASSERT_TRUE(keys_bind(keys_command_quit_stay, free[1], keys_mod_ctrl));
+    selection_set_single(&editor.selection, 1, 0);
+    key(SDLK_RIGHT);
+    ASSERT_TRUE(session_unsaved());
+    key(SDLK_l);
+    key(SDLK_RIGHT);
+    key(SDLK_RETURN);
+    ASSERT_TRUE(level_list.asking);
+    const std::string line = keys_foot_line(editor_mode_levels, 1);
+    EXPECT_NE(line.find("s save them first  " + keys_font_text(keys_command_quit_keep) +
+                        " keep them as the recovery copy  " +
+                        keys_font_text(keys_command_quit_stay) + " stay"),
+              std::string::npos)
+        << line;
+    EXPECT_EQ(line.find(" k "), std::string::npos) << line;
+    // The old keys answer nothing now; the question stands.
+    testing::internal::CaptureStdout();
+    key(SDLK_k);
+    key(SDLK_ESCAPE);
+    key(free[1]);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(level_list.asking);
+    EXPECT_EQ(session.level_number, 0);
+    EXPECT_EQ(editor.mode, editor_mode_levels);
+    key(free[1], KMOD_LCTRL);
+    EXPECT_FALSE(level_list.asking);
+    EXPECT_EQ(session.level_number, 0);
+    key(SDLK_RETURN);
+    ASSERT_TRUE(level_list.asking);
+    testing::internal::CaptureStdout();
+    key(free[0]);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("unsaved edits of level 0 kept in "), std::string::npos) << output;
+    EXPECT_EQ(session.level_number, 1);
+    EXPECT_EQ(editor.mode, editor_mode_level);
+    keys_reset_bindings();
 }
 
 TEST_F(editor_level_list, n_makes_a_new_level_that_the_first_save_writes) {

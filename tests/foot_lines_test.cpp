@@ -10,8 +10,13 @@
 #include "builtin_font.h"
 #include "editor_fixture.h"
 #include "keys.h"
+#include "level_list.h"
 #include "mode_switch.h"
+#include "object_palette.h"
+#include "panels.h"
 #include "preferences.h"
+#include "screen.h"
+#include "selection.h"
 
 namespace {
 
@@ -104,7 +109,9 @@ TEST_F(foot_lines_test, a_key_rebound_in_the_preferences_shows_rebound_on_its_pa
     for (size_t i = 0; i < keys_foot_count(); i++) {
         const keys_foot_struct *entry = keys_foot(i);
         const keys_command_struct *row = keys_command(entry->command);
-        if (entry->line == keys_foot_off || row->kind != keys_kind_command) {
+        // The pages in the level's font are the next test's.
+        if (entry->line == keys_foot_off || row->kind != keys_kind_command ||
+            entry->font_keys != nullptr) {
             continue;
         }
         SCOPED_TRACE(row->name);
@@ -142,6 +149,74 @@ TEST_F(foot_lines_test, a_key_rebound_in_the_preferences_shows_rebound_on_its_pa
         checked++;
     }
     EXPECT_GT(checked, 15);
+}
+
+// The same on the pages drawn in the level's font, the palette's line of
+// keys and the level list's (and its question's): a key rebound in the
+// preferences shows rebound there in that font's words, read off the
+// picture.
+TEST_F(foot_lines_test, a_key_rebound_in_the_preferences_shows_rebound_in_the_level_s_font) {
+    install_test_font();
+    SDLKey free = SDLK_UNKNOWN;
+    for (SDLKey sym : free_keys(keys_command_count)) {
+        free = free == SDLK_UNKNOWN && sym >= SDLK_F1 ? sym : free;
+    }
+    ASSERT_NE(free, SDLK_UNKNOWN);
+    const std::string own = keys_key_text(free, keys_mod_ctrl);
+    int checked = 0;
+    for (size_t i = 0; i < keys_foot_count(); i++) {
+        const keys_foot_struct *entry = keys_foot(i);
+        const keys_command_struct *row = keys_command(entry->command);
+        if (entry->line == keys_foot_off || entry->font_keys == nullptr ||
+            row->kind != keys_kind_command) {
+            continue;
+        }
+        SCOPED_TRACE(row->name);
+        keys_reset_bindings();
+        const std::string before = keys_foot_line(entry->mode, entry->line);
+        const std::string stood =
+            std::string(entry->font_keys) + (entry->text[0] != '\0' ? " " : "") + entry->text;
+        const size_t at = before.find(stood);
+        ASSERT_NE(at, std::string::npos) << before;
+        std::string file = std::string("[keys]\n") + row->name + " = " + own + "\n";
+        for (int next = entry->command + 1;
+             next < keys_command_count && keys_command(next)->keys[0] == '\0'; next++) {
+            if (keys_command(next)->kind == keys_kind_command) {
+                file += std::string(keys_name_of(next)) + " = none\n";
+            }
+        }
+        use_preferences(file);
+        const std::string font_own = keys_font_text(entry->command);
+        EXPECT_EQ(font_own.compare(0, 5, "ctrl "), 0) << font_own;
+        std::string expected = before;
+        expected.replace(at, strlen(entry->font_keys), font_own);
+        EXPECT_EQ(keys_foot_line(entry->mode, entry->line), expected);
+        // The page drawn: the palette with nothing selected, the level list
+        // as it is or asking.
+        selection_set_single(&editor.selection, 0, -1);
+        show_page(entry->mode);
+        int x = 8;
+        int y = surface_height - panels.level_panel.h - 12;
+        if (entry->mode == editor_mode_palette) {
+            object_palette_layout_struct layout;
+            object_palette_screen_layout(&layout);
+            x = layout.x + 4;
+            y = layout.grid_y + layout.rows * object_palette_cell_height + 4;
+        } else if (entry->line == 1) {
+            level_list.asking = true;
+            expected = "unsaved edits  " + expected;
+            mode_redraw[editor_mode_levels] = true;
+            compose();
+        }
+        // A line longer than the picture is cut at its edge.
+        const size_t fits = static_cast<size_t>((surface_width - x) / 8);
+        std::string text = read_text(x, y, static_cast<int>(fits));
+        text = text.substr(0, text.find_last_not_of('_') + 1);
+        EXPECT_EQ(text, expected.substr(0, fits));
+        level_list.asking = false;
+        checked++;
+    }
+    EXPECT_EQ(checked, 12);
 }
 
 } // namespace

@@ -452,6 +452,8 @@ TEST_F(keys_test, the_help_lists_every_row_with_keys_under_its_modes_heading) {
 // page's mode without its place on the foot fails here.
 TEST_F(keys_test, a_page_with_a_foot_names_every_row_of_its_mode_or_says_why_not) {
     std::set<int> pages;
+    std::set<int> font_pages;
+    std::set<int> word_pages;
     std::map<std::pair<int, int>, int> entries;
     std::map<int, int> lines;
     for (size_t i = 0; i < keys_foot_count(); i++) {
@@ -465,8 +467,25 @@ TEST_F(keys_test, a_page_with_a_foot_names_every_row_of_its_mode_or_says_why_not
         // A row listed with the one before it has no keys to show alone.
         EXPECT_NE(row->keys[0], '\0');
         // A row of another mode only when its key is taken in every mode
-        // (the level view's messages key).
-        EXPECT_TRUE(row->mode == entry->mode || row->mode == editor_mode_level);
+        // (the level view's messages key), or when the page asks that mode's
+        // question (the level list asks what quitting asks).
+        EXPECT_TRUE(row->mode == entry->mode || row->mode == editor_mode_level ||
+                    (entry->mode == editor_mode_levels && row->mode == editor_mode_quit));
+        // A page in the level's font says everything in what it can draw:
+        // small letters, digits and blanks; and all its entries are so.
+        if (entry->font_keys != nullptr) {
+            font_pages.insert(entry->mode);
+            for (const char *text :
+                 {entry->font_keys, entry->line == keys_foot_off ? "" : entry->text}) {
+                for (const char *c = text; *c != '\0'; c++) {
+                    EXPECT_TRUE((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == ' ')
+                        << text;
+                }
+            }
+            EXPECT_NE(entry->font_keys[0], '\0');
+        } else if (entry->line != keys_foot_off) {
+            word_pages.insert(entry->mode);
+        }
         if (entry->line == keys_foot_off) {
             EXPECT_EQ(row->mode, entry->mode);
             EXPECT_GT(strlen(entry->text), 10u) << "a row left out says why";
@@ -499,7 +518,63 @@ TEST_F(keys_test, a_page_with_a_foot_names_every_row_of_its_mode_or_says_why_not
         EXPECT_EQ(keys_foot_line(page, lines[page]), "");
     }
     EXPECT_TRUE(keys_foot_entries(editor_mode_start, keys_foot_off).empty());
-    EXPECT_GE(pages.size(), 6u) << "the pages with feet were found";
+    EXPECT_GE(pages.size(), 8u) << "the pages with feet were found";
+    // The level's font's pages: the palette and the level list, each all in
+    // one font.
+    EXPECT_EQ(font_pages, (std::set<int>{editor_mode_palette, editor_mode_levels}));
+    for (int page : font_pages) {
+        EXPECT_EQ(word_pages.count(page), 0u) << page;
+    }
+    // The level list's question takes every answer the quit question gives
+    // (its F1 aside, which the list's line leaves out as every page's), on
+    // a line of its own.
+    std::set<int> answers;
+    for (int line = 0; !keys_foot_entries(editor_mode_quit, line).empty(); line++) {
+        for (const keys_foot_struct *entry : keys_foot_entries(editor_mode_quit, line)) {
+            answers.insert(entry->command);
+        }
+    }
+    std::set<int> asked;
+    for (const keys_foot_struct *entry : keys_foot_entries(editor_mode_levels, 1)) {
+        asked.insert(entry->command);
+    }
+    EXPECT_EQ(asked, answers);
+    EXPECT_EQ(answers.size(), 3u);
+}
+
+// A line in the level's font names the keys in force in what that font
+// draws: small letters, digits, blanks and words.
+TEST_F(keys_test, the_level_font_names_rebound_keys_in_words_it_can_draw) {
+    struct font_case {
+        std::vector<std::pair<SDLKey, int>> keys;
+        const char *text;
+    };
+    const font_case cases[] = {
+        {{{SDLK_h, 0}}, "h"},
+        {{{SDLK_z, keys_mod_ctrl | keys_mod_shift}}, "ctrl shift z"},
+        {{{SDLK_KP_PERIOD, 0}, {SDLK_BACKQUOTE, keys_mod_alt}}, "keypad period or alt backquote"},
+        {{{SDLK_PAGEUP, 0}, {SDLK_MINUS, 0}, {SDLK_F5, 0}}, "page up or minus or f5"},
+        {{}, "no key"},
+    };
+    for (const font_case &c : cases) {
+        keys_reset_bindings();
+        EXPECT_FALSE(keys_rebound(keys_command_palette_close));
+        keys_clear_bindings(keys_command_palette_close);
+        for (const auto &key : c.keys) {
+            ASSERT_TRUE(keys_bind(keys_command_palette_close, key.first, key.second));
+        }
+        EXPECT_TRUE(keys_rebound(keys_command_palette_close));
+        EXPECT_EQ(keys_font_text(keys_command_palette_close), c.text);
+    }
+    // A group's keys in force together: the palette's arrows, two of them
+    // rebound, the others as they were.
+    keys_reset_bindings();
+    keys_clear_bindings(keys_command_palette_up);
+    ASSERT_TRUE(keys_bind(keys_command_palette_up, SDLK_i, 0));
+    EXPECT_TRUE(keys_rebound(keys_command_palette_left));
+    EXPECT_EQ(keys_font_text(keys_command_palette_left),
+              "left or keypad 4 or right or keypad 6 or i or down or keypad 2");
+    keys_reset_bindings();
 }
 
 // The foot lines the pages show with the default keys, as they read.
@@ -527,6 +602,10 @@ TEST_F(keys_test, the_foot_lines_read_as_the_pages_have_always_shown_them) {
         {editor_mode_quit, 0, "S: save the level, then quit"},
         {editor_mode_quit, 1, "K: keep the edits as its recovery copy, then quit"},
         {editor_mode_quit, 2, "Escape: stay in the level"},
+        {editor_mode_palette, 0,
+         "arrows  return or click picks  page up down type  w s scrolls  tab closes"},
+        {editor_mode_levels, 0, "arrows choose  return open  n new level  escape l close"},
+        {editor_mode_levels, 1, "s save them first  k keep them as the recovery copy  escape stay"},
     };
     for (const foot_case &c : cases) {
         EXPECT_EQ(keys_foot_line(c.mode, c.line), c.text) << c.mode << " " << c.line;
