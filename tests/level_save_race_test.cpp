@@ -142,9 +142,26 @@ class save_race : public scratch_test {
         secret_before = state_of(secret);
     }
     void TearDown() override {
+        if (traced) {
+            setenv("ASAN_OPTIONS", asan_options_before.c_str(), 1);
+        }
         level_follow_outside_links(false);
         scratch_test::TearDown();
     }
+    // For children run under strace: the leak checker off (it needs ptrace
+    // itself), until TearDown; and the key of the journals' seals made
+    // before any run is traced, so that every traced run makes the same calls.
+    void prepare_traced_runs() {
+        const char *options = getenv("ASAN_OPTIONS");
+        asan_options_before = options != nullptr ? options : "";
+        traced = true;
+        setenv("ASAN_OPTIONS", (asan_options_before + ":detect_leaks=0").c_str(), 1);
+        std::vector<Uint8> key;
+        std::string reason;
+        ASSERT_EQ(journal_seal_key(&key, &reason), 0) << reason;
+    }
+    bool traced = false;
+    std::string asan_options_before;
     // Level n in folder: the level file names temp 3 and perm 5.
     void write_level(const std::string &folder, int n) {
         bytes header(30, 0);
@@ -368,21 +385,7 @@ TEST_F(save_race, the_check_is_made_on_the_descriptor_the_backup_is_read_from) {
     if (!fault_trace_have_strace()) {
         GTEST_SKIP() << "strace is not installed";
     }
-    // A child under strace cannot run the leak checker, which needs ptrace itself.
-    const char *options = getenv("ASAN_OPTIONS");
-    const std::string previous_options = options != nullptr ? options : "";
-    setenv("ASAN_OPTIONS", (previous_options + ":detect_leaks=0").c_str(), 1);
-    struct restore_options {
-        std::string value;
-        ~restore_options() {
-            setenv("ASAN_OPTIONS", value.c_str(), 1);
-        }
-    } restore = {previous_options};
-    // The key of the journals' seals is made before any run is traced, so
-    // that every traced run makes the same calls.
-    std::vector<Uint8> key;
-    std::string reason;
-    ASSERT_EQ(journal_seal_key(&key, &reason), 0) << reason;
+    ASSERT_NO_FATAL_FAILURE(prepare_traced_runs());
     const char *const setups[] = {"another plain file of the same size and time",
                                   "a hard link to a private file outside"};
     for (int which = 0; which < 2; which++) {
@@ -456,18 +459,7 @@ TEST_F(save_race, an_import_writes_through_the_link_it_checked_or_nowhere) {
     if (!fault_trace_have_strace()) {
         GTEST_SKIP() << "strace is not installed";
     }
-    const char *options = getenv("ASAN_OPTIONS");
-    const std::string previous_options = options != nullptr ? options : "";
-    setenv("ASAN_OPTIONS", (previous_options + ":detect_leaks=0").c_str(), 1);
-    struct restore_options {
-        std::string value;
-        ~restore_options() {
-            setenv("ASAN_OPTIONS", value.c_str(), 1);
-        }
-    } restore = {previous_options};
-    std::vector<Uint8> key;
-    std::string reason;
-    ASSERT_EQ(journal_seal_key(&key, &reason), 0) << reason;
+    ASSERT_NO_FATAL_FAILURE(prepare_traced_runs());
     ASSERT_EQ(mkdir("run", 0777), 0);
     ASSERT_EQ(mkdir("run/LEVELS", 0777), 0);
     write_level("run/", 1);
