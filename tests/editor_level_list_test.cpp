@@ -160,6 +160,13 @@ TEST_F(editor_level_list, the_question_is_answered_by_the_keys_its_answers_are_b
     EXPECT_TRUE(level_list.asking);
     EXPECT_EQ(session.level_number, 0);
     EXPECT_EQ(editor.mode, editor_mode_levels);
+    // F1, as everywhere, lays the help over the question, which stands when
+    // the help closes.
+    key(SDLK_F1);
+    EXPECT_EQ(editor.mode, editor_mode_help);
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(editor.mode, editor_mode_levels);
+    EXPECT_TRUE(level_list.asking);
     key(free[1], KMOD_LCTRL);
     EXPECT_FALSE(level_list.asking);
     EXPECT_EQ(session.level_number, 0);
