@@ -50,6 +50,7 @@
 #include "view_aids.h"
 #include "view_cache.h"
 #include "view_pan.h"
+#include "view_redraw.h"
 #include "zoom.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
@@ -102,7 +103,6 @@ static void find_near(int type, long long x, long long y, long long w, long long
 // ---- Input: events, keys, buttons, the pointer and the object under it
 
 // The state changes that input asks for, defined below with the others.
-static void redraw_partly(void);
 static void select_previous(void);
 static void select_next(void);
 static void insert_copies(void);
@@ -484,7 +484,7 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     if (rectangle_select.active) {
         // The outline follows the pointer.
         rectangle_select_follow(ev->x, ev->y);
-        redraw_partly();
+        view_redraw_partly();
         if ((ev->state & SDL_BUTTON(1)) == 0) {
             end_rectangle();
         }
@@ -498,7 +498,7 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     unsigned long before = edit_changes();
     drag_by(dx, dy);
     editor.drag_changes += edit_changes() - before;
-    redraw_partly();
+    view_redraw_partly();
 }
 
 // ---- State changes: the selection, the edits, dragging, scrolling, the display
@@ -537,14 +537,6 @@ void editor_reset(void) {
     view_aids_reset();
     zoom_reset();
     stamp_reset();
-}
-
-// Asks for a redraw of what a drag step or a move of the rectangle
-// selection's outline changed; a redraw already asked for by anything else
-// stays whole.
-static void redraw_partly(void) {
-    editor.partial_redraw = !editor.redraw || editor.partial_redraw;
-    editor.redraw = true;
 }
 
 static void select_previous(void) {
@@ -927,20 +919,21 @@ static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
     return true;
 }
 
-static void place_member_frames(void) {
-    editor.member_frames.clear();
+// The frames of the selected objects but the primary that reach the surface.
+static std::vector<SDL_Rect> member_frames(void) {
+    std::vector<SDL_Rect> frames;
     const selection_struct *selected = &editor.selection;
     for (int t = 0; t < 2; t++) {
         for (int index : selected->members[t]) {
             SDL_Rect frame;
             if ((t != selected->selected_type || index != selected->selected_id) &&
                 object_frame(&level.object[t][index], t, &frame)) {
-                editor.member_frames.push_back(frame);
+                frames.push_back(frame);
             }
         }
     }
+    return frames;
 }
-
 // A part of dest that drawing treats as a surface of its own: the drawing
 // operations read only its size, pitch and pixels, and clip to its edges. It
 // is never handed to the display library.
@@ -976,102 +969,22 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
     }
 }
 
-// The selected object's box on display_surface, clipped; size 0 when nothing
-// with a definition is selected.
-static SDL_Rect selected_box(void) {
-    const level_object_struct *o = editor_selected_object();
-    const style_object_struct *s =
-        o != nullptr ? editor_object_definition(o, editor.selection.selected_type) : nullptr;
-    if (s == nullptr) {
-        return rectangle(0, 0, 0, 0);
-    }
-    const style_box_struct box = style_box(s, static_cast<long long>(o->x) - editor.level_x,
-                                           static_cast<long long>(o->y) - editor.level_y);
-    return damage_clip(box.left, box.top, box.right - box.left, box.bottom - box.top,
-                       display_surface->w, display_surface->h);
-}
-
 // The outlines over the level view as it is now: the selection frame around
-// the selected object, the other selected objects' frames and the rectangle
-// selection's outline.
-static void place_frames(void) {
+// the selected object (its position left as it was when there is none), the
+// other selected objects' frames and the rectangle selection's outline.
+static view_redraw_outlines_struct outlines_due(void) {
+    view_redraw_outlines_struct due;
+    due.selection_frame = editor.selection_frame;
     level_object_struct *o = editor_selected_object();
-    if (o == nullptr || !object_frame(o, editor.selection.selected_type, &editor.selection_frame)) {
+    if (o == nullptr || !object_frame(o, editor.selection.selected_type, &due.selection_frame)) {
         // Nothing selected, or its frame misses the surface: none is drawn.
-        editor.selection_frame.w = 0;
-        editor.selection_frame.h = 0;
+        due.selection_frame.w = 0;
+        due.selection_frame.h = 0;
     }
-    place_member_frames();
-    rectangle_select_place_frame(editor.level_x, editor.level_y, zoom.factor, display_surface->w,
-                                 display_surface->h);
-}
-
-// The part of an outline on display_surface.
-static SDL_Rect outline_on_surface(const SDL_Rect &outline) {
-    return damage_clip(outline.x, outline.y, outline.w, outline.h, display_surface->w,
-                       display_surface->h);
-}
-
-// The smallest rectangle around the other selected objects' frames on
-// display_surface; and around them and the selection frame.
-static SDL_Rect member_frames_around(void) {
-    SDL_Rect around = rectangle(0, 0, 0, 0);
-    for (const SDL_Rect &member : editor.member_frames) {
-        around = damage_union(around, outline_on_surface(member));
-    }
-    return around;
-}
-
-static SDL_Rect frames_around(void) {
-    return damage_union(outline_on_surface(editor.selection_frame), member_frames_around());
-}
-
-// The four sides of an outline (x, y, w, h) as box_dashed draws them, each
-// clipped to display_surface (size 0 when off it, or when w or h is 0).
-static void outline_sides(const SDL_Rect &outline, SDL_Rect sides[4]) {
-    const long long x = outline.x;
-    const long long y = outline.y;
-    const long long w = outline.w;
-    const long long h = outline.h;
-    const int sw = display_surface->w;
-    const int sh = display_surface->h;
-    if (w == 0 || h == 0) {
-        for (int i = 0; i < 4; i++) {
-            sides[i] = rectangle(0, 0, 0, 0);
-        }
-        return;
-    }
-    sides[0] = damage_clip(x, y, w, 1, sw, sh);
-    sides[1] = damage_clip(x, y + h - 1, w, 1, sw, sh);
-    sides[2] = damage_clip(x, y + 1, 1, h - 2, sw, sh);
-    sides[3] = damage_clip(x + w - 1, y + 1, 1, h - 2, sw, sh);
-}
-
-// After the level view was drawn and its outlines placed: nothing more to
-// draw, and what the view was drawn from (fingerprints: the style's) kept.
-static void level_view_drawn(const unsigned long long fingerprints[2]) {
-    editor.redraw = false;
-    editor.partial_redraw = false;
-    editor.drag_changes = 0;
-    view_cache_record(fingerprints, selected_box());
-}
-
-// Whether the picture on display_surface is already the level view due now,
-// its outlines placed now where they were placed then. The scrolling asks
-// for a redraw in every frame the pointer rests on an edge, and most such
-// frames change nothing.
-static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
-    // The outlines as a redraw would place them now; those on the picture
-    // stay in place until it is known what is drawn.
-    SDL_Rect selection_frame = editor.selection_frame;
-    std::vector<SDL_Rect> members = editor.member_frames;
-    SDL_Rect outline = rectangle_select.frame;
-    place_frames();
-    bool same = view_cache_same_picture(fingerprints);
-    editor.selection_frame = selection_frame;
-    editor.member_frames = members;
-    rectangle_select.frame = outline;
-    return same;
+    due.member_frames = member_frames();
+    due.rectangle_frame = rectangle_select_outline(editor.level_x, editor.level_y, zoom.factor,
+                                                   display_surface->w, display_surface->h);
+    return due;
 }
 
 // The whole level view, for the style's definitions of these fingerprints.
@@ -1085,8 +998,8 @@ static void draw_whole_level_view(const unsigned long long fingerprints[2]) {
         compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
         view_aids_draw(display_surface, editor.level_x, editor.level_y);
     }
-    place_frames();
-    level_view_drawn(fingerprints);
+    view_redraw_place(outlines_due());
+    view_redraw_drawn(fingerprints, display_surface->w, display_surface->h);
 }
 
 void editor_draw_level_view(void) {
@@ -1099,58 +1012,19 @@ void editor_draw_level_view(void) {
 }
 
 // Draws again only what drag steps and the rectangle selection's outline
-// changed since the level view was drawn, and adds it to *damage: where the
-// dragged objects and their frames were drawn and where they are now (one
-// rectangle around them all), and the old outline's sides.
+// changed since the level view was drawn (src/view_redraw says where), and
+// adds it to *damage.
 static void redraw_changed_parts(const unsigned long long fingerprints[2], damage_struct *damage) {
-    // The outlines placed at the last redraw are where the picture shows them.
-    SDL_Rect dragged = damage_union(view_cache.box, frames_around());
-    SDL_Rect old_outline = rectangle_select.frame;
     // The cached style indices, which the frames read, as the drawing leaves them.
     resolve_style_ids(0, fingerprints[0]);
     resolve_style_ids(1, fingerprints[1]);
-    place_frames();
-    std::vector<SDL_Rect> parts;
-    if (editor.drag_changes != 0) {
-        parts.push_back(damage_union(damage_union(dragged, selected_box()), frames_around()));
-    }
-    if (!view_cache_same_rectangle(old_outline, rectangle_select.frame)) {
-        SDL_Rect sides[4];
-        outline_sides(old_outline, sides);
-        parts.insert(parts.end(), sides, sides + 4);
-    }
-    for (const SDL_Rect &part : parts) {
+    const int w = display_surface->w;
+    const int h = display_surface->h;
+    for (const SDL_Rect &part : view_redraw_changed_parts(outlines_due(), w, h)) {
         compose_level_part(part, fingerprints);
-        damage_add(damage, part.x, part.y, part.w, part.h, display_surface->w, display_surface->h);
+        damage_add(damage, part.x, part.y, part.w, part.h, w, h);
     }
-    level_view_drawn(fingerprints);
-}
-
-static void add_outline(damage_struct *damage, const SDL_Rect &outline) {
-    SDL_Rect sides[4];
-    outline_sides(outline, sides);
-    for (const SDL_Rect &side : sides) {
-        damage_add(damage, side.x, side.y, side.w, side.h, display_surface->w, display_surface->h);
-    }
-}
-
-// The outlines drawn over the level view in every frame, their dashes moved
-// on: the selection frame's sides and the rectangle selection's, then the
-// other selected objects' frames, side by side while they leave room for the
-// three panels in the list, else one rectangle around them all.
-static void add_outlines(damage_struct *damage) {
-    add_outline(damage, editor.selection_frame);
-    add_outline(damage, rectangle_select.frame);
-    const std::vector<SDL_Rect> &members = editor.member_frames;
-    if (damage->count + 4 * members.size() + 3 <= static_cast<size_t>(damage_capacity)) {
-        for (const SDL_Rect &member : members) {
-            add_outline(damage, member);
-        }
-        return;
-    }
-    SDL_Rect around = member_frames_around();
-    damage_add(damage, around.x, around.y, around.w, around.h, display_surface->w,
-               display_surface->h);
+    view_redraw_drawn(fingerprints, w, h);
 }
 
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage) {
@@ -1167,7 +1041,7 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     box_dashed(display_surface, editor.selection_frame.x, editor.selection_frame.y,
                editor.selection_frame.w, editor.selection_frame.h);
     if (damage != nullptr) {
-        add_outlines(damage);
+        view_redraw_add_outlines(damage, display_surface->w, display_surface->h);
     }
     panels_draw(frame, damage);
 }
@@ -1181,9 +1055,9 @@ void editor_level_view_draw(const frame_state_struct *frame, damage_struct *dama
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
-        if (unchanged_since_drawn(fingerprints)) {
+        if (view_redraw_unchanged(fingerprints, outlines_due())) {
             // The picture is the one the redraw would draw: nothing to send.
-            level_view_drawn(fingerprints);
+            view_redraw_drawn(fingerprints, display_surface->w, display_surface->h);
         } else {
             if (view_cache_only_drag_changes(fingerprints)) {
                 redraw_changed_parts(fingerprints, damage);
