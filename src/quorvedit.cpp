@@ -28,6 +28,7 @@
 #include "mouse_wheel.h"
 #include "multi_select.h"
 #include "no_data_page.h"
+#include "object_frame.h"
 #include "options.h"
 #include "orientation.h"
 #include "panels.h"
@@ -892,48 +893,11 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
     }
 }
 
-// The selection frame of o of list type: one pixel larger on every side than
-// its box at the view origin (an object whose id has no definition gets a
-// frame of one cell, so that it can be seen and moved); false when it misses
-// the surface. Computed in 64 bits, so that a box far off the surface never
-// wraps onto it in the frame's 16-bit fields.
-static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
-    const style_object_struct *s = editor_resolved_definition(o, type);
-    const style_object_struct one_cell = {0, 1, 1, 0, 0, {0, 0, 0, 0}, nullptr};
-    const style_box_struct box =
-        style_box(s != nullptr ? s : &one_cell, static_cast<long long>(o->x) - editor.level_x,
-                  static_cast<long long>(o->y) - editor.level_y);
-    // Around the pixels that show the box at the zoom (at least one).
-    long long left, right, top, bottom;
-    zoom_span(box.left, box.right, zoom.factor, &left, &right);
-    zoom_span(box.top, box.bottom, zoom.factor, &top, &bottom);
-    long long width = right - left + 2;
-    long long height = bottom - top + 2;
-    long long x = left - 1;
-    long long y = top - 1;
-    if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
-        return false;
-    }
-    *frame = rectangle(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
-                       static_cast<int>(height));
-    return true;
+// The view that the level view's frames are placed on now.
+static object_frame_view_struct frame_view(void) {
+    return {editor.level_x, editor.level_y, zoom.factor, display_surface->w, display_surface->h};
 }
 
-// The frames of the selected objects but the primary that reach the surface.
-static std::vector<SDL_Rect> member_frames(void) {
-    std::vector<SDL_Rect> frames;
-    const selection_struct *selected = &editor.selection;
-    for (int t = 0; t < 2; t++) {
-        for (int index : selected->members[t]) {
-            SDL_Rect frame;
-            if ((t != selected->selected_type || index != selected->selected_id) &&
-                object_frame(&level.object[t][index], t, &frame)) {
-                frames.push_back(frame);
-            }
-        }
-    }
-    return frames;
-}
 // A part of dest that drawing treats as a surface of its own: the drawing
 // operations read only its size, pitch and pixels, and clip to its edges. It
 // is never handed to the display library.
@@ -976,12 +940,13 @@ static view_redraw_outlines_struct outlines_due(void) {
     view_redraw_outlines_struct due;
     due.selection_frame = editor.selection_frame;
     level_object_struct *o = editor_selected_object();
-    if (o == nullptr || !object_frame(o, editor.selection.selected_type, &due.selection_frame)) {
+    if (o == nullptr || !object_frame_place(o, editor.selection.selected_type, frame_view(),
+                                            &due.selection_frame)) {
         // Nothing selected, or its frame misses the surface: none is drawn.
         due.selection_frame.w = 0;
         due.selection_frame.h = 0;
     }
-    due.member_frames = member_frames();
+    due.member_frames = multi_select_frames(&editor.selection, frame_view());
     due.rectangle_frame = rectangle_select_outline(editor.level_x, editor.level_y, zoom.factor,
                                                    display_surface->w, display_surface->h);
     return due;
@@ -1033,9 +998,7 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     }
     // Every outline of this frame at the phase the selection frame starts at.
     int phase = box_dashed_phase();
-    for (const SDL_Rect &member : editor.member_frames) {
-        box_dashed_at(display_surface, member.x, member.y, member.w, member.h, phase);
-    }
+    multi_select_draw_frames(display_surface, editor.member_frames, phase);
     const SDL_Rect &outline = rectangle_select.frame;
     box_dashed_at(display_surface, outline.x, outline.y, outline.w, outline.h, phase);
     box_dashed(display_surface, editor.selection_frame.x, editor.selection_frame.y,
