@@ -1,16 +1,17 @@
 // The editor front end, in the order a frame runs: input (events, keys, the
 // pointer), the state changes it makes (the selection, edits, dragging,
-// scrolling, the display), drawing (the level view, the selection frames,
-// the composition of a frame; the panels are src/panels), then the frame
-// loop, start-up and shut-down.
+// scrolling, the display), drawing (the level view, the selection frame,
+// the composition of a frame; the panels are src/panels, what a redraw
+// draws again src/view_redraw), then the frame loop, start-up (what goes
+// beyond the window and the level is src/start_up) and shut-down.
 #include "quorvedit.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -43,10 +44,9 @@
 #include "spatial.h"
 #include "stamp.h"
 #include "start_screen.h"
+#include "start_up.h"
 #include "style.h"
 #include "tribe.h"
-#include "usage.h"
-#include "version.h"
 #include "video_driver.h"
 #include "view_aids.h"
 #include "view_cache.h"
@@ -1094,89 +1094,21 @@ void editor_frame(void) {
     }
 }
 
-// The window's scale: --scale, else QUORVEDIT_SCALE, else 1.
-static int requested_scale(const options_struct *options) {
-    if (options->scale != options_scale_unset) {
-        return options->scale;
-    }
-    const char *value = getenv("QUORVEDIT_SCALE");
-    int scale = scale_min;
-    if (value != nullptr && value[0] != '\0' && scale_parse(value, &scale) != 0) {
-        printf("quorvedit: QUORVEDIT_SCALE=%s is not a scale (1 to %d, or auto); the scale is 1\n",
-               value, scale_max);
-        scale = scale_min;
-    }
-    return scale;
-}
-
-// Without a display the display library would fall back to a driver that
-// draws into the terminal; with one, only its window system's driver is asked
-// for, unless SDL_VIDEODRIVER names another. Returns 0, or -1 after the
-// window's line and one saying why.
-static int ask_for_a_window_driver(void) {
-    const char *driver = video_driver_choose(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"),
-                                             getenv("SDL_VIDEODRIVER"));
-    if (driver == video_driver_no_display) {
-        printf("%s:%d\n", __FILE__, __LINE__);
-        printf("no display: DISPLAY is not set\n");
-        return -1;
-    }
-    if (driver[0] != '\0' && setenv("SDL_VIDEODRIVER", driver, 1) != 0) {
-        printf("%s:%d\n", __FILE__, __LINE__);
-        printf("SDL_VIDEODRIVER=%s cannot be set: %s\n", driver, strerror(errno));
-        return -1;
-    }
-    return 0;
-}
-
-// The start screen's frames until it has made a data folder the working
-// directory and chosen its level (into *options), or the user quit (false).
-static bool choose_on_the_start_screen(options_struct *options) {
-    display_lock();
-    mode_open(editor_mode_start);
-    while (!editor.quit && !start_screen_has_chosen()) {
-        editor_frame();
-    }
-    bool chosen = start_screen_take_choice(options) && !editor.quit;
-    // The help page may lie over the screen when the window is closed.
-    while (editor.mode != editor_mode_level) {
-        mode_close();
-    }
-    // The level view draws everything afresh.
-    display.send_whole = true;
-    return chosen;
-}
-
 int quorvedit_main(int argc, char **argv) {
     options_struct options;
     if (options_parse(argc, argv, &options) != 0) {
         return 2;
     }
-    if (options.help || options.preferences) {
-        // What is printed is the preferences' effect; their problems go apart.
-        preferences_start();
-        preferences_report(&preferences, true);
-    }
-    if (options.preferences) {
-        fputs(preferences_text(&preferences).c_str(), stdout);
-        return preferences.problems.empty() ? 0 : 1;
-    }
-    if (options.help) {
-        fputs(usage_help_text().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        version_print("quorvedit");
-        return 0;
+    int status = 0;
+    if (start_up_text_only(&options, &status)) {
+        return status;
     }
     editor_reset();
     display.whole_frames = options.whole_frames;
     session_reset();
     message_reset();
     history_clear(&history);
-    if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
-        // As if started there: every path the editor prints stays relative to it.
-        printf("quorvedit: --data %s: %s\n", options.data.c_str(), strerror(errno));
+    if (start_up_enter_data(&options) != 0) {
         return 1;
     }
     printf("quorvedit %s, level editor\n", quorvedit_version);
@@ -1186,9 +1118,13 @@ int quorvedit_main(int argc, char **argv) {
     // start screen (a menu may have started it without a terminal), or as
     // the preferences say.
     quit_question.ask = preferences_ask_before_quit(&preferences, options.start);
-    scale_reset(requested_scale(&options));
+    scale_reset(start_up_scale(&options));
     video_driver_prefer_software();
-    if (ask_for_a_window_driver() != 0) {
+    std::string no_window;
+    if (start_up_window_driver(&no_window) != 0) {
+        // The window's line, then why there is none.
+        printf("%s:%d\n", __FILE__, __LINE__);
+        printf("%s\n", no_window.c_str());
         return 1;
     }
     // Caught before the display library starts, so that no stop signal is
@@ -1207,7 +1143,14 @@ int quorvedit_main(int argc, char **argv) {
     }
     SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
     editor.key_state = platform_key_state();
-    if (options.start && !choose_on_the_start_screen(&options)) {
+    if (options.start) {
+        // The start screen's frames until it has chosen a level.
+        start_up_open_start_screen();
+        while (start_up_choosing()) {
+            editor_frame();
+        }
+    }
+    if (options.start && !start_up_take_choice(&options)) {
         display_unlock();
         scale_release();
         SDL_Quit();
