@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "blit.h"
@@ -299,10 +298,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     launch_struct *outside = launch_find(ev->keysym.sym, keys_mods_of(ev->keysym.mod));
     if (outside != nullptr) {
         end_drag_edit();
-        // The data folder is the working directory (--data went there).
-        char folder[PATH_MAX];
-        launch_run(outside, getcwd(folder, sizeof folder) != nullptr ? folder : "",
-                   session.level_number);
+        launch_run_here(outside, session.level_number);
         return;
     }
     const int command = keys_lookup(editor_mode_level, ev->keysym.sym, ev->keysym.mod);
