@@ -51,6 +51,11 @@ struct commit_entry_struct {
     // planned (-1 when it did not exist or may not be read): its status,
     // and the bytes its backup keeps, come from this one descriptor.
     int source;
+    bool no_backup; // a file of several names seen only as refused (commit_file_struct)
+    // The new file once synced, looked at only for a caller that follows
+    // the file (commit_file_struct's seen).
+    bool look_at_written;
+    struct stat written;
 };
 
 static Uint32 checksum(const Uint8 *data, size_t size) {
@@ -362,22 +367,72 @@ static bool close_written(int fd, const char *step, std::string *reason) {
     return true;
 }
 
+// What write_synced gives the file it wrote, of another's: its owner and
+// group (keep_owner), then its permission bits (keep_mode), each step named
+// for its failure. An owner this user may not give is no failure but
+// *owner_refused, and the bits are then given only with mode_without_owner.
+struct kept_metadata_struct {
+    bool keep_owner;
+    uid_t uid;
+    gid_t gid;
+    const char *owner_step;
+    bool keep_mode;
+    mode_t mode;
+    const char *mode_step;
+    bool mode_without_owner;
+};
+
+// What write_synced came to: the file not opened, opened but not written
+// whole (it is left for the caller to remove), or written and synced.
+enum synced_write { synced_not_opened, synced_failed, synced_done };
+
+// Opens path for writing with flags (O_CREAT and the like) and mode, writes
+// bytes, gives it what kept says, syncs and closes it; written, when given,
+// is its status once synced. Unless synced_done, *reason says why (after
+// open_step when it could not be opened).
+static synced_write write_synced(const std::string &path, int flags, mode_t mode,
+                                 const char *open_step, const std::vector<Uint8> &bytes,
+                                 const kept_metadata_struct &kept, bool *owner_refused,
+                                 struct stat *written, std::string *reason) {
+    *owner_refused = false;
+    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, mode);
+    if (fd < 0) {
+        *reason = because(open_step);
+        return synced_not_opened;
+    }
+    const char *step = nullptr;
+    if (!binary_write_all(fd, bytes.data(), bytes.size())) {
+        step = "cannot write it";
+    }
+    if (step == nullptr && kept.keep_owner && fchown(fd, kept.uid, kept.gid) != 0) {
+        if (errno == EPERM || errno == EINVAL) {
+            *owner_refused = true;
+        } else {
+            step = kept.owner_step;
+        }
+    }
+    // After fchown, which clears the set-id bits.
+    if (step == nullptr && kept.keep_mode && (!*owner_refused || kept.mode_without_owner) &&
+        fchmod(fd, kept.mode) != 0) {
+        step = kept.mode_step;
+    }
+    if (step == nullptr && fsync(fd) != 0) {
+        step = "cannot sync it";
+    }
+    if (step == nullptr && written != nullptr && fstat(fd, written) != 0) {
+        step = "cannot look at it";
+    }
+    return close_written(fd, step, reason) ? synced_done : synced_failed;
+}
+
 // Appends record to the journal and syncs it.
 static bool append_record(const std::string &journal, const std::vector<Uint8> &record,
                           commit_failure_struct *failure) {
-    int fd = open(journal.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        fail(failure, journal, because("cannot create it"));
-        return false;
-    }
-    const char *step = nullptr;
-    if (!binary_write_all(fd, record.data(), record.size())) {
-        step = "cannot write it";
-    } else if (fsync(fd) != 0) {
-        step = "cannot sync it";
-    }
+    const kept_metadata_struct nothing_kept = {};
+    bool owner_refused = false;
     std::string reason;
-    if (!close_written(fd, step, &reason)) {
+    if (write_synced(journal, O_CREAT | O_APPEND, 0600, "cannot create it", record, nothing_kept,
+                     &owner_refused, nullptr, &reason) != synced_done) {
         fail(failure, journal, reason);
         return false;
     }
@@ -412,9 +467,10 @@ static int open_for_rewrite(const std::string &target, std::string *reason) {
 }
 
 // Writes bytes over the file open at fd from its start, so that every link
-// to it sees them, cuts it to their size, syncs and closes it. On false,
-// *reason says why.
-static bool rewrite_in_place(int fd, const std::vector<Uint8> &bytes, std::string *reason) {
+// to it sees them, cuts it to their size, syncs and closes it; written, when
+// given, is its status once synced. On false, *reason says why.
+static bool rewrite_in_place(int fd, const std::vector<Uint8> &bytes, std::string *reason,
+                             struct stat *written = nullptr) {
     const char *step = nullptr;
     if (!binary_write_all(fd, bytes.data(), bytes.size())) {
         step = "cannot rewrite it";
@@ -422,6 +478,8 @@ static bool rewrite_in_place(int fd, const std::vector<Uint8> &bytes, std::strin
         step = "cannot cut it to its new size";
     } else if (fsync(fd) != 0) {
         step = "cannot sync it";
+    } else if (written != nullptr && fstat(fd, written) != 0) {
+        step = "cannot look at it";
     }
     return close_written(fd, step, reason);
 }
@@ -707,6 +765,8 @@ static int locate(const commit_area_struct &area, const commit_journal_entry_str
     *entry = commit_entry_struct{};
     entry->rewrite = -1;
     entry->source = -1;
+    entry->no_backup = false;
+    entry->look_at_written = false;
     entry->name = stored.name;
     entry->temporary_name = stored.temporary;
     entry->kind = stored.kind;
@@ -1072,6 +1132,45 @@ int commit_recover(const commit_area_struct &area, std::vector<commit_failure_st
     return 0;
 }
 
+// Whether the file an entry replaces is the one seen, by the status of the
+// descriptor the entry was planned with (read before any byte of it is): a
+// file another took the place of, or that changed, is not; one no longer
+// there holds no work the commit could overwrite. Otherwise *seen becomes
+// the file as it is now, changed.
+static bool still_seen(const commit_entry_struct &entry, commit_seen_struct *seen) {
+    // Anything but a plain file is refused for what it is.
+    if (!seen->known || !entry.exists || !S_ISREG(entry.status.st_mode)) {
+        return true;
+    }
+    const struct stat &now = entry.status;
+    if (seen->device == static_cast<unsigned long long>(now.st_dev) &&
+        seen->inode == static_cast<unsigned long long>(now.st_ino) &&
+        seen->size == static_cast<long long>(now.st_size) &&
+        seen->modified_seconds == static_cast<long long>(now.st_mtim.tv_sec) &&
+        seen->modified_nanoseconds == static_cast<long>(now.st_mtim.tv_nsec)) {
+        return true;
+    }
+    seen->device = static_cast<unsigned long long>(now.st_dev);
+    seen->inode = static_cast<unsigned long long>(now.st_ino);
+    seen->size = static_cast<long long>(now.st_size);
+    seen->modified_seconds = static_cast<long long>(now.st_mtim.tv_sec);
+    seen->modified_nanoseconds = static_cast<long>(now.st_mtim.tv_nsec);
+    seen->changed = true;
+    return false;
+}
+
+// Sets seen to the file written, as a caller that wrote it has seen it.
+static void see_written(const struct stat &written, commit_seen_struct *seen) {
+    seen->device = static_cast<unsigned long long>(written.st_dev);
+    seen->inode = static_cast<unsigned long long>(written.st_ino);
+    seen->size = static_cast<long long>(written.st_size);
+    seen->modified_seconds = static_cast<long long>(written.st_mtim.tv_sec);
+    seen->modified_nanoseconds = static_cast<long>(written.st_mtim.tv_nsec);
+    seen->known = true;
+    seen->refused = false;
+    seen->changed = false;
+}
+
 static bool plan_entry(const commit_area_struct &area, const commit_file_struct &file,
                        commit_entry_struct *entry, commit_failure_struct *failure) {
     entry->path = file.path;
@@ -1092,6 +1191,8 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
     entry->directory = entry->target != file.path ? directory_part(entry->target) : area.directory;
     entry->kind = commit_kind_rename;
     entry->source = -1;
+    entry->no_backup = false;
+    entry->look_at_written = file.seen != nullptr;
     entry->exists = lstat(entry->target.c_str(), &entry->status) == 0;
     if (!entry->exists && errno != ENOENT) {
         fail(failure, file.path, because("cannot look at it"));
@@ -1125,6 +1226,18 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
             return false;
         }
     }
+    if (file.seen != nullptr && !still_seen(*entry, file.seen)) {
+        // Refused whatever else the file is now: nothing more is asked of it.
+        return true;
+    }
+    // Its bytes were never read by the caller: a copy of a file that others
+    // may not read could carry it into a folder they may (another user's
+    // hard link to this user's private file, swapped in; its link count
+    // cannot always tell, as the link may be gone by the time it is looked
+    // at). Nor is a file of other names copied, readable or not: it may
+    // stand in a private folder, and its other names keep its bytes anyway.
+    entry->no_backup = file.seen != nullptr && file.seen->refused && entry->exists &&
+                       ((entry->status.st_mode & S_IROTH) == 0 || entry->status.st_nlink > 1);
     if (entry->exists) {
         // A rename cannot put a file where a directory or other non-file stands.
         if (!S_ISREG(entry->status.st_mode)) {
@@ -1146,43 +1259,35 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
 // Writes the entry's temporary with the metadata of the file it replaces,
 // and syncs it. Leaves nothing behind when it fails.
 static bool write_temporary(commit_entry_struct *entry, commit_failure_struct *failure) {
-    // A file that exists stays as private as it was while its temporary is written.
-    int fd = open(entry->temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  entry->exists ? 0600 : 0666);
-    if (fd < 0) {
-        fail(failure, entry->path, because("cannot create a file beside it"));
-        return false;
-    }
-    const char *step = nullptr;
-    if (!binary_write_all(fd, entry->contents->data(), entry->contents->size())) {
-        step = "cannot write it";
-    }
-    if (step == nullptr && entry->exists && entry->kind == commit_kind_rename &&
-        fchown(fd, entry->status.st_uid, entry->status.st_gid) != 0) {
-        if ((errno == EPERM || errno == EINVAL) && entry->status.st_nlink > 1) {
-            // Rewriting it would write through its other names: the new
-            // file is this user's own.
-        } else if (errno == EPERM || errno == EINVAL) {
-            // This user may not give a new file the old one's owner or group;
-            // rewriting the old file itself keeps them.
-            entry->kind = commit_kind_in_place;
-        } else {
-            step = "cannot keep its owner";
-        }
-    }
-    // After fchown, which clears the set-id bits.
-    if (step == nullptr && entry->exists && entry->kind == commit_kind_rename &&
-        fchmod(fd, entry->status.st_mode & 07777) != 0) {
-        step = "cannot keep its permissions";
-    }
-    if (step == nullptr && fsync(fd) != 0) {
-        step = "cannot sync it";
-    }
+    // A file that exists stays as private as it was while its temporary is
+    // written. A file this user may not give the old one's owner or group
+    // is rewritten in place, which keeps them, unless it has other names:
+    // rewriting it would write through them, so the new file is this user's.
+    const bool replaced = entry->exists && entry->kind == commit_kind_rename;
+    const bool shared = entry->exists && entry->status.st_nlink > 1;
+    const kept_metadata_struct kept = {replaced,
+                                       entry->status.st_uid,
+                                       entry->status.st_gid,
+                                       "cannot keep its owner",
+                                       replaced,
+                                       static_cast<mode_t>(entry->status.st_mode & 07777),
+                                       "cannot keep its permissions",
+                                       shared};
+    bool owner_refused = false;
     std::string reason;
-    if (!close_written(fd, step, &reason)) {
+    synced_write written =
+        write_synced(entry->temporary, O_CREAT | O_EXCL, entry->exists ? 0600 : 0666,
+                     "cannot create a file beside it", *entry->contents, kept, &owner_refused,
+                     entry->look_at_written ? &entry->written : nullptr, &reason);
+    if (written != synced_done) {
         fail(failure, entry->path, reason);
-        unlink(entry->temporary.c_str());
+        if (written == synced_failed) {
+            unlink(entry->temporary.c_str());
+        }
         return false;
+    }
+    if (owner_refused && !shared) {
+        entry->kind = commit_kind_in_place;
     }
     // Opened now, so that a file that cannot be opened refuses the save
     // before its commit is recorded.
@@ -1235,7 +1340,7 @@ static bool read_source(const commit_entry_struct &entry, std::vector<Uint8> *by
 // directory, a link or anything but a plain file holds cannot be a backup.
 static bool keep_backup(const std::string &directory, const commit_entry_struct &entry,
                         commit_failure_struct *failure) {
-    if (!entry.exists) {
+    if (!entry.exists || entry.no_backup) {
         return true;
     }
     std::string backup = entry.path + ".bak";
@@ -1273,27 +1378,24 @@ static bool keep_backup(const std::string &directory, const commit_entry_struct 
         return false;
     }
     std::string temporary = joined(directory, temporary_name());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        fail(failure, backup, because("cannot create it"));
-        return false;
-    }
-    const char *step = nullptr;
-    if (!binary_write_all(fd, old_bytes.data(), old_bytes.size())) {
-        step = "cannot write it";
-    } else if (fchown(fd, entry.status.st_uid, entry.status.st_gid) != 0 && errno != EPERM &&
-               errno != EINVAL) {
-        // A backup that cannot have the file's owner is this user's own copy.
-        step = "cannot give it the file's owner";
-    } else if (fchmod(fd, entry.status.st_mode & 0777) != 0) {
-        step = "cannot give it the file's permissions";
-    } else if (fsync(fd) != 0) {
-        step = "cannot sync it";
-    }
+    // A backup that cannot have the file's owner is this user's own copy.
+    const kept_metadata_struct kept = {true,
+                                       entry.status.st_uid,
+                                       entry.status.st_gid,
+                                       "cannot give it the file's owner",
+                                       true,
+                                       static_cast<mode_t>(entry.status.st_mode & 0777),
+                                       "cannot give it the file's permissions",
+                                       true};
+    bool owner_refused = false;
     std::string reason;
-    if (!close_written(fd, step, &reason)) {
+    synced_write written = write_synced(temporary, O_CREAT | O_EXCL, 0600, "cannot create it",
+                                        old_bytes, kept, &owner_refused, nullptr, &reason);
+    if (written != synced_done) {
         fail(failure, backup, reason);
-        unlink(temporary.c_str());
+        if (written == synced_failed) {
+            unlink(temporary.c_str());
+        }
         return false;
     }
     if (rename(temporary.c_str(), backup.c_str()) != 0) {
@@ -1361,6 +1463,8 @@ int commit_files(const commit_area_struct &area, const std::vector<commit_file_s
     for (commit_entry_struct &entry : entries) {
         entry.source = -1;
         entry.rewrite = -1;
+        entry.no_backup = false;
+        entry.look_at_written = false;
     }
     int committed = commit_planned(area, files, flags, failure, notes, entries);
     for (commit_entry_struct &entry : entries) {
@@ -1377,11 +1481,37 @@ static int commit_planned(const commit_area_struct &area,
                           commit_failure_struct *failure, std::vector<commit_failure_struct> *notes,
                           std::vector<commit_entry_struct> &entries) {
     const std::string &directory = area.directory;
-    bool outside = false;
+    for (const commit_file_struct &file : files) {
+        if (file.seen != nullptr) {
+            file.seen->changed = false;
+        }
+    }
+    commit_failure_struct first_changed;
+    bool changed = false;
     for (size_t i = 0; i < files.size(); i++) {
         if (!plan_entry(area, files[i], &entries[i], failure)) {
+            // A file found changed before it is what the caller hears of first.
+            if (changed) {
+                *failure = first_changed;
+                return commit_changed;
+            }
             return -1;
         }
+        if (files[i].seen != nullptr && files[i].seen->changed) {
+            if (!changed) {
+                fail(&first_changed, files[i].path,
+                     "is not the file it was, or changed, since "
+                     "it was seen");
+            }
+            changed = true;
+        }
+    }
+    if (changed) {
+        *failure = first_changed;
+        return commit_changed;
+    }
+    bool outside = false;
+    for (size_t i = 0; i < files.size(); i++) {
         outside = outside || entries[i].directory != directory;
         if (notes != nullptr && entries[i].exists && entries[i].status.st_nlink > 1) {
             commit_failure_struct note;
@@ -1440,7 +1570,8 @@ static int commit_planned(const commit_area_struct &area,
         if (entry.kind == commit_kind_in_place) {
             int fd = entry.rewrite;
             entry.rewrite = -1;
-            if (!rewrite_in_place(fd, *entry.contents, &reason)) {
+            if (!rewrite_in_place(fd, *entry.contents, &reason,
+                                  entry.look_at_written ? &entry.written : nullptr)) {
                 fail(failure, entry.path, reason);
                 done = false;
             } else if (unlink(entry.temporary.c_str()) != 0) {
@@ -1464,6 +1595,13 @@ static int commit_planned(const commit_area_struct &area,
     // finds every file already new and removes it.
     if (unlink(journal.c_str()) == 0) {
         binary_sync_directory(directory.c_str());
+    }
+    // What the caller sees of each file from now on is the file written,
+    // whatever another process puts at its name after the commit.
+    for (size_t i = 0; i < files.size(); i++) {
+        if (files[i].seen != nullptr) {
+            see_written(entries[i].written, files[i].seen);
+        }
     }
     return 0;
 }

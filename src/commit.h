@@ -18,11 +18,36 @@ struct commit_failure_struct {
     bool one_line = false;
 };
 
+// What was seen of a file, when known: which file it is (device and inode),
+// its size and its modification time; refused: it was seen only as
+// commit_files found it changed, its bytes never read; changed:
+// commit_files found another since.
+struct commit_seen_struct {
+    unsigned long long device;
+    unsigned long long inode;
+    long long size;
+    long long modified_seconds;
+    long modified_nanoseconds;
+    bool known;
+    bool refused;
+    bool changed;
+};
+
 // One file of a commit: its path as the caller names it, and the bytes it is
 // to hold. A symbolic link stays a link: the file it names is replaced.
+// seen, when given and known, is the file as the caller last saw it: the
+// commit goes on only if the file it opens to replace (the end of its links,
+// opened without following one, the descriptor its backup, mode and owner
+// are then taken from) is that very file, unchanged, or no longer exists.
+// After a commit that returns 0, every given seen is the file it wrote. A
+// file seen only as refused that others may not read keeps no backup: the
+// caller never read its bytes, and a copy could carry a file of this user's
+// that another user swapped in (a hard link to it) into a folder others may
+// read.
 struct commit_file_struct {
     std::string path;
     const std::vector<Uint8> *contents;
+    commit_seen_struct *seen = nullptr;
 };
 
 // The journal's name in the directory it serves. Every temporary file of a
@@ -167,6 +192,7 @@ const int commit_keep_backups =
 
 // What commit_files returns besides 0 and -1.
 const int commit_deferred = -2;
+const int commit_changed = -3;
 
 // Replaces files, all in area.directory (where the journal goes), with their
 // contents as one commit, under commit_lock after commit_recover. A replaced
@@ -180,6 +206,9 @@ const int commit_deferred = -2;
 // the area, is refused.
 // Returns 0 when every new file is in place and synced; -1 with *failure set
 // and every old file as it was (a backup made on the way stays);
+// commit_changed, with nothing written, when a file with seen is not the
+// file seen: each such has seen set to the file as it is now and changed
+// true (the others' changed false), *failure names the first;
 // commit_deferred with *failure set when the disk failed again while the
 // recorded commit was being finished: the files are then mixed until the next
 // commit_recover of directory finishes it.

@@ -322,14 +322,7 @@ static void remember(level_file_seen_struct *file, const char *name, const struc
     file->size = static_cast<long long>(status.st_size);
     file->modified_seconds = static_cast<long long>(status.st_mtim.tv_sec);
     file->modified_nanoseconds = static_cast<long>(status.st_mtim.tv_nsec);
-}
-
-static bool same_as_seen(const level_file_seen_struct &file, const struct stat &status) {
-    return file.device == static_cast<unsigned long long>(status.st_dev) &&
-           file.inode == static_cast<unsigned long long>(status.st_ino) &&
-           file.size == static_cast<long long>(status.st_size) &&
-           file.modified_seconds == static_cast<long long>(status.st_mtim.tv_sec) &&
-           file.modified_nanoseconds == static_cast<long>(status.st_mtim.tv_nsec);
+    file->refused = 0;
 }
 
 // Starts what is seen of the files under the directory that lock holds.
@@ -639,18 +632,15 @@ void level_encode(const level_struct *level, std::vector<Uint8> contents[3]) {
     contents[2] = level_object_bytes(level->objects[0], level->object[0]);
 }
 
-// A file changed on disk since level_load read it (another editor saved the
-// level, say) refuses this save, with a line for each such file; each is then
-// remembered as it is now, so that saving again overwrites it.
-static bool unchanged_since_load(int lock, const char names[3][level_name_size],
-                                 const std::vector<commit_file_struct> &files,
-                                 level_seen_struct *seen) {
+// LEVELS/ re-pointed since the load (a link to another folder now, say):
+// the save would write into a folder it never read, so it is refused with a
+// line, and the folder is remembered as it is now.
+static bool same_directory(int lock, const std::vector<commit_file_struct> &files,
+                           level_seen_struct *seen) {
     struct stat status;
     if (!seen->known || fstat(lock, &status) != 0) {
         return true;
     }
-    // LEVELS/ re-pointed (a link to another folder now, say): the save
-    // would write into a folder it never read.
     if (seen->directory_device != static_cast<unsigned long long>(status.st_dev) ||
         seen->directory_inode != static_cast<unsigned long long>(status.st_ino)) {
         std::string directory = files[0].path.substr(0, files[0].path.rfind('/'));
@@ -659,43 +649,80 @@ static bool unchanged_since_load(int lock, const char names[3][level_name_size],
         see_directory(seen, lock);
         return false;
     }
-    bool unchanged = true;
-    for (int i = 0; i < 3; i++) {
-        for (level_file_seen_struct &file : seen->file) {
-            if (strcmp(file.name, names[i]) != 0) {
-                continue;
-            }
-            // A file removed since holds no one's work that the save could
-            // overwrite; one that cannot be looked at, or is no longer a
-            // plain file, fails the commit itself.
-            if (stat(files[i].path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                !same_as_seen(file, status)) {
-                report(failure_of(files[i].path, "changed on disk since it was loaded; "
-                                                 "save again to overwrite it"));
-                remember(&file, names[i], status);
-                unchanged = false;
-            }
-            break;
+    return true;
+}
+
+// What the load saw of the file named name, for the commit to hold the file
+// it opens to (commit_file_struct's seen); not known when the load saw none.
+static commit_seen_struct seen_of(const level_seen_struct &seen, const char *name) {
+    commit_seen_struct out = {};
+    for (const level_file_seen_struct &file : seen.file) {
+        if (seen.known && strcmp(file.name, name) == 0) {
+            out.device = file.device;
+            out.inode = file.inode;
+            out.size = file.size;
+            out.modified_seconds = file.modified_seconds;
+            out.modified_nanoseconds = file.modified_nanoseconds;
+            out.known = true;
+            out.refused = file.refused != 0;
         }
     }
-    return unchanged;
+    return out;
+}
+
+// Remembers the file named name as commit_files last saw it.
+static void remember_seen(level_file_seen_struct *file, const char *name,
+                          const commit_seen_struct &now, bool refused) {
+    snprintf(file->name, sizeof file->name, "%s", name);
+    file->device = now.device;
+    file->inode = now.inode;
+    file->size = now.size;
+    file->modified_seconds = now.modified_seconds;
+    file->modified_nanoseconds = now.modified_nanoseconds;
+    file->refused = refused ? 1 : 0;
+}
+
+// A file changed on disk since level_load read it (another editor saved the
+// level, say) refuses the save, with a line for each such file; each is then
+// remembered as it is now, so that saving again overwrites it.
+static void remember_changed(const char names[][level_name_size],
+                             const std::vector<commit_file_struct> &files,
+                             level_seen_struct *seen) {
+    for (size_t i = 0; i < files.size(); i++) {
+        if (files[i].seen == nullptr || !files[i].seen->changed) {
+            continue;
+        }
+        report(failure_of(files[i].path, "changed on disk since it was loaded; "
+                                         "save again to overwrite it"));
+        for (level_file_seen_struct &file : seen->file) {
+            if (strcmp(file.name, names[i]) == 0) {
+                remember_seen(&file, names[i], *files[i].seen, true);
+                break;
+            }
+        }
+    }
 }
 
 // Commits files under directory, holding its lock: recovers it first, then
 // refuses files changed since they were seen (when seen is given, with the
-// names they were seen by), commits, and remembers the new files.
-static int commit_locked(const commit_area_struct &area,
-                         const std::vector<commit_file_struct> &files, int flags,
-                         const char names[][level_name_size], level_seen_struct *seen) {
+// names they were seen by: the commit compares each with the file it opens
+// to replace), commits, and remembers the new files.
+static int commit_locked(const commit_area_struct &area, std::vector<commit_file_struct> files,
+                         int flags, const char names[][level_name_size], level_seen_struct *seen) {
     int lock = commit_lock(area.directory.c_str());
     if (lock < 0) {
         report(failure_of(files[0].path, lock_failure("cannot lock its directory")));
         return -1;
     }
     bool recovered = recover_area(area);
-    if (!recovered || (seen != nullptr && !unchanged_since_load(lock, names, files, seen))) {
+    if (!recovered || (seen != nullptr && !same_directory(lock, files, seen))) {
         commit_unlock(lock);
         return -1;
+    }
+    std::vector<commit_seen_struct> expected(files.size());
+    for (size_t i = 0; seen != nullptr && i < files.size(); i++) {
+        expected[i] = seen_of(*seen, names[i]);
+        files[i].seen = &expected[i];
     }
     commit_failure_struct failure;
     for (const commit_file_struct &file : files) {
@@ -712,15 +739,16 @@ static int commit_locked(const commit_area_struct &area,
     for (const commit_failure_struct &note : notes) {
         report(note);
     }
-    if (committed != 0) {
+    if (committed == commit_changed) {
+        remember_changed(names, files, seen);
+    } else if (committed != 0) {
         report(failure);
     } else if (seen != nullptr) {
+        // The files the commit wrote, as it wrote them: whatever another
+        // process puts at their names afterwards is "changed on disk".
         see_directory(seen, lock);
-        struct stat status;
         for (int i = 0; i < 3; i++) {
-            if (stat(files[i].path.c_str(), &status) == 0) {
-                remember(&seen->file[i], names[i], status);
-            }
+            remember_seen(&seen->file[i], names[i], expected[i], false);
         }
     }
     commit_unlock(lock);

@@ -25,7 +25,8 @@ const size_t level_name_size = 32;
 
 // What level_load saw of one file it read, so that a save can tell whether
 // the file was changed on disk since: its name under the data directory (""
-// when nothing was seen), identity, size and modification time.
+// when nothing was seen), identity, size and modification time; refused 1
+// when a save found it changed and remembered it so, its bytes unread.
 struct level_file_seen_struct {
     char name[level_name_size];
     unsigned long long device;
@@ -33,6 +34,7 @@ struct level_file_seen_struct {
     long long size;
     long long modified_seconds;
     long modified_nanoseconds;
+    int refused;
 };
 
 // The files level_load read, and the identity of the LEVELS/ directory they
@@ -173,8 +175,12 @@ int level_load_objects(int *objects, level_object_struct **object, const char *o
 // level file and both object files as level_commit does, keeping backups.
 // A file changed on disk since level_load read it (another editor saved, say)
 // refuses the save once, with a line saying so and that saving again
-// overwrites it: the next save writes. After a save the files it wrote are
-// the ones remembered. Returns as level_commit does.
+// overwrites it: the next save writes (keeping no backup of a file it
+// overwrites that others may not read: its bytes were never loaded). The
+// check is made on the file the save opens to replace, by its identity, size
+// and time, so a file swapped in at any moment before is refused. After a
+// save the files it wrote are the ones remembered, as it wrote them.
+// Returns as level_commit does.
 int level_save(level_struct *level, int n);
 
 // The bytes a save writes for level, in commit order: contents[0] the level

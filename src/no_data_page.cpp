@@ -10,6 +10,7 @@
 #include "keys.h"
 #include "level.h"
 #include "level_folder.h"
+#include "platform.h"
 #include "quorvedit_version.h"
 #include "screen.h"
 
@@ -82,12 +83,19 @@ std::vector<std::string> no_data_page_lines(const std::string &folder,
     }
     lines.push_back("");
     lines.push_back("The editor works in a game's data folder, the one that holds LEVELS/,");
-    lines.push_back("STYLES/ and GRAPHICS/: start it there, or name it with");
-    lines.push_back("  quorvedit --data DIR N          (level N of the folder DIR)");
+    lines.push_back(platform_text("STYLES/ and GRAPHICS/: start it there, or name it with",
+                                  "STYLES/ and GRAPHICS/: load yours into the page with"));
+    lines.push_back(
+        platform_text("  quorvedit --data DIR N          (level N of the folder DIR)",
+                      "  Open folder (above the picture), or drop the folder on the picture"));
     lines.push_back("");
     lines.push_back("To try it on sample data of its own (made by the editor, not the game's):");
-    lines.push_back("  quorvedit --start, then S       (writes the sample and opens it)");
-    lines.push_back("  quorvedit-sample DIR            (writes it into DIR)");
+    lines.push_back(platform_text(
+        "  quorvedit --start, then S       (writes the sample and opens it)",
+        "  S on the start screen           (the page without ?open= in its address)"));
+    lines.push_back(
+        platform_text("  quorvedit-sample DIR            (writes it into DIR)",
+                      "  S, then Download changes        (the sample's files as a zip)"));
     return lines;
 }
 

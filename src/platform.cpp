@@ -1,5 +1,6 @@
 // The desktop's and the browser page's differences: the key-state array, key
-// repeat where the display library has none, and what a page cannot do.
+// repeat where the display library has none, what a page cannot do, and the
+// texts that name the command line.
 #include "platform.h"
 
 #ifdef __EMSCRIPTEN__
@@ -7,8 +8,8 @@
 
 // Sleeps up to ms (with no timer at all when ms is negative), or until the
 // page's next input event has reached the display library's queue (a task
-// after the event, once every listener, the library's too, has run). The listeners stay for good: adding and
-// removing them would cost the page more than the sleep saves.
+// after the event, once every listener, the library's too, has run). The listeners stay for good:
+// adding and removing them would cost the page more than the sleep saves.
 // clang-format off
 EM_ASYNC_JS(void, wait_for_input, (int ms), {
     if (Module.platformWake == undefined) {
@@ -69,6 +70,10 @@ void platform_delay(Uint32 ms, bool at_rest, Uint32 due) {
 
 const char *const platform_no_programs = "a browser page cannot run an outside program";
 
+std::string platform_text(const std::string &, const std::string &page) {
+    return page;
+}
+
 const Uint8 *platform_key_state(void) {
     return SDL_GetKeyboardState(nullptr);
 }
@@ -97,6 +102,10 @@ int platform_poll_event(SDL_Event *ev) {
 }
 #else
 const char *const platform_no_programs = nullptr;
+
+std::string platform_text(const std::string &desktop, const std::string &) {
+    return desktop;
+}
 
 const Uint8 *platform_key_state(void) {
     return SDL_GetKeyState(nullptr);

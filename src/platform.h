@@ -1,5 +1,6 @@
 // What differs between the desktop and the browser page (the build for
-// emscripten): the key-state array, key repeat, and what a page cannot do.
+// emscripten): the key-state array, key repeat, what a page cannot do, and
+// the page's own way where a text names the desktop's command line.
 // Everything else is the same code on both.
 #pragma once
 
@@ -12,6 +13,12 @@
 // Why this build cannot start an outside program (a browser page runs
 // none), or null where it can.
 extern const char *const platform_no_programs;
+
+// A text that tells how to do what the desktop does from its command line
+// (open a data folder, the sample data, a recovery copy): desktop on the
+// desktop, unchanged; in the browser page, which has no command line, page,
+// naming the page's own way (its Open folder button, the start screen).
+std::string platform_text(const std::string &desktop, const std::string &page);
 
 // After a new video mode: where the display library leaves palette entries
 // unset (transparent in the browser's), gives them SDL 1.2's default for an

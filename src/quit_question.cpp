@@ -9,6 +9,7 @@
 #include "editor.h"
 #include "keys.h"
 #include "messages_page.h"
+#include "platform.h"
 #include "recovery.h"
 #include "screen.h"
 #include "session.h"
@@ -96,9 +97,13 @@ void quit_question_draw(const frame_state_struct *frame, damage_struct *damage) 
     // Where the kept edits are found again, from anywhere.
     char folder[PATH_MAX];
     if (getcwd(folder, sizeof folder) != nullptr) {
-        std::string command = recovery_open_command(folder, session.level_number);
+        // The page has no command line: there R on the start screen is all.
+        std::string command =
+            platform_text(recovery_open_command(folder, session.level_number), "");
         builtin_font_blit(dest, left, y + 12, text_page_dim,
-                          "Kept edits open again with R on the start screen, or with");
+                          platform_text("Kept edits open again with R on the start screen, or with",
+                                        "Kept edits open again with R on the start screen.")
+                              .c_str());
         // A long folder's command goes on in further rows.
         const size_t columns = static_cast<size_t>((dest->w - 2 * left) / builtin_font_advance);
         for (size_t at = 0; at < command.size() && at < 4 * columns; at += columns) {

@@ -16,6 +16,7 @@
 #include "messages_page.h"
 #include "mode.h"
 #include "names.h"
+#include "platform.h"
 #include "recent.h"
 #include "recovery.h"
 #include "scale.h"
@@ -244,13 +245,15 @@ Uint32 session_due(Uint32 now) {
     return due;
 }
 
-// The command that opens level n's recovery copy from anywhere.
+// The command that opens level n's recovery copy from anywhere (in the
+// browser page, which has no command line, the start screen's R).
 static std::string recover_command(int n) {
     std::vector<char> cwd(PATH_MAX + 1);
-    if (getcwd(cwd.data(), cwd.size()) == nullptr) {
-        return "quorvedit " + std::to_string(n) + " --recover, run in the data folder,";
-    }
-    return recovery_open_command(cwd.data(), n);
+    const std::string command =
+        getcwd(cwd.data(), cwd.size()) == nullptr
+            ? "quorvedit " + std::to_string(n) + " --recover, run in the data folder,"
+            : recovery_open_command(cwd.data(), n);
+    return platform_text(command, "R on the start screen");
 }
 
 // On the way out: unsaved edits go into the recovery copy, and a copy whose

@@ -17,6 +17,7 @@
 #include "message.h"
 #include "messages_page.h"
 #include "options.h"
+#include "platform.h"
 #include "quorvedit_version.h"
 #include "recovery.h"
 #include "sample.h"
@@ -280,10 +281,11 @@ void start_screen_draw(const frame_state_struct *frame, damage_struct *damage) {
     builtin_font_blit(dest, list_x, list_y - 20, start_screen_dim,
                       "Data folders opened before, most recent first:");
     if (start_screen.entries.empty()) {
-        const std::string none = "None yet. " + keys_shown(keys_command_start_sample) +
-                                 " writes the sample data and opens it; " +
-                                 keys_shown(keys_command_start_browse) +
-                                 " opens a folder of your own.";
+        const std::string none =
+            "None yet. " + keys_shown(keys_command_start_sample) +
+            " writes the sample data and opens it; " +
+            platform_text(keys_shown(keys_command_start_browse) + " opens a folder of your own.",
+                          "Open folder, above, loads one of your own.");
         builtin_font_blit(dest, list_x + 8, list_y + 4, start_screen_text,
                           fitted(none, list_width - 8).c_str());
     }

@@ -1,7 +1,9 @@
 // The page around the editor's browser build: the canvas enlarged by whole
 // pixels, the browser's storage (IndexedDB) as the editor's home, game
-// folders loaded into it, and the files changed since a folder was opened
-// as a zip. The editor itself is the same program as on the desktop.
+// folders loaded into it, the files changed since a folder was opened as a
+// zip, and, where the browser lets a page write a folder (File System
+// Access) and the user agreed, each save written back into it. The editor
+// itself is the same program as on the desktop.
 'use strict';
 
 (function () {
@@ -10,10 +12,14 @@
   // opened (path: [size, crc]) under opened/NAME.json, outside the folder.
   const foldersDir = home + '/folders';
   const openedDir = home + '/.quorvedit-page/opened';
+  // What the folder on the disk holds, as far as the page wrote or read it
+  // (path: [size, crc]), under written/NAME.json, for a folder written back.
+  const writtenDir = home + '/.quorvedit-page/written';
   const params = new URLSearchParams(location.search);
   const statusLine = document.getElementById('status');
   const canvas = document.getElementById('canvas');
   const stage = document.getElementById('stage');
+  const diskLine = document.getElementById('disk');
 
   const page = {
     // When the first picture reached the canvas (performance.now()).
@@ -25,6 +31,8 @@
     started: null,
     syncing: Promise.resolve(),
     dirty: false,
+    // A change was made in a loaded folder since the last write back.
+    folderTouched: false,
   };
   window.quorvedit = page;
 
@@ -127,7 +135,8 @@
     }
   }
 
-  // Writes what the storage lacks of the file system, one run at a time.
+  // Writes what the storage lacks of the file system, then what a save
+  // changed of a folder written back, one run at a time.
   function sync() {
     page.syncing = page.syncing.then(function () {
       if (!page.dirty) {
@@ -142,6 +151,10 @@
           resolve();
         });
       });
+    }).then(function () {
+      const touched = page.folderTouched;
+      page.folderTouched = false;
+      return writeBack(touched);
     });
     return page.syncing;
   }
@@ -164,13 +177,26 @@
     return sync();
   };
 
-  // Every change the editor makes goes through these; each one is kept.
+  // Whether path (absolute or from the working directory) is in a folder
+  // loaded into the page.
+  function inFolders(path) {
+    if (typeof path !== 'string') {
+      return false;
+    }
+    return (path.startsWith('/') ? path : fs().cwd() + '/' + path).startsWith(foldersDir + '/');
+  }
+
+  // Every change the editor makes goes through these; each one is kept,
+  // and one in a loaded folder is looked at for writing back.
   function watchWrites() {
     const FS = fs();
     for (const name of ['rename', 'unlink', 'mkdir', 'rmdir', 'truncate', 'symlink', 'chmod']) {
       const original = FS[name];
       FS[name] = function () {
         const result = original.apply(FS, arguments);
+        for (const argument of arguments) {
+          page.folderTouched = page.folderTouched || inFolders(argument);
+        }
         changed();
         return result;
       };
@@ -180,6 +206,9 @@
       const wrote = (stream.flags & 3) !== 0;
       const result = close.apply(FS, arguments);
       if (wrote) {
+        if (inFolders(stream.path)) {
+          page.folderTouched = true;
+        }
         changed();
       }
       return result;
@@ -221,8 +250,14 @@
       return null;
     }
     const folder = foldersDir + '/' + name;
+    // Emptied rather than removed: the editor may be working in it (the
+    // same folder opened again), and the page goes to it afresh.
     if (exists(folder)) {
-      removeTree(folder);
+      for (const child of fs().readdir(folder)) {
+        if (child !== '.' && child !== '..') {
+          removeTree(folder + '/' + child);
+        }
+      }
     }
     const opened = {};
     for (const file of kept) {
@@ -233,19 +268,29 @@
     }
     FS.mkdirTree(openedDir);
     FS.writeFile(openedDir + '/' + name + '.json', JSON.stringify(opened));
+    // A folder of the same name written back before may be another one:
+    // this copy is written nowhere until its user agrees again.
+    if (exists(writtenDir + '/' + name + '.json')) {
+      FS.unlink(writtenDir + '/' + name + '.json');
+    }
+    await diskFolder(name, null);
     changed();
     await page.synced();
     say('Opened ' + name + ': ' + kept.length + ' files.');
     return name;
   };
 
+  // The editor starts afresh on the folder's level 0, in place of this page
+  // (kept in the history, the page with the chosen files would go on costing
+  // the browser work).
+  function go(name) {
+    location.replace('?open=' + encodeURIComponent(name));
+  }
+
   async function openAndGo(files) {
     const name = await page.openFiles(files);
     if (name !== null) {
-      // The editor starts afresh on the folder's level 0, in place of this
-      // page (kept in the history, the page with the chosen files would go
-      // on costing the browser work).
-      location.replace('?open=' + encodeURIComponent(name));
+      go(name);
     }
   }
 
@@ -258,7 +303,8 @@
     return files;
   }
 
-  document.getElementById('folder').addEventListener('change', async function (event) {
+  const folderInput = document.getElementById('folder');
+  folderInput.addEventListener('change', async function (event) {
     say('Reading the folder…');
     await openAndGo(await readFileList(event.target.files));
   });
@@ -324,6 +370,20 @@
   // ---- Download changes: the files of the editor's folder that differ
   // from what they were when it was opened (all of them for a folder made
   // in the page, such as the sample), with their paths below its name.
+  // The files under folder whose bytes differ from record's (path: [size,
+  // crc]) or that it lacks: [{path, bytes}].
+  function changedFiles(folder, record) {
+    const files = [];
+    for (const path of listFiles(folder, '', [])) {
+      const bytes = fs().readFile(folder + '/' + path);
+      const was = record[path];
+      if (!was || was[0] !== bytes.length || was[1] !== crc32(bytes)) {
+        files.push({ path: path, bytes: bytes });
+      }
+    }
+    return files;
+  }
+
   page.changes = function () {
     const FS = fs();
     const folder = FS.cwd();
@@ -336,13 +396,9 @@
     const entries = {};
     let count = 0;
     if (folder !== '/' && folder !== home) {
-      for (const path of listFiles(folder, '', [])) {
-        const bytes = FS.readFile(folder + '/' + path);
-        const was = opened[path];
-        if (!was || was[0] !== bytes.length || was[1] !== crc32(bytes)) {
-          entries[name + '/' + path] = [bytes, { mtime: new Date() }];
-          count++;
-        }
+      for (const file of changedFiles(folder, opened)) {
+        entries[name + '/' + file.path] = [file.bytes, { mtime: new Date() }];
+        count++;
       }
     }
     return { name: name, count: count, zip: window.fflate.zipSync(entries, { level: 6 }) };
@@ -364,6 +420,310 @@
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
     say(changes.count + ' changed files of ' + changes.name + ' in ' + link.download + '.');
   });
+
+  // ---- Writing back: where the browser lets a page write a folder (File
+  // System Access), Open folder takes it through the browser's folder
+  // picker and, once its user agrees, every save writes the files it
+  // changed back into it. The page's own copy stays the truth: a write
+  // that fails leaves it as it is, and the next save or a click on the
+  // line tries again.
+
+  // The folders on the disk the page may write, by name: {handle, agreed},
+  // in a database of the page's own (a handle is no file). value undefined
+  // reads the folder's entry, null forgets it, else value is kept.
+  function diskFolder(name, value) {
+    return new Promise(function (resolve, reject) {
+      const request = indexedDB.open('quorvedit-page-folders', 1);
+      request.onupgradeneeded = function () {
+        request.result.createObjectStore('folders');
+      };
+      request.onerror = function () { reject(request.error); };
+      request.onsuccess = function () {
+        const db = request.result;
+        const transaction = db.transaction('folders', value === undefined ? 'readonly' : 'readwrite');
+        const store = transaction.objectStore('folders');
+        const asked = value === undefined ? store.get(name)
+                      : value === null ? store.delete(name) : store.put(value, name);
+        transaction.oncomplete = function () {
+          db.close();
+          resolve(asked.result);
+        };
+        transaction.onerror = transaction.onabort = function () {
+          db.close();
+          reject(transaction.error);
+        };
+      };
+    });
+  }
+
+  // Every file under the directory handle dir, with its path below path.
+  async function handleFiles(dir, path, out) {
+    for await (const [name, child] of dir.entries()) {
+      if (child.kind === 'file') {
+        const file = await child.getFile();
+        out.push({ path: path + '/' + name, bytes: new Uint8Array(await file.arrayBuffer()) });
+      } else if (child.kind === 'directory') {
+        await handleFiles(child, path + '/' + name, out);
+      }
+    }
+    return out;
+  }
+
+  function question(name) {
+    return 'Write every save back into the folder "' + name + '" on your disk?\n\n' +
+        'OK: each save writes the files it changed into ' + name + ', and nothing outside ' +
+        'it; the page keeps its own copy too.\n' +
+        'Cancel: saves stay in the page only (Download changes gives them as a zip).';
+  }
+
+  document.getElementById('open').addEventListener('click', async function () {
+    if (typeof window.showDirectoryPicker !== 'function') {
+      folderInput.click();
+      return;
+    }
+    let handle;
+    try {
+      handle = await window.showDirectoryPicker({ id: 'quorvedit' });
+    } catch (error) {
+      if (error.name !== 'AbortError') {
+        say('The browser gave no folder: ' + error.message);
+      }
+      return;
+    }
+    say('Reading the folder…');
+    let files;
+    try {
+      files = await handleFiles(handle, handle.name, []);
+    } catch (error) {
+      say(handle.name + ' could not be read: ' + error.message);
+      return;
+    }
+    const before = await diskFolder(handle.name).catch(function () { return undefined; });
+    const name = await page.openFiles(files);
+    if (name === null) {
+      return;
+    }
+    // Asked once per folder: the same folder agreed to before is not asked again.
+    const same = before !== undefined && before.agreed &&
+        await before.handle.isSameEntry(handle).catch(function () { return false; });
+    if (same || window.confirm(question(name))) {
+      try {
+        await diskFolder(name, { handle: handle, agreed: true });
+        fs().mkdirTree(writtenDir);
+        fs().writeFile(writtenDir + '/' + name + '.json',
+                       fs().readFile(openedDir + '/' + name + '.json'));
+        changed();
+        await page.synced();
+      } catch (error) {
+        window.alert('The browser keeps no folder for writing back (' + error.message + '): ' +
+                     name + ' is opened in the page only.');
+      }
+      try {
+        // The browser's own question now, while the click still counts;
+        // else the first save asks it.
+        await handle.requestPermission({ mode: 'readwrite' });
+      } catch (error) {
+        // No click to ask on: the first save asks.
+      }
+    }
+    go(name);
+  });
+
+  // The line saying where saves go: text, or hidden for null; a failure
+  // stands out and a click on it tries again.
+  function showDisk(text, failed) {
+    diskLine.hidden = text === null;
+    diskLine.textContent = text === null ? '' : text;
+    diskLine.classList.toggle('failed', failed === true);
+    diskLine.title = failed === true ? text + '. Click to try again.' : diskLine.textContent;
+  }
+  diskLine.addEventListener('click', function () {
+    if (diskLine.classList.contains('failed')) {
+      page.folderTouched = true;
+      sync();
+    }
+  });
+
+  // The name of the loaded folder the editor works in, or null.
+  function currentFolder() {
+    const folder = fs().cwd();
+    const name = folder.substring(foldersDir.length + 1);
+    return folder.startsWith(foldersDir + '/') && name !== '' && name.indexOf('/') < 0 ? name
+                                                                                     : null;
+  }
+
+  // The file at path below the directory handle root (its folders made
+  // when create is true): {dir, name, file}. The path is one of the page's
+  // own folder (no part empty, "." or ".."), and a handle reaches nothing
+  // outside root.
+  async function diskEntry(root, path, create) {
+    const parts = path.split('/');
+    let dir = root;
+    for (const part of parts.slice(0, -1)) {
+      dir = await dir.getDirectoryHandle(part, { create: create });
+    }
+    const name = parts[parts.length - 1];
+    return { dir: dir, name: name, file: await dir.getFileHandle(name, { create: create }) };
+  }
+
+  // The bytes of the file at path below root on the disk, or null when there is none.
+  async function diskBytes(root, path) {
+    try {
+      const entry = await diskEntry(root, path, false);
+      return new Uint8Array(await (await entry.file.getFile()).arrayBuffer());
+    } catch (error) {
+      if (error.name === 'NotFoundError') {
+        return null;
+      }
+      throw error;
+    }
+  }
+
+  function sameFile(record, bytes) {
+    return bytes === null ? record === undefined
+                          : record !== undefined && record[0] === bytes.length &&
+                                record[1] === crc32(bytes);
+  }
+
+  // After a save: the files of the editor's folder that differ from what
+  // the folder on the disk holds (the same reckoning as Download changes,
+  // from what was last read or written there) are written into it, once
+  // each is checked to hold still what the page last saw there; all are
+  // written in full before any replaces its old file. Without touched
+  // (nothing changed in a loaded folder) only the line is brought up to date.
+  async function writeBack(touched) {
+    const name = currentFolder();
+    const entry = name === null ? undefined
+                                : await diskFolder(name).catch(function () { return undefined; });
+    if (entry === undefined || !entry.agreed) {
+      showDisk(null);
+      return;
+    }
+    if (!touched) {
+      if (diskLine.hidden) {
+        showDisk('Saves go back to ' + name + ' on your disk');
+      }
+      return;
+    }
+    const FS = fs();
+    const record = writtenDir + '/' + name + '.json';
+    const disk = exists(record) ? JSON.parse(FS.readFile(record, { encoding: 'utf8' })) : {};
+    const keep = function () {
+      FS.mkdirTree(writtenDir);
+      FS.writeFile(record, JSON.stringify(disk));
+      changed();
+    };
+    const failed = function (why) {
+      const text = 'Not written back to ' + name + ': ' + why +
+          ' (the page keeps the save; Download changes gives it)';
+      page.lines.push(text);
+      console.warn(text);
+      say(text);
+      showDisk(text, true);
+    };
+    let files = changedFiles(foldersDir + '/' + name, disk);
+    if (files.length === 0) {
+      if (diskLine.hidden || diskLine.classList.contains('failed')) {
+        showDisk('Saves go back to ' + name + ' on your disk');
+      }
+      return;
+    }
+    let permission = 'prompt';
+    try {
+      permission = await entry.handle.queryPermission({ mode: 'readwrite' });
+      if (permission !== 'granted') {
+        permission = await entry.handle.requestPermission({ mode: 'readwrite' });
+      }
+    } catch (error) {
+      // Asked without a click: the line's click asks again.
+    }
+    if (permission !== 'granted') {
+      failed(permission === 'denied' ? 'the browser does not let the page write it'
+                                     : 'the browser asks first: click here');
+      return;
+    }
+    const now = [];
+    try {
+      for (const file of files) {
+        now.push(await diskBytes(entry.handle, file.path));
+      }
+    } catch (error) {
+      failed(error.message);
+      return;
+    }
+    // A file that holds the page's bytes already needs no writing; one that
+    // another program changed is not overwritten this time (as a save on
+    // the desktop refuses once), and what it holds now is taken as seen.
+    const changedOnDisk = [];
+    files = files.filter(function (file, i) {
+      const already = now[i] !== null && now[i].length === file.bytes.length &&
+          crc32(now[i]) === crc32(file.bytes);
+      if (already || !sameFile(disk[file.path], now[i])) {
+        if (!already) {
+          changedOnDisk.push(file.path);
+        }
+        if (now[i] === null) {
+          delete disk[file.path];
+        } else {
+          disk[file.path] = [now[i].length, crc32(now[i])];
+        }
+      }
+      return !already;
+    });
+    if (changedOnDisk.length > 0) {
+      keep();
+      failed(changedOnDisk[0] + (changedOnDisk.length > 1 ? ' and ' + (changedOnDisk.length - 1) +
+                                 ' more' : '') +
+             ' changed on the disk since the page read it; save again to overwrite it');
+      return;
+    }
+    // A file made for a write that did not happen goes again.
+    const staged = [];
+    const unstage = async function () {
+      for (const one of staged) {
+        if (one.writable !== null) {
+          await one.writable.abort().catch(function () {});
+        }
+        if (one.made) {
+          await one.target.dir.removeEntry(one.target.name).catch(function () {});
+        }
+      }
+    };
+    try {
+      for (const file of files) {
+        const made = disk[file.path] === undefined;
+        const target = await diskEntry(entry.handle, file.path, true);
+        const one = { file: file, target: target, made: made, writable: null };
+        staged.push(one);
+        one.writable = await target.file.createWritable();
+        await one.writable.write(file.bytes);
+      }
+    } catch (error) {
+      await unstage();
+      failed(error.message);
+      return;
+    }
+    let done = 0;
+    try {
+      for (const one of staged) {
+        await one.writable.close();
+        disk[one.file.path] = [one.file.bytes.length, crc32(one.file.bytes)];
+        done++;
+      }
+    } catch (error) {
+      staged.splice(0, done + 1);
+      await unstage();
+      keep();
+      failed(done + ' of ' + files.length + ' files written, then ' + error.message);
+      return;
+    }
+    keep();
+    const text = 'Written back into ' + name + ' on your disk: ' + files.length + ' files (' +
+        files.map(function (file) { return file.path; }).join(', ') + ')';
+    page.lines.push(text);
+    showDisk('Saves go back to ' + name + ' on your disk');
+    say(text);
+  }
 
   // ---- The editor: its home in the storage, then main.
   function editorArguments() {
@@ -416,6 +776,9 @@
       canvas.focus();
       window.Module.callMain(editorArguments());
       page.running = true;
+      // Where saves go, and what an earlier write back left to write.
+      page.folderTouched = true;
+      sync();
     },
   };
 })();

@@ -445,3 +445,333 @@ test('with no input the dashes move, the title message goes and the recovery cop
     await context.close();
   }
 });
+
+// The page has no command line: where the desktop's texts name it, the
+// page's name its own way in, read back from the picture in the editor's
+// font. Each case: how to get there, texts it must show (a line, or a
+// pattern one matches; the first one also a sign that the reading works),
+// and what it must not.
+test('the page tells its own way to open a folder, not the desktop\'s command line', async function () {
+  const nodata = path.join(b.temporary('quorvedit-nodata-'), 'nodata');
+  scratch.push(path.dirname(nodata));
+  fs.mkdirSync(nodata);
+  fs.writeFileSync(path.join(nodata, 'notes.txt'), 'no game data here\n');
+  const cases = [
+    { name: 'the start screen', go: async function () {},
+      shows: ['Data folders opened before, most recent first:',
+              'None yet. S writes the sample data and opens it; Open folder, above, loads one of ' +
+              'your own.'],
+      never: [/opens a folder of your own/] },
+    { name: 'the help', go: async function (page) { await page.keyboard.press('F1'); },
+      shows: ['quorvedit help: every key and mouse action of every mode',
+              'In this browser page (the desktop\'s command line does not apply):',
+              'Open folder             load a game data folder (the one that holds'],
+      never: [/usage: quorvedit/, /--data DIR/, /quorvedit --start/] },
+    { name: 'the page of a folder without game data',
+      go: async function (page) { await openFolder(page, nodata); },
+      shows: ['This folder holds no game data to edit:',
+              'STYLES/ and GRAPHICS/: load yours into the page with',
+              'Open folder (above the picture), or drop the folder on the picture',
+              'S on the start screen           (the page without ?open= in its address)'],
+      never: [/quorvedit --data/, /quorvedit --start/, /quorvedit-sample/] },
+    { name: 'the question on quitting with unsaved edits',
+      go: async function (page) {
+        await page.keyboard.press('s');
+        await page.waitForFunction('document.title.startsWith("quorvedit: level 0")',
+                                   { timeout: 10000 });
+        const point = await b.pagePoint(page, 300, 335);
+        await page.mouse.click(point.x, point.y);
+        await b.pause(200);
+        await page.keyboard.press('ArrowRight');
+        await b.pause(200);
+        await page.keyboard.press('Escape');
+      },
+      shows: [/ save the level, then quit$/, 'Kept edits open again with R on the start screen.'],
+      never: [/--recover/, /--data/] },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await editorPage(context);
+      await c.go(page);
+      await b.pause(400);
+      const texts = b.canvasText(await b.canvasRgb(page));
+      for (const text of c.shows) {
+        const shown = typeof text === 'string' ? texts.includes(text)
+                                               : texts.some(function (t) { return text.test(t); });
+        assert.ok(shown, c.name + ' shows no "' + text + '" in: ' +
+                  texts.filter(function (t) { return /[a-z]{3}/.test(t); }).join(' | '));
+      }
+      for (const pattern of c.never) {
+        const found = texts.find(function (t) { return pattern.test(t); });
+        assert.strictEqual(found, undefined, c.name + ' shows ' + found);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// ---- Writing back through File System Access. The browser's folder picker
+// is the one thing replaced: it gives the folder name of the origin's
+// private file system (a real directory handle), which the test fills with
+// a sample folder first.
+
+// The files of dir as base64, by path.
+function base64Files(dir) {
+  const out = {};
+  for (const [file, bytes] of Object.entries(filesOf(dir))) {
+    out[file] = bytes.toString('base64');
+  }
+  return out;
+}
+
+// The private file system's folder name: path -> {bytes, modified}.
+async function privateFolder(page, name) {
+  const found = await page.evaluate(async function (name) {
+    const out = {};
+    const walk = async function (dir, prefix) {
+      for await (const [child, handle] of dir.entries()) {
+        if (handle.kind === 'directory') {
+          await walk(handle, prefix + child + '/');
+        } else {
+          const file = await handle.getFile();
+          const bytes = new Uint8Array(await file.arrayBuffer());
+          let s = '';
+          for (let i = 0; i < bytes.length; i++) {
+            s += String.fromCharCode(bytes[i]);
+          }
+          out[prefix + child] = { bytes: btoa(s), modified: file.lastModified };
+        }
+      }
+    };
+    await walk(await (await navigator.storage.getDirectory()).getDirectoryHandle(name), '');
+    return out;
+  }, name);
+  for (const file of Object.values(found)) {
+    file.bytes = Buffer.from(file.bytes, 'base64');
+  }
+  return found;
+}
+
+// Writes files (path -> base64) into the private file system's folder name.
+async function fillPrivateFolder(page, name, files) {
+  await page.evaluate(async function (name, files) {
+    const root = await (await navigator.storage.getDirectory())
+      .getDirectoryHandle(name, { create: true });
+    for (const [file, text] of Object.entries(files)) {
+      const parts = file.split('/');
+      let dir = root;
+      for (const part of parts.slice(0, -1)) {
+        dir = await dir.getDirectoryHandle(part, { create: true });
+      }
+      const writable = await (await dir.getFileHandle(parts[parts.length - 1], { create: true }))
+        .createWritable();
+      await writable.write(Uint8Array.from(atob(text), function (c) { return c.charCodeAt(0); }));
+      await writable.close();
+    }
+  }, name, files);
+}
+
+// The page's files of its folder name: path -> bytes.
+async function pageFolder(page, name) {
+  const folder = '/home/web_user/folders/' + name;
+  const out = {};
+  for (const file of await pageFilesUnder(page, folder, '')) {
+    out[file.substring(folder.length + 1)] = await pageFile(page, file);
+  }
+  return out;
+}
+
+// The page with the picker replaced, the private folder named as dir
+// filled with dir's files, then Open folder clicked, its question answered
+// by answer ('accept' or 'dismiss'); also more(page) before the load.
+async function openThroughPicker(context, dir, answer, more) {
+  const name = path.basename(dir);
+  const questions = [];
+  const page = await b.open(context, server.url, async function (page) {
+    await page.evaluateOnNewDocument(function (name) {
+      window.showDirectoryPicker = async function () {
+        return (await navigator.storage.getDirectory()).getDirectoryHandle(name);
+      };
+    }, name);
+    if (more) {
+      await more(page);
+    }
+    page.on('dialog', function (dialog) {
+      questions.push(dialog.message());
+      return answer === 'accept' ? dialog.accept() : dialog.dismiss();
+    });
+  });
+  await fillPrivateFolder(page, name, base64Files(dir));
+  const before = await privateFolder(page, name);
+  const navigation = page.waitForNavigation({ waitUntil: 'load' });
+  await page.click('#open');
+  await navigation;
+  await page.waitForFunction('window.quorvedit.firstFrame !== null', { timeout: 20000 });
+  await b.pause(500);
+  return { page: page, questions: questions, before: before };
+}
+
+// Selects the house, moves it right and saves, then waits for the storage
+// and any writing back.
+async function editAndSave(page) {
+  const point = await b.pagePoint(page, 300, 335);
+  await page.mouse.click(point.x, point.y);
+  await b.pause(150);
+  await page.keyboard.press('ArrowRight');
+  await b.pause(150);
+  await page.keyboard.press('Backquote');
+  await b.pause(300);
+  await page.evaluate(function () { return window.quorvedit.synced(); });
+}
+
+async function diskLine(page) {
+  return page.$eval('#disk', function (e) {
+    return { hidden: e.hidden, text: e.textContent, failed: e.classList.contains('failed') };
+  });
+}
+
+// The disk's folder holds the page's files, byte for byte and no more, and
+// a file was written anew only where its bytes changed since then.
+function assertWrittenBack(disk, before, saved, what) {
+  assert.deepStrictEqual(Object.keys(disk).sort(), Object.keys(saved).sort(), what);
+  for (const [file, bytes] of Object.entries(saved)) {
+    assert.ok(Buffer.compare(disk[file].bytes, bytes) === 0, what + ': ' + file + ' differs');
+    const same = before[file] !== undefined && Buffer.compare(before[file].bytes, bytes) === 0;
+    assert.strictEqual(disk[file].modified === (before[file] || {}).modified, same,
+                       what + ': ' + file + (same ? ' was written again unchanged' : ' was not written'));
+  }
+}
+
+test('after the user agrees, each save writes exactly the files it changed back into the folder', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const dir = sample('pack');
+    const original = filesOf(dir);
+    const opened = await openThroughPicker(context, dir, 'accept');
+    const page = opened.page;
+    assert.strictEqual(opened.questions.length, 1);
+    assert.match(opened.questions[0], /"pack" on your disk/);
+    assert.deepStrictEqual(await diskLine(page),
+                           { hidden: false, text: 'Saves go back to pack on your disk', failed: false });
+
+    await editAndSave(page);
+    let saved = await pageFolder(page, 'pack');
+    assert.ok(Buffer.compare(saved['LEVELS/TEMP010.OBS'], original['LEVELS/TEMP010.OBS']) !== 0,
+              'the save changed nothing');
+    const first = await privateFolder(page, 'pack');
+    assertWrittenBack(first, opened.before, saved, 'the first save');
+    assert.match(await page.$eval('#status', function (e) { return e.textContent; }),
+                 /^Written back into pack on your disk: \d+ files \(/);
+
+    // After a reload the folder is written back without a second question,
+    // and a second save writes only what it changed.
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction('window.quorvedit.firstFrame !== null', { timeout: 20000 });
+    await b.pause(500);
+    await editAndSave(page);
+    saved = await pageFolder(page, 'pack');
+    assertWrittenBack(await privateFolder(page, 'pack'), first, saved, 'the save after a reload');
+    assert.ok(Buffer.compare(saved['LEVELS/TEMP010.OBS'], first['LEVELS/TEMP010.OBS'].bytes) !== 0);
+
+    // The same folder opened again is not asked about again.
+    const navigation = page.waitForNavigation({ waitUntil: 'load' });
+    await page.click('#open');
+    await navigation;
+    await page.waitForFunction('window.quorvedit.firstFrame !== null', { timeout: 20000 });
+    assert.strictEqual(opened.questions.length, 1);
+    assert.strictEqual((await diskLine(page)).text, 'Saves go back to pack on your disk');
+  } finally {
+    await context.close();
+  }
+});
+
+// Each case: the question's answer, what else the browser does, and after
+// a save, what the bar says; the folder on the disk is never written, and
+// the page's own copy holds the save.
+test('declined, refused by the browser, or changed on the disk: a save writes nothing into the folder', async function () {
+  const cases = [
+    { name: 'the user says no', answer: 'dismiss', line: null },
+    { name: 'the browser does not let the page write', answer: 'accept',
+      more: async function (page) {
+        await page.evaluateOnNewDocument(function () {
+          FileSystemHandle.prototype.queryPermission = async function () { return 'denied'; };
+          FileSystemHandle.prototype.requestPermission = async function () { return 'denied'; };
+        });
+      },
+      line: /^Not written back to pack: the browser does not let the page write it/ },
+    { name: 'another program changed a file on the disk', answer: 'accept',
+      outside: { 'LEVELS/TEMP010.OBS': Buffer.from('written by another program').toString('base64') },
+      line: /^Not written back to pack: LEVELS\/TEMP010\.OBS changed on the disk since the page read it; save again to overwrite it/ },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const dir = sample('pack');
+      const original = filesOf(dir);
+      const opened = await openThroughPicker(context, dir, c.answer, c.more);
+      const page = opened.page;
+      assert.strictEqual(opened.questions.length, 1, c.name);
+      if (c.outside) {
+        await fillPrivateFolder(page, 'pack', c.outside);
+      }
+      const before = await privateFolder(page, 'pack');
+      await editAndSave(page);
+      const saved = await pageFolder(page, 'pack');
+      assert.ok(Buffer.compare(saved['LEVELS/TEMP010.OBS'], original['LEVELS/TEMP010.OBS']) !== 0,
+                c.name + ': the page kept no save');
+      assert.deepStrictEqual(await privateFolder(page, 'pack'), before, c.name);
+      const line = await diskLine(page);
+      if (c.line === null) {
+        assert.strictEqual(line.hidden, true, c.name);
+      } else {
+        assert.ok(line.failed && c.line.test(line.text), c.name + ': ' + line.text);
+        assert.match(await page.$eval('#status', function (e) { return e.textContent; }), c.line);
+      }
+      if (c.outside) {
+        // Saving again overwrites it, as a second save on the desktop does.
+        await page.keyboard.press('Backquote');
+        await b.pause(300);
+        await page.evaluate(function () { return window.quorvedit.synced(); });
+        const disk = await privateFolder(page, 'pack');
+        for (const [file, bytes] of Object.entries(await pageFolder(page, 'pack'))) {
+          assert.ok(Buffer.compare(disk[file].bytes, bytes) === 0, c.name + ': ' + file);
+        }
+        assert.strictEqual((await diskLine(page)).failed, false);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('without the folder picker, Open folder is the directory input as before', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const dir = sample('plain');
+    const page = await b.open(context, server.url, async function (page) {
+      await page.evaluateOnNewDocument(function () { delete window.showDirectoryPicker; });
+    });
+    let asked = false;
+    page.on('dialog', function (dialog) {
+      asked = true;
+      return dialog.dismiss();
+    });
+    const chooser = page.waitForFileChooser({ timeout: 5000 });
+    await page.click('#open');
+    const navigation = page.waitForNavigation({ waitUntil: 'load' });
+    await (await chooser).accept([dir]);
+    await navigation;
+    await page.waitForFunction('window.quorvedit.firstFrame !== null', { timeout: 20000 });
+    await b.pause(300);
+    assert.match(await page.title(), /^quorvedit: level 0/);
+    await editAndSave(page);
+    assert.strictEqual(asked, false);
+    assert.strictEqual((await diskLine(page)).hidden, true);
+    assert.ok(Buffer.compare((await pageFolder(page, 'plain'))['LEVELS/TEMP010.OBS'],
+                             filesOf(dir)['LEVELS/TEMP010.OBS']) !== 0);
+  } finally {
+    await context.close();
+  }
+});
