@@ -1132,6 +1132,15 @@ int commit_recover(const commit_area_struct &area, std::vector<commit_failure_st
     return 0;
 }
 
+// Sets seen's identity, size and time to those of status.
+static void take_identity(const struct stat &status, commit_seen_struct *seen) {
+    seen->device = static_cast<unsigned long long>(status.st_dev);
+    seen->inode = static_cast<unsigned long long>(status.st_ino);
+    seen->size = static_cast<long long>(status.st_size);
+    seen->modified_seconds = static_cast<long long>(status.st_mtim.tv_sec);
+    seen->modified_nanoseconds = static_cast<long>(status.st_mtim.tv_nsec);
+}
+
 // Whether the file an entry replaces is the one seen, by the status of the
 // descriptor the entry was planned with (read before any byte of it is): a
 // file another took the place of, or that changed, is not; one no longer
@@ -1150,22 +1159,14 @@ static bool still_seen(const commit_entry_struct &entry, commit_seen_struct *see
         seen->modified_nanoseconds == static_cast<long>(now.st_mtim.tv_nsec)) {
         return true;
     }
-    seen->device = static_cast<unsigned long long>(now.st_dev);
-    seen->inode = static_cast<unsigned long long>(now.st_ino);
-    seen->size = static_cast<long long>(now.st_size);
-    seen->modified_seconds = static_cast<long long>(now.st_mtim.tv_sec);
-    seen->modified_nanoseconds = static_cast<long>(now.st_mtim.tv_nsec);
+    take_identity(now, seen);
     seen->changed = true;
     return false;
 }
 
 // Sets seen to the file written, as a caller that wrote it has seen it.
 static void see_written(const struct stat &written, commit_seen_struct *seen) {
-    seen->device = static_cast<unsigned long long>(written.st_dev);
-    seen->inode = static_cast<unsigned long long>(written.st_ino);
-    seen->size = static_cast<long long>(written.st_size);
-    seen->modified_seconds = static_cast<long long>(written.st_mtim.tv_sec);
-    seen->modified_nanoseconds = static_cast<long>(written.st_mtim.tv_nsec);
+    take_identity(written, seen);
     seen->known = true;
     seen->refused = false;
     seen->changed = false;
@@ -1186,6 +1187,11 @@ static bool plan_entry(const commit_area_struct &area, const commit_file_struct 
     }
     bool outside = false;
     if (commit_link_end(area, file.path, &entry->target, &outside, failure) != 0) {
+        return false;
+    }
+    if (!file.checked_end.empty() && entry->target != file.checked_end) {
+        fail(failure, file.path,
+             "its link was changed while it was being saved; nothing was written");
         return false;
     }
     entry->directory = entry->target != file.path ? directory_part(entry->target) : area.directory;

@@ -48,6 +48,10 @@ struct commit_file_struct {
     std::string path;
     const std::vector<Uint8> *contents;
     commit_seen_struct *seen = nullptr;
+    // When not empty: the end of path's links (path itself when it is no
+    // link) as the caller checked it, commit_link_end's answer. A commit
+    // that finds another end (a link swapped since) writes nothing, fails.
+    std::string checked_end;
 };
 
 // The journal's name in the directory it serves. Every temporary file of a

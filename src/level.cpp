@@ -725,10 +725,13 @@ static int commit_locked(const commit_area_struct &area, std::vector<commit_file
         files[i].seen = &expected[i];
     }
     commit_failure_struct failure;
-    for (const commit_file_struct &file : files) {
+    for (commit_file_struct &file : files) {
         std::string end;
         bool outside = false;
-        if (level_link_end(area, file.path, &end, &outside, &failure) != 0 && outside) {
+        if (level_link_end(area, file.path, &end, &outside, &failure) == 0) {
+            // The commit writes where this check looked, or nowhere.
+            file.checked_end = end;
+        } else if (outside) {
             report(failure);
             commit_unlock(lock);
             return -1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "message.h"
+#include "platform.h"
 #include "quorvedit.h"
 
 int main(int argc, char *argv[]) {
@@ -12,5 +13,7 @@ int main(int argc, char *argv[]) {
     setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     // ... and is kept for the messages page.
     message_keep_standard_output();
-    return quorvedit_main(argc, argv);
+    int code = quorvedit_main(argc, argv);
+    platform_ended(code);
+    return code;
 }

@@ -70,6 +70,18 @@ void platform_delay(Uint32 ms, bool at_rest, Uint32 due) {
 
 const char *const platform_no_programs = "a browser page cannot run an outside program";
 
+// clang-format off
+EM_JS(void, tell_the_page_it_ended, (int code), {
+    if (typeof window !== "undefined" && typeof window.quorveditEnded === "function") {
+        window.quorveditEnded(code);
+    }
+});
+// clang-format on
+
+void platform_ended(int code) {
+    tell_the_page_it_ended(code);
+}
+
 std::string platform_text(const std::string &, const std::string &page) {
     return page;
 }
@@ -102,6 +114,8 @@ int platform_poll_event(SDL_Event *ev) {
 }
 #else
 const char *const platform_no_programs = nullptr;
+
+void platform_ended(int) {}
 
 std::string platform_text(const std::string &desktop, const std::string &) {
     return desktop;

@@ -26,6 +26,12 @@ std::string platform_text(const std::string &desktop, const std::string &page);
 // entries the editor never sets look as on the desktop.
 void platform_mode_set(SDL_Surface *window);
 
+// The editor's run has ended (Escape, the window closed): in the browser
+// page, whose picture would otherwise stay as if the editor still ran, the
+// page is told (window.quorveditEnded, when the page defines it), so that
+// it says so and how to go on; nothing on the desktop, whose window is gone.
+void platform_ended(int code);
+
 // The display library's array of held keys, indexed by key symbol.
 const Uint8 *platform_key_state(void);
 

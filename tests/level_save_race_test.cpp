@@ -142,9 +142,26 @@ class save_race : public scratch_test {
         secret_before = state_of(secret);
     }
     void TearDown() override {
+        if (traced) {
+            setenv("ASAN_OPTIONS", asan_options_before.c_str(), 1);
+        }
         level_follow_outside_links(false);
         scratch_test::TearDown();
     }
+    // For children run under strace: the leak checker off (it needs ptrace
+    // itself), until TearDown; and the key of the journals' seals made
+    // before any run is traced, so that every traced run makes the same calls.
+    void prepare_traced_runs() {
+        const char *options = getenv("ASAN_OPTIONS");
+        asan_options_before = options != nullptr ? options : "";
+        traced = true;
+        setenv("ASAN_OPTIONS", (asan_options_before + ":detect_leaks=0").c_str(), 1);
+        std::vector<Uint8> key;
+        std::string reason;
+        ASSERT_EQ(journal_seal_key(&key, &reason), 0) << reason;
+    }
+    bool traced = false;
+    std::string asan_options_before;
     // Level n in folder: the level file names temp 3 and perm 5.
     void write_level(const std::string &folder, int n) {
         bytes header(30, 0);
@@ -294,9 +311,10 @@ namespace {
 // swap, then continued. Returns the child's exit code (-1 when a signal
 // ended it); its output in *output.
 template <typename swap_function>
-int save_stopped_at(const traced_call &stop_at, swap_function swap, std::string *output) {
+int save_stopped_at(const traced_call &stop_at, swap_function swap, std::string *output,
+                    const std::string &step = "save") {
     int channel = -1;
-    int child = start_child({LEVEL_SAVE_CHILD, "save", "run", "1", "stop"}, &channel);
+    int child = start_child({LEVEL_SAVE_CHILD, step, "run", "1", "stop"}, &channel);
     if (child < 0) {
         return -2;
     }
@@ -367,21 +385,7 @@ TEST_F(save_race, the_check_is_made_on_the_descriptor_the_backup_is_read_from) {
     if (!fault_trace_have_strace()) {
         GTEST_SKIP() << "strace is not installed";
     }
-    // A child under strace cannot run the leak checker, which needs ptrace itself.
-    const char *options = getenv("ASAN_OPTIONS");
-    const std::string previous_options = options != nullptr ? options : "";
-    setenv("ASAN_OPTIONS", (previous_options + ":detect_leaks=0").c_str(), 1);
-    struct restore_options {
-        std::string value;
-        ~restore_options() {
-            setenv("ASAN_OPTIONS", value.c_str(), 1);
-        }
-    } restore = {previous_options};
-    // The key of the journals' seals is made before any run is traced, so
-    // that every traced run makes the same calls.
-    std::vector<Uint8> key;
-    std::string reason;
-    ASSERT_EQ(journal_seal_key(&key, &reason), 0) << reason;
+    ASSERT_NO_FATAL_FAILURE(prepare_traced_runs());
     const char *const setups[] = {"another plain file of the same size and time",
                                   "a hard link to a private file outside"};
     for (int which = 0; which < 2; which++) {
@@ -446,6 +450,47 @@ TEST_F(save_race, the_check_is_made_on_the_descriptor_the_backup_is_read_from) {
         expect_same_state(state_of(secret), secret_before, false);
         EXPECT_EQ(copies_of_secret("run", secret), std::vector<std::string>());
     }
+}
+
+// An import (which has no loaded files to compare) writes where its check
+// of the links looked, or nowhere: an object file's link re-pointed after
+// that check, at a file of the data folder that is no level's, is refused.
+TEST_F(save_race, an_import_writes_through_the_link_it_checked_or_nowhere) {
+    if (!fault_trace_have_strace()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    ASSERT_NO_FATAL_FAILURE(prepare_traced_runs());
+    ASSERT_EQ(mkdir("run", 0777), 0);
+    ASSERT_EQ(mkdir("run/LEVELS", 0777), 0);
+    write_level("run/", 1);
+    // TEMP003.OBS, the level's temp file, is a link to TEMP777.OBS.
+    ASSERT_EQ(rename("run/LEVELS/TEMP003.OBS", "run/LEVELS/TEMP777.OBS"), 0);
+    ASSERT_EQ(symlink("TEMP777.OBS", "run/LEVELS/TEMP003.OBS"), 0);
+    const bytes victim = {'v', 'i', 'c', 't', 'i', 'm'};
+    write_file("run/GAME.EXE", victim);
+    const bytes temp_before = read_file("run/LEVELS/TEMP777.OBS");
+    const bytes level_before = read_file("run/LEVELS/LEVEL001.DAT");
+    // The first look at the link in the import is its check.
+    const traced_call stop_at = {"readlink", 1, "the check of LEVELS/TEMP003.OBS"};
+    std::string output;
+    int code = save_stopped_at(
+        stop_at,
+        [&]() {
+            ASSERT_EQ(symlink("../GAME.EXE", "run/LEVELS/swapped"), 0);
+            ASSERT_EQ(rename("run/LEVELS/swapped", "run/LEVELS/TEMP003.OBS"), 0);
+        },
+        &output, "import");
+    EXPECT_EQ(code, 1) << output;
+    EXPECT_NE(output.find("LEVELS/TEMP003.OBS\nits link was changed while it was being saved; "
+                          "nothing was written"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(read_file("run/GAME.EXE"), victim);
+    EXPECT_EQ(read_file("run/LEVELS/TEMP777.OBS"), temp_before);
+    EXPECT_EQ(read_file("run/LEVELS/LEVEL001.DAT"), level_before);
+    char target[64] = {};
+    ASSERT_GT(readlink("run/LEVELS/TEMP003.OBS", target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, "../GAME.EXE");
 }
 
 namespace {

@@ -36,6 +36,16 @@
   };
   window.quorvedit = page;
 
+  // The editor's run has ended (Escape, or the window closed): its last
+  // picture would stay as if it still ran, so it is dimmed and the bar says
+  // how to go on.
+  window.quorveditEnded = function (code) {
+    page.running = false;
+    page.ended = code;
+    canvas.classList.add('ended');
+    say('The editor has ended. Reload the page to start it again.');
+  };
+
   function say(text) {
     statusLine.textContent = text;
   }

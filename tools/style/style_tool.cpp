@@ -272,7 +272,10 @@ static int import_style(const char *directory, int n, const style_pack_options_s
     std::vector<commit_file_struct> commit;
     for (int i = 0; i < style_pack_files; i++) {
         if (files.present[i]) {
-            commit.push_back(commit_file_struct{paths[i], &files.bytes[i]});
+            commit_file_struct file;
+            file.path = paths[i];
+            file.contents = &files.bytes[i];
+            commit.push_back(file);
         }
     }
     int lock = lock_styles();

@@ -128,6 +128,23 @@ test('the first frame of a level equals quorvedit-render --screen pixel for pixe
   }
 });
 
+test('Escape on a level without edits ends the editor, and the page says so', async function () {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await editorPage(context);
+    await openFolder(page, sample('ended'));
+    assert.strictEqual(await page.evaluate('window.quorvedit.ended'), undefined);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction('window.quorvedit.ended !== undefined', { timeout: 10000 });
+    assert.strictEqual(await page.evaluate('window.quorvedit.ended'), 0);
+    assert.strictEqual(await page.$eval('#status', function (e) { return e.textContent; }),
+                       'The editor has ended. Reload the page to start it again.');
+    assert.strictEqual(await page.$eval('#canvas', function (e) { return e.className; }), 'ended');
+  } finally {
+    await context.close();
+  }
+});
+
 test('S on the start screen writes the sample data into the page and opens its level 0', async function () {
   const context = await browser.createBrowserContext();
   try {
