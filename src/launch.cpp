@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -393,6 +394,12 @@ static bool reaped(launch_struct *command) {
     }
     command->pid = 0;
     return true;
+}
+
+int launch_run_here(launch_struct *command, int level_number) {
+    char folder[PATH_MAX];
+    return launch_run(command, getcwd(folder, sizeof folder) != nullptr ? folder : "",
+                      level_number);
 }
 
 void launch_reap(void) {

@@ -81,6 +81,10 @@ launch_struct *launch_find(SDLKey sym, int mods);
 // it cannot start). Returns 0 when it started, else -1.
 int launch_run(launch_struct *command, const std::string &data_folder, int level_number);
 
+// launch_run with the working directory as the data folder (--data and the
+// start screen make the data folder the working directory).
+int launch_run_here(launch_struct *command, int level_number);
+
 // Once per frame: each program that ended is reaped, with a line saying
 // how it ended. Never waits.
 void launch_reap(void);

@@ -2,9 +2,15 @@
 // in front to the selection or removes it, and a left press on one of
 // several selected objects keeps them all for a drag, selecting it alone at
 // a release before the drag moved them. Owns what that press leaves pending
-// for the release.
+// for the release, and the dashed frames of the selected objects besides the
+// primary.
 #pragma once
 
+#include <SDL.h>
+
+#include <vector>
+
+#include "object_frame.h"
 #include "selection_record.h"
 
 struct multi_select_struct {
@@ -49,3 +55,13 @@ bool multi_select_release(selection_struct *selection);
 // *selection becomes its primary alone (what a command that steps the
 // selection leaves).
 void multi_select_primary_alone(selection_struct *selection);
+
+// The frames of the objects of *selection but the primary that reach the
+// view's surface (object_frame_place), permanent objects first, each list in
+// the selection's order.
+std::vector<SDL_Rect> multi_select_frames(const selection_struct *selection,
+                                          const object_frame_view_struct &view);
+
+// Draws those frames on dest with the dashes at phase (box_dashed_at), so
+// that they move together with the selection frame's.
+void multi_select_draw_frames(SDL_Surface *dest, const std::vector<SDL_Rect> &frames, int phase);

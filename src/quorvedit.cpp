@@ -1,17 +1,17 @@
 // The editor front end, in the order a frame runs: input (events, keys, the
 // pointer), the state changes it makes (the selection, edits, dragging,
-// scrolling, the display), drawing (the level view, the selection frames,
-// the composition of a frame; the panels are src/panels), then the frame
-// loop, start-up and shut-down.
+// scrolling, the display), drawing (the level view, the selection frame,
+// the composition of a frame; the panels are src/panels, what a redraw
+// draws again src/view_redraw), then the frame loop, start-up (what goes
+// beyond the window and the level is src/start_up) and shut-down.
 #include "quorvedit.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 #include "blit.h"
@@ -28,6 +28,7 @@
 #include "mouse_wheel.h"
 #include "multi_select.h"
 #include "no_data_page.h"
+#include "object_frame.h"
 #include "options.h"
 #include "orientation.h"
 #include "panels.h"
@@ -42,14 +43,14 @@
 #include "spatial.h"
 #include "stamp.h"
 #include "start_screen.h"
+#include "start_up.h"
 #include "style.h"
 #include "tribe.h"
-#include "usage.h"
-#include "version.h"
 #include "video_driver.h"
 #include "view_aids.h"
 #include "view_cache.h"
 #include "view_pan.h"
+#include "view_redraw.h"
 #include "zoom.h"
 
 const char *const quorvedit_version = QUORVEDIT_VERSION;
@@ -102,7 +103,6 @@ static void find_near(int type, long long x, long long y, long long w, long long
 // ---- Input: events, keys, buttons, the pointer and the object under it
 
 // The state changes that input asks for, defined below with the others.
-static void redraw_partly(void);
 static void select_previous(void);
 static void select_next(void);
 static void insert_copies(void);
@@ -298,10 +298,7 @@ void editor_key_down(const SDL_KeyboardEvent *ev) {
     launch_struct *outside = launch_find(ev->keysym.sym, keys_mods_of(ev->keysym.mod));
     if (outside != nullptr) {
         end_drag_edit();
-        // The data folder is the working directory (--data went there).
-        char folder[PATH_MAX];
-        launch_run(outside, getcwd(folder, sizeof folder) != nullptr ? folder : "",
-                   session.level_number);
+        launch_run_here(outside, session.level_number);
         return;
     }
     const int command = keys_lookup(editor_mode_level, ev->keysym.sym, ev->keysym.mod);
@@ -484,7 +481,7 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     if (rectangle_select.active) {
         // The outline follows the pointer.
         rectangle_select_follow(ev->x, ev->y);
-        redraw_partly();
+        view_redraw_partly();
         if ((ev->state & SDL_BUTTON(1)) == 0) {
             end_rectangle();
         }
@@ -498,7 +495,7 @@ void editor_mouse_motion(const SDL_MouseMotionEvent *ev) {
     unsigned long before = edit_changes();
     drag_by(dx, dy);
     editor.drag_changes += edit_changes() - before;
-    redraw_partly();
+    view_redraw_partly();
 }
 
 // ---- State changes: the selection, the edits, dragging, scrolling, the display
@@ -537,14 +534,6 @@ void editor_reset(void) {
     view_aids_reset();
     zoom_reset();
     stamp_reset();
-}
-
-// Asks for a redraw of what a drag step or a move of the rectangle
-// selection's outline changed; a redraw already asked for by anything else
-// stays whole.
-static void redraw_partly(void) {
-    editor.partial_redraw = !editor.redraw || editor.partial_redraw;
-    editor.redraw = true;
 }
 
 static void select_previous(void) {
@@ -900,45 +889,9 @@ static void fill_surface(SDL_Surface *dest, Uint8 colour) {
     }
 }
 
-// The selection frame of o of list type: one pixel larger on every side than
-// its box at the view origin (an object whose id has no definition gets a
-// frame of one cell, so that it can be seen and moved); false when it misses
-// the surface. Computed in 64 bits, so that a box far off the surface never
-// wraps onto it in the frame's 16-bit fields.
-static bool object_frame(level_object_struct *o, int type, SDL_Rect *frame) {
-    const style_object_struct *s = editor_resolved_definition(o, type);
-    const style_object_struct one_cell = {0, 1, 1, 0, 0, {0, 0, 0, 0}, nullptr};
-    const style_box_struct box =
-        style_box(s != nullptr ? s : &one_cell, static_cast<long long>(o->x) - editor.level_x,
-                  static_cast<long long>(o->y) - editor.level_y);
-    // Around the pixels that show the box at the zoom (at least one).
-    long long left, right, top, bottom;
-    zoom_span(box.left, box.right, zoom.factor, &left, &right);
-    zoom_span(box.top, box.bottom, zoom.factor, &top, &bottom);
-    long long width = right - left + 2;
-    long long height = bottom - top + 2;
-    long long x = left - 1;
-    long long y = top - 1;
-    if (x + width <= 0 || y + height <= 0 || x >= display_surface->w || y >= display_surface->h) {
-        return false;
-    }
-    *frame = rectangle(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
-                       static_cast<int>(height));
-    return true;
-}
-
-static void place_member_frames(void) {
-    editor.member_frames.clear();
-    const selection_struct *selected = &editor.selection;
-    for (int t = 0; t < 2; t++) {
-        for (int index : selected->members[t]) {
-            SDL_Rect frame;
-            if ((t != selected->selected_type || index != selected->selected_id) &&
-                object_frame(&level.object[t][index], t, &frame)) {
-                editor.member_frames.push_back(frame);
-            }
-        }
-    }
+// The view that the level view's frames are placed on now.
+static object_frame_view_struct frame_view(void) {
+    return {editor.level_x, editor.level_y, zoom.factor, display_surface->w, display_surface->h};
 }
 
 // A part of dest that drawing treats as a surface of its own: the drawing
@@ -976,102 +929,23 @@ static void compose_level_part(const SDL_Rect &part, const unsigned long long fi
     }
 }
 
-// The selected object's box on display_surface, clipped; size 0 when nothing
-// with a definition is selected.
-static SDL_Rect selected_box(void) {
-    const level_object_struct *o = editor_selected_object();
-    const style_object_struct *s =
-        o != nullptr ? editor_object_definition(o, editor.selection.selected_type) : nullptr;
-    if (s == nullptr) {
-        return rectangle(0, 0, 0, 0);
-    }
-    const style_box_struct box = style_box(s, static_cast<long long>(o->x) - editor.level_x,
-                                           static_cast<long long>(o->y) - editor.level_y);
-    return damage_clip(box.left, box.top, box.right - box.left, box.bottom - box.top,
-                       display_surface->w, display_surface->h);
-}
-
 // The outlines over the level view as it is now: the selection frame around
-// the selected object, the other selected objects' frames and the rectangle
-// selection's outline.
-static void place_frames(void) {
+// the selected object (its position left as it was when there is none), the
+// other selected objects' frames and the rectangle selection's outline.
+static view_redraw_outlines_struct outlines_due(void) {
+    view_redraw_outlines_struct due;
+    due.selection_frame = editor.selection_frame;
     level_object_struct *o = editor_selected_object();
-    if (o == nullptr || !object_frame(o, editor.selection.selected_type, &editor.selection_frame)) {
+    if (o == nullptr || !object_frame_place(o, editor.selection.selected_type, frame_view(),
+                                            &due.selection_frame)) {
         // Nothing selected, or its frame misses the surface: none is drawn.
-        editor.selection_frame.w = 0;
-        editor.selection_frame.h = 0;
+        due.selection_frame.w = 0;
+        due.selection_frame.h = 0;
     }
-    place_member_frames();
-    rectangle_select_place_frame(editor.level_x, editor.level_y, zoom.factor, display_surface->w,
-                                 display_surface->h);
-}
-
-// The part of an outline on display_surface.
-static SDL_Rect outline_on_surface(const SDL_Rect &outline) {
-    return damage_clip(outline.x, outline.y, outline.w, outline.h, display_surface->w,
-                       display_surface->h);
-}
-
-// The smallest rectangle around the other selected objects' frames on
-// display_surface; and around them and the selection frame.
-static SDL_Rect member_frames_around(void) {
-    SDL_Rect around = rectangle(0, 0, 0, 0);
-    for (const SDL_Rect &member : editor.member_frames) {
-        around = damage_union(around, outline_on_surface(member));
-    }
-    return around;
-}
-
-static SDL_Rect frames_around(void) {
-    return damage_union(outline_on_surface(editor.selection_frame), member_frames_around());
-}
-
-// The four sides of an outline (x, y, w, h) as box_dashed draws them, each
-// clipped to display_surface (size 0 when off it, or when w or h is 0).
-static void outline_sides(const SDL_Rect &outline, SDL_Rect sides[4]) {
-    const long long x = outline.x;
-    const long long y = outline.y;
-    const long long w = outline.w;
-    const long long h = outline.h;
-    const int sw = display_surface->w;
-    const int sh = display_surface->h;
-    if (w == 0 || h == 0) {
-        for (int i = 0; i < 4; i++) {
-            sides[i] = rectangle(0, 0, 0, 0);
-        }
-        return;
-    }
-    sides[0] = damage_clip(x, y, w, 1, sw, sh);
-    sides[1] = damage_clip(x, y + h - 1, w, 1, sw, sh);
-    sides[2] = damage_clip(x, y + 1, 1, h - 2, sw, sh);
-    sides[3] = damage_clip(x + w - 1, y + 1, 1, h - 2, sw, sh);
-}
-
-// After the level view was drawn and its outlines placed: nothing more to
-// draw, and what the view was drawn from (fingerprints: the style's) kept.
-static void level_view_drawn(const unsigned long long fingerprints[2]) {
-    editor.redraw = false;
-    editor.partial_redraw = false;
-    editor.drag_changes = 0;
-    view_cache_record(fingerprints, selected_box());
-}
-
-// Whether the picture on display_surface is already the level view due now,
-// its outlines placed now where they were placed then. The scrolling asks
-// for a redraw in every frame the pointer rests on an edge, and most such
-// frames change nothing.
-static bool unchanged_since_drawn(const unsigned long long fingerprints[2]) {
-    // The outlines as a redraw would place them now; those on the picture
-    // stay in place until it is known what is drawn.
-    SDL_Rect selection_frame = editor.selection_frame;
-    std::vector<SDL_Rect> members = editor.member_frames;
-    SDL_Rect outline = rectangle_select.frame;
-    place_frames();
-    bool same = view_cache_same_picture(fingerprints);
-    editor.selection_frame = selection_frame;
-    editor.member_frames = members;
-    rectangle_select.frame = outline;
-    return same;
+    due.member_frames = multi_select_frames(&editor.selection, frame_view());
+    due.rectangle_frame = rectangle_select_outline(editor.level_x, editor.level_y, zoom.factor,
+                                                   display_surface->w, display_surface->h);
+    return due;
 }
 
 // The whole level view, for the style's definitions of these fingerprints.
@@ -1085,8 +959,8 @@ static void draw_whole_level_view(const unsigned long long fingerprints[2]) {
         compose_level_part(rectangle(0, 0, display_surface->w, display_surface->h), fingerprints);
         view_aids_draw(display_surface, editor.level_x, editor.level_y);
     }
-    place_frames();
-    level_view_drawn(fingerprints);
+    view_redraw_place(outlines_due());
+    view_redraw_drawn(fingerprints, display_surface->w, display_surface->h);
 }
 
 void editor_draw_level_view(void) {
@@ -1099,58 +973,19 @@ void editor_draw_level_view(void) {
 }
 
 // Draws again only what drag steps and the rectangle selection's outline
-// changed since the level view was drawn, and adds it to *damage: where the
-// dragged objects and their frames were drawn and where they are now (one
-// rectangle around them all), and the old outline's sides.
+// changed since the level view was drawn (src/view_redraw says where), and
+// adds it to *damage.
 static void redraw_changed_parts(const unsigned long long fingerprints[2], damage_struct *damage) {
-    // The outlines placed at the last redraw are where the picture shows them.
-    SDL_Rect dragged = damage_union(view_cache.box, frames_around());
-    SDL_Rect old_outline = rectangle_select.frame;
     // The cached style indices, which the frames read, as the drawing leaves them.
     resolve_style_ids(0, fingerprints[0]);
     resolve_style_ids(1, fingerprints[1]);
-    place_frames();
-    std::vector<SDL_Rect> parts;
-    if (editor.drag_changes != 0) {
-        parts.push_back(damage_union(damage_union(dragged, selected_box()), frames_around()));
-    }
-    if (!view_cache_same_rectangle(old_outline, rectangle_select.frame)) {
-        SDL_Rect sides[4];
-        outline_sides(old_outline, sides);
-        parts.insert(parts.end(), sides, sides + 4);
-    }
-    for (const SDL_Rect &part : parts) {
+    const int w = display_surface->w;
+    const int h = display_surface->h;
+    for (const SDL_Rect &part : view_redraw_changed_parts(outlines_due(), w, h)) {
         compose_level_part(part, fingerprints);
-        damage_add(damage, part.x, part.y, part.w, part.h, display_surface->w, display_surface->h);
+        damage_add(damage, part.x, part.y, part.w, part.h, w, h);
     }
-    level_view_drawn(fingerprints);
-}
-
-static void add_outline(damage_struct *damage, const SDL_Rect &outline) {
-    SDL_Rect sides[4];
-    outline_sides(outline, sides);
-    for (const SDL_Rect &side : sides) {
-        damage_add(damage, side.x, side.y, side.w, side.h, display_surface->w, display_surface->h);
-    }
-}
-
-// The outlines drawn over the level view in every frame, their dashes moved
-// on: the selection frame's sides and the rectangle selection's, then the
-// other selected objects' frames, side by side while they leave room for the
-// three panels in the list, else one rectangle around them all.
-static void add_outlines(damage_struct *damage) {
-    add_outline(damage, editor.selection_frame);
-    add_outline(damage, rectangle_select.frame);
-    const std::vector<SDL_Rect> &members = editor.member_frames;
-    if (damage->count + 4 * members.size() + 3 <= static_cast<size_t>(damage_capacity)) {
-        for (const SDL_Rect &member : members) {
-            add_outline(damage, member);
-        }
-        return;
-    }
-    SDL_Rect around = member_frames_around();
-    damage_add(damage, around.x, around.y, around.w, around.h, display_surface->w,
-               display_surface->h);
+    view_redraw_drawn(fingerprints, w, h);
 }
 
 void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage) {
@@ -1159,15 +994,13 @@ void editor_draw_overlays(const frame_state_struct *frame, damage_struct *damage
     }
     // Every outline of this frame at the phase the selection frame starts at.
     int phase = box_dashed_phase();
-    for (const SDL_Rect &member : editor.member_frames) {
-        box_dashed_at(display_surface, member.x, member.y, member.w, member.h, phase);
-    }
+    multi_select_draw_frames(display_surface, editor.member_frames, phase);
     const SDL_Rect &outline = rectangle_select.frame;
     box_dashed_at(display_surface, outline.x, outline.y, outline.w, outline.h, phase);
     box_dashed(display_surface, editor.selection_frame.x, editor.selection_frame.y,
                editor.selection_frame.w, editor.selection_frame.h);
     if (damage != nullptr) {
-        add_outlines(damage);
+        view_redraw_add_outlines(damage, display_surface->w, display_surface->h);
     }
     panels_draw(frame, damage);
 }
@@ -1181,9 +1014,9 @@ void editor_level_view_draw(const frame_state_struct *frame, damage_struct *dama
     if (editor.redraw && display_surface != nullptr) {
         const unsigned long long fingerprints[2] = {spatial_style_fingerprint(&style, 0),
                                                     spatial_style_fingerprint(&style, 1)};
-        if (unchanged_since_drawn(fingerprints)) {
+        if (view_redraw_unchanged(fingerprints, outlines_due())) {
             // The picture is the one the redraw would draw: nothing to send.
-            level_view_drawn(fingerprints);
+            view_redraw_drawn(fingerprints, display_surface->w, display_surface->h);
         } else {
             if (view_cache_only_drag_changes(fingerprints)) {
                 redraw_changed_parts(fingerprints, damage);
@@ -1257,89 +1090,21 @@ void editor_frame(void) {
     }
 }
 
-// The window's scale: --scale, else QUORVEDIT_SCALE, else 1.
-static int requested_scale(const options_struct *options) {
-    if (options->scale != options_scale_unset) {
-        return options->scale;
-    }
-    const char *value = getenv("QUORVEDIT_SCALE");
-    int scale = scale_min;
-    if (value != nullptr && value[0] != '\0' && scale_parse(value, &scale) != 0) {
-        printf("quorvedit: QUORVEDIT_SCALE=%s is not a scale (1 to %d, or auto); the scale is 1\n",
-               value, scale_max);
-        scale = scale_min;
-    }
-    return scale;
-}
-
-// Without a display the display library would fall back to a driver that
-// draws into the terminal; with one, only its window system's driver is asked
-// for, unless SDL_VIDEODRIVER names another. Returns 0, or -1 after the
-// window's line and one saying why.
-static int ask_for_a_window_driver(void) {
-    const char *driver = video_driver_choose(getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"),
-                                             getenv("SDL_VIDEODRIVER"));
-    if (driver == video_driver_no_display) {
-        printf("%s:%d\n", __FILE__, __LINE__);
-        printf("no display: DISPLAY is not set\n");
-        return -1;
-    }
-    if (driver[0] != '\0' && setenv("SDL_VIDEODRIVER", driver, 1) != 0) {
-        printf("%s:%d\n", __FILE__, __LINE__);
-        printf("SDL_VIDEODRIVER=%s cannot be set: %s\n", driver, strerror(errno));
-        return -1;
-    }
-    return 0;
-}
-
-// The start screen's frames until it has made a data folder the working
-// directory and chosen its level (into *options), or the user quit (false).
-static bool choose_on_the_start_screen(options_struct *options) {
-    display_lock();
-    mode_open(editor_mode_start);
-    while (!editor.quit && !start_screen_has_chosen()) {
-        editor_frame();
-    }
-    bool chosen = start_screen_take_choice(options) && !editor.quit;
-    // The help page may lie over the screen when the window is closed.
-    while (editor.mode != editor_mode_level) {
-        mode_close();
-    }
-    // The level view draws everything afresh.
-    display.send_whole = true;
-    return chosen;
-}
-
 int quorvedit_main(int argc, char **argv) {
     options_struct options;
     if (options_parse(argc, argv, &options) != 0) {
         return 2;
     }
-    if (options.help || options.preferences) {
-        // What is printed is the preferences' effect; their problems go apart.
-        preferences_start();
-        preferences_report(&preferences, true);
-    }
-    if (options.preferences) {
-        fputs(preferences_text(&preferences).c_str(), stdout);
-        return preferences.problems.empty() ? 0 : 1;
-    }
-    if (options.help) {
-        fputs(usage_help_text().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        version_print("quorvedit");
-        return 0;
+    int status = 0;
+    if (start_up_text_only(&options, &status)) {
+        return status;
     }
     editor_reset();
     display.whole_frames = options.whole_frames;
     session_reset();
     message_reset();
     history_clear(&history);
-    if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
-        // As if started there: every path the editor prints stays relative to it.
-        printf("quorvedit: --data %s: %s\n", options.data.c_str(), strerror(errno));
+    if (start_up_enter_data(&options) != 0) {
         return 1;
     }
     printf("quorvedit %s, level editor\n", quorvedit_version);
@@ -1349,9 +1114,13 @@ int quorvedit_main(int argc, char **argv) {
     // start screen (a menu may have started it without a terminal), or as
     // the preferences say.
     quit_question.ask = preferences_ask_before_quit(&preferences, options.start);
-    scale_reset(requested_scale(&options));
+    scale_reset(start_up_scale(&options));
     video_driver_prefer_software();
-    if (ask_for_a_window_driver() != 0) {
+    std::string no_window;
+    if (start_up_window_driver(&no_window) != 0) {
+        // The window's line, then why there is none.
+        printf("%s:%d\n", __FILE__, __LINE__);
+        printf("%s\n", no_window.c_str());
         return 1;
     }
     // Caught before the display library starts, so that no stop signal is
@@ -1370,7 +1139,14 @@ int quorvedit_main(int argc, char **argv) {
     }
     SDL_EnableKeyRepeat(editor_key_repeat_delay, editor_key_repeat_interval);
     editor.key_state = platform_key_state();
-    if (options.start && !choose_on_the_start_screen(&options)) {
+    if (options.start) {
+        // The start screen's frames until it has chosen a level.
+        start_up_open_start_screen();
+        while (start_up_choosing()) {
+            editor_frame();
+        }
+    }
+    if (options.start && !start_up_take_choice(&options)) {
         display_unlock();
         scale_release();
         SDL_Quit();

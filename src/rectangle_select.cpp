@@ -60,10 +60,9 @@ void rectangle_select_end(selection_struct *selection, int level_x, int level_y,
     rectangle_select.active = false;
 }
 
-void rectangle_select_place_frame(int level_x, int level_y, int factor, int w, int h) {
+SDL_Rect rectangle_select_outline(int level_x, int level_y, int factor, int w, int h) {
     if (!rectangle_select.active) {
-        rectangle_select.frame = rectangle(0, 0, 0, 0);
-        return;
+        return rectangle(0, 0, 0, 0);
     }
     long long left, top, right, bottom;
     rectangle_select_bounds(level_x, level_y, factor, &left, &top, &right, &bottom);
@@ -74,5 +73,5 @@ void rectangle_select_place_frame(int level_x, int level_y, int factor, int w, i
     long long y0 = clamp(zoom_pixel_of(top - level_y, factor), h);
     long long x1 = clamp(zoom_pixel_of(right - 1 - level_x, factor), w);
     long long y1 = clamp(zoom_pixel_of(bottom - 1 - level_y, factor), h);
-    rectangle_select.frame = rectangle(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    return rectangle(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }

@@ -18,7 +18,8 @@ struct rectangle_select_struct {
     int pointer_x;
     int pointer_y;
     // The dashed outline on the screen, placed at each redraw of the level
-    // view (rectangle_select_place_frame); size 0 while none is under way.
+    // view (rectangle_select_outline, src/view_redraw); size 0 while none is
+    // under way.
     SDL_Rect frame;
 };
 
@@ -49,8 +50,8 @@ void rectangle_select_bounds(int level_x, int level_y, int factor, long long *le
 // for the view origin (level_x, level_y) at zoom 1/factor.
 void rectangle_select_end(selection_struct *selection, int level_x, int level_y, int factor);
 
-// Places the outline for the view origin (level_x, level_y) at zoom 1/factor
-// on a surface of w x h: its corner pixels the view pixels that show the
+// The outline for the view origin (level_x, level_y) at zoom 1/factor on a
+// surface of w x h: its corner pixels the view pixels that show the
 // rectangle's corner pixels, a side beyond the surface kept one pixel off it;
 // size 0 when none is under way.
-void rectangle_select_place_frame(int level_x, int level_y, int factor, int w, int h);
+SDL_Rect rectangle_select_outline(int level_x, int level_y, int factor, int w, int h);
