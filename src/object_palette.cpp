@@ -41,12 +41,6 @@ static std::string keys_line(bool selection) {
 
 object_palette_struct object_palette = {0, 0, -1, 0, 0, false, std::string()};
 
-// value / divisor rounded down, also below 0 (divisor > 0).
-static long long floor_div(long long value, long long divisor) {
-    long long q = value / divisor;
-    return value % divisor != 0 && value < 0 ? q - 1 : q;
-}
-
 void object_palette_layout(int x, int y, int width, int rows,
                            object_palette_layout_struct *layout) {
     layout->x = x;
@@ -250,10 +244,10 @@ static void centre_of_view(const style_object_struct *d, Sint16 *x, Sint16 *y) {
     long long view_w = static_cast<long long>(zoom.factor) * surface_width;
     long long view_h =
         static_cast<long long>(zoom.factor) * (surface_height - panels.level_panel.h);
-    long long left = editor.level_x + floor_div(view_w - style_box_width(d), 2);
-    long long top = editor.level_y + floor_div(view_h - style_box_height(d), 2);
-    *x = static_cast<Sint16>(static_cast<Uint16>(floor_div(left, 8) * 8 & 0xFFFF));
-    *y = static_cast<Sint16>(static_cast<Uint16>(floor_div(top, 2) * 2 & 0xFFFF));
+    long long left = editor.level_x + zoom_floor_div(view_w - style_box_width(d), 2);
+    long long top = editor.level_y + zoom_floor_div(view_h - style_box_height(d), 2);
+    *x = static_cast<Sint16>(static_cast<Uint16>(zoom_floor_div(left, 8) * 8 & 0xFFFF));
+    *y = static_cast<Sint16>(static_cast<Uint16>(zoom_floor_div(top, 2) * 2 & 0xFFFF));
 }
 
 // Gives the selected object definition k, or places a new object of it, as

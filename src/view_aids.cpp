@@ -28,22 +28,20 @@ std::string view_aids_names(void) {
     return names;
 }
 
-static void plot(SDL_Surface *dest, long long x, long long y) {
+void view_aids_plot(SDL_Surface *dest, long long x, long long y) {
     if (x >= 0 && y >= 0 && x < dest->w && y < dest->h) {
         static_cast<Uint8 *>(dest->pixels)[y * dest->pitch + x] = view_aids_colour;
     }
 }
 
-// A solid outline of the w x h rectangle at screen point (x, y).
-static void outline(SDL_Surface *dest, long long x, long long y, long long w, long long h) {
-    // Only the part that can reach the surface is walked.
+void view_aids_outline(SDL_Surface *dest, long long x, long long y, long long w, long long h) {
     for (long long i = x < -1 ? -1 : x; i < x + w && i <= dest->w; i++) {
-        plot(dest, i, y);
-        plot(dest, i, y + h - 1);
+        view_aids_plot(dest, i, y);
+        view_aids_plot(dest, i, y + h - 1);
     }
     for (long long j = y < -1 ? -1 : y; j < y + h && j <= dest->h; j++) {
-        plot(dest, x, j);
-        plot(dest, x + w - 1, j);
+        view_aids_plot(dest, x, j);
+        view_aids_plot(dest, x + w - 1, j);
     }
 }
 
@@ -61,13 +59,13 @@ void view_aids_draw(SDL_Surface *dest, int level_x, int level_y) {
         const int step = view_aids_grid_step;
         for (long long y = floor_to(level_y, step); y < level_y + view_h; y += step) {
             for (long long x = floor_to(level_x, step); x < level_x + dest->w; x += step) {
-                plot(dest, x - level_x, y - level_y);
+                view_aids_plot(dest, x - level_x, y - level_y);
             }
         }
     }
     if (view_aids.edges) {
-        outline(dest, -static_cast<long long>(level_x), -static_cast<long long>(level_y),
-                level.width, level.height);
+        view_aids_outline(dest, -static_cast<long long>(level_x), -static_cast<long long>(level_y),
+                          level.width, level.height);
     }
     if (view_aids.boxes) {
         for (int type = 0; type < 2; type++) {
@@ -86,7 +84,7 @@ void view_aids_draw(SDL_Surface *dest, int level_x, int level_y) {
                     continue;
                 }
                 const style_object_struct *s = &style.object[type][k];
-                outline(dest, x, y, 8LL * s->width, 2LL * s->height);
+                view_aids_outline(dest, x, y, 8LL * s->width, 2LL * s->height);
             }
         }
     }

@@ -37,6 +37,13 @@ bool view_aids_any(void);
 // The aids that are on as the title names them ("grid, edges, boxes"), or "".
 std::string view_aids_names(void);
 
+// One pixel of the aids' colour at (x, y) of dest, nothing off it.
+void view_aids_plot(SDL_Surface *dest, long long x, long long y);
+
+// A solid outline in the aids' colour of the w x h rectangle at point
+// (x, y) of dest; only the part that can reach dest is walked.
+void view_aids_outline(SDL_Surface *dest, long long x, long long y, long long w, long long h);
+
 // Draws the aids that are on over the level view on dest, whose top-left
 // pixel shows level point (level_x, level_y): the grid, then the edges, then
 // the boxes of both lists' objects (of the global level and style), solid,

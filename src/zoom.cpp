@@ -245,25 +245,6 @@ void zoom_compose(SDL_Surface *dest, int level_x, int level_y, int factor) {
     }
 }
 
-static void plot(SDL_Surface *dest, long long x, long long y) {
-    if (x >= 0 && y >= 0 && x < dest->w && y < dest->h) {
-        static_cast<Uint8 *>(dest->pixels)[y * dest->pitch + x] = view_aids_colour;
-    }
-}
-
-// A solid outline of the w x h view rectangle at (x, y), only the part that
-// can reach dest walked.
-static void outline(SDL_Surface *dest, long long x, long long y, long long w, long long h) {
-    for (long long i = x < -1 ? -1 : x; i < x + w && i <= dest->w; i++) {
-        plot(dest, i, y);
-        plot(dest, i, y + h - 1);
-    }
-    for (long long j = y < -1 ? -1 : y; j < y + h && j <= dest->h; j++) {
-        plot(dest, x, j);
-        plot(dest, x + w - 1, j);
-    }
-}
-
 void zoom_aids_draw(SDL_Surface *dest, int level_x, int level_y, int factor) {
     if (dest == nullptr || dest->pixels == nullptr || !view_aids_any()) {
         return;
@@ -274,7 +255,7 @@ void zoom_aids_draw(SDL_Surface *dest, int level_x, int level_y, int factor) {
              y < level_y + static_cast<long long>(dest->h) * factor; y += step) {
             for (long long x = zoom_ceil_div(level_x, step) * step;
                  x < level_x + static_cast<long long>(dest->w) * factor; x += step) {
-                plot(dest, (x - level_x) / factor, (y - level_y) / factor);
+                view_aids_plot(dest, (x - level_x) / factor, (y - level_y) / factor);
             }
         }
     }
@@ -285,7 +266,7 @@ void zoom_aids_draw(SDL_Surface *dest, int level_x, int level_y, int factor) {
                   factor, &x0, &x1);
         zoom_span(-static_cast<long long>(level_y), static_cast<long long>(level.height) - level_y,
                   factor, &y0, &y1);
-        outline(dest, x0, y0, x1 - x0, y1 - y0);
+        view_aids_outline(dest, x0, y0, x1 - x0, y1 - y0);
     }
     if (!view_aids.boxes) {
         return;
@@ -318,7 +299,7 @@ void zoom_aids_draw(SDL_Surface *dest, int level_x, int level_y, int factor) {
                 box_dashed_at(dest, static_cast<int>(x0), static_cast<int>(y0),
                               static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), 0);
             } else {
-                outline(dest, x0, y0, x1 - x0, y1 - y0);
+                view_aids_outline(dest, x0, y0, x1 - x0, y1 - y0);
             }
         }
     }
