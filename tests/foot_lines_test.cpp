@@ -95,14 +95,20 @@ class foot_lines_test : public editor_test {
         ASSERT_EQ(editor.mode, mode);
         compose();
     }
+    // The first function key no mode binds (SDLK_UNKNOWN for none).
+    static SDLKey free_function_key() {
+        for (SDLKey sym : free_keys(keys_command_count)) {
+            if (sym >= SDLK_F1) {
+                return sym;
+            }
+        }
+        return SDLK_UNKNOWN;
+    }
 };
 
 TEST_F(foot_lines_test, a_key_rebound_in_the_preferences_shows_rebound_on_its_page) {
     // A key no mode binds, with Ctrl: no text of any page reads so.
-    SDLKey free = SDLK_UNKNOWN;
-    for (SDLKey sym : free_keys(keys_command_count)) {
-        free = free == SDLK_UNKNOWN && sym >= SDLK_F1 ? sym : free;
-    }
+    const SDLKey free = free_function_key();
     ASSERT_NE(free, SDLK_UNKNOWN);
     const std::string own = keys_key_text(free, keys_mod_ctrl);
     int checked = 0;
@@ -157,10 +163,7 @@ TEST_F(foot_lines_test, a_key_rebound_in_the_preferences_shows_rebound_on_its_pa
 // picture.
 TEST_F(foot_lines_test, a_key_rebound_in_the_preferences_shows_rebound_in_the_level_s_font) {
     install_test_font();
-    SDLKey free = SDLK_UNKNOWN;
-    for (SDLKey sym : free_keys(keys_command_count)) {
-        free = free == SDLK_UNKNOWN && sym >= SDLK_F1 ? sym : free;
-    }
+    const SDLKey free = free_function_key();
     ASSERT_NE(free, SDLK_UNKNOWN);
     const std::string own = keys_key_text(free, keys_mod_ctrl);
     int checked = 0;
